@@ -1,0 +1,45 @@
+// Process entry. GTK cannot start without a display and then prints a terse
+// warning; say plainly what is needed before handing over to the toolkit.
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+class ProgramApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("ZoltManager"), wxDefaultPosition, wxSize(1024, 700));
+        frame->Show();
+        SetTopWindow(frame);
+        return true;
+    }
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr,
+                     "ZoltManager needs a graphical display, and none is set (DISPLAY is empty).\n"
+                     "Run it on a desktop session, or give it a virtual one: xvfb-run -a %s\n",
+                     argv[0]);
+        return 1;
+    }
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,40 @@
+# zm_add_library(<target> [LINKS <targets>...])
+# One static library per source folder; the folder's own *.cpp files are its
+# sources (sub-folders are targets of their own, so folders never depend on
+# each other in both directions).
+function(zm_add_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+endfunction()
+
+# zm_add_test_suite(<name> [LINKS <targets>...])
+# One GoogleTest executable per test folder. Suites whose name ends in "Gui"
+# need a display and are labelled "gui"; all others are labelled "headless".
+function(zm_add_test_suite name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe tests_${name})
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE zm_test_main ${ARG_LINKS})
+  set(common WORKING_DIRECTORY ${ZM_RUNTIME_DIR} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${exe} ${common} TEST_FILTER "-*Gui.*:*Gui/*"
+    TEST_LIST ${exe}_headless
+    PROPERTIES LABELS "headless;${name}" FIXTURES_REQUIRED media_fixtures
+               ENVIRONMENT "ZM_FIXTURES=${ZM_FIXTURE_DIR};ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR};ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${exe} ${common} TEST_FILTER "*Gui.*:*Gui/*"
+    TEST_LIST ${exe}_gui
+    PROPERTIES LABELS "gui;${name}" FIXTURES_REQUIRED media_fixtures
+               ENVIRONMENT "ZM_FIXTURES=${ZM_FIXTURE_DIR};ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR};ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,65 @@
+#include "core/UserInterface.h"
+
+#include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+namespace {
+
+class DesktopUserInterface : public UserInterface
+{
+public:
+    int ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent) override
+    {
+        return wxMessageBox(text, caption, style, parent);
+    }
+
+    int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                  int initial, wxWindow* parent) override
+    {
+        return wxGetSingleChoiceIndex(message, caption, choices, initial, parent);
+    }
+
+    void BeginBusy() override { wxBeginBusyCursor(); }
+    void EndBusy() override { wxEndBusyCursor(); }
+    bool OpenLink(const wxString& url) override { return wxLaunchDefaultBrowser(url); }
+};
+
+DesktopUserInterface g_desktop;
+UserInterface* g_current = &g_desktop;
+
+} // namespace
+
+UserInterface& GetUserInterface()
+{
+    return *g_current;
+}
+
+void SetUserInterface(UserInterface* ui)
+{
+    g_current = ui ? ui : &g_desktop;
+}
+
+int ShowMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+{
+    if (!wxIsMainThread() && wxTheApp) {
+        // A worker never waits for the GUI thread; the box shows once the GUI gets to it.
+        const wxString t = text, c = caption;
+        wxTheApp->CallAfter([t, c, style] { GetUserInterface().ShowMessage(t, c, style, nullptr); });
+        return wxOK;
+    }
+    return GetUserInterface().ShowMessage(text, caption, style, parent);
+}
+
+int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
+              int initial, wxWindow* parent)
+{
+    return GetUserInterface().ChooseOne(message, caption, choices, initial, parent);
+}
+
+bool OpenLink(const wxString& url)
+{
+    return GetUserInterface().OpenLink(url);
+}

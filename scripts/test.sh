@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the headless ones with
+# no display, then the GUI ones under a virtual display.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZM_BUILD_DIR:-$root/build}
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+cd "$build"
+jobs=$(nproc)
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY ctest -L headless -j"$jobs" --output-on-failure --timeout 600 || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L gui -j"$jobs" --output-on-failure --timeout 600 || status=1
+exit $status

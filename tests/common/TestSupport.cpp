@@ -1,0 +1,118 @@
+#include "tests/common/TestSupport.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace test {
+
+static wxString EnvOr(const char* name, const wxString& fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? wxString::FromUTF8(v) : fallback;
+}
+
+wxString FixturePath(const wxString& name)
+{
+    return wxFileName(EnvOr("ZM_FIXTURES", wxS(".")), name).GetFullPath();
+}
+
+wxString RuntimeDir()
+{
+    return EnvOr("ZM_RUNTIME_DIR", wxGetCwd());
+}
+
+wxString SourceDir()
+{
+    return EnvOr("ZM_SOURCE_DIR", wxGetCwd());
+}
+
+int RunShell(const wxString& command)
+{
+    const int status = std::system(command.utf8_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+wxString CaptureShell(const wxString& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.utf8_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return wxString::FromUTF8(out.data(), out.size());
+}
+
+TempDir::TempDir()
+{
+    char pattern[] = "/tmp/zmtest-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_path = made ? wxString::FromUTF8(made) : wxString();
+}
+
+TempDir::~TempDir()
+{
+    if (!m_path.empty())
+        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempDir::File(const wxString& name) const
+{
+    return wxFileName(m_path, name).GetFullPath();
+}
+
+RecordingUserInterface::RecordingUserInterface()
+{
+    SetUserInterface(this);
+}
+
+RecordingUserInterface::~RecordingUserInterface()
+{
+    SetUserInterface(nullptr);
+}
+
+int RecordingUserInterface::ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow*)
+{
+    messages.push_back({text, caption, style});
+    return messageReply;
+}
+
+int RecordingUserInterface::ChooseOne(const wxString& message, const wxString& caption, const wxArrayString&,
+                                      int, wxWindow*)
+{
+    messages.push_back({message, caption, 0});
+    return choiceReply;
+}
+
+bool RecordingUserInterface::OpenLink(const wxString& url)
+{
+    links.push_back(url);
+    return true;
+}
+
+bool PumpEventsOnce()
+{
+    if (!wxTheApp)
+        return false;
+    bool did = false;
+    wxTheApp->ProcessPendingEvents();
+    while (wxTheApp->Pending()) {
+        wxTheApp->Dispatch();
+        did = true;
+    }
+    return did;
+}
+
+} // namespace test

@@ -1,0 +1,93 @@
+#pragma once
+// Shared helpers of every test executable.
+
+#include "core/UserInterface.h"
+
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+// Path of a generated media fixture (tests/fixtures/make_fixtures.sh).
+wxString FixturePath(const wxString& name);
+// Folder beside the test executables: the template database and installed resources.
+wxString RuntimeDir();
+wxString SourceDir();
+
+// Runs a shell command line; returns its exit status.
+int RunShell(const wxString& command);
+// Runs a shell command line and returns what it printed on standard output,
+// with the trailing newline removed.
+wxString CaptureShell(const wxString& command);
+
+// A fresh empty folder, removed with everything in it when the object dies.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const wxString& Path() const { return m_path; }
+    wxString File(const wxString& name) const;
+
+private:
+    wxString m_path;
+};
+
+// Records what the user would have seen instead of showing it, and answers
+// questions with a preset reply.
+class RecordingUserInterface : public UserInterface
+{
+public:
+    struct Message
+    {
+        wxString text;
+        wxString caption;
+        long style;
+    };
+
+    RecordingUserInterface();
+    ~RecordingUserInterface() override;
+
+    int ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent) override;
+    int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                  int initial, wxWindow* parent) override;
+    void BeginBusy() override { ++m_busyDepth; ++m_busyCount; }
+    void EndBusy() override { --m_busyDepth; }
+    bool OpenLink(const wxString& url) override;
+
+    std::vector<Message> messages;
+    std::vector<wxString> links;
+    int messageReply = 0x4;  // wxOK
+    int choiceReply = 0;
+    int m_busyDepth = 0;
+    int m_busyCount = 0;
+};
+
+// Runs pending events of the toolkit until pred() holds or timeoutMs passes.
+template <typename Pred>
+bool PumpUntil(Pred pred, int timeoutMs = 10000);
+bool PumpEventsOnce();
+
+} // namespace test
+
+#include <wx/app.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
+template <typename Pred>
+bool test::PumpUntil(Pred pred, int timeoutMs)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
+    while (!pred()) {
+        if (wxGetLocalTimeMillis() > end)
+            return false;
+        if (!PumpEventsOnce())
+            wxMilliSleep(2);
+    }
+    return true;
+}
