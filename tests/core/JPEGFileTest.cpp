@@ -135,22 +135,24 @@ wxString MakeTaggedJpeg(const test::TempDir& dir, const wxString& name, bool wit
 
 TEST(JPEGFile, SavingKeepsEverySegmentAndAddsNone)
 {
-    for (bool withJfif : {false, true}) {
-        SCOPED_TRACE(withJfif ? "with JFIF" : "without JFIF");
-        test::TempDir dir;
-        const wxString path = MakeTaggedJpeg(dir, "photo.jpg", withJfif);
-        const wxString original = dir.File("original.jpg");
+    test::TempDir dir;
+    const wxString fixture = dir.File("fixture.jpg");
+    Shell("cp " + Quote(test::FixturePath("photo_iptc_xmp.jpg")) + " " + Quote(fixture));
+    const wxString paths[] = {MakeTaggedJpeg(dir, "no-jfif.jpg", false), MakeTaggedJpeg(dir, "jfif.jpg", true),
+                              fixture};
+    for (const wxString& path : paths) {
+        SCOPED_TRACE(path);
+        const wxString original = path + ".original";
         Shell("cp " + Quote(path) + " " + Quote(original));
         const std::vector<Segment> segments = ReadSegments(original);
-        ASSERT_EQ(withJfif ? 1 : 0, CountCode(segments, 0xE0));
+        ASSERT_EQ(path.Contains("no-jfif") ? 0 : 1, CountCode(segments, 0xE0));
         ASSERT_EQ(2, CountCode(segments, 0xE1));  // EXIF and XMP
         ASSERT_EQ(1, CountCode(segments, 0xED));  // IPTC
-        ASSERT_EQ(1, CountCode(segments, 0xFE));
 
         JPEGFile file;
         ASSERT_TRUE(file.Load(path));
         ASSERT_TRUE(file.GetImage());
-        EXPECT_EQ(wxSize(320, 240), file.GetImage()->GetSize());
+        const wxSize size = file.GetImage()->GetSize();
         ASSERT_EQ(segments.size(), file.GetMarkers().size());
         for (size_t i = 0; i < segments.size(); ++i) {
             EXPECT_EQ(segments[i].code, file.GetMarkers()[i].code);
@@ -161,10 +163,11 @@ TEST(JPEGFile, SavingKeepsEverySegmentAndAddsNone)
         EXPECT_TRUE(ReadSegments(path) == segments);
         EXPECT_EQ(ListSegmentsWithExiv2(original), ListSegmentsWithExiv2(path));
         EXPECT_EQ(test::CaptureShell("exiv2 -pa " + Quote(original)), test::CaptureShell("exiv2 -pa " + Quote(path)));
-        EXPECT_EQ("kept comment", test::CaptureShell("rdjpgcom " + Quote(path)));
-        EXPECT_EQ("75", test::CaptureShell("identify -format %Q " + Quote(path)));
-        EXPECT_EQ("320x240", test::CaptureShell("identify -format %wx%h " + Quote(path)));
+        EXPECT_EQ(test::CaptureShell("rdjpgcom " + Quote(original)), test::CaptureShell("rdjpgcom " + Quote(path)));
+        EXPECT_EQ(wxString::Format("%dx%d 75", size.x, size.y),
+                  test::CaptureShell("identify -format '%wx%h %Q' " + Quote(path)));
     }
+    EXPECT_EQ("kept comment", test::CaptureShell("rdjpgcom " + Quote(paths[0])));
 }
 
 TEST(JPEGFile, SavesAnotherImageWithTheFilesSegments)
@@ -185,14 +188,17 @@ TEST(JPEGFile, SavesAnotherImageWithTheFilesSegments)
 
 TEST(JPEGFile, LoadsAndSavesOtherTypesByExtension)
 {
-    test::TempDir dir;
-    const wxString png = dir.File("drawing.png");
-    Shell("convert -size 60x40 xc:green " + Quote(png));
-    JPEGFile file;
-    ASSERT_TRUE(file.Load(png));
-    EXPECT_TRUE(file.GetMarkers().empty());
-    EXPECT_EQ(wxSize(60, 40), file.GetImage()->GetSize());
+    for (const char* name : {"photo.png", "photo.gif", "photo.bmp", "photo.tif"}) {
+        SCOPED_TRACE(name);
+        JPEGFile file;
+        ASSERT_TRUE(file.Load(test::FixturePath(name)));
+        EXPECT_TRUE(file.GetMarkers().empty());
+        EXPECT_EQ(wxSize(128, 96), file.GetImage()->GetSize());
+    }
 
+    test::TempDir dir;
+    JPEGFile file;
+    ASSERT_TRUE(file.Load(test::FixturePath("photo.png")));
     const struct
     {
         const char* name;
@@ -202,7 +208,7 @@ TEST(JPEGFile, LoadsAndSavesOtherTypesByExtension)
     for (const auto& target : targets) {
         SCOPED_TRACE(target.name);
         ASSERT_TRUE(file.Save(dir.File(target.name)));
-        EXPECT_EQ(wxString(target.format) + " 60x40",
+        EXPECT_EQ(wxString(target.format) + " 128x96",
                   test::CaptureShell("identify -format '%m %wx%h' " + Quote(dir.File(target.name))));
     }
     // A JPEG saved from a picture without segments gets none, not even JFIF.
@@ -232,6 +238,7 @@ TEST(JPEGFile, FailedLoadsLeaveNothingAndSayWhy)
         {"most.jpg", bytes.substr(0, bytes.size() - 100)},
         {"progressive-half.jpg", progressive.substr(0, progressive.size() / 2)},
         {"header-only.jpg", bytes.substr(0, 300)},
+        {"fixture.jpg", ReadBytes(test::FixturePath("photo_truncated.jpg"))},
         {"empty.jpg", std::string()},
         {"text.jpg", "this is not a picture at all\n"},
     };
