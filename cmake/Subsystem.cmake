@@ -31,22 +31,18 @@ function(zm_add_test_suite name)
   set(common WORKING_DIRECTORY ${ZM_RUNTIME_DIR} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   gtest_discover_tests(${exe} ${common} TEST_FILTER "-*Gui.*:*Gui/*" TEST_LIST ${exe}_headless)
   gtest_discover_tests(${exe} ${common} TEST_FILTER "*Gui.*:*Gui/*" TEST_LIST ${exe}_gui)
-  # Discovery flattens list-valued PROPERTIES, so labels and environment are
-  # set on the discovered tests by a script that runs after discovery.
-  set(environment "ZM_FIXTURES=${ZM_FIXTURE_DIR}" "ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR}" "ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  # Until the fixture script exists its setup test fails, which would keep every test from running.
-  set(fixtures "")
-  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fixtures/make_fixtures.sh)
-    set(fixtures "FIXTURES_REQUIRED media_fixtures")
-  endif()
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_properties.cmake)
-  file(WRITE ${script} "")
+  # List-valued properties do not survive gtest_discover_tests' PROPERTIES, so
+  # they are set by a script that ctest runs after the discovery.
+  set(environment "ZM_FIXTURES=${ZM_FIXTURE_DIR};ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR};ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(script "")
   foreach(kind headless gui)
-    file(APPEND ${script}
+    string(APPEND script
       "if(${exe}_${kind})\n"
       "  set_tests_properties(\${${exe}_${kind}} PROPERTIES LABELS \"${kind};${name}\"\n"
-      "    ${fixtures} ENVIRONMENT \"${environment}\")\n"
+      "    FIXTURES_REQUIRED media_fixtures ENVIRONMENT \"${environment}\")\n"
       "endif()\n")
   endforeach()
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_properties.cmake)
+  file(WRITE ${properties_file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
