@@ -232,11 +232,10 @@ std::string UrlDecodeStd(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
+    const auto digit = [&text](size_t i) { return HexValue(wxUniChar(static_cast<unsigned char>(text[i]))); };
     for (size_t i = 0; i < text.size(); ++i) {
-        const int high = i + 2 < text.size() ? HexValue(wxUniChar(static_cast<unsigned char>(text[i + 1]))) : -1;
-        const int low = i + 2 < text.size() ? HexValue(wxUniChar(static_cast<unsigned char>(text[i + 2]))) : -1;
-        if (text[i] == '%' && high >= 0 && low >= 0) {
-            out += static_cast<char>(high * 16 + low);
+        if (text[i] == '%' && i + 2 < text.size() && digit(i + 1) >= 0 && digit(i + 2) >= 0) {
+            out += static_cast<char>(digit(i + 1) * 16 + digit(i + 2));
             i += 2;
         } else {
             out += text[i];
