@@ -1,0 +1,93 @@
+#include "core/CIPhoto.h"
+
+#include "core/JPEGFile.h"
+#include "core/ZoltNode.h"
+
+#include <wx/image.h>
+
+CIPhoto::CIPhoto()
+    : CIPhoto(wxString())
+{
+}
+
+CIPhoto::CIPhoto(const wxString& path)
+    : ContentItem(path)
+    , m_dateTaken(wxDateTime::Today())
+{
+    m_mediaType = MEDIA_PHOTO;
+}
+
+CIPhoto::~CIPhoto() = default;
+
+ContentItem* CIPhoto::Clone() const
+{
+    CIPhoto* copy = new CIPhoto(GetPath());
+    CopyTo(copy);
+    return copy;
+}
+
+void CIPhoto::CopyTo(ContentItem* target) const
+{
+    ContentItem::CopyTo(target);
+    target->SetSelected(IsSelected());
+    if (CIPhoto* photo = dynamic_cast<CIPhoto*>(target)) {
+        photo->m_dateTaken = m_dateTaken;
+        photo->m_width = m_width;
+        photo->m_height = m_height;
+        photo->m_longitude = m_longitude;
+        photo->m_latitude = m_latitude;
+    }
+    target->SetMimeType(GetMimeType());
+}
+
+bool CIPhoto::LoadDetails()
+{
+    return GetOwner() && GetOwner()->ReadPhotoMetadata(this);
+}
+
+bool CIPhoto::SaveDetails()
+{
+    return GetOwner() && GetOwner()->WritePhotoMetadata(this);
+}
+
+void CIPhoto::FreeFullImage()
+{
+    m_fullImage.reset();
+    SetFullImageLoaded(false);
+}
+
+bool CIPhoto::LoadFullImage()
+{
+    if (m_fullImage)
+        return true;
+    SetFullImageLoaded(false);
+    if (!GetOwner())
+        return false;
+    m_fullImage.reset(new JPEGFile);
+    // A node that claims success without a picture has failed all the same.
+    if (!GetOwner()->LoadFullImage(m_fullImage.get(), GetPath(), GetMimeType()) || !GetFullImage()
+        || !GetFullImage()->IsOk()) {
+        FreeFullImage();
+        return false;
+    }
+    m_width = GetFullImage()->GetWidth();
+    m_height = GetFullImage()->GetHeight();
+    SetFullImageLoaded(true);
+    return true;
+}
+
+bool CIPhoto::SaveFullImage()
+{
+    if (!GetOwner() || !m_fullImage || !GetOwner()->SaveImage(m_fullImage.get(), GetPath()))
+        return false;
+    if (HasThumbnail()) {
+        FreeThumbnail();
+        LoadThumbnail(320, 320);
+    }
+    return true;
+}
+
+wxImage* CIPhoto::GetFullImage() const
+{
+    return m_fullImage ? m_fullImage->GetImage() : nullptr;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A photo: date taken, pixel size, position, and the full image with the
+// marker segments of its file while a tool works on it.
+
+#include "core/ContentItem.h"
+
+#include <wx/datetime.h>
+
+#include <memory>
+
+class JPEGFile;
+
+class CIPhoto : public ContentItem
+{
+public:
+    // Longitude and latitude of a photo without position.
+    static constexpr double NO_POSITION = 361.0;
+
+    CIPhoto();
+    explicit CIPhoto(const wxString& path);
+    ~CIPhoto() override;
+
+    ContentItem* Clone() const override;
+    // Also copies the selected flag and the MIME type.
+    void CopyTo(ContentItem* target) const override;
+    bool LoadDetails() override;
+    bool SaveDetails() override;
+    void FreeFullImage() override;
+
+    // Loads the full image through the owner once; width and height follow it.
+    virtual bool LoadFullImage();
+    // Writes the held full image over the file and, when a thumbnail is held,
+    // reloads the thumbnail from the new file. GUI thread.
+    virtual bool SaveFullImage();
+    // The held full image, or null.
+    wxImage* GetFullImage() const;
+
+    wxDateTime GetDateTaken() const { return m_dateTaken; }
+    void SetDateTaken(const wxDateTime& date) { m_dateTaken = date; }
+    int GetWidth() const { return m_width; }
+    void SetWidth(int width) { m_width = width; }
+    int GetHeight() const { return m_height; }
+    void SetHeight(int height) { m_height = height; }
+    double GetLongitude() const { return m_longitude; }
+    void SetLongitude(double longitude) { m_longitude = longitude; }
+    double GetLatitude() const { return m_latitude; }
+    void SetLatitude(double latitude) { m_latitude = latitude; }
+
+private:
+    std::unique_ptr<JPEGFile> m_fullImage;
+    wxDateTime m_dateTaken;
+    int m_width = 0;
+    int m_height = 0;
+    double m_longitude = NO_POSITION;
+    double m_latitude = NO_POSITION;
+};

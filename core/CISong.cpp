@@ -1,0 +1,154 @@
+#include "core/CISong.h"
+
+#include "core/ZoltNode.h"
+
+namespace {
+
+const wxString kCleanedLabel = wxS("%%CleanedByAMG%%");
+
+void SetUnlessNull(wxString& field, const wxChar* text)
+{
+    if (text)
+        field = text;
+}
+
+} // namespace
+
+CISong::CISong()
+    : CISong(wxString())
+{
+}
+
+CISong::CISong(const wxString& path)
+    : ContentItem(path)
+{
+    m_mediaType = MEDIA_MUSIC;
+}
+
+ContentItem* CISong::Clone() const
+{
+    CISong* copy = new CISong(GetPath());
+    CopyTo(copy);
+    return copy;
+}
+
+void CISong::CopyTo(ContentItem* target) const
+{
+    ContentItem::CopyTo(target);
+    CISong* song = dynamic_cast<CISong*>(target);
+    if (!song)
+        return;
+    song->m_album = m_album;
+    song->m_artist = m_artist;
+    song->m_genre = m_genre;
+    song->m_composer = m_composer;
+    song->m_year = m_year;
+    song->m_duration = m_duration;
+    song->m_bitRate = m_bitRate;
+    song->m_track = m_track;
+    song->m_comment = m_comment;
+    song->m_albumArtist = m_albumArtist;
+}
+
+bool CISong::Matches(const wxString& upperSearch) const
+{
+    if (ContentItem::Matches(upperSearch))
+        return true;
+    wxString text = m_artist + m_genre + m_album + m_composer + m_comment + m_year + m_albumArtist;
+    const wxString path = GetPath();
+    if (path.Contains(wxS(".")))
+        text += path.AfterLast(wxS('.'));
+    text.Trim(true).Trim(false);
+    return text.Upper().Contains(upperSearch);
+}
+
+bool CISong::CanPlay()
+{
+    return GetOwner() && GetOwner()->CanOpenItem(this);
+}
+
+bool CISong::IsEditable()
+{
+    if (!ContentItem::IsEditable())
+        return false;
+    const wxString path = GetPath();
+    if (!path.Contains(wxS(".")))
+        return false;
+    const wxString extension = path.AfterLast(wxS('.'));
+    for (const wxChar* writable : {wxS("mp3"), wxS("wma"), wxS("ogg"), wxS("flac"), wxS("m4p"), wxS("m4a")}) {
+        if (extension.IsSameAs(writable, false))
+            return true;
+    }
+    return false;
+}
+
+bool CISong::LoadDetails()
+{
+    return GetOwner() && GetOwner()->ReadSongInfo(this);
+}
+
+void CISong::SetTagsCleaned(bool cleaned)
+{
+    const bool labelled = AreTagsCleaned();
+    if (labelled && !cleaned)
+        m_comment.Replace(kCleanedLabel, wxString(), true);
+    else if (!labelled && cleaned)
+        m_comment += kCleanedLabel;
+}
+
+bool CISong::AreTagsCleaned() const
+{
+    return m_comment.Contains(kCleanedLabel);
+}
+
+bool CISong::SaveTags(bool intoFile)
+{
+    if (!GetOwner())
+        return false;
+    return GetOwner()->WriteSongInfo(this, intoFile && IsEditable());
+}
+
+void CISong::SetAlbum(const wxChar* album)
+{
+    SetUnlessNull(m_album, album);
+}
+
+void CISong::SetArtist(const wxChar* artist)
+{
+    SetUnlessNull(m_artist, artist);
+}
+
+void CISong::SetAlbumArtist(const wxChar* albumArtist)
+{
+    SetUnlessNull(m_albumArtist, albumArtist);
+}
+
+void CISong::SetGenre(const wxChar* genre)
+{
+    SetUnlessNull(m_genre, genre);
+}
+
+void CISong::SetComposer(const wxChar* composer)
+{
+    SetUnlessNull(m_composer, composer);
+}
+
+void CISong::SetYear(const wxChar* year)
+{
+    SetUnlessNull(m_year, year);
+}
+
+void CISong::SetComment(const wxString& comment)
+{
+    const bool cleaned = AreTagsCleaned();
+    m_comment = comment;
+    if (cleaned)
+        SetTagsCleaned(true);
+}
+
+wxString CISong::GetCommentWithoutMarker() const
+{
+    wxString comment = m_comment;
+    comment.Replace(kCleanedLabel, wxString(), false);
+    return comment;
+}

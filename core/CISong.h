@@ -1,0 +1,73 @@
+#pragma once
+// A song with the fields of its tags. A song counts as tag-cleaned (its tags
+// came from the online lookup) exactly while its comment holds the label
+// "%%CleanedByAMG%%", which travels with the comment into the file's tags and
+// the database.
+
+#include "core/ContentItem.h"
+
+class CISong : public ContentItem
+{
+public:
+    CISong();
+    explicit CISong(const wxString& path);
+
+    ContentItem* Clone() const override;
+    void CopyTo(ContentItem* target) const override;
+    // Also searches artist, genre, album, composer, comment, year, album
+    // artist and the file's extension.
+    bool Matches(const wxString& upperSearch) const override;
+    // Whether the owner can open the song.
+    bool CanPlay() override;
+    // Only files whose tags can be written (mp3, wma, ogg, flac, m4p, m4a).
+    bool IsEditable() override;
+    bool LoadDetails() override;
+    // On: appends the label unless the comment holds it; off: removes every
+    // occurrence.
+    void SetTagsCleaned(bool cleaned) override;
+    bool AreTagsCleaned() const override;
+
+    // Stores the song's fields through the owner; into the file's tags only
+    // when asked and the song is editable.
+    virtual bool SaveTags(bool intoFile);
+
+    // The text setters ignore null.
+    wxString GetAlbum() const { return m_album; }
+    void SetAlbum(const wxChar* album);
+    wxString GetArtist() const { return m_artist; }
+    void SetArtist(const wxChar* artist);
+    wxString GetAlbumArtist() const { return m_albumArtist; }
+    void SetAlbumArtist(const wxChar* albumArtist);
+    wxString GetGenre() const { return m_genre; }
+    void SetGenre(const wxChar* genre);
+    wxString GetComposer() const { return m_composer; }
+    void SetComposer(const wxChar* composer);
+    wxString GetYear() const { return m_year; }
+    void SetYear(const wxChar* year);
+    // The comment as stored, label included.
+    wxString GetComment() const { return m_comment; }
+    // A cleaned song keeps its label under a new comment.
+    void SetComment(const wxString& comment);
+    // The comment without the first label.
+    wxString GetCommentWithoutMarker() const;
+    // Whole seconds.
+    int GetDuration() const { return m_duration; }
+    void SetDuration(int seconds) { m_duration = seconds; }
+    // Kilobits per second.
+    int GetBitRate() const { return m_bitRate; }
+    void SetBitRate(int bitRate) { m_bitRate = bitRate; }
+    int GetTrack() const { return m_track; }
+    void SetTrack(int track) { m_track = track; }
+
+private:
+    wxString m_album;
+    wxString m_artist;
+    wxString m_albumArtist;
+    wxString m_genre;
+    int m_duration = 0;
+    int m_bitRate = 0;
+    int m_track = 0;
+    wxString m_composer;
+    wxString m_year;
+    wxString m_comment;
+};

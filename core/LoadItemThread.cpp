@@ -1,0 +1,68 @@
+#include "core/LoadItemThread.h"
+
+#include "core/AppEvents.h"
+#include "core/ContentItem.h"
+#include "core/ContentList.h"
+#include "core/ThreadRegistry.h"
+
+namespace {
+
+const int kThumbnailSize = 320;
+const int kMaxThumbnails = 700;
+const int kItemsPerNotice = 5;
+
+} // namespace
+
+LoadItemThread::LoadItemThread(ContentList* list, wxEvtHandler* sink)
+    : m_list(list)
+    , m_sink(sink)
+{
+}
+
+wxThread::ExitCode LoadItemThread::Entry()
+{
+    int held = m_list->CountThumbnails();
+    for (int counter = 1;; ++counter) {
+        ContentItem* item = m_list->BeginLoad();
+        if (!item)
+            break;
+        if (TestDestroy()) {
+            m_list->EndLoad();
+            break;
+        }
+        if (!item->HasThumbnail()) {
+            if (item->LoadThumbnail(kThumbnailSize, kThumbnailSize)) {
+                ++held;
+            } else {
+                // Also flags an item without owner, which would otherwise be
+                // picked again forever.
+                item->SetThumbnailFailed(true);
+            }
+        }
+        const bool enough = held > kMaxThumbnails && item->GetLoadPriority() < ContentItem::PRIORITY_RAISED;
+        m_list->EndLoad();
+        if (enough)
+            break;
+        if (counter % kItemsPerNotice == 0)
+            PostLoaded();
+    }
+    if (!TestDestroy())
+        PostLoaded();
+    return nullptr;
+}
+
+void LoadItemThread::OnExit()
+{
+    m_list->OnLoaderEnded(this);
+    GetThreadRegistry()->RemoveThread(this);
+}
+
+void LoadItemThread::PostLoaded()
+{
+    if (!m_sink)
+        return;
+    wxCommandEvent event(wxEVT_THUMBNAILS_LOADED, -1);
+    event.SetEventObject(m_sink);
+    event.SetClientData(m_list);
+    wxPostEvent(m_sink, event);
+}
