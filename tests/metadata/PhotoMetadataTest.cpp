@@ -227,6 +227,59 @@ TEST(PhotoMetadataRead, CameraValuesWrittenByExiv2)
     EXPECT_EQ(wxS("2.3"), photo.GetFieldText(PhotoMetadata::FieldExifVersion));
 }
 
+// The shared fixtures, with the values their README lists.
+TEST(PhotoMetadataRead, SharedFixtures)
+{
+    PhotoMetadata exif(test::FixturePath(wxS("photo_exif.jpg")));
+    ASSERT_TRUE(exif.Read());
+    EXPECT_EQ(wxS("Zentaro"), exif.make);
+    EXPECT_EQ(wxS("ZX-10"), exif.model);
+    EXPECT_EQ(wxDateTime(14, wxDateTime::Jul, 2009, 10, 20, 30), exif.dateTaken);
+    EXPECT_EQ(wxS("1/125"), exif.GetFieldText(PhotoMetadata::FieldExposureTime));
+    EXPECT_EQ(wxS("F 5.6"), exif.GetFieldText(PhotoMetadata::FieldFNumber));
+    EXPECT_EQ(wxS("Fired"), exif.GetFieldText(PhotoMetadata::FieldFlash));
+    EXPECT_EQ(wxS("Auto"), exif.GetFieldText(PhotoMetadata::FieldExposureProgram));
+    EXPECT_EQ(wxS("Multi-segment"), exif.GetFieldText(PhotoMetadata::FieldMeteringMode));
+    EXPECT_EQ(wxS("Daylight"), exif.GetFieldText(PhotoMetadata::FieldLightSource));
+    EXPECT_EQ(wxS("sRGB"), exif.GetFieldText(PhotoMetadata::FieldColorSpace));
+    EXPECT_EQ(wxS("35 mm"), exif.GetFieldText(PhotoMetadata::FieldFocalLength));
+    EXPECT_EQ(wxS("72 x 72 DPI"), exif.GetFieldText(PhotoMetadata::FieldResolution));
+    EXPECT_EQ(wxS("200"), exif.GetFieldText(PhotoMetadata::FieldIsoSpeed));
+    EXPECT_EQ(wxS("24 bit"), exif.GetFieldText(PhotoMetadata::FieldBitDepth));
+    EXPECT_EQ(wxS("400 x 300"), exif.GetFieldText(PhotoMetadata::FieldSize));
+    EXPECT_EQ(wxS("2.3"), exif.GetFieldText(PhotoMetadata::FieldExifVersion));
+    EXPECT_EQ(wxS("Fixture photo"), exif.userComment);
+    EXPECT_EQ(wxS("48.858300 N"), exif.GetFieldText(PhotoMetadata::FieldLatitude));
+    EXPECT_EQ(wxS("2.294500 E"), exif.GetFieldText(PhotoMetadata::FieldLongitude));
+    EXPECT_EQ(0, exif.rating);
+    EXPECT_TRUE(exif.title.empty());
+
+    PhotoMetadata tagged(test::FixturePath(wxS("photo_iptc_xmp.jpg")));
+    ASSERT_TRUE(tagged.Read());
+    EXPECT_EQ(wxS("Tower at dusk"), tagged.title);
+    EXPECT_EQ(wxS("Evening light over the river"), tagged.description);
+    EXPECT_EQ(wxS("Paris, Old Tower, Summer"), tagged.keywords);
+    EXPECT_EQ(4, tagged.rating);
+    EXPECT_EQ(PhotoMetadata::NoPosition, tagged.latitude);
+    EXPECT_EQ(wxS(""), tagged.GetFieldText(PhotoMetadata::FieldLatitude));
+
+    PhotoMetadata plain(test::FixturePath(wxS("photo_plain.jpg")));
+    EXPECT_FALSE(plain.Read());
+    EXPECT_EQ(400, plain.width);
+    EXPECT_EQ(300, plain.height);
+    EXPECT_EQ(wxFileName(plain.path).GetModificationTime(), plain.dateTaken);
+
+    PhotoMetadata png(test::FixturePath(wxS("photo.png")));
+    EXPECT_FALSE(png.Read());
+    EXPECT_EQ(wxFileName(png.path).GetModificationTime(), png.dateTaken);
+    EXPECT_EQ(0, png.width);
+
+    // The image data stops mid-scan, but the metadata before it is whole.
+    PhotoMetadata truncated(test::FixturePath(wxS("photo_truncated.jpg")));
+    EXPECT_TRUE(truncated.Read());
+    EXPECT_EQ(wxS("Zentaro"), truncated.make);
+}
+
 TEST(PhotoMetadataRead, DateTakenForms)
 {
     struct Case
@@ -467,6 +520,41 @@ TEST(PhotoMetadataWrite, StoresEditedFieldsAndKeepsTheRest)
     EXPECT_EQ(photo.description, back.description);
 }
 
+TEST(PhotoMetadataWrite, SharedFixturesKeepTheirOtherData)
+{
+    test::TempDir dir;
+    for (const wxString name : {wxS("photo_iptc_xmp.jpg"), wxS("photo_truncated.jpg")}) {
+        SCOPED_TRACE(name);
+        const wxString file = dir.File(name);
+        ASSERT_TRUE(wxCopyFile(test::FixturePath(name), file));
+        const std::string imageBefore = ImageSegments(file);
+
+        PhotoMetadata photo(file);
+        photo.title = wxS("New title");
+        photo.keywords = wxS("one;two");
+        photo.rating = 3;
+        ASSERT_TRUE(photo.Write());
+        EXPECT_EQ(imageBefore, ImageSegments(file));
+
+        auto tags = ReadWithExifTool(file, {wxS("-IFD0:all"), wxS("-IPTC:all"), wxS("-XMP-dc:all"),
+                                            wxS("-XMP-xmp:Rating"), wxS("-ExifIFD:DateTimeOriginal")});
+        EXPECT_EQ(wxS("Zentaro"), tags[wxS("IFD0:Make")]);
+        EXPECT_EQ(wxS("one|two"), tags[wxS("IPTC:Keywords")]);
+        EXPECT_EQ(wxS("one;two"), tags[wxS("XMP-dc:Subject")]);
+        EXPECT_EQ(wxS("New title"), tags[wxS("IPTC:Caption-Abstract")]);
+        EXPECT_EQ(wxS("3"), tags[wxS("XMP-xmp:Rating")]);
+        EXPECT_EQ(wxS("60"), tags[wxS("IFD0:RatingPercent")]);
+    }
+    auto tagged = ReadWithExifTool(dir.File(wxS("photo_iptc_xmp.jpg")),
+                                   {wxS("-IFD0:Model"), wxS("-IPTC:ObjectName"), wxS("-XMP-dc:Description"),
+                                    wxS("-ExifIFD:DateTimeOriginal")});
+    EXPECT_EQ(wxS("ZX-20"), tagged[wxS("IFD0:Model")]);
+    EXPECT_EQ(wxS("Tower at dusk"), tagged[wxS("IPTC:ObjectName")]);
+    EXPECT_EQ(wxS("2010:08:01 18:45:00"), tagged[wxS("ExifIFD:DateTimeOriginal")]);
+    // The record's description was empty, and that is what it stores.
+    EXPECT_EQ(wxS(""), tagged[wxS("XMP-dc:Description")]);
+}
+
 TEST(PhotoMetadataWrite, PositionRoundTripsToHundredthsOfSeconds)
 {
     test::TempDir dir;
@@ -561,11 +649,7 @@ TEST(PhotoMetadataWrite, FailuresLeaveTheFileAsItWas)
 TEST(PhotoMetadataThreads, ReadersAndAWriterAtOnce)
 {
     test::TempDir dir;
-    const wxString source = dir.File(wxS("source.jpg"));
-    MakePlainJpeg(source);
-    TagWithExiv2(dir, source, CameraCommands);
-    TagWithExifTool(source, {wxS("-XMP-dc:Title=Original")});
-
+    const wxString source = test::FixturePath(wxS("photo_iptc_xmp.jpg"));
     const int fileCount = 200;
     std::vector<wxString> files;
     for (int i = 0; i < fileCount; ++i) {
@@ -583,7 +667,7 @@ TEST(PhotoMetadataThreads, ReadersAndAWriterAtOnce)
                 PhotoMetadata photo(files[i % 2 ? (i / 2 + reader) % 10 : (i + reader * 50) % fileCount]);
                 if (!photo.Read())
                     ++failures;
-                else if (photo.title != wxS("Original") && !photo.title.StartsWith(wxS("Written ")))
+                else if (photo.title != wxS("Tower at dusk") && !photo.title.StartsWith(wxS("Written ")))
                     ++strangeTitles;
             }
         });
