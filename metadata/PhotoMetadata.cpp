@@ -2,9 +2,13 @@
 
 #include "metadata/ExifValueNames.h"
 
+#include "core/MediaFileTypes.h"
+#include "core/ReplacingFileStream.h"
+
 #include <exiv2/exiv2.hpp>
 
 #include <wx/filename.h>
+#include <wx/gdicmn.h>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
@@ -20,7 +24,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -320,12 +323,6 @@ wxDateTime FileModificationTime(const wxString& path)
     return name.FileExists() ? name.GetModificationTime() : wxDateTime();
 }
 
-bool IsJpegPath(const wxString& path)
-{
-    const wxString extension = wxFileName(path).GetExt().Lower();
-    return extension == wxS("jpg") || extension == wxS("jpeg");
-}
-
 bool ReadWholeFile(const std::string& name, std::vector<Exiv2::byte>& data)
 {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -349,48 +346,16 @@ bool ReadWholeFile(const std::string& name, std::vector<Exiv2::byte>& data)
     return ok;
 }
 
-bool WriteAll(int fd, const Exiv2::byte* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Puts new contents in the file's place in one step: readers see the old or
-// the new file, and a failure leaves the old one untouched.
-bool ReplaceFileContents(const std::string& name, const Exiv2::byte* data, size_t size)
+// The file a path names, through any symbolic links, so that replacing it
+// keeps the links.
+std::string ResolvedPath(const std::string& name)
 {
     char* resolved = ::realpath(name.c_str(), nullptr);
     if (!resolved)
-        return false;
+        return std::string();
     const std::string target(resolved);
     std::free(resolved);
-
-    struct stat original;
-    if (::stat(target.c_str(), &original) != 0)
-        return false;
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Keep the owner and permissions; file systems that cannot do that still
-    // get the new contents.
-    (void)::fchown(fd, original.st_uid, original.st_gid);
-    (void)::fchmod(fd, original.st_mode & 07777);
-    bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return target;
 }
 
 } // namespace
@@ -424,7 +389,7 @@ bool PhotoMetadata::HasPosition() const
 
 bool PhotoMetadata::Read()
 {
-    if (!IsJpegPath(path)) {
+    if (GetPhotoFileType(path) != wxBITMAP_TYPE_JPEG) {
         dateTaken = FileModificationTime(path);
         return false;
     }
@@ -537,7 +502,7 @@ bool PhotoMetadata::Read()
 
 bool PhotoMetadata::Write()
 {
-    const std::string name(path.fn_str());
+    const std::string name = ResolvedPath(std::string(path.fn_str()));
     // The file is replaced rather than rewritten, so its own write
     // permission has to be asked for explicitly.
     if (name.empty() || ::access(name.c_str(), W_OK) != 0)
@@ -602,7 +567,11 @@ bool PhotoMetadata::Write()
         io.close();
         if (written.size_ <= 0)
             return false;
-        return ReplaceFileContents(name, written.pData_, static_cast<size_t>(written.size_));
+        // Readers on other threads see the old file or the new one, and a
+        // failure leaves the old one untouched.
+        ReplacingFileStream out(wxString(name.c_str(), *wxConvFileName));
+        out.Write(written.pData_, static_cast<size_t>(written.size_));
+        return out.IsOk() && out.Commit();
     } catch (const std::exception&) {
         return false;
     }

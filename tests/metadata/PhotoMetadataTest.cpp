@@ -646,6 +646,25 @@ TEST(PhotoMetadataWrite, FailuresLeaveTheFileAsItWas)
     }
 }
 
+TEST(PhotoMetadataWrite, ThroughASymbolicLinkKeepsTheLink)
+{
+    test::TempDir dir;
+    const wxString file = dir.File(wxS("photo.jpg"));
+    const wxString link = dir.File(wxS("link.jpg"));
+    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_exif.jpg")), file));
+    ASSERT_EQ(0, ::symlink("photo.jpg", link.fn_str()));
+
+    PhotoMetadata photo(link);
+    photo.title = wxS("Linked");
+    ASSERT_TRUE(photo.Write());
+    struct stat info;
+    ASSERT_EQ(0, ::lstat(link.fn_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    PhotoMetadata back(file);
+    ASSERT_TRUE(back.Read());
+    EXPECT_EQ(wxS("Linked"), back.title);
+}
+
 TEST(PhotoMetadataThreads, ReadersAndAWriterAtOnce)
 {
     test::TempDir dir;
