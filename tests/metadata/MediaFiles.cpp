@@ -1,0 +1,129 @@
+#include "tests/metadata/MediaFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace media {
+
+namespace {
+
+struct Recipe
+{
+    const char* needs;   // made first; space-separated
+    const char* command; // run in the folder of the made files
+};
+
+// Tag values used by several recipes.
+const std::map<wxString, Recipe>& Recipes()
+{
+    static const std::map<wxString, Recipe> recipes = {
+        {"song.wav", {"", "sox -R -D -n -r 44100 -c 2 -b 16 song.wav synth 3 sine 440 gain -6"}},
+        {"cover.jpg", {"", "convert -seed 7 -size 64x64 plasma:fractal -strip -quality 90 cover.jpg"}},
+        // MP3
+        {"cbr128.mp3", {"song.wav", "lame --quiet --noreplaygain -b 128 --cbr song.wav cbr128.mp3"}},
+        {"vbr.mp3", {"", "sox -R -D -n -r 44100 -c 2 -b 16 sweep.wav synth 20 sine 100:8000 pinknoise mix"
+                         " && lame --quiet --noreplaygain -V 2 sweep.wav vbr.mp3 && rm sweep.wav"}},
+        {"mono.mp3", {"song.wav", "lame --quiet --noreplaygain -m m -b 64 song.wav mono.mp3"}},
+        {"mpeg2.mp3", {"song.wav", "lame --quiet --noreplaygain --resample 22.05 -b 64 song.wav mpeg2.mp3"}},
+        {"id3v1.mp3", {"cbr128.mp3", "cp cbr128.mp3 id3v1.mp3 && id3v2 -1 -t 'Old Title' -a 'Old Artist'"
+                                     " -A 'Old Album' -y 1999 -c 'Old comment' id3v1.mp3"}},
+        // Other formats
+        {"song.wma", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a wmav2 -b:a 64k song.wma"}},
+        {"song.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k song.m4a"}},
+        {"song.ogg", {"song.wav", "oggenc -Q -q 2 -o song.ogg song.wav"}},
+        {"song.flac", {"song.wav", "flac --silent -o song.flac song.wav"}},
+    };
+    return recipes;
+}
+
+const test::TempDir& Folder()
+{
+    static const std::unique_ptr<test::TempDir> folder(new test::TempDir);
+    return *folder;
+}
+
+} // namespace
+
+wxString Made(const wxString& name)
+{
+    const wxString path = Folder().File(name);
+    if (wxFileExists(path))
+        return path;
+    const auto recipe = Recipes().find(name);
+    if (recipe == Recipes().end()) {
+        ADD_FAILURE() << "no recipe for " << name;
+        return wxString();
+    }
+    for (const wxString& need : wxSplit(recipe->second.needs, ' ', 0))
+        if (!need.empty() && Made(need).empty())
+            return wxString();
+    const wxString command = "cd " + Quote(Folder().Path()) + " && " + recipe->second.command;
+    if (test::RunShell(command) != 0 || !wxFileExists(path)) {
+        ADD_FAILURE() << "making " << name << " failed: " << command;
+        return wxString();
+    }
+    return path;
+}
+
+wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& as)
+{
+    const wxString source = Made(name);
+    const wxString target = dir.File(as.empty() ? name : as);
+    if (source.empty() || !wxCopyFile(source, target))
+        return wxString();
+    return target;
+}
+
+std::vector<uint8_t> ReadBytes(const wxString& path)
+{
+    std::vector<uint8_t> bytes;
+    if (FILE* file = std::fopen(path.fn_str(), "rb")) {
+        uint8_t block[65536];
+        size_t n;
+        while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+            bytes.insert(bytes.end(), block, block + n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path.fn_str(), "wb");
+    if (!file)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 | uint32_t(bytes[offset + 2]) << 8 |
+           bytes[offset + 3];
+}
+
+wxString Quote(const wxString& text)
+{
+    wxString quoted = text;
+    quoted.Replace("'", "'\\''");
+    return "'" + quoted + "'";
+}
+
+wxString Python(const std::string& script, const wxString& path)
+{
+    // The system interpreter carries mutagen; a pyenv shim first on PATH may not.
+    return test::CaptureShell("/usr/bin/python3 -c " + Quote(wxString::FromUTF8(script)) + " " + Quote(path));
+}
+
+std::string Utf8(const wchar_t* text)
+{
+    return text ? std::string(wxString(text).utf8_str()) : std::string("(null)");
+}
+
+} // namespace media

@@ -1,0 +1,35 @@
+#pragma once
+// Audio files made by the real tools (sox, lame, ffmpeg, AtomicParsley,
+// id3v2, eyeD3, ...) for the tag tests, and the independent readers that
+// check them (mutagen, ffprobe).
+
+#include "tests/common/TestSupport.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace media {
+
+// The path of a file made once per test process by its recipe (see
+// MediaFiles.cpp); the test fails and the path is empty when a tool failed.
+wxString Made(const wxString& name);
+// A private copy of a made file, named as given (the made file's name by default).
+wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& as = wxString());
+
+std::vector<uint8_t> ReadBytes(const wxString& path);
+bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes);
+// Big-endian 32-bit number at offset.
+uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset);
+
+// Runs a Python script with mutagen available; argument 1 is path. Returns what it printed.
+wxString Python(const std::string& script, const wxString& path);
+// Single-quoted for the shell.
+wxString Quote(const wxString& text);
+
+// The wide text as UTF-8 (for comparing with the readers' output).
+std::string Utf8(const wchar_t* text);
+
+} // namespace media
