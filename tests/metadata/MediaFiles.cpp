@@ -38,6 +38,17 @@ const std::map<wxString, Recipe>& Recipes()
         {"song.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k song.m4a"}},
         {"song.ogg", {"song.wav", "oggenc -Q -q 2 -o song.ogg song.wav"}},
         {"song.flac", {"song.wav", "flac --silent -o song.flac song.wav"}},
+        // M4A: ffmpeg puts the moov after the media data unless asked for faststart.
+        {"ffmpeg.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k -metadata title='Sine Title'"
+                                    " -metadata artist='Sine Artist' -metadata album='Sine Album' -metadata date=2011"
+                                    " ffmpeg.m4a"}},
+        {"faststart.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -i song.wav -map 0:a -map 1:a -c:a aac"
+                                       " -b:a 96k -metadata title=Short -movflags +faststart faststart.m4a"}},
+        {"atomic.m4a", {"song.m4a cover.jpg", "AtomicParsley song.m4a --tracknum 7/12 --genre 'Classic Rock'"
+                                              " --artwork cover.jpg --title 'Atomic Title' --artist 'Atomic Artist'"
+                                              " --albumArtist 'Atomic Band' --composer 'Atomic Composer'"
+                                              " --comment 'Atomic comment' --year 1984 --output atomic.m4a"
+                                              " > /dev/null"}},
     };
     return recipes;
 }
