@@ -235,7 +235,7 @@ void ExpectGettersMatch(MultiMediaFile& file, const Values& expected, const wxSt
 
 TEST(M4ARead, GettersMatchMutagen)
 {
-    for (const char* name : {"ffmpeg.m4a", "atomic.m4a", "faststart.m4a"}) {
+    for (const char* name : {"ffmpeg.m4a", "atomic.m4a", "faststart.m4a", "song_tagged.m4a"}) {
         const wxString path = media::Made(name);
         M4AHandler file(path.wc_str());
         ASSERT_TRUE(file.Read(true)) << name;
@@ -583,7 +583,7 @@ TEST_F(M4ASave, OffsetsThatCannotBeAdjustedAreNotWritten)
 TEST(M4AProtection, DrmsSampleEntry)
 {
     test::TempDir dir;
-    const wxString plain = media::CopyTo(dir, "song.m4a");
+    const wxString plain = media::CopyTo(dir, "song_plain.m4a");
     Bytes bytes = media::ReadBytes(plain);
     const std::string text(bytes.begin(), bytes.end());
     const size_t stsd = text.find("stsd");
