@@ -37,7 +37,7 @@ Values Mid3v2(const wxString& path)
 {
     Values values;
     // Zero bytes (an unset comment language) would cut the text short.
-    const wxString listing = test::CaptureShell("mid3v2 -l " + media::Quote(path) + " | tr '\\000' ' '");
+    const wxString listing = test::CaptureShell("mid3v2 -l " + test::Quoted(path) + " | tr '\\000' ' '");
     for (const wxString& line : wxSplit(listing, '\n', 0)) {
         const int equals = line.Find('=');
         if (equals != 4)
@@ -119,7 +119,7 @@ TEST(MP3Read, GenreReferences)
     };
     for (const auto& c : cases) {
         const wxString path = media::CopyTo(dir, "song_cbr128.mp3", "genre.mp3");
-        ASSERT_EQ(0, test::RunShell("mid3v2 --TCON " + media::Quote(c.first) + " " + media::Quote(path)));
+        ASSERT_EQ(0, test::RunShell("mid3v2 --TCON " + test::Quoted(c.first) + " " + test::Quoted(path)));
         MP3Handler file(path.wc_str());
         ASSERT_TRUE(file.Read(false));
         EXPECT_EQ(c.second, Answer(file, &MultiMediaFile::GetGenre)) << c.first;
@@ -128,7 +128,7 @@ TEST(MP3Read, GenreReferences)
 
 TEST(MP3Read, EmbeddedPictureIsTheSourceJpeg)
 {
-    const Bytes cover = media::ReadBytes(media::Made("cover.jpg"));
+    const Bytes cover = test::ReadBytes(media::Made("cover.jpg"));
     for (const char* name : {"song_id3v23.mp3", "song_id3v24.mp3"}) {
         MP3Handler file(media::Made(name).wc_str());
         ASSERT_TRUE(file.Read(false));
@@ -147,7 +147,7 @@ TEST(MP3Read, EmbeddedPictureIsTheSourceJpeg)
 double ProbeDuration(const wxString& path)
 {
     return std::atof(test::CaptureShell("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                        media::Quote(path)).utf8_str());
+                                        test::Quoted(path)).utf8_str());
 }
 
 TEST(MP3Audio, ConstantBitRate)
@@ -188,7 +188,7 @@ TEST(MP3Audio, VariableBitRateMonoAndMpeg2)
     ASSERT_TRUE(mpeg2.Read(true));
     EXPECT_EQ(22050, mpeg2.GetSampleRate());
     EXPECT_NEAR(ProbeDuration(path), double(mpeg2.GetDuration()), 1.0);
-    const Bytes bytes = media::ReadBytes(path);
+    const Bytes bytes = test::ReadBytes(path);
     MpegFrameInfo info;
     ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(media::BE32(bytes, 0), info));
     EXPECT_EQ(576, info.samplesPerFrame);
@@ -278,7 +278,7 @@ Bytes Frame24(const std::string& id, const Bytes& data, uint16_t flags = 0, bool
 Bytes TaggedFile(int version, uint8_t flags, const Bytes& frames, size_t padding = 0, const Bytes& trailer = {})
 {
     const Bytes body = Join({frames, Bytes(padding, 0)});
-    const Bytes audio = media::ReadBytes(media::Made("song_cbr128.mp3"));
+    const Bytes audio = test::ReadBytes(media::Made("song_cbr128.mp3"));
     return Join({Text("ID3"), {uint8_t(version), 0, flags}, Be(Syncsafe(uint32_t(body.size())), 4), body, audio, trailer});
 }
 
@@ -298,7 +298,7 @@ protected:
     void Load(const Bytes& bytes)
     {
         path = dir.File("hand.mp3");
-        ASSERT_TRUE(media::WriteBytes(path, bytes));
+        ASSERT_TRUE(test::WriteBytes(path, bytes));
         file.reset(new FrameProbe(path.wc_str()));
         ASSERT_TRUE(file->Read(true));
     }
@@ -312,7 +312,7 @@ protected:
 
 TEST_F(MP3HandBuilt, Id3v22TitleAndPicture)
 {
-    const Bytes jpeg = media::ReadBytes(media::Made("cover.jpg"));
+    const Bytes jpeg = test::ReadBytes(media::Made("cover.jpg"));
     const Bytes picture = Join({{0x00}, Text("JPG"), {0x03}, Text("Cover"), {0x00}, jpeg});
     Load(TaggedFile(2, 0, Join({Frame22("TT2", Join({{0x00}, Text("Old Style")})), Frame22("PIC", picture),
                                 Frame22("TRK", Join({{0x00}, Text("9/10")}))}), 64));
@@ -415,7 +415,7 @@ TEST(MP3Read, FilesThatAreNotMp3)
 {
     test::TempDir dir;
     const wxString text = dir.File("notes.mp3");
-    ASSERT_TRUE(media::WriteBytes(text, Bytes(4000, 'a')));
+    ASSERT_TRUE(test::WriteBytes(text, Bytes(4000, 'a')));
     MP3Handler file(text.wc_str());
     EXPECT_TRUE(file.Read(true)); // no tag and no audio: nothing to say, and no error
     EXPECT_EQ(0, file.GetBitrate());
@@ -425,7 +425,7 @@ TEST(MP3Read, FilesThatAreNotMp3)
     Bytes all = TaggedFile(3, 0, Frame23("TIT2", Join({{0x00}, Text("T")})));
     const Bytes size = Be(Syncsafe(uint32_t(all.size())), 4);
     std::copy(size.begin(), size.end(), all.begin() + 6);
-    ASSERT_TRUE(media::WriteBytes(text, all));
+    ASSERT_TRUE(test::WriteBytes(text, all));
     MP3Handler oversized(text.wc_str());
     EXPECT_FALSE(oversized.Read(true));
     EXPECT_FALSE(MP3Handler(dir.File("missing.mp3").wc_str()).Read(true));

@@ -5,7 +5,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -82,7 +81,7 @@ wxString Made(const wxString& name)
                                                  !wxCopyFile(source, Folder().File(need)))))
             return wxString();
     }
-    const wxString command = "cd " + Quote(Folder().Path()) + " && " + recipe->second.command;
+    const wxString command = "cd " + test::Quoted(Folder().Path()) + " && " + recipe->second.command;
     if (test::RunShell(command) != 0 || !wxFileExists(path)) {
         ADD_FAILURE() << "making " << name << " failed: " << command;
         return wxString();
@@ -99,45 +98,16 @@ wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& 
     return target;
 }
 
-std::vector<uint8_t> ReadBytes(const wxString& path)
-{
-    std::vector<uint8_t> bytes;
-    if (FILE* file = std::fopen(path.fn_str(), "rb")) {
-        uint8_t block[65536];
-        size_t n;
-        while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-            bytes.insert(bytes.end(), block, block + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
-bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.fn_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
-
 uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 | uint32_t(bytes[offset + 2]) << 8 |
            bytes[offset + 3];
 }
 
-wxString Quote(const wxString& text)
-{
-    wxString quoted = text;
-    quoted.Replace("'", "'\\''");
-    return "'" + quoted + "'";
-}
-
 wxString Python(const std::string& script, const wxString& path)
 {
     // The system interpreter carries mutagen; a pyenv shim first on PATH may not.
-    return test::CaptureShell("/usr/bin/python3 -c " + Quote(wxString::FromUTF8(script)) + " " + Quote(path));
+    return test::CaptureShell("/usr/bin/python3 -c " + test::Quoted(wxString::FromUTF8(script)) + " " + test::Quoted(path));
 }
 
 std::string Utf8(const wchar_t* text)
