@@ -310,6 +310,19 @@ TEST(WMARead, FixtureAttributes)
     }
 }
 
+// A video file's header: two Stream Properties Objects, the audio one second.
+TEST(WMARead, VideoFileHeader)
+{
+    WMAHandler file(test::FixturePath("video.wmv").wc_str());
+    ASSERT_EQ(kFormatWma, file.GetFormatCode());
+    ASSERT_TRUE(file.Read(true));
+    EXPECT_EQ("Test Clip", Answer(file, &MultiMediaFile::GetTitle));
+    EXPECT_EQ(1, file.GetDuration());
+    EXPECT_EQ(1, file.GetChannels());
+    EXPECT_EQ(44100, file.GetSampleRate());
+    EXPECT_FALSE(file.IsEncryptedOnDisk());
+}
+
 // Copies of song_cover.wma with one length or marker broken, each of which
 // must read as false without reading past what the file holds.
 TEST(WMARead, MalformedHeadersReadFalse)
