@@ -5,7 +5,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cwchar>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -258,6 +258,55 @@ bool MultiMediaFile::ReadWholeFile(const wchar_t* name, uint32_t maxSize, ByteHo
         }
     }
     return std::fclose(file) == 0 && ok;
+}
+
+// ---- the embedded picture ----
+
+namespace {
+
+const char16_t* MimeTypeOf(int imageType)
+{
+    switch (imageType) {
+    case kImageJpeg: return u"image/jpeg";
+    case kImageGif: return u"image/gif";
+    case kImageBmp: return u"image/bmp";
+    default: return nullptr;
+    }
+}
+
+// The image type named by the path: the first of these found anywhere in it.
+int ImageTypeOfPath(const wchar_t* path)
+{
+    static const struct { const wchar_t* part; int type; } parts[] = {
+        {L".jpg", kImageJpeg}, {L".JPG", kImageJpeg}, {L".jpe", kImageJpeg}, {L".JPE", kImageJpeg},
+        {L".jpeg", kImageJpeg}, {L".JPEG", kImageJpeg}, {L".gif", kImageGif}, {L".GIF", kImageGif},
+        {L".bmp", kImageBmp}, {L".BMP", kImageBmp},
+    };
+    for (const auto& p : parts)
+        if (std::wcsstr(path, p.part))
+            return p.type;
+    return 0;
+}
+
+} // namespace
+
+void MultiMediaFile::StoreEmbeddedArt(const void* data, uint32_t size, int imageType)
+{
+    m_embeddedArt.data = ByteHolder(data, size);
+    if (const char16_t* mime = MimeTypeOf(imageType))
+        m_embeddedArt.mimeType = mime;
+    m_embeddedArt.description = u"Front Cover";
+    m_artChanged = true;
+    m_hasEmbeddedArt = true;
+}
+
+bool MultiMediaFile::LoadEmbeddedArtFile(const wchar_t* imagePath, uint32_t maxSize)
+{
+    ByteHolder bytes;
+    if (!imagePath || !ReadWholeFile(imagePath, maxSize, bytes))
+        return false;
+    StoreEmbeddedArt(bytes.Data(), bytes.Length(), ImageTypeOfPath(imagePath));
+    return true;
 }
 
 // ---- saving ----

@@ -129,6 +129,15 @@ protected:
     // opened, read whole or is larger than maxSize.
     static bool ReadWholeFile(const wchar_t* name, uint32_t maxSize, ByteHolder& bytes);
 
+    // ---- the embedded picture, as the picture setters of the handlers share it ----
+    // Takes a copy of the bytes; imageType (AlbumArtImageType) sets the MIME
+    // type, any other value keeps it. Sets artChanged and hasEmbeddedArt.
+    void StoreEmbeddedArt(const void* data, uint32_t size, int imageType);
+    // The same from an image file, the MIME type chosen by the path; false
+    // (and the picture unchanged) when the file cannot be read whole or is
+    // larger than maxSize.
+    bool LoadEmbeddedArtFile(const wchar_t* imagePath, uint32_t maxSize);
+
     // True when a save to target replaces the audio file itself.
     bool SavesInPlace(const wchar_t* target) const;
     // The save procedure of every writing handler: writeBody writes the new

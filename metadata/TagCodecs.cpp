@@ -36,6 +36,29 @@ uint32_t ReadBE32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | ReadBE24(p + 1);
 }
 
+uint64_t ReadBE64(const uint8_t* p)
+{
+    return uint64_t(ReadBE32(p)) << 32 | ReadBE32(p + 4);
+}
+
+void WriteBE16(uint8_t* p, uint16_t value)
+{
+    p[0] = uint8_t(value >> 8);
+    p[1] = uint8_t(value);
+}
+
+void WriteBE32(uint8_t* p, uint32_t value)
+{
+    WriteBE16(p, uint16_t(value >> 16));
+    WriteBE16(p + 2, uint16_t(value));
+}
+
+void WriteBE64(uint8_t* p, uint64_t value)
+{
+    WriteBE32(p, uint32_t(value >> 32));
+    WriteBE32(p + 4, uint32_t(value));
+}
+
 // ---- GUIDs ----
 
 ByteHolder GuidToText(const uint8_t* bytes)

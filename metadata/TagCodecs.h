@@ -21,6 +21,10 @@ uint64_t ReadLE64(const uint8_t* p);
 uint16_t ReadBE16(const uint8_t* p);
 uint32_t ReadBE24(const uint8_t* p);
 uint32_t ReadBE32(const uint8_t* p);
+uint64_t ReadBE64(const uint8_t* p);
+void WriteBE16(uint8_t* p, uint16_t value);
+void WriteBE32(uint8_t* p, uint32_t value);
+void WriteBE64(uint8_t* p, uint64_t value);
 
 // ---- GUIDs ----
 // The 36-character upper-case text of 16 GUID bytes, with its terminator (37 bytes).

@@ -19,25 +19,26 @@ struct Recipe
     const char* command; // run in the folder of the made files
 };
 
-// Tag values used by several recipes.
+// Files the shared fixtures (tests/fixtures) do not hold, made from them.
 const std::map<wxString, Recipe>& Recipes()
 {
     static const std::map<wxString, Recipe> recipes = {
-        {"song.wav", {"", "sox -R -D -n -r 44100 -c 2 -b 16 song.wav synth 3 sine 440 gain -6"}},
-        {"cover.jpg", {"", "convert -seed 7 -size 64x64 plasma:fractal -strip -quality 90 cover.jpg"}},
         // MP3
-        {"cbr128.mp3", {"song.wav", "lame --quiet --noreplaygain -b 128 --cbr song.wav cbr128.mp3"}},
         {"vbr.mp3", {"", "sox -R -D -n -r 44100 -c 2 -b 16 sweep.wav synth 20 sine 100:8000 pinknoise mix"
                          " && lame --quiet --noreplaygain -V 2 sweep.wav vbr.mp3 && rm sweep.wav"}},
         {"mono.mp3", {"song.wav", "lame --quiet --noreplaygain -m m -b 64 song.wav mono.mp3"}},
         {"mpeg2.mp3", {"song.wav", "lame --quiet --noreplaygain --resample 22.05 -b 64 song.wav mpeg2.mp3"}},
-        {"id3v1.mp3", {"cbr128.mp3", "cp cbr128.mp3 id3v1.mp3 && id3v2 -1 -t 'Old Title' -a 'Old Artist'"
-                                     " -A 'Old Album' -y 1999 -c 'Old comment' id3v1.mp3"}},
-        // Other formats
-        {"song.wma", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a wmav2 -b:a 64k song.wma"}},
-        {"song.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k song.m4a"}},
-        {"song.ogg", {"song.wav", "oggenc -Q -q 2 -o song.ogg song.wav"}},
-        {"song.flac", {"song.wav", "flac --silent -o song.flac song.wav"}},
+        // M4A: ffmpeg puts the moov after the media data unless asked for faststart.
+        {"ffmpeg.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k -metadata title='Sine Title'"
+                                    " -metadata artist='Sine Artist' -metadata album='Sine Album' -metadata date=2011"
+                                    " ffmpeg.m4a"}},
+        {"faststart.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -i song.wav -map 0:a -map 1:a -c:a aac"
+                                       " -b:a 96k -metadata title=Short -movflags +faststart faststart.m4a"}},
+        {"atomic.m4a", {"song_plain.m4a cover.jpg",
+                        "AtomicParsley song_plain.m4a --tracknum 7/12 --genre 'Classic Rock' --artwork cover.jpg"
+                        " --title 'Atomic Title' --artist 'Atomic Artist' --albumArtist 'Atomic Band'"
+                        " --composer 'Atomic Composer' --comment 'Atomic comment' --year 1984 --output atomic.m4a"
+                        " > /dev/null"}},
     };
     return recipes;
 }
@@ -52,17 +53,24 @@ const test::TempDir& Folder()
 
 wxString Made(const wxString& name)
 {
+    const wxString fixture = test::FixturePath(name);
+    if (wxFileExists(fixture))
+        return fixture;
     const wxString path = Folder().File(name);
     if (wxFileExists(path))
         return path;
     const auto recipe = Recipes().find(name);
     if (recipe == Recipes().end()) {
-        ADD_FAILURE() << "no recipe for " << name;
+        ADD_FAILURE() << "no fixture or recipe for " << name;
         return wxString();
     }
-    for (const wxString& need : wxSplit(recipe->second.needs, ' ', 0))
-        if (!need.empty() && Made(need).empty())
+    // What a recipe is made from lies beside it.
+    for (const wxString& need : wxSplit(recipe->second.needs, ' ', 0)) {
+        const wxString source = need.empty() ? wxString() : Made(need);
+        if (!need.empty() && (source.empty() || (!wxFileExists(Folder().File(need)) &&
+                                                 !wxCopyFile(source, Folder().File(need)))))
             return wxString();
+    }
     const wxString command = "cd " + Quote(Folder().Path()) + " && " + recipe->second.command;
     if (test::RunShell(command) != 0 || !wxFileExists(path)) {
         ADD_FAILURE() << "making " << name << " failed: " << command;

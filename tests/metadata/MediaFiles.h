@@ -13,8 +13,9 @@
 
 namespace media {
 
-// The path of a file made once per test process by its recipe (see
-// MediaFiles.cpp); the test fails and the path is empty when a tool failed.
+// The path of a shared fixture (tests/fixtures/README.md), or of a file made
+// once per test process by its recipe in MediaFiles.cpp; the test fails and
+// the path is empty when a tool failed. Never change these files: copy them.
 wxString Made(const wxString& name);
 // A private copy of a made file, named as given (the made file's name by default).
 wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& as = wxString());

@@ -60,8 +60,9 @@ int FormatOf(const wxString& path)
 TEST(FormatDetection, RealFilesOfEveryFormat)
 {
     const std::pair<const char*, int> cases[] = {
-        {"cbr128.mp3", kFormatMp3}, {"song.wma", kFormatWma}, {"song.m4a", kFormatM4a},
-        {"song.ogg", kFormatOgg},   {"song.flac", kFormatFlac}, {"song.wav", kFormatWav},
+        {"song_cbr128.mp3", kFormatMp3}, {"song_plain.wma", kFormatWma},   {"song_plain.m4a", kFormatM4a},
+        {"song_plain.ogg", kFormatOgg},  {"song_plain.flac", kFormatFlac}, {"song.wav", kFormatWav},
+        {"song_tagged.flac", kFormatFlac}, {"video.mp4", kFormatM4a},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, FormatOf(media::Made(c.first))) << c.first;
@@ -72,8 +73,7 @@ TEST(FormatDetection, NameDecidesOnlyWhereTheBytesLeaveItOpen)
 {
     test::TempDir dir;
     // A leading ID3v2 tag is MP3 only in a file named ...3; otherwise it is a FLAC file with an ID3 tag.
-    const wxString tagged = media::CopyTo(dir, "id3v1.mp3", "tagged.mp3");
-    ASSERT_EQ(0, test::RunShell("id3v2 -2 -t Title " + media::Quote(tagged)));
+    const wxString tagged = media::CopyTo(dir, "song_id3v23.mp3", "tagged.mp3");
     ASSERT_TRUE(wxCopyFile(tagged, dir.File("tagged.flac")));
     ASSERT_TRUE(wxCopyFile(tagged, dir.File("TAGGED.MP3")));
     EXPECT_EQ(kFormatMp3, FormatOf(tagged));
@@ -81,10 +81,10 @@ TEST(FormatDetection, NameDecidesOnlyWhereTheBytesLeaveItOpen)
     EXPECT_EQ(kFormatMp3, FormatOf(dir.File("TAGGED.MP3")));
 
     // Without a tag the MPEG frame sync decides, whatever the name.
-    EXPECT_EQ(kFormatMp3, FormatOf(media::CopyTo(dir, "cbr128.mp3", "plain.flac")));
+    EXPECT_EQ(kFormatMp3, FormatOf(media::CopyTo(dir, "song_cbr128.mp3", "plain.flac")));
 
     // A file whose start is not audio but which ends in an ID3v1 tag is MP3 only by its name.
-    Bytes v1only = media::ReadBytes(media::Made("id3v1.mp3"));
+    Bytes v1only = media::ReadBytes(media::Made("song_id3v1.mp3"));
     ASSERT_GT(v1only.size(), 128u);
     ASSERT_EQ(0, std::memcmp(&v1only[v1only.size() - 128], "TAG", 3));
     v1only.insert(v1only.begin(), 16, 0);
@@ -107,7 +107,7 @@ TEST(FormatDetection, NameDecidesOnlyWhereTheBytesLeaveItOpen)
 TEST(FormatDetection, ReadOnlyFilesStillCount)
 {
     test::TempDir dir;
-    const wxString path = media::CopyTo(dir, "song.ogg");
+    const wxString path = media::CopyTo(dir, "song_plain.ogg");
     ASSERT_EQ(0, chmod(path.fn_str(), 0444));
     EXPECT_EQ(kFormatOgg, FormatOf(path));
 }
@@ -198,7 +198,7 @@ class TagFileSave : public testing::Test
 protected:
     void SetUp() override
     {
-        path = media::CopyTo(dir, "cbr128.mp3", "song.mp3");
+        path = media::CopyTo(dir, "song_cbr128.mp3", "song.mp3");
         ASSERT_FALSE(path.empty());
         ASSERT_EQ(0, chmod(path.fn_str(), 0640));
         original = media::ReadBytes(path);
