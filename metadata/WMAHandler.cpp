@@ -59,19 +59,6 @@ bool ParsePicture(const ByteHolder& value, AlbumArt& art)
     return true;
 }
 
-// The image type of a picture file by its extension; 0 when it is none of them.
-int ImageTypeOfPath(const wchar_t* path)
-{
-    const wxString extension = wxFileName(wxString(path)).GetExt().Lower();
-    if (extension == "jpg" || extension == "jpe" || extension == "jpeg")
-        return kImageJpeg;
-    if (extension == "gif")
-        return kImageGif;
-    if (extension == "bmp")
-        return kImageBmp;
-    return 0;
-}
-
 WideString Concat(std::initializer_list<const wchar_t*> parts)
 {
     WideString text(L"");
@@ -350,26 +337,12 @@ const AlbumArt* WMAHandler::GetAlbumArt()
     return &m_sideFileArt;
 }
 
-void WMAHandler::TakePicture(ByteHolder data, int imageType)
-{
-    m_embeddedArt.data = std::move(data);
-    if (imageType == kImageJpeg)
-        m_embeddedArt.mimeType = u"image/jpeg";
-    else if (imageType == kImageGif)
-        m_embeddedArt.mimeType = u"image/gif";
-    else if (imageType == kImageBmp)
-        m_embeddedArt.mimeType = u"image/bmp";
-    m_embeddedArt.description = kFrontCover;
-    m_artChanged = true;
-    m_hasEmbeddedArt = true;
-    m_removePicture = false;
-}
-
 bool WMAHandler::SetAlbumArt(const void* data, uint32_t size, int imageType)
 {
     if (size > kMaxPictureSize || (!data && size))
         return false;
-    TakePicture(ByteHolder(data, size), imageType);
+    StoreEmbeddedArt(data, size, imageType);
+    m_removePicture = false;
     return true;
 }
 
@@ -381,10 +354,9 @@ bool WMAHandler::SetAlbumArtFromFile(const wchar_t* imagePath)
         m_hasEmbeddedArt = false;
         return true;
     }
-    ByteHolder bytes;
-    if (!ReadWholeFile(imagePath, kMaxPictureSize, bytes))
+    if (!LoadEmbeddedArtFile(imagePath, kMaxPictureSize))
         return false;
-    TakePicture(std::move(bytes), ImageTypeOfPath(imagePath));
+    m_removePicture = false;
     return true;
 }
 

@@ -87,7 +87,6 @@ private:
     // The file position of the first top-level header object with this GUID; 0 when absent.
     uint64_t FindObjectOffset(const char* guid);
     void FindSideFileArt();
-    void TakePicture(ByteHolder data, int imageType);
     void StorePicture();
     bool PrepareSave();
     // Answers with the first of the attributes that has a value.

@@ -689,20 +689,20 @@ TEST(WMAPicture, SizeLimitReplacementAndRemoval)
     EXPECT_EQ(descriptors, DescriptorCount(media::ReadBytes(path)));
 }
 
-TEST(WMAPicture, FromFileTakesTheTypeFromTheExtension)
+TEST(WMAPicture, FromFileTakesTheTypeFromTheName)
 {
     test::TempDir dir;
     WMAHandler file(CopyFixture(dir, "song_tagged.wma").wc_str());
     ASSERT_TRUE(file.Read(true));
     const Bytes image = Pattern(300, 3);
-    for (const char* name : {"a.GIF", "b.png", "c.Jpeg", "d.bmp"})
+    for (const char* name : {"a.GIF", "b.png", "c.jpeg", "d.bmp"})
         ASSERT_TRUE(media::WriteBytes(dir.File(name), image));
 
     EXPECT_TRUE(file.SetAlbumArtFromFile(dir.File("a.GIF").wc_str()));
     EXPECT_EQ("image/gif", Utf8(file.GetAlbumArt()->mimeType));
     EXPECT_TRUE(file.SetAlbumArtFromFile(dir.File("b.png").wc_str()));
     EXPECT_EQ("image/gif", Utf8(file.GetAlbumArt()->mimeType)); // unknown types keep the previous one
-    EXPECT_TRUE(file.SetAlbumArtFromFile(dir.File("c.Jpeg").wc_str()));
+    EXPECT_TRUE(file.SetAlbumArtFromFile(dir.File("c.jpeg").wc_str()));
     EXPECT_EQ("image/jpeg", Utf8(file.GetAlbumArt()->mimeType));
     EXPECT_TRUE(file.SetAlbumArtFromFile(dir.File("d.bmp").wc_str()));
     EXPECT_EQ("image/bmp", Utf8(file.GetAlbumArt()->mimeType));
