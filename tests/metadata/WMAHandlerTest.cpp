@@ -191,14 +191,14 @@ std::string PictureValue(const wxString& imagePath, const char* description)
 double ProbeDuration(const wxString& path)
 {
     const wxString out = test::CaptureShell("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                            media::Quote(path));
+                                            test::Quoted(path));
     double seconds = -1;
     return out.ToCDouble(&seconds) ? seconds : -1;
 }
 
 bool DecodesCleanly(const wxString& path)
 {
-    return test::CaptureShell("ffmpeg -nostdin -v error -i " + media::Quote(path) + " -f null - 2>&1").empty();
+    return test::CaptureShell("ffmpeg -nostdin -v error -i " + test::Quoted(path) + " -f null - 2>&1").empty();
 }
 
 bool NoTemporaryLeft(const test::TempDir& dir)
@@ -220,9 +220,9 @@ TEST(WMARead, AgreesWithMutagenOnAnFfmpegFileWithTrackAndPicture)
 {
     test::TempDir dir;
     const wxString path = dir.File("made.wma");
-    ASSERT_EQ(0, test::RunShell("ffmpeg -nostdin -v error -i " + media::Quote(test::FixturePath("song.wav")) +
+    ASSERT_EQ(0, test::RunShell("ffmpeg -nostdin -v error -i " + test::Quoted(test::FixturePath("song.wav")) +
                                 " -c:a wmav2 -metadata title=T -metadata artist=A -metadata album=Al " +
-                                media::Quote(path)));
+                                test::Quoted(path)));
     MutagenEdit(path, PictureValue(test::FixturePath("cover.jpg"), "Cover") +
                           "f['WM/TrackNumber'] = [ASFDWordAttribute(7)]\n"
                           "f['WM/Picture'] = [ASFByteArrayAttribute(v)]");
@@ -248,8 +248,8 @@ TEST(WMARead, AgreesWithMutagenOnAnFfmpegFileWithTrackAndPicture)
     const AlbumArt* art = file.GetAlbumArt();
     ASSERT_NE(nullptr, art);
     EXPECT_EQ("3|image/jpeg|Cover", MutagenPicture(path, dir.File("picture")));
-    EXPECT_EQ(media::ReadBytes(dir.File("picture")), DataOf(art));
-    EXPECT_EQ(media::ReadBytes(test::FixturePath("cover.jpg")), DataOf(art));
+    EXPECT_EQ(test::ReadBytes(dir.File("picture")), DataOf(art));
+    EXPECT_EQ(test::ReadBytes(test::FixturePath("cover.jpg")), DataOf(art));
     EXPECT_EQ("image/jpeg", Utf8(art->mimeType));
     EXPECT_EQ("Cover", Utf8(art->description));
 
@@ -299,7 +299,7 @@ TEST(WMARead, FixtureAttributes)
         const AlbumArt* art = file.GetAlbumArt();
         EXPECT_EQ(c.pictureSize, art ? art->ByteSize() : 0u);
         if (art) {
-            EXPECT_EQ(media::ReadBytes(test::FixturePath("cover.jpg")), DataOf(art));
+            EXPECT_EQ(test::ReadBytes(test::FixturePath("cover.jpg")), DataOf(art));
             EXPECT_EQ("Front Cover", Utf8(art->description));
         }
         // Send duration 30180000 × 100 ns.
@@ -328,7 +328,7 @@ TEST(WMARead, VideoFileHeader)
 TEST(WMARead, MalformedHeadersReadFalse)
 {
     test::TempDir dir;
-    const Bytes good = media::ReadBytes(test::FixturePath("song_cover.wma"));
+    const Bytes good = test::ReadBytes(test::FixturePath("song_cover.wma"));
     const size_t header = HeaderSize(good);
     const size_t content = FindObject(good, kAsfContentDescription);
     const size_t extended = FindObject(good, kAsfExtendedContentDescription);
@@ -380,7 +380,7 @@ TEST(WMARead, MalformedHeadersReadFalse)
         Bytes bad = good;
         c.corrupt(bad);
         const wxString path = dir.File("bad.wma");
-        ASSERT_TRUE(media::WriteBytes(path, bad));
+        ASSERT_TRUE(test::WriteBytes(path, bad));
         WMAHandler file(path.wc_str());
         EXPECT_FALSE(file.Read(true));
         EXPECT_FALSE(file.IsRead());
@@ -389,7 +389,7 @@ TEST(WMARead, MalformedHeadersReadFalse)
         EXPECT_EQ(0, file.GetTrackNumber());
         file.SetTitle(L"x");
         EXPECT_FALSE(file.Save(nullptr));
-        EXPECT_EQ(bad, media::ReadBytes(path));
+        EXPECT_EQ(bad, test::ReadBytes(path));
     }
 
     // The same checks pass the file as it is.
@@ -402,7 +402,7 @@ TEST(WMARead, MalformedHeadersReadFalse)
 TEST(WMARead, RandomlyDamagedHeadersAreSafe)
 {
     test::TempDir dir;
-    const Bytes good = media::ReadBytes(test::FixturePath("song_cover.wma"));
+    const Bytes good = test::ReadBytes(test::FixturePath("song_cover.wma"));
     const size_t header = HeaderSize(good);
     std::mt19937 random(15);
     int readable = 0;
@@ -412,7 +412,7 @@ TEST(WMARead, RandomlyDamagedHeadersAreSafe)
         for (int i = 0; i < hits; ++i)
             bad[random() % header] = uint8_t(random());
         const wxString path = dir.File("fuzz.wma");
-        ASSERT_TRUE(media::WriteBytes(path, bad));
+        ASSERT_TRUE(test::WriteBytes(path, bad));
         WMAHandler file(path.wc_str());
         if (!file.Read(true))
             continue;
@@ -463,11 +463,11 @@ TEST(WMARead, EncryptedContentFlag)
         ASSERT_TRUE(file.Read(true));
         EXPECT_FALSE(file.IsProtected());
     }
-    Bytes bytes = media::ReadBytes(path);
+    Bytes bytes = test::ReadBytes(path);
     const size_t stream = FindObject(bytes, kAsfStreamProperties);
     ASSERT_NE(0u, stream);
     bytes[stream + 73] |= 0x80;
-    ASSERT_TRUE(media::WriteBytes(path, bytes));
+    ASSERT_TRUE(test::WriteBytes(path, bytes));
     WMAHandler file(path.wc_str());
     EXPECT_TRUE(file.IsEncryptedOnDisk());
     ASSERT_TRUE(file.Read(true));
@@ -485,7 +485,7 @@ TEST(WMASave, LongerTitleRewritesOnlyTheHeader)
 {
     test::TempDir dir;
     const wxString path = CopyFixture(dir, "song_tagged.wma");
-    const Bytes before = media::ReadBytes(path);
+    const Bytes before = test::ReadBytes(path);
     const auto attributesBefore = Attributes(path);
     const double duration = ProbeDuration(path);
     ASSERT_GT(duration, 2.9);
@@ -497,7 +497,7 @@ TEST(WMASave, LongerTitleRewritesOnlyTheHeader)
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_TRUE(NoTemporaryLeft(dir));
 
-    const Bytes after = media::ReadBytes(path);
+    const Bytes after = test::ReadBytes(path);
     EXPECT_GT(HeaderSize(after), HeaderSize(before));
     EXPECT_EQ(AfterHeader(before), AfterHeader(after));
     EXPECT_EQ(LE32(before, 24) , LE32(after, 24));
@@ -514,7 +514,7 @@ TEST(WMASave, LongerTitleRewritesOnlyTheHeader)
     // The same object saves again from the file it wrote.
     file.SetAlbum(L"Second Album");
     ASSERT_TRUE(file.Save(nullptr));
-    const Bytes again = media::ReadBytes(path);
+    const Bytes again = test::ReadBytes(path);
     EXPECT_EQ(AfterHeader(before), AfterHeader(again));
     EXPECT_EQ("Unicode:Second Album", Attribute(path, "WM/AlbumTitle"));
     EXPECT_EQ(expected, Attribute(path, "WM/Title"));
@@ -577,7 +577,7 @@ TEST(WMASave, FileWithoutTagObjectsGetsTheExtendedContentDescription)
 {
     test::TempDir dir;
     const wxString path = CopyFixture(dir, "song_plain.wma");
-    const Bytes before = media::ReadBytes(path);
+    const Bytes before = test::ReadBytes(path);
     ASSERT_EQ(0u, FindObject(before, kAsfExtendedContentDescription));
 
     WMAHandler file(path.wc_str());
@@ -587,7 +587,7 @@ TEST(WMASave, FileWithoutTagObjectsGetsTheExtendedContentDescription)
     file.SetTrackNumber(12);
     ASSERT_TRUE(file.Save(nullptr));
 
-    const Bytes after = media::ReadBytes(path);
+    const Bytes after = test::ReadBytes(path);
     EXPECT_EQ(LE32(before, 24) + 1, LE32(after, 24));
     EXPECT_EQ(3, DescriptorCount(after));
     EXPECT_EQ(AfterHeader(before), AfterHeader(after));
@@ -603,25 +603,25 @@ TEST(WMASave, ToAnotherTargetLeavesTheFileAlone)
 {
     test::TempDir dir;
     const wxString path = CopyFixture(dir, "song_tagged.wma");
-    const Bytes before = media::ReadBytes(path);
+    const Bytes before = test::ReadBytes(path);
     WMAHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetGenre(L"Rock");
     ASSERT_TRUE(file.Save(dir.File("copy.wma").wc_str()));
-    EXPECT_EQ(before, media::ReadBytes(path));
+    EXPECT_EQ(before, test::ReadBytes(path));
     EXPECT_EQ("Unicode:Rock", Attribute(dir.File("copy.wma"), "WM/Genre"));
     EXPECT_TRUE(NoTemporaryLeft(dir));
 
     // The file itself can still be saved from the same object.
     ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ(media::ReadBytes(dir.File("copy.wma")), media::ReadBytes(path));
+    EXPECT_EQ(test::ReadBytes(dir.File("copy.wma")), test::ReadBytes(path));
 }
 
 TEST(WMASave, ChangeNeedingAHeaderExtensionFailsWithoutTouchingTheFile)
 {
     test::TempDir dir;
     // song_tagged.wma without its (empty) Header Extension Object.
-    Bytes bytes = media::ReadBytes(test::FixturePath("song_tagged.wma"));
+    Bytes bytes = test::ReadBytes(test::FixturePath("song_tagged.wma"));
     const size_t extension = FindObject(bytes, kAsfHeaderExtension);
     ASSERT_NE(0u, extension);
     const size_t size = size_t(LE64(bytes, extension + 16));
@@ -629,7 +629,7 @@ TEST(WMASave, ChangeNeedingAHeaderExtensionFailsWithoutTouchingTheFile)
     PutLE(bytes, 16, LE64(bytes, 16) - size, 8);
     PutLE(bytes, 24, LE32(bytes, 24) - 1, 4);
     const wxString path = dir.File("noext.wma");
-    ASSERT_TRUE(media::WriteBytes(path, bytes));
+    ASSERT_TRUE(test::WriteBytes(path, bytes));
 
     WMAHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
@@ -637,7 +637,7 @@ TEST(WMASave, ChangeNeedingAHeaderExtensionFailsWithoutTouchingTheFile)
     file.SetTitle(L"Changed");
     file.SetCollectionId(wxString(kGuid).wc_str());
     EXPECT_FALSE(file.Save(nullptr));
-    EXPECT_EQ(bytes, media::ReadBytes(path));
+    EXPECT_EQ(bytes, test::ReadBytes(path));
     EXPECT_TRUE(NoTemporaryLeft(dir));
 }
 
@@ -647,23 +647,23 @@ TEST(WMAPicture, SizeLimitReplacementAndRemoval)
 {
     test::TempDir dir;
     const wxString path = CopyFixture(dir, "song_cover.wma");
-    const uint16_t descriptors = DescriptorCount(media::ReadBytes(path));
+    const uint16_t descriptors = DescriptorCount(test::ReadBytes(path));
     const Bytes largest = Pattern(WMAHandler::kMaxPictureSize, 1);
     const Bytes tooLarge = Pattern(WMAHandler::kMaxPictureSize + 1, 2);
 
     WMAHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     EXPECT_FALSE(file.SetAlbumArt(tooLarge.data(), uint32_t(tooLarge.size()), kImageJpeg));
-    EXPECT_EQ(media::ReadBytes(test::FixturePath("cover.jpg")), DataOf(file.GetAlbumArt()));
-    ASSERT_TRUE(media::WriteBytes(dir.File("big.jpg"), tooLarge));
+    EXPECT_EQ(test::ReadBytes(test::FixturePath("cover.jpg")), DataOf(file.GetAlbumArt()));
+    ASSERT_TRUE(test::WriteBytes(dir.File("big.jpg"), tooLarge));
     EXPECT_FALSE(file.SetAlbumArtFromFile(dir.File("big.jpg").wc_str()));
-    EXPECT_EQ(media::ReadBytes(test::FixturePath("cover.jpg")), DataOf(file.GetAlbumArt()));
+    EXPECT_EQ(test::ReadBytes(test::FixturePath("cover.jpg")), DataOf(file.GetAlbumArt()));
 
     ASSERT_TRUE(file.SetAlbumArt(largest.data(), uint32_t(largest.size()), kImageGif));
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("3|image/gif|Front Cover", MutagenPicture(path, dir.File("picture")));
-    EXPECT_EQ(largest, media::ReadBytes(dir.File("picture")));
-    EXPECT_EQ(descriptors, DescriptorCount(media::ReadBytes(path)));
+    EXPECT_EQ(largest, test::ReadBytes(dir.File("picture")));
+    EXPECT_EQ(descriptors, DescriptorCount(test::ReadBytes(path)));
     {
         WMAHandler reread(path.wc_str());
         ASSERT_TRUE(reread.Read(true));
@@ -674,19 +674,19 @@ TEST(WMAPicture, SizeLimitReplacementAndRemoval)
     EXPECT_FALSE(file.HasAlbumArt());
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("(none)", Attribute(path, "WM/Picture"));
-    EXPECT_EQ(descriptors - 1, DescriptorCount(media::ReadBytes(path)));
+    EXPECT_EQ(descriptors - 1, DescriptorCount(test::ReadBytes(path)));
     EXPECT_EQ("Unicode:Jazz", Attribute(path, "WM/Genre"));
     EXPECT_TRUE(DecodesCleanly(path));
 
     // Saving again changes nothing; a new picture then comes back as a new descriptor.
-    const Bytes removed = media::ReadBytes(path);
+    const Bytes removed = test::ReadBytes(path);
     ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ(removed, media::ReadBytes(path));
+    EXPECT_EQ(removed, test::ReadBytes(path));
     ASSERT_TRUE(file.SetAlbumArtFromFile(test::FixturePath("cover.jpg").wc_str()));
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("3|image/jpeg|Front Cover", MutagenPicture(path, dir.File("picture")));
-    EXPECT_EQ(media::ReadBytes(test::FixturePath("cover.jpg")), media::ReadBytes(dir.File("picture")));
-    EXPECT_EQ(descriptors, DescriptorCount(media::ReadBytes(path)));
+    EXPECT_EQ(test::ReadBytes(test::FixturePath("cover.jpg")), test::ReadBytes(dir.File("picture")));
+    EXPECT_EQ(descriptors, DescriptorCount(test::ReadBytes(path)));
 }
 
 TEST(WMAPicture, FromFileTakesTheTypeFromTheName)
@@ -696,7 +696,7 @@ TEST(WMAPicture, FromFileTakesTheTypeFromTheName)
     ASSERT_TRUE(file.Read(true));
     const Bytes image = Pattern(300, 3);
     for (const char* name : {"a.GIF", "b.png", "c.jpeg", "d.bmp"})
-        ASSERT_TRUE(media::WriteBytes(dir.File(name), image));
+        ASSERT_TRUE(test::WriteBytes(dir.File(name), image));
 
     EXPECT_TRUE(file.SetAlbumArtFromFile(dir.File("a.GIF").wc_str()));
     EXPECT_EQ("image/gif", Utf8(file.GetAlbumArt()->mimeType));
@@ -721,9 +721,9 @@ TEST(WMAPicture, LargePictureInTheMetadataLibrary)
     test::TempDir dir;
     const wxString path = CopyFixture(dir, "song_tagged.wma");
     const Bytes large = Pattern(70000, 4);
-    ASSERT_TRUE(media::WriteBytes(dir.File("large.jpg"), large));
+    ASSERT_TRUE(test::WriteBytes(dir.File("large.jpg"), large));
     MutagenEdit(path, PictureValue(dir.File("large.jpg"), "Large") + "f['WM/Picture'] = [ASFByteArrayAttribute(v)]");
-    const Bytes bytes = media::ReadBytes(path);
+    const Bytes bytes = test::ReadBytes(path);
     const size_t extension = FindObject(bytes, kAsfHeaderExtension);
     ASSERT_NE(0u, FindObject(bytes, kAsfMetadataLibrary, extension + 46, extension + size_t(LE64(bytes, extension + 16))));
 
@@ -736,7 +736,7 @@ TEST(WMAPicture, LargePictureInTheMetadataLibrary)
     ASSERT_TRUE(file.SetAlbumArt(small.data(), uint32_t(small.size()), kImageJpeg));
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("3|image/jpeg|Front Cover", MutagenPicture(path, dir.File("picture")));
-    EXPECT_EQ(small, media::ReadBytes(dir.File("picture")));
+    EXPECT_EQ(small, test::ReadBytes(dir.File("picture")));
 
     ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
     ASSERT_TRUE(file.Save(nullptr));
@@ -754,12 +754,12 @@ public:
     {
         chmod(path.fn_str(), 0444);
         if (geteuid() == 0)
-            m_immutable = test::RunShell("chattr +i " + media::Quote(path) + " 2>/dev/null") == 0;
+            m_immutable = test::RunShell("chattr +i " + test::Quoted(path) + " 2>/dev/null") == 0;
     }
     ~ReadOnlyFile()
     {
         if (m_immutable)
-            test::RunShell("chattr -i " + media::Quote(m_path));
+            test::RunShell("chattr -i " + test::Quoted(m_path));
     }
     bool IsWritable() const
     {
@@ -776,7 +776,7 @@ private:
 
 TEST(WMASideFile, CollectionIdNamesTheAlbumArt)
 {
-    const Bytes cover = media::ReadBytes(test::FixturePath("cover.jpg"));
+    const Bytes cover = test::ReadBytes(test::FixturePath("cover.jpg"));
     const Bytes other = Pattern(1000, 6);
     struct Case
     {
@@ -795,10 +795,10 @@ TEST(WMASideFile, CollectionIdNamesTheAlbumArt)
         const wxString small = dir.File(wxString("AlbumArt_{") + kGuid + "}_Small.jpg");
         const wxString large = dir.File(wxString("AlbumArt_{") + kGuid + "}_Large.jpg");
         if (c.small) {
-            ASSERT_TRUE(media::WriteBytes(small, c.large ? other : cover));
+            ASSERT_TRUE(test::WriteBytes(small, c.large ? other : cover));
         }
         if (c.large) {
-            ASSERT_TRUE(media::WriteBytes(large, cover));
+            ASSERT_TRUE(test::WriteBytes(large, cover));
         }
         std::unique_ptr<ReadOnlyFile> readOnly(c.readOnly ? new ReadOnlyFile(small) : nullptr);
         if (readOnly) {
@@ -821,7 +821,7 @@ TEST(WMASideFile, CollectionIdNamesTheAlbumArt)
         EXPECT_FALSE(file.EmbedSideFileArt()); // there is a picture now
         ASSERT_TRUE(file.Save(nullptr));
         EXPECT_EQ("3|image/jpeg|Front Cover", MutagenPicture(path, dir.File("picture")));
-        EXPECT_EQ(cover, media::ReadBytes(dir.File("picture")));
+        EXPECT_EQ(cover, test::ReadBytes(dir.File("picture")));
     }
 }
 
@@ -847,7 +847,7 @@ TEST(WMASideFile, SettingTheCollectionIdFindsTheSideFile)
     WMAHandler reread(path.wc_str());
     ASSERT_TRUE(reread.Read(true));
     EXPECT_EQ(kGuid, Answer(reread, &MultiMediaFile::GetCollectionId));
-    EXPECT_EQ(media::ReadBytes(test::FixturePath("cover.jpg")), DataOf(reread.GetAlbumArt()));
+    EXPECT_EQ(test::ReadBytes(test::FixturePath("cover.jpg")), DataOf(reread.GetAlbumArt()));
 }
 
 TEST(WMASideFile, IdsThatLeaveTheFolderAreNotFollowed)
