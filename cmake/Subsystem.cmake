@@ -29,12 +29,20 @@ function(zm_add_test_suite name)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE zm_test_main ${ARG_LINKS})
   set(common WORKING_DIRECTORY ${ZM_RUNTIME_DIR} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
-  gtest_discover_tests(${exe} ${common} TEST_FILTER "-*Gui.*:*Gui/*"
-    TEST_LIST ${exe}_headless
-    PROPERTIES LABELS "headless;${name}" FIXTURES_REQUIRED media_fixtures
-               ENVIRONMENT "ZM_FIXTURES=${ZM_FIXTURE_DIR};ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR};ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${exe} ${common} TEST_FILTER "*Gui.*:*Gui/*"
-    TEST_LIST ${exe}_gui
-    PROPERTIES LABELS "gui;${name}" FIXTURES_REQUIRED media_fixtures
-               ENVIRONMENT "ZM_FIXTURES=${ZM_FIXTURE_DIR};ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR};ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${exe} ${common} TEST_FILTER "-*Gui.*:*Gui/*" TEST_LIST ${exe}_headless)
+  gtest_discover_tests(${exe} ${common} TEST_FILTER "*Gui.*:*Gui/*" TEST_LIST ${exe}_gui)
+  # List-valued properties do not survive gtest_discover_tests' PROPERTIES, so
+  # they are set by a script that ctest runs after the discovery.
+  set(environment "ZM_FIXTURES=${ZM_FIXTURE_DIR};ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR};ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(script "")
+  foreach(kind headless gui)
+    string(APPEND script
+      "if(${exe}_${kind})\n"
+      "  set_tests_properties(\${${exe}_${kind}} PROPERTIES LABELS \"${kind};${name}\"\n"
+      "    FIXTURES_REQUIRED media_fixtures ENVIRONMENT \"${environment}\")\n"
+      "endif()\n")
+  endforeach()
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_properties.cmake)
+  file(WRITE ${properties_file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

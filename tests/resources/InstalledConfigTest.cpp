@@ -45,6 +45,7 @@ TEST(InstalledConfig, HoldsTheShippedSettings)
         {"/Snapshot/Index", "1"},
         {"/MusicPreferences/SetAsDefault", "0"},
         {"/PrintingProviders/provider1", "Shutterfly"},
+        {"/Security/PasswordKey", "CFLUIPMKCFBTUAUZ"},
     };
     auto config = OpenInstalled();
     for (const auto& [key, value] : expected) {
@@ -83,7 +84,7 @@ TEST(InstalledConfig, CarriesOnlyTheUsersOwnSettingsToANewVersion)
     const size_t count = config->GetNumberOfEntries();
     config->SetPath("/");
     ASSERT_GT(count, 5u);
-    const std::set<wxString> forbidden = {"/Version", "/AppName", "/UserEntries", "/Paths", "/IconName", "Catalog"};
+    const std::set<wxString> forbidden = {"/Version", "/AppName", "/UserEntries", "/Paths", "/IconName", "/Security"};
     for (size_t n = 1; n <= count; ++n) {
         const wxString entry = config->Read(wxString::Format("/UserEntries/%zu", n));
         ASSERT_FALSE(entry.empty()) << "entry " << n << " breaks the list";

@@ -1,0 +1,74 @@
+#pragma once
+// A picture file loaded into an image, keeping for JPEG files every comment
+// and application segment (JFIF, EXIF, XMP, IPTC, ICC...) so that saving the
+// picture, edited or not, writes them back unchanged in front of the new image
+// data. Other picture types load and save through the toolkit's handlers.
+// Loading a JPEG file that ends early fails instead of yielding a partly grey
+// picture, so such a file is never saved back over itself damaged.
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class wxImage;
+class wxInputStream;
+class wxOutputStream;
+
+// One marker segment: its code (254 comment, 224..239 APP0..APP15) and its
+// bytes without the marker and the two length bytes.
+struct JPEGMarker
+{
+    int code = 0;
+    std::vector<unsigned char> data;
+};
+
+// In the order of the file.
+typedef std::vector<JPEGMarker> JPEGMarkerList;
+
+class JPEGFile
+{
+public:
+    JPEGFile();
+    ~JPEGFile();
+    JPEGFile(const JPEGFile&) = delete;
+    JPEGFile& operator=(const JPEGFile&) = delete;
+
+    // Replaces the image and the segments; afterwards the image is null exactly
+    // when the load failed. Failures are logged.
+    bool Load(const wxString& path);
+
+    // Save writes the held image, SaveImage another one (for instance an edited
+    // copy), with this file's segments; JPEG files get quality 75, other types
+    // are chosen by the extension. The picture is written to a new file beside
+    // the target, which replaces the target only once it is complete: after a
+    // failure the target is unchanged.
+    bool Save(const wxString& path);
+    bool SaveImage(wxImage* image, const wxString& path);
+
+    // Decodes a JPEG stream into this file's image and segments. A corrupt or
+    // truncated stream leaves neither, and is logged when verbose.
+    bool ReadJpeg(wxInputStream& stream, bool verbose);
+    // Encodes the image (option "quality" honoured) as baseline JPEG with this
+    // file's segments and no others.
+    bool WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose);
+
+    wxImage* GetImage() const { return m_image.get(); }
+    const JPEGMarkerList& GetMarkers() const { return m_markers; }
+
+private:
+    std::unique_ptr<wxImage> m_image;
+    JPEGMarkerList m_markers;
+};
+
+// Decodes a JPEG file at the smallest of libjpeg's scales 1/8, 1/4, 1/2 and 1
+// that keeps the width at least the fitted one. In: wantedSize is the box; out:
+// wantedSize is the full size fitted into it (only shrinking) and fullSize the
+// file's own size. The image comes out at the decoded size, not yet fitted.
+bool LoadScaledJpeg(wxImage& image, const wxString& path, wxSize& wantedSize, wxSize& fullSize);
+
+// Loads any picture file scaled to fit the box wantedSize (only shrinking);
+// large JPEG files are never decoded in full. Sizes as for LoadScaledJpeg, but
+// the image comes out at the fitted size.
+bool LoadImageThumbnail(wxImage& image, const wxString& path, wxSize& wantedSize, wxSize& fullSize);

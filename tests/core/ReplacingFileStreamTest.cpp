@@ -1,0 +1,78 @@
+#include "core/ReplacingFileStream.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+wxString ReadText(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path);
+    if (file.IsOpened())
+        file.ReadAll(&text);
+    return text;
+}
+
+size_t CountEntries(const wxString& folder)
+{
+    wxArrayString files;
+    return wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+}
+
+TEST(ReplacingFileStream, ReplacesOnlyOnCommit)
+{
+    test::TempDir dir;
+    const wxString path = dir.File("notes.txt");
+    {
+        wxFFile file(path, "w");
+        file.Write("old");
+    }
+    {
+        ReplacingFileStream stream(path);
+        ASSERT_TRUE(stream.IsOk());
+        stream.Write("new text", 8);
+        EXPECT_EQ("old", ReadText(path));
+        EXPECT_EQ(2u, CountEntries(dir.Path()));
+    }
+    // Dropped without a commit: the old file stays and the new one is gone.
+    EXPECT_EQ("old", ReadText(path));
+    EXPECT_EQ(1u, CountEntries(dir.Path()));
+
+    ReplacingFileStream stream(path);
+    stream.Write("new text", 8);
+    stream.SeekO(0);
+    stream.Write("N", 1);
+    ASSERT_TRUE(stream.Commit());
+    EXPECT_EQ("New text", ReadText(path));
+    EXPECT_EQ(1u, CountEntries(dir.Path()));
+}
+
+TEST(ReplacingFileStream, GivesNewFilesTheUsualPermissions)
+{
+    test::TempDir dir;
+    const mode_t oldMask = umask(027);
+    const wxString path = dir.File("new.txt");
+    {
+        ReplacingFileStream stream(path);
+        stream.Write("x", 1);
+        EXPECT_TRUE(stream.Commit());
+    }
+    umask(oldMask);
+    struct stat info;
+    ASSERT_EQ(0, stat(path.fn_str(), &info));
+    EXPECT_EQ(0640u, info.st_mode & 07777);
+
+    ReplacingFileStream nowhere(dir.Path() + "/missing/new.txt");
+    EXPECT_FALSE(nowhere.IsOk());
+    EXPECT_FALSE(nowhere.Commit());
+}
+
+} // namespace
