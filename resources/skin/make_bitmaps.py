@@ -948,9 +948,9 @@ def draw_pictures():
     # Application icon, top-bar logo and splash share one mark.
     mark = rrect(4, 4, 124, 124, 26, fill=ACCENT) + " " + icon("library", WHITE, 64, 64, 84, 1.9)
     single("app_icon.png", 128, 128, None, mark, alpha=True)
-    logo = rrect(12, 12, 42, 42, 8, fill=ACCENT) + " " + icon("library", WHITE, 27, 27, 22, 2.0) + " " + \
-        text(52, 34, "Content Zolt", 19, CHROME_TEXT, anchor="start")
-    single("logo.png", 200, 54, CHROME, logo)
+    logo = rrect(12, 11, 42, 41, 8, fill=ACCENT) + " " + icon("library", WHITE, 27, 26, 22, 2.0) + " " + \
+        text(52, 33, "Content Zolt", 19, CHROME_TEXT, anchor="start")
+    single("logo.png", 200, 52, CHROME, logo)
     splash = rrect(44, 92, 132, 180, 20, fill=ACCENT) + " " + icon("library", WHITE, 88, 136, 60, 1.9) + \
         " " + text(156, 138, "Content Zolt", 40, WHITE, anchor="start") + \
         " " + text(158, 168, "Photos, videos and music in one place", 15, CHROME_TEXT, FONT_REGULAR, "start") + \
