@@ -680,8 +680,6 @@ void ExpectMenuItems(const wxXmlNode* menu, const Commands& handled)
             continue;
         }
         EXPECT_FALSE(label.empty()) << Where(item);
-        if (id == -4)
-            continue;  // the camera manuals
         ASSERT_GE(id, 0) << Where(item) << ": sub-menus are not used";
         EXPECT_TRUE(handled.count(id + 5999)) << Where(item) << ": nothing handles the menu command " << id + 5999;
         EXPECT_FALSE(item->GetAttribute("Tooltip").empty()) << Where(item);
