@@ -1,0 +1,146 @@
+#include "core/DownloadBuffer.h"
+
+#include "core/CurlGlobal.h"
+
+#include <curl/curl.h>
+
+#include <wx/config.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+const wxString kCertificateAuthorityEntry = wxS("/Network/CertificateAuthority");
+
+namespace {
+
+const long kConnectTimeoutSeconds = 30;
+// A transfer slower than this many bytes per second for this long is given up.
+const long kLowSpeedBytes = 1;
+const long kLowSpeedSeconds = 60;
+const long kMaxRedirects = 10;
+// Growth beyond the incoming chunk, so that small replies need no second step.
+const uint32_t kGrowthSlack = 2048;
+
+wxString ConfiguredAuthority()
+{
+    wxString path;
+    if (wxConfigBase* config = wxConfigBase::Get(false))
+        config->Read(kCertificateAuthorityEntry, &path);
+    return path;
+}
+
+} // namespace
+
+DownloadBuffer::DownloadBuffer()
+    : m_data(static_cast<char*>(std::malloc(kInitialCapacity)))
+    , m_size(0)
+    , m_capacity(m_data ? kInitialCapacity : 0)
+{
+}
+
+DownloadBuffer::~DownloadBuffer()
+{
+    std::free(m_data);
+}
+
+size_t DownloadBuffer::WriteCallback(char* bytes, size_t size, size_t count, void* buffer)
+{
+    auto* self = static_cast<DownloadBuffer*>(buffer);
+    if (size && count > std::numeric_limits<size_t>::max() / size)
+        return 0;
+    const size_t n = size * count;
+    if (!self || n == 0)
+        return n;
+    const uint64_t needed = uint64_t(self->m_size) + n;
+    if (needed + 1 >= self->m_capacity) {
+        const uint64_t capacity = uint64_t(self->m_capacity) + n + kGrowthSlack;
+        if (capacity > std::numeric_limits<uint32_t>::max())
+            return 0;  // aborts the transfer
+        char* grown = static_cast<char*>(std::realloc(self->m_data, size_t(capacity)));
+        if (!grown)
+            return 0;
+        self->m_data = grown;
+        self->m_capacity = uint32_t(capacity);
+    }
+    std::memcpy(self->m_data + self->m_size, bytes, n);
+    self->m_size += uint32_t(n);
+    return n;
+}
+
+bool DownloadBuffer::Download(const wxString& url, const char* user, const char* password)
+{
+    if (!CurlGlobal::Ensure() || url.empty())
+        return false;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        return false;
+    const wxScopedCharBuffer utf8Url = url.utf8_str();
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadBuffer::WriteCallback);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    // Worker threads download too; time-outs must not rely on signals.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    const wxString authority = ConfiguredAuthority();
+    const wxScopedCharBuffer authorityPath = authority.fn_str();
+    if (!authority.empty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, authorityPath.data());
+    if (user && *user && password && *password) {
+        curl_easy_setopt(handle, CURLOPT_USERNAME, user);
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, password);
+    }
+
+    const uint32_t before = m_size;
+    const CURLcode result = curl_easy_perform(handle);
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    return result == CURLE_OK && status < 400 && m_size > before;
+}
+
+template <typename Load>
+bool DownloadBuffer::DownloadAndDecode(const wxString& url, wxImage& image, Load load)
+{
+    const uint32_t before = m_size;
+    if (!Download(url))
+        return false;
+    wxMemoryInputStream stream(m_data + before, m_size - before);
+    wxImage decoded;
+    if (!load(decoded, stream))
+        return false;
+    image = decoded;
+    return true;
+}
+
+bool DownloadBuffer::DownloadJpeg(const wxString& url, wxImage& image)
+{
+    return DownloadImageAs(url, image, wxS("image/jpeg"));
+}
+
+bool DownloadBuffer::DownloadImage(const wxString& url, wxImage& image, long type)
+{
+    const wxBitmapType bitmapType = type < 1 ? wxBITMAP_TYPE_ANY : static_cast<wxBitmapType>(type);
+    return DownloadAndDecode(url, image, [bitmapType](wxImage& decoded, wxInputStream& stream) {
+        return decoded.LoadFile(stream, bitmapType, -1);
+    });
+}
+
+bool DownloadBuffer::DownloadImageAs(const wxString& url, wxImage& image, const wxString& mimeType)
+{
+    return DownloadAndDecode(url, image, [&mimeType](wxImage& decoded, wxInputStream& stream) {
+        if (mimeType.empty())
+            return decoded.LoadFile(stream, wxBITMAP_TYPE_ANY, -1);
+        return decoded.LoadFile(stream, mimeType, -1);
+    });
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Fetches one URL over HTTP(S) into memory with libcurl and optionally decodes
+// the bytes as an image: thumbnails and cover art, device profiles, small
+// service replies. Each call uses its own connection, so buffers may be filled
+// on several threads at once.
+//
+// The peer's certificate and host name are checked against the system's
+// authorities, plus the PEM file named by the setting kCertificateAuthorityEntry
+// when it is set. Redirects are followed; a status of 400 or more, an empty
+// body, a stalled or unreachable server all fail.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class wxImage;
+
+extern const wxString kCertificateAuthorityEntry;  // "/Network/CertificateAuthority"
+
+class DownloadBuffer
+{
+public:
+    static constexpr uint32_t kInitialCapacity = 5120;
+
+    DownloadBuffer();
+    ~DownloadBuffer();
+    DownloadBuffer(const DownloadBuffer&) = delete;
+    DownloadBuffer& operator=(const DownloadBuffer&) = delete;
+
+    // Appends the body of url to the buffer; true when the transfer succeeded
+    // and brought at least one byte. Basic authentication is sent only when
+    // both user and password are given. A failed call may leave part of a body.
+    bool Download(const wxString& url, const char* user = nullptr, const char* password = nullptr);
+
+    // libcurl's write callback; buffer is the DownloadBuffer.
+    static size_t WriteCallback(char* bytes, size_t size, size_t count, void* buffer);
+
+    // Download and decode what this call received; the image is left as it was
+    // on failure.
+    bool DownloadJpeg(const wxString& url, wxImage& image);
+    // type is a wxBitmapType; below 1 means any.
+    bool DownloadImage(const wxString& url, wxImage& image, long type);
+    // An empty MIME type means any.
+    bool DownloadImageAs(const wxString& url, wxImage& image, const wxString& mimeType);
+
+    // The bytes received so far; the block always has two free bytes after them.
+    const char* GetData() const { return m_data; }
+    uint32_t GetSize() const { return m_size; }
+    uint32_t GetCapacity() const { return m_capacity; }
+
+private:
+    template <typename Load>
+    bool DownloadAndDecode(const wxString& url, wxImage& image, Load load);
+
+    char* m_data;
+    uint32_t m_size;
+    uint32_t m_capacity;
+};

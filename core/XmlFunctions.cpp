@@ -1,0 +1,93 @@
+#include "core/XmlFunctions.h"
+
+#include <wx/xml/xml.h>
+
+#include <climits>
+#include <cwchar>
+
+wxXmlNode* FindXmlChild(wxXmlNode* parent, const wxString& name)
+{
+    if (!parent)
+        return nullptr;
+    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetName() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+wxXmlNode* FindXmlNodeRecursive(wxXmlNode* node, const wxString& name)
+{
+    // Walked without recursion: service replies may nest deeper than the stack allows.
+    wxXmlNode* current = node;
+    while (current) {
+        if (current->GetName() == name)
+            return current;
+        if (current->GetChildren()) {
+            current = current->GetChildren();
+            continue;
+        }
+        while (current != node && !current->GetNext())
+            current = current->GetParent();
+        if (current == node)
+            return nullptr;
+        current = current->GetNext();
+    }
+    return nullptr;
+}
+
+wxXmlNode* FindPreviousXmlSibling(wxXmlNode* parent, wxXmlNode* node)
+{
+    if (!parent || !node)
+        return nullptr;
+    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetNext() == node)
+            return child;
+    }
+    return nullptr;
+}
+
+int GetXmlAttrInt(wxXmlNode* node, const wxString& name)
+{
+    const wxString text = node ? node->GetAttribute(name, wxS("0")) : wxString(wxS("0"));
+    const long value = std::wcstol(text.wc_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double GetXmlAttrDouble(wxXmlNode* node, const wxString& name)
+{
+    const wxString text = node ? node->GetAttribute(name, wxS("0.0")) : wxString(wxS("0.0"));
+    return std::wcstod(text.wc_str(), nullptr);
+}
+
+void AddXmlAttrInt(wxXmlNode* node, const wxString& name, int value)
+{
+    if (node)
+        node->AddAttribute(name, wxString::Format(wxS("%d"), value));
+}
+
+void AddXmlAttrDouble(wxXmlNode* node, const wxString& name, double value)
+{
+    if (node)
+        node->AddAttribute(name, wxString::Format(wxS("%f"), value));
+}
+
+wxXmlNode* AddXmlTextChild(wxXmlNode* parent, const wxString& name, const wxString& text)
+{
+    if (!parent)
+        return nullptr;
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
+    // Before the first child; appended when there is none.
+    parent->InsertChild(element, parent->GetChildren());
+    return element;
+}
+
+wxXmlNode* AddXmlIntChild(wxXmlNode* parent, const wxString& name, int value)
+{
+    return AddXmlTextChild(parent, name, wxString::Format(wxS("%d"), value));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers over the toolkit's XML tree shared by the program's XML
+// readers and writers.
+//
+// Elements added with AddXmlTextChild and AddXmlIntChild go first among their
+// parent's children, so a document lists them in the reverse order of their
+// addition: readers find elements by name, never by position.
+
+#include <wx/string.h>
+
+class wxXmlNode;
+
+// The first direct child named name (case-sensitive); null when there is none.
+wxXmlNode* FindXmlChild(wxXmlNode* parent, const wxString& name);
+// The node itself when it is named name, else the first match of a depth-first
+// search in document order; null when there is none.
+wxXmlNode* FindXmlNodeRecursive(wxXmlNode* node, const wxString& name);
+// The child of parent just before node; null when node is the first child or
+// not a child of parent.
+wxXmlNode* FindPreviousXmlSibling(wxXmlNode* parent, wxXmlNode* node);
+
+// The leading decimal number of the attribute's text ("12px" gives 12); 0
+// when the attribute is missing or does not start with a number.
+int GetXmlAttrInt(wxXmlNode* node, const wxString& name);
+// The same for a floating-point number written with the current locale's
+// decimal separator; 0.0 when missing.
+double GetXmlAttrDouble(wxXmlNode* node, const wxString& name);
+
+// Adds the attribute after the node's others; an attribute of the same name
+// is not replaced.
+void AddXmlAttrInt(wxXmlNode* node, const wxString& name, int value);
+// Written "%f": six decimals with the current locale's decimal separator.
+void AddXmlAttrDouble(wxXmlNode* node, const wxString& name, double value);
+
+// Puts a new element holding the text before parent's other children and
+// returns it; the parent owns it.
+wxXmlNode* AddXmlTextChild(wxXmlNode* parent, const wxString& name, const wxString& text);
+wxXmlNode* AddXmlIntChild(wxXmlNode* parent, const wxString& name, int value);

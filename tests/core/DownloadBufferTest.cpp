@@ -1,0 +1,262 @@
+// Downloads from a loopback HTTP(S) server started by each test.
+
+#include "core/DownloadBuffer.h"
+
+#include "tests/common/TestSupport.h"
+#include "tests/core/ScopedTestConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// tests/core/loopback_server.py as a child process; it ends when its input
+// pipe closes, so a crashed test leaves no server behind.
+class LoopbackServer
+{
+public:
+    explicit LoopbackServer(const wxString& root, const wxString& cert = wxString(),
+                            const wxString& key = wxString())
+    {
+        std::vector<std::string> args = {"python3",
+                                         std::string((test::SourceDir() + wxS("/tests/core/loopback_server.py")).fn_str()),
+                                         "--root", std::string(root.fn_str())};
+        if (!cert.empty()) {
+            args.insert(args.end(), {"--cert", std::string(cert.fn_str()), "--key", std::string(key.fn_str())});
+            m_scheme = "https";
+        }
+        int input[2], output[2];
+        if (pipe(input) != 0 || pipe(output) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(input[0], 0);
+            dup2(output[1], 1);
+            close(input[1]);
+            close(output[0]);
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(&arg[0]);
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        close(input[0]);
+        close(output[1]);
+        m_input = input[1];
+        if (FILE* out = fdopen(output[0], "r")) {
+            if (std::fscanf(out, "%d", &m_port) != 1)
+                m_port = 0;
+            std::fclose(out);
+        }
+    }
+
+    ~LoopbackServer()
+    {
+        if (m_input >= 0)
+            close(m_input);
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    bool IsRunning() const { return m_port > 0; }
+
+    wxString Url(const char* path) const
+    {
+        return wxString::Format("%s://127.0.0.1:%d%s", m_scheme, m_port, path);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_port = 0;
+    const char* m_scheme = "http";
+};
+
+std::string Received(const DownloadBuffer& buffer)
+{
+    return std::string(buffer.GetData(), buffer.GetSize());
+}
+
+std::string Pattern(size_t n)
+{
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += static_cast<char>(i & 0xFF);
+    return out;
+}
+
+class DownloadBufferTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.IsRunning()); }
+
+    test::TempDir m_dir;
+    LoopbackServer m_server{m_dir.Path()};
+};
+
+TEST_F(DownloadBufferTest, BufferGrowsOnlyWhenTwoFreeBytesWouldNotRemain)
+{
+    DownloadBuffer fits;
+    EXPECT_EQ(fits.GetCapacity(), DownloadBuffer::kInitialCapacity);
+    ASSERT_TRUE(fits.Download(m_server.Url("/bytes/5118")));
+    EXPECT_EQ(fits.GetSize(), 5118u);
+    EXPECT_EQ(fits.GetCapacity(), 5120u);
+    EXPECT_EQ(Received(fits), Pattern(5118));
+
+    DownloadBuffer grows;
+    ASSERT_TRUE(grows.Download(m_server.Url("/bytes/5119")));
+    EXPECT_EQ(grows.GetSize(), 5119u);
+    EXPECT_GT(grows.GetCapacity(), 5120u);
+    EXPECT_GE(grows.GetCapacity(), grows.GetSize() + 2);
+    EXPECT_EQ(Received(grows), Pattern(5119));
+
+    // A second download appends.
+    ASSERT_TRUE(grows.Download(m_server.Url("/bytes/300000")));
+    EXPECT_EQ(Received(grows), Pattern(5119) + Pattern(300000));
+    EXPECT_GE(grows.GetCapacity(), grows.GetSize() + 2);
+}
+
+TEST_F(DownloadBufferTest, EmptyBodiesErrorStatusesAndDeadServersFail)
+{
+    DownloadBuffer buffer;
+    EXPECT_FALSE(buffer.Download(m_server.Url("/empty")));
+    EXPECT_FALSE(buffer.Download(m_server.Url("/missing")));
+    EXPECT_EQ(buffer.GetSize(), 0u);  // the error page is not taken for content
+    EXPECT_FALSE(buffer.Download(wxS("http://127.0.0.1:1/nothing")));
+    EXPECT_FALSE(buffer.Download(wxString()));
+
+    // An empty reply after earlier content is still a failure.
+    ASSERT_TRUE(buffer.Download(m_server.Url("/bytes/10")));
+    EXPECT_FALSE(buffer.Download(m_server.Url("/empty")));
+    EXPECT_EQ(buffer.GetSize(), 10u);
+}
+
+TEST_F(DownloadBufferTest, RedirectsAreFollowed)
+{
+    DownloadBuffer buffer;
+    ASSERT_TRUE(buffer.Download(m_server.Url("/redirect/bytes/77")));
+    EXPECT_EQ(Received(buffer), Pattern(77));
+    DownloadBuffer broken;
+    EXPECT_FALSE(broken.Download(m_server.Url("/redirect/missing")));
+}
+
+TEST_F(DownloadBufferTest, CredentialsAreSentOnlyAsAPair)
+{
+    struct Case
+    {
+        const char* user;
+        const char* password;
+        std::string header;
+    };
+    const Case cases[] = {
+        {"joe", "s3cret:x", "Basic am9lOnMzY3JldDp4"},
+        {"joe", nullptr, "none"},
+        {nullptr, "s3cret", "none"},
+        {nullptr, nullptr, "none"},
+    };
+    for (const Case& c : cases) {
+        DownloadBuffer buffer;
+        ASSERT_TRUE(buffer.Download(m_server.Url("/auth"), c.user, c.password));
+        EXPECT_EQ(Received(buffer), c.header) << (c.user ? c.user : "-") << (c.password ? c.password : "-");
+    }
+}
+
+TEST_F(DownloadBufferTest, BuffersFillOnSeveralThreadsAtOnce)
+{
+    const size_t kThreads = 6;
+    std::vector<std::thread> threads;
+    std::vector<std::string> received(kThreads);
+    std::vector<char> ok(kThreads, 0);
+    for (size_t i = 0; i < kThreads; ++i) {
+        const wxString url = m_server.Url(("/bytes/" + std::to_string(20000 + i)).c_str());
+        threads.emplace_back([&, i, url] {
+            DownloadBuffer buffer;
+            ok[i] = buffer.Download(url);
+            received[i] = Received(buffer);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t i = 0; i < kThreads; ++i) {
+        EXPECT_TRUE(ok[i]);
+        EXPECT_EQ(received[i], Pattern(20000 + i));
+    }
+}
+
+TEST_F(DownloadBufferTest, DownloadImageDecodesAPng)
+{
+    ASSERT_EQ(test::RunShell(wxString::Format("convert -size 7x5 xc:'#ff0000' '%s'", m_dir.File(wxS("red.png")))), 0);
+    DownloadBuffer buffer;
+    wxImage image;
+    ASSERT_TRUE(buffer.DownloadImage(m_server.Url("/file/red.png"), image, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(image.GetWidth(), 7);
+    EXPECT_EQ(image.GetHeight(), 5);
+    EXPECT_EQ(image.GetRed(3, 2), 255);
+    EXPECT_EQ(image.GetGreen(3, 2), 0);
+
+    wxImage any;
+    DownloadBuffer again;
+    ASSERT_TRUE(again.DownloadImage(m_server.Url("/file/red.png"), any, 0));
+    EXPECT_EQ(any.GetWidth(), 7);
+
+    // Bytes that are no picture leave the image as it was.
+    wxLogNull quiet;
+    DownloadBuffer text;
+    EXPECT_FALSE(text.DownloadImageAs(m_server.Url("/bytes/500"), image, wxS("image/png")));
+    EXPECT_EQ(image.GetWidth(), 7);
+}
+
+TEST_F(DownloadBufferTest, DownloadJpegDecodesAJpeg)
+{
+    ASSERT_EQ(test::RunShell(wxString::Format("convert -size 16x8 xc:'#0000ff' '%s'", m_dir.File(wxS("blue.jpg")))), 0);
+    DownloadBuffer buffer;
+    wxImage image;
+    ASSERT_TRUE(buffer.DownloadJpeg(m_server.Url("/file/blue.jpg"), image));
+    EXPECT_EQ(image.GetWidth(), 16);
+    EXPECT_GT(image.GetBlue(8, 4), 200);
+}
+
+TEST(DownloadBufferTls, SelfSignedCertificateNeedsTheConfiguredAuthority)
+{
+    test::TempDir dir;
+    const wxString cert = dir.File(wxS("cert.pem")), key = dir.File(wxS("key.pem"));
+    ASSERT_EQ(test::RunShell(wxString::Format(
+                  "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                  "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '%s' -out '%s' 2>/dev/null",
+                  key, cert)),
+              0);
+    LoopbackServer server(dir.Path(), cert, key);
+    ASSERT_TRUE(server.IsRunning());
+    test::ScopedTestConfig config;
+
+    DownloadBuffer refused;
+    EXPECT_FALSE(refused.Download(server.Url("/bytes/20")));
+    EXPECT_EQ(refused.GetSize(), 0u);
+
+    config.Get().Write(kCertificateAuthorityEntry, cert);
+    DownloadBuffer accepted;
+    ASSERT_TRUE(accepted.Download(server.Url("/bytes/20")));
+    EXPECT_EQ(Received(accepted), Pattern(20));
+
+    // The authority vouches for 127.0.0.1, not for another name of the same host.
+    wxString url = server.Url("/bytes/20");
+    url.Replace(wxS("127.0.0.1"), wxS("localhost"));
+    DownloadBuffer wrongHost;
+    EXPECT_FALSE(wrongHost.Download(url));
+}
+
+} // namespace

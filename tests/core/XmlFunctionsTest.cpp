@@ -1,0 +1,120 @@
+// The shared XML helpers: lookups, attribute numbers and prepended children.
+
+#include "core/XmlFunctions.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include <climits>
+
+namespace {
+
+// Parses text into doc and returns its root.
+wxXmlNode* Load(wxXmlDocument& doc, const char* text)
+{
+    wxStringInputStream stream(wxString::FromUTF8(text));
+    return doc.Load(stream) ? doc.GetRoot() : nullptr;
+}
+
+wxString ChildNames(wxXmlNode* parent)
+{
+    wxString names;
+    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
+        names += child->GetName();
+    return names;
+}
+
+TEST(XmlFunctions, AddedChildrenComeFirstAndReadBackByName)
+{
+    wxXmlDocument doc;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("Video"));
+    doc.SetRoot(root);
+    AddXmlTextChild(root, wxS("a"), wxS("alpha"));
+    AddXmlTextChild(root, wxS("b"), wxS("beta & <gamma>"));
+    wxXmlNode* c = AddXmlIntChild(root, wxS("c"), -42);
+    EXPECT_EQ(ChildNames(root), wxS("cba"));
+    EXPECT_EQ(c->GetNodeContent(), wxS("-42"));
+
+    // Written and read back, the texts survive escaping.
+    wxStringOutputStream out;
+    ASSERT_TRUE(doc.Save(out));
+    wxXmlDocument reread;
+    wxStringInputStream in(out.GetString());
+    ASSERT_TRUE(reread.Load(in));
+    EXPECT_EQ(FindXmlChild(reread.GetRoot(), wxS("b"))->GetNodeContent(), wxS("beta & <gamma>"));
+    EXPECT_EQ(FindXmlChild(reread.GetRoot(), wxS("a"))->GetNodeContent(), wxS("alpha"));
+    EXPECT_EQ(AddXmlTextChild(nullptr, wxS("x"), wxS("y")), nullptr);
+}
+
+TEST(XmlFunctions, FindersFollowDocumentOrder)
+{
+    wxXmlDocument doc;
+    wxXmlNode* root = Load(doc, "<r><first><deep id='1'><hit id='grandchild'/></deep></first>"
+                                "<hit id='second'/><Hit id='case'/></r>");
+    ASSERT_TRUE(root);
+    wxXmlNode* found = FindXmlNodeRecursive(root, wxS("hit"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetAttribute(wxS("id")), wxS("grandchild"));
+    EXPECT_EQ(FindXmlNodeRecursive(root, wxS("r")), root);
+    EXPECT_EQ(FindXmlNodeRecursive(root, wxS("none")), nullptr);
+    EXPECT_EQ(FindXmlNodeRecursive(nullptr, wxS("hit")), nullptr);
+    // The search stays inside the node it was given.
+    wxXmlNode* first = FindXmlChild(root, wxS("first"));
+    EXPECT_EQ(FindXmlNodeRecursive(first->GetChildren()->GetChildren(), wxS("Hit")), nullptr);
+
+    EXPECT_EQ(FindXmlChild(root, wxS("hit"))->GetAttribute(wxS("id")), wxS("second"));
+    EXPECT_EQ(FindXmlChild(root, wxS("HIT")), nullptr);
+    EXPECT_EQ(FindXmlChild(nullptr, wxS("hit")), nullptr);
+}
+
+TEST(XmlFunctions, PreviousSibling)
+{
+    wxXmlDocument doc;
+    wxXmlNode* root = Load(doc, "<r><a/><b/><c/></r>");
+    ASSERT_TRUE(root);
+    wxXmlNode* a = root->GetChildren();
+    wxXmlNode* b = a->GetNext();
+    wxXmlNode* c = b->GetNext();
+    EXPECT_EQ(FindPreviousXmlSibling(root, a), nullptr);
+    EXPECT_EQ(FindPreviousXmlSibling(root, b), a);
+    EXPECT_EQ(FindPreviousXmlSibling(root, c), b);
+    EXPECT_EQ(FindPreviousXmlSibling(root, root), nullptr);
+    EXPECT_EQ(FindPreviousXmlSibling(root, nullptr), nullptr);
+    EXPECT_EQ(FindPreviousXmlSibling(nullptr, b), nullptr);
+}
+
+TEST(XmlFunctions, AttributeNumbers)
+{
+    wxXmlDocument doc;
+    wxXmlNode* node = Load(doc, "<n size='12px' neg=' -7' word='x' big='99999999999' "
+                                "ratio='2.5cm' empty=''/>");
+    ASSERT_TRUE(node);
+    struct Case
+    {
+        const char* name;
+        int value;
+    };
+    const Case ints[] = {{"size", 12}, {"neg", -7}, {"word", 0}, {"missing", 0}, {"empty", 0}, {"big", INT_MAX}};
+    for (const Case& c : ints)
+        EXPECT_EQ(GetXmlAttrInt(node, c.name), c.value) << c.name;
+    EXPECT_DOUBLE_EQ(GetXmlAttrDouble(node, wxS("ratio")), 2.5);
+    EXPECT_DOUBLE_EQ(GetXmlAttrDouble(node, wxS("missing")), 0.0);
+
+    AddXmlAttrInt(node, wxS("w"), -3);
+    AddXmlAttrDouble(node, wxS("d"), 2.5);
+    AddXmlAttrInt(node, wxS("w"), 9);  // not replaced: the first one is read
+    EXPECT_EQ(node->GetAttribute(wxS("d")), wxS("2.500000"));
+    EXPECT_EQ(GetXmlAttrInt(node, wxS("w")), -3);
+    // Attributes keep the order of addition.
+    wxXmlAttribute* attr = node->GetAttributes();
+    while (attr && attr->GetName() != wxS("w"))
+        attr = attr->GetNext();
+    ASSERT_TRUE(attr && attr->GetNext());
+    EXPECT_EQ(attr->GetNext()->GetName(), wxS("d"));
+}
+
+} // namespace

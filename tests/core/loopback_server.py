@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""HTTP(S) server on 127.0.0.1 for the download tests.
+
+Prints the port it listens on, then serves until its standard input closes.
+Paths:
+  /bytes/N      N bytes of a repeating pattern
+  /empty        200 with an empty body
+  /missing      404 with a body
+  /redirect/P   302 to /P
+  /auth         the Authorization header it received, or "none"
+  /file/NAME    the file NAME of the folder given with --root
+"""
+import argparse
+import http.server
+import os
+import ssl
+import sys
+import threading
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    root = "."
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body, content_type="application/octet-stream"):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = self.path
+        if path.startswith("/bytes/"):
+            n = int(path[len("/bytes/"):])
+            pattern = bytes(range(256))
+            self.reply(200, (pattern * (n // 256 + 1))[:n])
+        elif path == "/empty":
+            self.reply(200, b"")
+        elif path == "/missing":
+            self.reply(404, b"<html>not here</html>", "text/html")
+        elif path.startswith("/redirect/"):
+            self.send_response(302)
+            self.send_header("Location", "/" + path[len("/redirect/"):])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif path == "/auth":
+            self.reply(200, (self.headers.get("Authorization") or "none").encode(), "text/plain")
+        elif path.startswith("/file/"):
+            name = os.path.basename(path[len("/file/"):])
+            with open(os.path.join(self.root, name), "rb") as f:
+                self.reply(200, f.read())
+        else:
+            self.reply(404, b"unknown")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", default=".")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    args = parser.parse_args()
+    Handler.root = args.root
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print(server.server_address[1], flush=True)
+    sys.stdin.read()  # the test closes it, or dies, when done
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
