@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 
 #include <cstdlib>
@@ -467,7 +468,7 @@ TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     };
     for (const auto& damage : damaged) {
         const wxString path = dir.File("damaged.ogg");
-        ASSERT_TRUE(media::WriteBytes(path, damage.second));
+        ASSERT_TRUE(damage.second.empty() ? wxFile().Create(path, true) : media::WriteBytes(path, damage.second));
         OGGHandler file(path.wc_str());
         EXPECT_FALSE(file.Read(true)) << damage.first;
         file.SetTitle(L"Never written");
