@@ -191,18 +191,18 @@ while start < len(data):
 
 std::string PcmDigest(const wxString& path)
 {
-    return std::string(test::CaptureShell("ffmpeg -v error -nostdin -i " + media::Quote(path) + " -map 0:a -f md5 -").utf8_str());
+    return std::string(test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -map 0:a -f md5 -").utf8_str());
 }
 
 wxString DecodeErrors(const wxString& path)
 {
-    return test::CaptureShell("ffmpeg -v error -nostdin -i " + media::Quote(path) + " -f null - 2>&1");
+    return test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -f null - 2>&1");
 }
 
 double ProbeDuration(const wxString& path)
 {
     return std::atof(test::CaptureShell("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                        media::Quote(path)).utf8_str());
+                                        test::Quoted(path)).utf8_str());
 }
 
 // The answer of a text getter as UTF-8, or absent.
@@ -263,7 +263,7 @@ TEST(M4ARead, ValuesOfTheAtomicParsleyFile)
     ASSERT_TRUE(file.HasAlbumArt());
     const AlbumArt* art = file.GetAlbumArt();
     ASSERT_NE(nullptr, art);
-    EXPECT_EQ(media::ReadBytes(media::Made("cover.jpg")), Bytes(art->data.Data(), art->data.Data() + art->ByteSize()));
+    EXPECT_EQ(test::ReadBytes(media::Made("cover.jpg")), Bytes(art->data.Data(), art->data.Data() + art->ByteSize()));
     file.GetPublisher();
     EXPECT_TRUE(file.GetValueBuffer().Equals(kNullValue));
 }
@@ -324,7 +324,7 @@ TEST(M4ARead, HandBuiltItemsAndHeaders)
         Item("\xA9" "cmt", {0x00, 0x41}),                          // begins with zero: skipped
         Item("trkn", {0, 0, 0, 7, 0, 12, 0, 0}),
     });
-    ASSERT_TRUE(media::WriteBytes(path, HandBuiltFile(items)));
+    ASSERT_TRUE(test::WriteBytes(path, HandBuiltFile(items)));
     M4AHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.GetTitle();
@@ -343,7 +343,7 @@ TEST(M4ARead, HandBuiltItemsAndHeaders)
 
     // With a title item beside "titl" the item wins, and saving any change drops "titl".
     const Bytes both = Join({Item("titl", Text("Old Title")), Item("\xA9nam", Text("New Title")), Item("gnre", {0, 0})});
-    ASSERT_TRUE(media::WriteBytes(path, HandBuiltFile(both)));
+    ASSERT_TRUE(test::WriteBytes(path, HandBuiltFile(both)));
     M4AHandler second(path.wc_str());
     ASSERT_TRUE(second.Read(true));
     second.GetTitle();
@@ -352,7 +352,7 @@ TEST(M4ARead, HandBuiltItemsAndHeaders)
     EXPECT_EQ("None", media::Utf8(second.GetValueBuffer().Data()));
     second.SetYear(L"2001");
     ASSERT_TRUE(second.Save(nullptr));
-    const Bytes saved = media::ReadBytes(path);
+    const Bytes saved = test::ReadBytes(path);
     EXPECT_EQ(std::string::npos, std::string(saved.begin(), saved.end()).find("titl"));
     EXPECT_EQ("New Title", MutagenTags(path)["title"]);
     EXPECT_EQ("2001", MutagenTags(path)["year"]);
@@ -504,7 +504,7 @@ TEST_F(M4ASave, RemovingTheCoverShrinksTheMoovByTheItem)
     const Layout after = AtomLayout(path);
     EXPECT_EQ(before.moovSize - before.covrSize, after.moovSize);
     EXPECT_EQ(0, after.covrSize);
-    EXPECT_EQ(wxString(), test::CaptureShell("AtomicParsley " + media::Quote(path) + " -t | grep -i covr"));
+    EXPECT_EQ(wxString(), test::CaptureShell("AtomicParsley " + test::Quoted(path) + " -t | grep -i covr"));
     EXPECT_EQ(0u, MutagenTags(path).count("cover"));
     EXPECT_EQ(pcm, PcmDigest(path));
     EXPECT_EQ("Atomic Title", MutagenTags(path)["title"]);
@@ -514,7 +514,7 @@ TEST_F(M4ASave, CoverFromFileAndTrackNumberOverAnExistingPair)
 {
     const wxString path = media::CopyTo(dir, "atomic.m4a");
     const wxString picture = dir.File("new.JPEG");
-    ASSERT_EQ(0, test::RunShell("convert -size 16x16 xc:red " + media::Quote(dir.File("new.jpg"))));
+    ASSERT_EQ(0, test::RunShell("convert -size 16x16 xc:red " + test::Quoted(dir.File("new.jpg"))));
     ASSERT_TRUE(wxRenameFile(dir.File("new.jpg"), picture));
 
     M4AHandler file(path.wc_str());
@@ -527,7 +527,7 @@ TEST_F(M4ASave, CoverFromFileAndTrackNumberOverAnExistingPair)
     ASSERT_TRUE(file.Save(nullptr));
 
     Values tags = MutagenTags(path);
-    EXPECT_EQ(std::to_string(media::ReadBytes(picture).size()), tags["cover"]);
+    EXPECT_EQ(std::to_string(test::ReadBytes(picture).size()), tags["cover"]);
     EXPECT_EQ("300", tags["track"]); // the pair keeps its total
     EXPECT_EQ("12", tags["total"]);
     EXPECT_EQ("Ambient Drone", tags["genre"]);
@@ -538,45 +538,45 @@ TEST_F(M4ASave, CoverFromFileAndTrackNumberOverAnExistingPair)
     EXPECT_EQ(300, again.GetTrackNumber());
     again.GetGenre();
     EXPECT_EQ("Ambient Drone", media::Utf8(again.GetValueBuffer().Data()));
-    EXPECT_EQ(media::ReadBytes(picture),
+    EXPECT_EQ(test::ReadBytes(picture),
               Bytes(again.GetAlbumArt()->data.Data(), again.GetAlbumArt()->data.Data() + again.GetAlbumArt()->ByteSize()));
 }
 
 TEST_F(M4ASave, ToAnotherTarget)
 {
     const wxString path = media::CopyTo(dir, "ffmpeg.m4a");
-    const Bytes original = media::ReadBytes(path);
+    const Bytes original = test::ReadBytes(path);
     const wxString target = dir.File("other.m4a");
     M4AHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetComment(L"Copied");
     ASSERT_TRUE(file.Save(target.wc_str()));
-    EXPECT_EQ(original, media::ReadBytes(path));
+    EXPECT_EQ(original, test::ReadBytes(path));
     EXPECT_EQ("Copied", MutagenTags(target)["comment"]);
     EXPECT_EQ("", DecodeErrors(target));
 
     // The handler still describes its own file, with the change pending.
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("Copied", MutagenTags(path)["comment"]);
-    EXPECT_EQ(media::ReadBytes(target), media::ReadBytes(path));
+    EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(path));
 }
 
 TEST_F(M4ASave, OffsetsThatCannotBeAdjustedAreNotWritten)
 {
     const wxString path = media::CopyTo(dir, "faststart.m4a");
-    Bytes bytes = media::ReadBytes(path);
+    Bytes bytes = test::ReadBytes(path);
     const std::string text(bytes.begin(), bytes.end());
     const size_t moov = text.find("moov") - 4;
     const size_t entry = text.find("stco") + 12;
     const Bytes inside = Be32(uint32_t(moov + 8)); // a chunk inside the moov itself
     std::copy(inside.begin(), inside.end(), bytes.begin() + long(entry));
-    ASSERT_TRUE(media::WriteBytes(path, bytes));
+    ASSERT_TRUE(test::WriteBytes(path, bytes));
 
     M4AHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetTitle(L"A longer title than the one there");
     EXPECT_FALSE(file.Save(nullptr));
-    EXPECT_EQ(bytes, media::ReadBytes(path));
+    EXPECT_EQ(bytes, test::ReadBytes(path));
     EXPECT_FALSE(wxFileExists(path + "RETAG.m4a"));
 }
 
@@ -584,14 +584,14 @@ TEST(M4AProtection, DrmsSampleEntry)
 {
     test::TempDir dir;
     const wxString plain = media::CopyTo(dir, "song_plain.m4a");
-    Bytes bytes = media::ReadBytes(plain);
+    Bytes bytes = test::ReadBytes(plain);
     const std::string text(bytes.begin(), bytes.end());
     const size_t stsd = text.find("stsd");
     const size_t entry = text.find("mp4a", stsd);
     ASSERT_NE(std::string::npos, entry);
     std::memcpy(&bytes[entry], "drms", 4);
     const wxString locked = dir.File("locked.m4a");
-    ASSERT_TRUE(media::WriteBytes(locked, bytes));
+    ASSERT_TRUE(test::WriteBytes(locked, bytes));
 
     EXPECT_TRUE(M4AHandler(locked.wc_str()).IsProtected()); // never read
     EXPECT_FALSE(M4AHandler(plain.wc_str()).IsProtected());
@@ -605,7 +605,7 @@ TEST(M4AProtection, DrmsSampleEntry)
 TEST(M4AMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
 {
     test::TempDir dir;
-    const Bytes good = media::ReadBytes(media::Made("atomic.m4a"));
+    const Bytes good = test::ReadBytes(media::Made("atomic.m4a"));
     const std::string text(good.begin(), good.end());
     const size_t moov = text.find("moov") - 4;
     const uint32_t moovSize = media::BE32(good, moov);
@@ -643,12 +643,12 @@ TEST(M4AMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     };
     for (const auto& damage : damaged) {
         const wxString path = dir.File("damaged.m4a");
-        ASSERT_TRUE(media::WriteBytes(path, damage.second));
+        ASSERT_TRUE(test::WriteBytes(path, damage.second));
         M4AHandler file(path.wc_str());
         EXPECT_FALSE(file.Read(true)) << damage.first;
         file.SetTitle(L"Never written");
         EXPECT_FALSE(file.Save(nullptr)) << damage.first;
-        EXPECT_EQ(damage.second, media::ReadBytes(path)) << damage.first;
+        EXPECT_EQ(damage.second, test::ReadBytes(path)) << damage.first;
         wxArrayString left;
         wxDir::GetAllFiles(dir.Path(), &left);
         EXPECT_EQ(1u, left.size()) << damage.first;

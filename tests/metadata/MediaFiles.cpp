@@ -5,7 +5,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -24,10 +23,21 @@ const std::map<wxString, Recipe>& Recipes()
 {
     static const std::map<wxString, Recipe> recipes = {
         // MP3
-        {"vbr.mp3", {"", "sox -R -D -n -r 44100 -c 2 -b 16 sweep.wav synth 20 sine 100:8000 pinknoise mix"
-                         " && lame --quiet --noreplaygain -V 2 sweep.wav vbr.mp3 && rm sweep.wav"}},
         {"mono.mp3", {"song.wav", "lame --quiet --noreplaygain -m m -b 64 song.wav mono.mp3"}},
         {"mpeg2.mp3", {"song.wav", "lame --quiet --noreplaygain --resample 22.05 -b 64 song.wav mpeg2.mp3"}},
+        // id3v2 writes ID3v2.3 and ID3v1 tags; genre 17 becomes "(17)".
+        {"id3v2tool.mp3", {"song_cbr128.mp3", "cp song_cbr128.mp3 id3v2tool.mp3 && id3v2 -t 'Tool Title'"
+                                              " -a 'Tool Artist' -A 'Tool Album' -y 2001 -T 5/9 -g 17"
+                                              " -c 'Tool comment' id3v2tool.mp3"}},
+        // mid3v2 writes ID3v2.4.
+        {"mid3v2.mp3", {"song_cbr128.mp3", "cp song_cbr128.mp3 mid3v2.mp3 && mid3v2 -t 'Mid Title' -a 'Mid Artist'"
+                                           " -A 'Mid Album' -T 07/12 --TCON '(17)Rock' --TPE2 'Mid Band'"
+                                           " --TCOM 'Mid Composer' --TCOP 'Mid Copyright' --TPUB 'Mid Label'"
+                                           " -c 'Mid comment' -y 2003 mid3v2.mp3 > /dev/null"}},
+        {"ffmpeg.mp3", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a libmp3lame -b:a 128k"
+                                    " -metadata title='Ff Title' -metadata artist='Ff Artist' -metadata album='Ff Album'"
+                                    " -metadata date=2005 -metadata track=4 -metadata genre=Jazz"
+                                    " -metadata album_artist='Ff Band' -metadata composer='Ff Composer' ffmpeg.mp3"}},
         // M4A: ffmpeg puts the moov after the media data unless asked for faststart.
         {"ffmpeg.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k -metadata title='Sine Title'"
                                     " -metadata artist='Sine Artist' -metadata album='Sine Album' -metadata date=2011"
@@ -71,7 +81,7 @@ wxString Made(const wxString& name)
                                                  !wxCopyFile(source, Folder().File(need)))))
             return wxString();
     }
-    const wxString command = "cd " + Quote(Folder().Path()) + " && " + recipe->second.command;
+    const wxString command = "cd " + test::Quoted(Folder().Path()) + " && " + recipe->second.command;
     if (test::RunShell(command) != 0 || !wxFileExists(path)) {
         ADD_FAILURE() << "making " << name << " failed: " << command;
         return wxString();
@@ -88,45 +98,16 @@ wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& 
     return target;
 }
 
-std::vector<uint8_t> ReadBytes(const wxString& path)
-{
-    std::vector<uint8_t> bytes;
-    if (FILE* file = std::fopen(path.fn_str(), "rb")) {
-        uint8_t block[65536];
-        size_t n;
-        while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-            bytes.insert(bytes.end(), block, block + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
-bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.fn_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
-
 uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 | uint32_t(bytes[offset + 2]) << 8 |
            bytes[offset + 3];
 }
 
-wxString Quote(const wxString& text)
-{
-    wxString quoted = text;
-    quoted.Replace("'", "'\\''");
-    return "'" + quoted + "'";
-}
-
 wxString Python(const std::string& script, const wxString& path)
 {
     // The system interpreter carries mutagen; a pyenv shim first on PATH may not.
-    return test::CaptureShell("/usr/bin/python3 -c " + Quote(wxString::FromUTF8(script)) + " " + Quote(path));
+    return test::CaptureShell("/usr/bin/python3 -c " + test::Quoted(wxString::FromUTF8(script)) + " " + test::Quoted(path));
 }
 
 std::string Utf8(const wchar_t* text)

@@ -4,6 +4,7 @@
 // check them (mutagen, ffprobe).
 
 #include "tests/common/TestSupport.h"
+#include "tests/metadata/MediaTestSupport.h"
 
 #include <wx/string.h>
 
@@ -20,16 +21,11 @@ wxString Made(const wxString& name);
 // A private copy of a made file, named as given (the made file's name by default).
 wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& as = wxString());
 
-std::vector<uint8_t> ReadBytes(const wxString& path);
-bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes);
 // Big-endian 32-bit number at offset.
 uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset);
 
 // Runs a Python script with mutagen available; argument 1 is path. Returns what it printed.
 wxString Python(const std::string& script, const wxString& path);
-// Single-quoted for the shell.
-wxString Quote(const wxString& text);
-
 // The wide text as UTF-8 (for comparing with the readers' output).
 std::string Utf8(const wchar_t* text);
 

@@ -15,9 +15,19 @@ std::vector<uint8_t> ReadBytes(const wxString& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-wxString Quoted(const wxString& path)
+bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes)
 {
-    return "'" + path + "'";
+    std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return bool(out);
+}
+
+wxString Quoted(const wxString& text)
+{
+    wxString quoted = text;
+    quoted.Replace("'", "'\\''");
+    return "'" + quoted + "'";
 }
 
 void MustRun(const wxString& command)

@@ -41,8 +41,8 @@ public:
     {
         renames.emplace_back(from, to);
         // The old file is still there, whole, when the new one takes its place.
-        oldFileAtRename = media::ReadBytes(wxString(to));
-        newFileAtRename = media::ReadBytes(wxString(from));
+        oldFileAtRename = test::ReadBytes(wxString(to));
+        newFileAtRename = test::ReadBytes(wxString(from));
         return failRename ? -1 : MultiMediaFile::RenameFile(from, to);
     }
 
@@ -84,23 +84,23 @@ TEST(FormatDetection, NameDecidesOnlyWhereTheBytesLeaveItOpen)
     EXPECT_EQ(kFormatMp3, FormatOf(media::CopyTo(dir, "song_cbr128.mp3", "plain.flac")));
 
     // A file whose start is not audio but which ends in an ID3v1 tag is MP3 only by its name.
-    Bytes v1only = media::ReadBytes(media::Made("song_id3v1.mp3"));
+    Bytes v1only = test::ReadBytes(media::Made("song_id3v1.mp3"));
     ASSERT_GT(v1only.size(), 128u);
     ASSERT_EQ(0, std::memcmp(&v1only[v1only.size() - 128], "TAG", 3));
     v1only.insert(v1only.begin(), 16, 0);
-    ASSERT_TRUE(media::WriteBytes(dir.File("v1.mp3"), v1only));
-    ASSERT_TRUE(media::WriteBytes(dir.File("v1.mpa"), v1only));
+    ASSERT_TRUE(test::WriteBytes(dir.File("v1.mp3"), v1only));
+    ASSERT_TRUE(test::WriteBytes(dir.File("v1.mpa"), v1only));
     EXPECT_EQ(kFormatMp3, FormatOf(dir.File("v1.mp3")));
     EXPECT_EQ(kFormatUnknown, FormatOf(dir.File("v1.mpa")));
 
     // An ID3 header whose size bytes are not syncsafe is no ID3 header.
-    Bytes broken = media::ReadBytes(tagged);
+    Bytes broken = test::ReadBytes(tagged);
     broken[6] = 0x80;
-    ASSERT_TRUE(media::WriteBytes(dir.File("broken.flac"), broken));
+    ASSERT_TRUE(test::WriteBytes(dir.File("broken.flac"), broken));
     EXPECT_EQ(kFormatUnknown, FormatOf(dir.File("broken.flac")));
 
     EXPECT_EQ(kFormatUnknown, FormatOf(dir.File("missing.mp3")));
-    ASSERT_TRUE(media::WriteBytes(dir.File("tiny.mp3"), Bytes{'T', 'A', 'G'}));
+    ASSERT_TRUE(test::WriteBytes(dir.File("tiny.mp3"), Bytes{'T', 'A', 'G'}));
     EXPECT_EQ(kFormatUnknown, FormatOf(dir.File("tiny.mp3")));
 }
 
@@ -201,7 +201,7 @@ protected:
         path = media::CopyTo(dir, "song_cbr128.mp3", "song.mp3");
         ASSERT_FALSE(path.empty());
         ASSERT_EQ(0, chmod(path.fn_str(), 0640));
-        original = media::ReadBytes(path);
+        original = test::ReadBytes(path);
     }
 
     mode_t ModeOf(const wxString& name)
@@ -232,7 +232,7 @@ TEST_F(TagFileSave, InPlaceGoesThroughTheTemporaryNameAndOneRename)
     EXPECT_EQ(std::wstring(path.wc_str()), file.renames[0].second);
     EXPECT_EQ(original, file.oldFileAtRename);
     EXPECT_EQ(Saved(), file.newFileAtRename);
-    EXPECT_EQ(Saved(), media::ReadBytes(path));
+    EXPECT_EQ(Saved(), test::ReadBytes(path));
     EXPECT_EQ(0640u, ModeOf(path));
     EXPECT_FALSE(wxFileExists(path + "RETAG.mp3"));
 
@@ -256,16 +256,16 @@ TEST_F(TagFileSave, FailuresLeaveTheOriginalWhole)
         EXPECT_FALSE(file.Save(nullptr));
         EXPECT_TRUE(file.renames.empty());
     }
-    EXPECT_EQ(original, media::ReadBytes(path));
+    EXPECT_EQ(original, test::ReadBytes(path));
     EXPECT_EQ(0640u, ModeOf(path));
     EXPECT_FALSE(wxFileExists(path + "RETAG.mp3"));
 
     // A file that already has the temporary name is never overwritten.
-    ASSERT_TRUE(media::WriteBytes(path + "RETAG.mp3", Bytes{'k', 'e', 'e', 'p'}));
+    ASSERT_TRUE(test::WriteBytes(path + "RETAG.mp3", Bytes{'k', 'e', 'e', 'p'}));
     ProbeFile blocked(path.wc_str());
     EXPECT_FALSE(blocked.Save(nullptr));
-    EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), media::ReadBytes(path + "RETAG.mp3"));
-    EXPECT_EQ(original, media::ReadBytes(path));
+    EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), test::ReadBytes(path + "RETAG.mp3"));
+    EXPECT_EQ(original, test::ReadBytes(path));
 }
 
 TEST_F(TagFileSave, OtherTargetLeavesTheFileAlone)
@@ -273,8 +273,8 @@ TEST_F(TagFileSave, OtherTargetLeavesTheFileAlone)
     ProbeFile file(path.wc_str());
     const wxString target = dir.File("copy.mp3");
     ASSERT_TRUE(file.Save(target.wc_str()));
-    EXPECT_EQ(original, media::ReadBytes(path));
-    EXPECT_EQ(Saved(), media::ReadBytes(target));
+    EXPECT_EQ(original, test::ReadBytes(path));
+    EXPECT_EQ(Saved(), test::ReadBytes(target));
     EXPECT_EQ(0640u, ModeOf(target));
 }
 
@@ -283,7 +283,7 @@ TEST_F(TagFileSave, ReadOnlyFileKeepsItsMode)
     ASSERT_EQ(0, chmod(path.fn_str(), 0444));
     ProbeFile file(path.wc_str());
     ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ(Saved(), media::ReadBytes(path));
+    EXPECT_EQ(Saved(), test::ReadBytes(path));
     EXPECT_EQ(0444u, ModeOf(path));
 }
 
