@@ -7,8 +7,6 @@
 #include "core/DBTable.h"
 
 struct PictureRecord;
-class CIVideo;
-class CISong;
 
 struct AlbumRecord
 {
@@ -42,27 +40,19 @@ public:
 
     // Adding a member twice keeps one membership and answers true.
     bool AddToPhotoAlbum(const wxString& path, const wxString& name);
-    bool AddToVideoAlbum(const wxString& path, const wxString& name);
-    bool AddToPlaylist(const wxString& path, const wxString& name);
     bool RemoveFromPhotoAlbum(const wxString& path, const wxString& name);
-    bool RemoveFromVideoAlbum(const wxString& path, const wxString& name);
-    bool RemoveFromPlaylist(const wxString& path, const wxString& name);
 
     // Members as whole media rows, in the order they were added. A member
     // whose row is missing ends the listing; one whose file is gone comes
-    // back removed (flag set, or empty path).
+    // back with its removed flag set.
     bool SelectAlbumMembers(const wxString& name);
     bool GetNextPhotoMember(PictureRecord& record);
-    bool GetNextVideoMember(CIVideo& item);
-    bool GetNextSongMember(CISong& item);
 
     bool IsInAlbum(int albumId, int contentId);
     // Drops every membership of one media row in the current kind.
     bool RemoveContentFromAll(int contentId);
 
     bool GetPhotoMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId);
-    bool GetVideoMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId);
-    bool GetSongMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId);
 
     // Deletes one media row by deleteSql and its memberships of the current
     // kind, in one transaction; true when both ran.
