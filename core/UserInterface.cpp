@@ -1,5 +1,7 @@
 #include "core/UserInterface.h"
 
+#include "platform/Browser.h"
+
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
@@ -24,7 +26,7 @@ public:
 
     void BeginBusy() override { wxBeginBusyCursor(); }
     void EndBusy() override { wxEndBusyCursor(); }
-    bool OpenLink(const wxString& url) override { return wxLaunchDefaultBrowser(url); }
+    bool OpenLink(const wxString& url) override { return platform::OpenInBrowser(url); }
 };
 
 DesktopUserInterface g_desktop;

@@ -35,6 +35,7 @@ int ShowMessageBox(const wxString& text, const wxString& caption = wxS("Message"
                    long style = wxOK, wxWindow* parent = nullptr);
 int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
               int initial = 0, wxWindow* parent = nullptr);
+// Opens http:, https: and mailto: links only; false for any other text.
 bool OpenLink(const wxString& url);
 
 // Shows the busy cursor for its lifetime.

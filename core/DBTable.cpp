@@ -1,0 +1,160 @@
+#include "core/DBTable.h"
+
+#include "core/LibraryDatabase.h"
+#include "core/UserInterface.h"
+
+#include <wx/wxsqlite3.h>
+
+void SQLParam::BindTo(wxSQLite3Statement& statement, int index) const
+{
+    switch (m_kind) {
+    case Kind::Int: statement.Bind(index, m_int); break;
+    case Kind::Double: statement.Bind(index, m_double); break;
+    case Kind::Text: statement.Bind(index, m_text); break;
+    }
+}
+
+namespace {
+
+wxSQLite3Statement Prepare(wxSQLite3Database& db, const wxString& sql, const SQLParams& params)
+{
+    wxSQLite3Statement statement = db.PrepareStatement(sql);
+    for (size_t i = 0; i < params.size(); ++i)
+        params[i].BindTo(statement, int(i) + 1);
+    return statement;
+}
+
+// Untranslated: it names SQLite's result code. Shown on the GUI thread.
+void ReportQueryError(const wxSQLite3Exception& e, const wxString& sql)
+{
+    ShowMessageBox(wxString::Format("Error Querying Database: %s\n%s", GetSQLiteResultName(e.GetErrorCode()), sql),
+                   wxS("Database Error"), wxOK);
+}
+
+} // namespace
+
+DBTable::DBTable() = default;
+
+DBTable::~DBTable() = default;
+
+void DBTable::SetTable(LibraryDatabase* holder, const wxString& tableName)
+{
+    m_holder = holder;
+    m_connection = nullptr;
+    m_tableName = tableName;
+}
+
+void DBTable::SetTable(wxSQLite3Database* connection, const wxString& tableName)
+{
+    m_holder = nullptr;
+    m_connection = connection;
+    m_tableName = tableName;
+}
+
+wxSQLite3Database* DBTable::Connection()
+{
+    wxSQLite3Database* db = m_connection ? m_connection : m_holder ? m_holder->GetConnection() : nullptr;
+    // A library that failed to open leaves every operation failing quietly;
+    // the user was told when it failed.
+    if (!db || !db->IsOpen())
+        return nullptr;
+    if (!m_tableName.empty() && !db->TableExists(m_tableName))
+        return nullptr;
+    return db;
+}
+
+wxSQLite3Database* DBTable::GetDatabase()
+{
+    try {
+        return Connection();
+    } catch (const wxSQLite3Exception&) {
+        return nullptr;
+    }
+}
+
+bool DBTable::ExecuteUpdate(const wxString& sql, const SQLParams& params)
+{
+    try {
+        wxSQLite3Database* db = Connection();
+        if (!db)
+            return false;
+        Prepare(*db, sql, params).ExecuteUpdate();
+        return true;
+    } catch (const wxSQLite3Exception&) {
+        return false;
+    }
+}
+
+bool DBTable::Query(const wxString& sql, const SQLParams& params)
+{
+    try {
+        wxSQLite3Database* db = Connection();
+        if (!db)
+            return false;
+        ResetResultSet();
+        m_resultSet.reset(new wxSQLite3ResultSet(Prepare(*db, sql, params).ExecuteQuery()));
+        return true;
+    } catch (const wxSQLite3Exception& e) {
+        ResetResultSet();
+        ReportQueryError(e, sql);
+        return false;
+    }
+}
+
+bool DBTable::Select(const wxString& clause, const SQLParams& params)
+{
+    return Query(wxString::Format("SELECT * FROM %s %s", m_tableName, clause), params);
+}
+
+wxSQLite3ResultSet* DBTable::NextRow()
+{
+    if (!m_resultSet)
+        return nullptr;
+    try {
+        if (m_resultSet->NextRow())
+            return m_resultSet.get();
+    } catch (const wxSQLite3Exception& e) {
+        ReportQueryError(e, m_resultSet->GetSQL());
+    }
+    ResetResultSet();
+    return nullptr;
+}
+
+void DBTable::ResetResultSet()
+{
+    m_resultSet.reset();
+}
+
+wxString GetSQLiteResultName(int errorCode)
+{
+    // The wrapper's own text for a code is SQLite's English description.
+    static const char* const names[] = {
+        "SQLITE_OK",       "SQLITE_ERROR",      "SQLITE_INTERNAL", "SQLITE_PERM",       "SQLITE_ABORT",
+        "SQLITE_BUSY",     "SQLITE_LOCKED",     "SQLITE_NOMEM",    "SQLITE_READONLY",   "SQLITE_INTERRUPT",
+        "SQLITE_IOERR",    "SQLITE_CORRUPT",    "SQLITE_NOTFOUND", "SQLITE_FULL",       "SQLITE_CANTOPEN",
+        "SQLITE_PROTOCOL", "SQLITE_EMPTY",      "SQLITE_SCHEMA",   "SQLITE_TOOBIG",     "SQLITE_CONSTRAINT",
+        "SQLITE_MISMATCH", "SQLITE_MISUSE",     "SQLITE_NOLFS",    "SQLITE_AUTH",       "SQLITE_FORMAT",
+        "SQLITE_RANGE",    "SQLITE_NOTADB",     "SQLITE_NOTICE",   "SQLITE_WARNING"};
+    const int primary = errorCode & 0xff;
+    if (primary >= 0 && primary < int(WXSIZEOF(names)))
+        return names[primary];
+    if (primary == 100)
+        return wxS("SQLITE_ROW");
+    if (primary == 101)
+        return wxS("SQLITE_DONE");
+    return wxSQLite3Exception::ErrorCodeAsString(errorCode);
+}
+
+wxString QuoteSQLString(const wxString& value)
+{
+    wxString quoted = value;
+    quoted.Replace(wxS("\""), wxS("\"\""));
+    return quoted;
+}
+
+wxString FormatSQLDouble(double value)
+{
+    wxString text = wxString::Format("%f", value);
+    text.Replace(wxS(","), wxS("."));
+    return text;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The base of every accessor of the library database: one small object per
+// table, usually made on the stack for one operation. It finds its connection,
+// runs statements and queries with bound values, and steps through rows.
+//
+// Values never become SQL text: every value goes to a "?" parameter. A
+// failing query tells the user (from any thread: the message is shown on the
+// GUI thread); a failing statement answers false silently.
+
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class LibraryDatabase;
+class wxSQLite3Database;
+class wxSQLite3ResultSet;
+class wxSQLite3Statement;
+
+// One value for a "?" parameter of a statement.
+class SQLParam
+{
+public:
+    SQLParam(int value) : m_kind(Kind::Int), m_int(value) {}
+    SQLParam(double value) : m_kind(Kind::Double), m_double(value) {}
+    SQLParam(const wxString& value) : m_kind(Kind::Text), m_text(value) {}
+    SQLParam(const char* value) : m_kind(Kind::Text), m_text(value) {}
+    SQLParam(const wchar_t* value) : m_kind(Kind::Text), m_text(value) {}
+
+    void BindTo(wxSQLite3Statement& statement, int index) const;
+
+private:
+    enum class Kind
+    {
+        Int,
+        Double,
+        Text
+    };
+    Kind m_kind;
+    int m_int = 0;
+    double m_double = 0;
+    wxString m_text;
+};
+
+using SQLParams = std::vector<SQLParam>;
+
+class DBTable
+{
+public:
+    DBTable();
+    virtual ~DBTable();
+    DBTable(const DBTable&) = delete;
+    DBTable& operator=(const DBTable&) = delete;
+
+    // Attach to the library's connection of the moment, or to a connection of
+    // one's own; name the table (empty: no table-existence test).
+    void SetTable(LibraryDatabase* holder, const wxString& tableName);
+    void SetTable(wxSQLite3Database* connection, const wxString& tableName);
+    const wxString& GetTableName() const { return m_tableName; }
+
+    // The open connection to use, or null when there is none or the named
+    // table does not exist (names compare without case).
+    wxSQLite3Database* GetDatabase();
+
+    // Runs the first statement of sql; true when it ran, changed rows or not.
+    bool ExecuteUpdate(const wxString& sql, const SQLParams& params = SQLParams());
+    // Starts a query; the rows come from NextRow.
+    bool Query(const wxString& sql, const SQLParams& params = SQLParams());
+    // "SELECT * FROM <table> <clause>".
+    bool Select(const wxString& clause = wxString(), const SQLParams& params = SQLParams());
+    // The next row of the current query, or null at its end (the query is then closed).
+    wxSQLite3ResultSet* NextRow();
+    // Abandons the current query.
+    void ResetResultSet();
+
+private:
+    wxSQLite3Database* Connection();  // throws what the existence test throws
+
+    LibraryDatabase* m_holder = nullptr;
+    wxString m_tableName;
+    wxSQLite3Database* m_connection = nullptr;
+    std::unique_ptr<wxSQLite3ResultSet> m_resultSet;
+};
+
+// The name of SQLite's primary result code of an error ("SQLITE_CANTOPEN"),
+// as the database's messages show it.
+wxString GetSQLiteResultName(int errorCode);
+
+// The value with every double quote doubled, for a double-quoted SQL literal.
+wxString QuoteSQLString(const wxString& value);
+// The value as "%f" text with a decimal point whatever the locale.
+wxString FormatSQLDouble(double value);

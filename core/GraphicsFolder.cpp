@@ -1,0 +1,101 @@
+#include "core/GraphicsFolder.h"
+
+#include "core/ProgramFolders.h"
+#include "core/UserInterface.h"
+
+#include <wx/config.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+namespace {
+
+GraphicsFolder* g_instance = nullptr;
+
+wxString ReadSetting(const wxString& key, const wxString& fallback)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    return config ? config->Read(key, fallback) : fallback;
+}
+
+// True when a folder of that name stands in the graphics folder or in one of
+// its sub-folders: a skin may translate only its pages ("html/fr").
+bool HasLanguageFolder(const wxString& graphics, const wxString& name)
+{
+    if (name.empty())
+        return false;
+    if (wxFileName::DirExists(JoinPath(graphics, name)))
+        return true;
+    wxDir dir(graphics);
+    wxString sub;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&sub, wxString(), wxDIR_DIRS); more; more = dir.GetNext(&sub))
+        if (wxFileName::DirExists(JoinPath(JoinPath(graphics, sub), name)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+wxString GetGraphicsFolder()
+{
+    wxFileName folder = wxFileName::DirName(ResolveProgramPath(ReadSetting(wxS("/Paths/Graphics"), wxString())));
+    folder.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                     wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+}
+
+void GraphicsFolder::LoadAppIcon()
+{
+    wxString name = ReadSetting(wxS("/IconName"), wxS("ZoltManger"));
+    if (wxFileName(name).GetExt().empty())
+        name += wxS(".png");
+    const wxString path = FindGraphicsFile(name);
+    if (wxFileName::FileExists(path))
+        m_icon.LoadFile(path, wxBITMAP_TYPE_PNG);
+}
+
+void GraphicsFolder::SetLanguage(const wxString& canonicalName)
+{
+    const wxString graphics = GetGraphicsFolder();
+    if (HasLanguageFolder(graphics, canonicalName))
+        m_language = canonicalName;
+    else if (HasLanguageFolder(graphics, canonicalName.Left(2)))
+        m_language = canonicalName.Left(2);
+    else
+        m_language.clear();
+}
+
+wxString GraphicsFolder::FindGraphicsFile(const wxString& name, const wxString& subFolder, bool check) const
+{
+    const wxString base = subFolder.empty() ? GetGraphicsFolder() : JoinPath(GetGraphicsFolder(), subFolder);
+    if (!m_language.empty()) {
+        const wxString translated = JoinPath(JoinPath(base, m_language), name);
+        if (wxFileName::FileExists(translated))
+            return translated;
+    }
+    const wxString path = JoinPath(base, name);
+    if (!check || wxFileName::FileExists(path))
+        return path;
+    ShowMessageBox(wxS("Graphics file not found:\n") + path, wxS("Message"), wxOK | wxCENTRE);
+    return wxString();
+}
+
+wxString GraphicsFolder::GetGraphicsPath(const wxString& name, bool isFolder) const
+{
+    const wxString graphics = GetGraphicsFolder();
+    if (!m_language.empty()) {
+        const wxString translated = JoinPath(JoinPath(graphics, m_language), name);
+        if (isFolder ? wxFileName::DirExists(translated) : wxFileName::FileExists(translated))
+            return translated;
+    }
+    return JoinPath(graphics, name);
+}
+
+void SetGraphicsFolderInstance(GraphicsFolder* folder)
+{
+    g_instance = folder;
+}
+
+GraphicsFolder* GetGraphicsFolderInstance()
+{
+    return g_instance;
+}

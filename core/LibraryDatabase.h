@@ -1,0 +1,58 @@
+#pragma once
+// The user's media library, "Trovanel.db" in the user data folder, and the
+// one connection to it that the whole process shares (the GUI thread and the
+// workers alike, which needs SQLite's serialized threading mode).
+//
+// The program creates no tables: on first use the installed template is
+// copied; later, a user copy older than the template is brought up to it by
+// the template's Upgrades rows, all in one transaction.
+
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+class LibraryDatabase
+{
+public:
+    LibraryDatabase();
+    ~LibraryDatabase();
+    LibraryDatabase(const LibraryDatabase&) = delete;
+    LibraryDatabase& operator=(const LibraryDatabase&) = delete;
+
+    // Opens the user copy once (copying or upgrading it first); true when
+    // open. Tells the user when the final open fails. GUI thread.
+    bool Open();
+    // Locates both files and creates or upgrades the user copy; true when the
+    // user copy is ready to be opened.
+    bool Prepare();
+    // Opens path on connection (read-only when asked), serialized, with a
+    // busy timeout of 60000 ms; false with GetLastError set on failure.
+    bool OpenFile(wxSQLite3Database& connection, const wxString& path, bool readOnly = false);
+    // The installed template: "/Paths/Database" (default ".") under the
+    // program folder, joined with "Trovanel.db".
+    wxString GetTemplatePath() const;
+    // Runs the template's Upgrades rows above userVersion on the user
+    // connection in Version order; false when the rows cannot be read or one
+    // of them fails. The caller holds the transaction.
+    bool RunUpgrades(wxSQLite3Database& user, wxSQLite3Database& templateDb, int userVersion);
+
+    // The shared connection; closed until Open succeeds. Never replaced.
+    wxSQLite3Database* GetConnection() const { return m_connection; }
+    // True when this run made the user copy from the template.
+    bool IsNewlyCreated() const { return m_newlyCreated; }
+    const wxString& GetUserPath() const { return m_userPath; }
+    // The name of SQLite's result code of the last failed open.
+    const wxString& GetLastError() const { return m_lastError; }
+
+private:
+    bool CopyTemplate(const wxString& templatePath);
+    void UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb);
+
+    wxSQLite3Database* m_connection;
+    wxString m_userPath;
+    wxString m_lastError;
+    bool m_newlyCreated = false;
+};
+
+// The process-wide library (null before the library node made it).
+LibraryDatabase* GetLibraryDatabase();
