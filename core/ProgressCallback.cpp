@@ -1,0 +1,17 @@
+#include "core/ProgressCallback.h"
+
+bool ProgressCallback::IsCancelled(const ProgressCallback* callback)
+{
+    return callback && callback->m_cancelled;
+}
+
+void ProgressCallback::Cancel()
+{
+    m_cancelled = true;
+}
+
+void ProgressCallback::Start(int total, const wxChar* message)
+{
+    m_cancelled = false;
+    m_message = message ? wxString(message) : wxString();
+}

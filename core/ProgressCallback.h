@@ -1,0 +1,36 @@
+#pragma once
+// Receiver of progress reports from long operations (decoding, ripping,
+// transcoding, burning, lookups). Workers call it from their own thread and
+// poll the cancelled flag between units of work; a plain instance is a silent
+// cancel token. Windows that show progress derive from it and must not touch
+// GTK from the worker thread.
+
+#include <wx/string.h>
+
+class ProgressCallback
+{
+public:
+    ProgressCallback() = default;
+    virtual ~ProgressCallback() = default;
+
+    // False for a null callback.
+    static bool IsCancelled(const ProgressCallback* callback);
+
+    // Called on the GUI thread when the user asks to stop.
+    virtual void Cancel();
+    // Begins counted work: clears the cancelled flag and keeps the message
+    // (null stands for the empty text); the total is not kept here.
+    virtual void Start(int total, const wxChar* message);
+    virtual void SetProgress(int position) {}
+    virtual void Finish() {}
+
+    const wxString& GetMessage() const { return m_message; }
+
+    // A plain byte written by the GUI thread and read by the worker without a
+    // lock: a late read only delays the stop by one unit of work. Users that
+    // reuse a callback may clear it themselves.
+    bool m_cancelled = false;
+
+protected:
+    wxString m_message;
+};

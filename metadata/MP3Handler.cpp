@@ -1,0 +1,656 @@
+#include "metadata/MP3Handler.h"
+
+#include "metadata/GenreTable.h"
+#include "metadata/MpegFrameHeader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+// Frame format flags (the second flag byte).
+const uint16_t kV3Compressed = 0x0080;
+const uint16_t kV3Encrypted = 0x0040;
+const uint16_t kV3Grouped = 0x0020;
+const uint16_t kV4Grouped = 0x0040;
+const uint16_t kV4Compressed = 0x0008;
+const uint16_t kV4Encrypted = 0x0004;
+const uint16_t kV4Unsynchronised = 0x0002;
+const uint16_t kV4LengthIndicator = 0x0001;
+
+// Tag header flags.
+const uint8_t kTagUnsynchronised = 0x80;
+const uint8_t kTagExtendedHeader = 0x40; // in ID3v2.2: the tag is compressed
+
+bool IsSyncsafe(const uint8_t* bytes)
+{
+    return bytes[0] < 0x80 && bytes[1] < 0x80 && bytes[2] < 0x80 && bytes[3] < 0x80;
+}
+
+// Frame ids are ASCII (capital letters and digits, though not every writer keeps to that).
+bool IsFrameId(const uint8_t* id, uint32_t length)
+{
+    if (id[0] == 0)
+        return false;
+    for (uint32_t i = 0; i < length; ++i)
+        if (id[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// The frame ids of the standard: capital letters and digits.
+bool IsStandardFrameId(const uint8_t* id, uint32_t length)
+{
+    for (uint32_t i = 0; i < length; ++i)
+        if (!((id[i] >= 'A' && id[i] <= 'Z') || (id[i] >= '0' && id[i] <= '9')))
+            return false;
+    return true;
+}
+
+// Zeros or spaces where a frame would start: the tag's padding.
+bool IsPadding(const uint8_t* bytes, uint32_t length)
+{
+    if (bytes[0] == 0)
+        return true;
+    for (uint32_t i = 0; i < length; ++i)
+        if (bytes[i] != ' ' && bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// Length of an ID3v2 string from start, without its terminator (one zero byte
+// for the 8-bit encodings, two on an even offset for UTF-16); -1 when the
+// terminator is missing.
+int64_t TerminatedLength(const uint8_t* bytes, uint32_t start, uint32_t length, uint8_t encoding)
+{
+    if (encoding == 1 || encoding == 2) {
+        for (uint32_t i = start; i + 1 < length; i += 2)
+            if (bytes[i] == 0 && bytes[i + 1] == 0)
+                return i - start;
+        return -1;
+    }
+    for (uint32_t i = start; i < length; ++i)
+        if (bytes[i] == 0)
+            return i - start;
+    return -1;
+}
+
+// The text of the encoding byte followed by count bytes.
+Utf16String DecodeWithEncoding(uint8_t encoding, const uint8_t* bytes, uint32_t count)
+{
+    ByteHolder payload(count + 1);
+    payload.AppendByte(encoding);
+    payload.Append(bytes, count);
+    return DecodeId3Text(payload.Data(), payload.Length());
+}
+
+uint32_t TerminatorLength(uint8_t encoding)
+{
+    return encoding == 1 || encoding == 2 ? 2 : 1;
+}
+
+} // namespace
+
+MP3Handler::MP3Handler(const wchar_t* path) : MultiMediaFile(path)
+{
+}
+
+// ---- reading ----
+
+bool MP3Handler::Read(bool withAudioProperties)
+{
+    try {
+        bool ok = LocateTags() && LoadTags();
+        if (ok && m_hasId3v2) {
+            m_audioStart = FindFirstAudioFrame(m_tagSize + (m_hasFooter ? 20 : 10));
+            ok = ParseFrames();
+        } else {
+            m_audioStart = 0;
+        }
+        if (ok) {
+            LoadEmbeddedPicture();
+            if (m_hasId3v1)
+                ok = ParseId3v1();
+        }
+        if (withAudioProperties)
+            ok = ok && ReadAudioProperties();
+        m_isRead = ok;
+    } catch (...) {
+        CloseInput();
+        m_isRead = false;
+    }
+    return m_isRead;
+}
+
+bool MP3Handler::LocateTags()
+{
+    if (!OpenInput())
+        return false;
+    auto shortRead = [this](uint32_t got, uint32_t wanted) { return got < wanted && !InputAtEnd(); };
+
+    uint8_t head[10];
+    uint32_t got = ReadInput(10, head);
+    if (shortRead(got, 10))
+        return CloseInput() && false;
+    m_hasId3v2 = got == 10 && std::memcmp(head, "ID3", 3) == 0 && IsSyncsafe(head + 6);
+    m_hasFooter = false;
+    if (m_hasId3v2) {
+        uint8_t foot[10];
+        if (SeekInput(int64_t(SyncsafeDecode(ReadBE32(head + 6))) + 10)) {
+            got = ReadInput(10, foot);
+            if (shortRead(got, 10))
+                return CloseInput() && false;
+            m_hasFooter = got == 10 && std::memcmp(foot, "3DI", 3) == 0 && IsSyncsafe(foot + 6);
+        }
+    } else {
+        m_majorVersion = 4;
+    }
+
+    m_hasId3v1 = false;
+    const int64_t length = InputLength();
+    if (length >= 128 && SeekInputFromEnd(-128)) {
+        char tag[3];
+        got = ReadInput(3, tag);
+        if (shortRead(got, 3))
+            return CloseInput() && false;
+        m_hasId3v1 = got == 3 && std::memcmp(tag, "TAG", 3) == 0;
+    }
+    return CloseInput();
+}
+
+bool MP3Handler::LoadTags()
+{
+    if (!OpenInput())
+        return false;
+    const int64_t fileLength = InputLength();
+    if (m_hasId3v2) {
+        uint8_t head[10];
+        if (!SeekInput(0) || ReadInput(10, head) != 10)
+            return CloseInput() && false;
+        m_majorVersion = head[3];
+        m_headerFlags = head[5];
+        m_tagSize = SyncsafeDecode(ReadBE32(head + 6));
+        if (int64_t(m_tagSize) + 10 >= fileLength)
+            return CloseInput() && false;
+        ByteHolder tag{m_tagSize + 10};
+        if (!SeekInput(0) || ReadInput(m_tagSize + 10, tag.Data()) != m_tagSize + 10)
+            return CloseInput() && false;
+        tag.SetLength(m_tagSize + 10);
+        m_tagBuffer = std::move(tag);
+    }
+    if (m_hasId3v1) {
+        ByteHolder tag{128};
+        if (!SeekInputFromEnd(-128) || ReadInput(128, tag.Data()) != 128)
+            return CloseInput() && false;
+        tag.SetLength(128);
+        m_id3v1Tag = std::move(tag);
+    }
+    return CloseInput();
+}
+
+bool MP3Handler::ParseFrames()
+{
+    const int version = m_majorVersion;
+    if (version < 2 || version > 4 || (version == 2 && (m_headerFlags & kTagExtendedHeader)))
+        return true; // a tag this reader does not know how to take apart: no frames
+
+    // In ID3v2.2 and 2.3 unsynchronisation covers the whole tag, frame headers included.
+    const ByteHolder body = version < 4 && (m_headerFlags & kTagUnsynchronised)
+                                ? RemoveUnsynchronisation(m_tagBuffer.Data() + 10, m_tagSize)
+                                : ByteHolder(m_tagBuffer.Data() + 10, m_tagSize);
+    const uint8_t* bytes = body.Data();
+    const uint32_t end = body.Length();
+    const uint32_t idLength = version < 3 ? 3 : 4;
+    const uint32_t headerLength = version < 3 ? 6 : 10;
+
+    uint32_t pos = 0;
+    if (version >= 3 && (m_headerFlags & kTagExtendedHeader)) {
+        if (end < 4)
+            return true;
+        const uint32_t size = ReadBE32(bytes);
+        const uint64_t skip = version == 4 ? SyncsafeDecode(size) : uint64_t(size) + 4;
+        if (skip > end)
+            return true;
+        pos = uint32_t(skip);
+    }
+
+    // A frame may end at the tag's end, before padding, or before the next frame
+    // (strictly: one whose id keeps to the standard).
+    auto endsWell = [&](uint64_t at, bool strict) {
+        if (at > end)
+            return false;
+        if (at == end)
+            return true;
+        if (end - at < headerLength)
+            return std::all_of(bytes + at, bytes + end, [](uint8_t b) { return b == 0; });
+        return IsPadding(bytes + at, idLength) ||
+               (strict ? IsStandardFrameId(bytes + at, idLength) : IsFrameId(bytes + at, idLength));
+    };
+
+    while (end - pos >= headerLength) {
+        const uint8_t* frame = bytes + pos;
+        if (IsPadding(frame, idLength) || !IsFrameId(frame, idLength))
+            break;
+        uint64_t size;
+        if (version == 2) {
+            size = ReadBE24(frame + 3);
+        } else if (version == 3) {
+            size = ReadBE32(frame + 4);
+        } else {
+            // Some writers put plain sizes into ID3v2.4 tags; what follows the frame tells which it is.
+            const uint32_t plain = ReadBE32(frame + 4);
+            const uint64_t syncsafe = IsSyncsafe(frame + 4) ? SyncsafeDecode(plain) : plain;
+            const uint64_t start = pos + uint64_t(headerLength);
+            size = syncsafe;
+            if (syncsafe != plain && !endsWell(start + syncsafe, true) &&
+                (endsWell(start + plain, true) || !endsWell(start + syncsafe, false)))
+                size = plain;
+        }
+        if (!endsWell(pos + uint64_t(headerLength) + size, false))
+            break;
+        char16_t id[5] = {};
+        for (uint32_t i = 0; i < idLength; ++i)
+            id[i] = frame[i];
+        ParseFrame(id, frame + headerLength, uint32_t(size), version >= 3 ? ReadBE16(frame + 8) : 0);
+        pos += headerLength + uint32_t(size);
+    }
+    return true;
+}
+
+void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags)
+{
+    const int version = m_majorVersion;
+    Id3Frame frame;
+    frame.id = id;
+    frame.flags = flags;
+    if (version == 4 && ((m_headerFlags & kTagUnsynchronised) || (flags & kV4Unsynchronised))) {
+        frame.data = RemoveUnsynchronisation(data, size);
+        frame.flags &= uint16_t(~kV4Unsynchronised);
+    } else {
+        frame.data = ByteHolder(data, size);
+    }
+    frame.size = frame.data.Length();
+
+    // Compressed and encrypted data is kept, not read; group and length bytes come before the data.
+    bool opaque = false;
+    uint32_t skip = 0;
+    if (version == 3) {
+        opaque = flags & (kV3Compressed | kV3Encrypted);
+        skip = (flags & kV3Grouped) ? 1 : 0;
+    } else if (version == 4) {
+        opaque = flags & (kV4Compressed | kV4Encrypted);
+        skip = ((flags & kV4Grouped) ? 1 : 0) + ((flags & kV4LengthIndicator) ? 4 : 0);
+    }
+    opaque = opaque || skip > frame.size;
+    const uint8_t* view = frame.data.Data() + (opaque ? 0 : skip);
+    const uint32_t length = opaque ? 0 : frame.size - skip;
+
+    const Utf16String name(id);
+    ByteHolder value;
+    uint32_t valueType = kValueText;
+    bool hasField = false;
+    if (opaque) {
+        // no field
+    } else if (name.Equals(u"APIC") || (name.At(0) == u'P' && name.At(1) == u'I' && name.At(2) == u'C')) {
+        value = ByteHolder(view, length);
+        valueType = kValueBytes;
+        hasField = true;
+    } else if (name.Equals(u"UFID")) {
+        const uint32_t owner = BoundedLength(view, length);
+        value = ByteHolder(view + owner, length - owner);
+        valueType = kValueBytes;
+        hasField = true;
+    } else if (name.At(0) == u'T') {
+        const Utf16String text = DecodeId3Text(view, length);
+        if (!text.Equals(kNullValue16)) {
+            value = Utf16ToLE(text, true);
+            hasField = true;
+        }
+    } else if (name.At(0) == u'C' && name.At(1) == u'O' && name.At(2) == u'M' && length >= 4) {
+        // Encoding, language, description, text.
+        if (length >= 8 && std::memcmp(view + 1, "engiTun", 7) == 0) {
+            // iTunes keeps its own data in such comments: not the user's comment, never overwritten.
+            m_iTunesComment = true;
+            frame.active = false;
+        } else if (length < 6) {
+            value = Utf16ToLE(Utf16String(u""), true);
+            hasField = true;
+        } else {
+            const int64_t description = TerminatedLength(view, 4, length, view[0]);
+            const uint64_t text = description < 0 ? length : 4 + description + TerminatorLength(view[0]);
+            if (text < length) {
+                const Utf16String comment = DecodeWithEncoding(view[0], view + text, uint32_t(length - text));
+                if (!comment.Equals(kNullValue16)) {
+                    value = Utf16ToLE(comment, true);
+                    hasField = true;
+                }
+            }
+        }
+    }
+
+    m_frames.push_back(std::move(frame));
+    if (hasField)
+        AddField(id, value.Data(), value.Length(), valueType, kKindId3v2);
+}
+
+void MP3Handler::LoadEmbeddedPicture()
+{
+    const char16_t* id = m_majorVersion < 3 ? u"PIC" : u"APIC";
+    m_hasEmbeddedArt = false;
+    const int index = FindField(id);
+    if (index < 0)
+        return;
+    const uint8_t* b = m_fields[index].value.Data();
+    const uint32_t s = m_fields[index].value.Length();
+
+    auto missing = [&] {
+        // A picture frame without picture bytes is dropped from the tag.
+        const int frame = FindFrame(id);
+        if (frame >= 0)
+            RemoveFrame(frame);
+        m_hasEmbeddedArt = false;
+    };
+    if (s < 2)
+        return missing();
+    const uint8_t encoding = b[0];
+    uint32_t pos;
+    if (m_majorVersion < 3 && b[1] != 'i' && b[1] != 'I') {
+        // ID3v2.2: a three-letter image format
+        if (s < 4)
+            return missing();
+        m_embeddedArt.mimeType = TextFrom8Bit(b + 1, 3);
+        pos = 4;
+    } else {
+        const uint32_t mime = BoundedLength(b + 1, s - 1);
+        m_embeddedArt.mimeType = mime ? TextFrom8Bit(b + 1, mime) : Utf16String(u"image/jpeg");
+        pos = 1 + mime + 1;
+    }
+    ++pos; // the picture type
+    if (pos > s)
+        return missing();
+    const int64_t description = TerminatedLength(b, pos, s, encoding);
+    if (description < 0)
+        return missing();
+    Utf16String text(u"Front Cover");
+    if (description > 0) {
+        const Utf16String decoded = DecodeWithEncoding(encoding, b + pos, uint32_t(description));
+        if (!decoded.Equals(kNullValue16))
+            text = decoded;
+    }
+    const uint32_t picture = pos + uint32_t(description) + TerminatorLength(encoding);
+    if (picture >= s || b[picture] == 0)
+        return missing();
+    m_embeddedArt.description = text;
+    m_embeddedArt.data = ByteHolder(b + picture, s - picture);
+    m_hasEmbeddedArt = true;
+}
+
+bool MP3Handler::ParseId3v1()
+{
+    static const struct { const char16_t* name; uint32_t offset, length; } parts[] = {
+        {u"Title", 3, 30}, {u"Artist", 33, 30}, {u"Album", 63, 30}, {u"Year", 93, 4}, {u"Comment", 97, 30},
+    };
+    bool result = true;
+    for (const auto& part : parts) {
+        const uint8_t* bytes = m_id3v1Tag.Data() + part.offset;
+        // The text ends at a zero byte (in a v1.1 comment, before the track byte); padding spaces go.
+        uint32_t length = BoundedLength(bytes, part.length);
+        while (length > 0 && bytes[length - 1] == ' ')
+            --length;
+        if (length == 0)
+            continue;
+        const Utf16String text = TextFrom8Bit(bytes, length);
+        if (text.IsEmpty() || text.Equals(kNullValue16))
+            continue;
+        const ByteHolder value = Utf16ToLE(text, true);
+        result = AddField(part.name, value.Data(), value.Length(), kValueText, kKindId3v1) && result;
+    }
+    return result;
+}
+
+int MP3Handler::FindFrame(const char16_t* id) const
+{
+    for (size_t i = 0; i < m_frames.size(); ++i)
+        if (m_frames[i].active && m_frames[i].id.Equals(id))
+            return int(i);
+    return -1;
+}
+
+void MP3Handler::RemoveFrame(int index)
+{
+    if (index >= 0 && size_t(index) < m_frames.size())
+        m_frames.erase(m_frames.begin() + index);
+}
+
+// ---- getters ----
+
+const char16_t* MP3Handler::ItemId(const char16_t* id, const char16_t* oldId) const
+{
+    return m_majorVersion < 3 ? oldId : id;
+}
+
+void MP3Handler::AnswerItem(const char16_t* id, const char16_t* oldId, const char16_t* v1Name)
+{
+    AnswerNull();
+    if (m_hasId3v2)
+        AnswerField(ItemId(id, oldId));
+    if (v1Name && m_hasId3v1 && ValueIsNull())
+        AnswerField(v1Name);
+}
+
+void MP3Handler::GetAlbumArtist() { AnswerItem(u"TPE2", u"TP2"); }
+void MP3Handler::GetAlbum() { AnswerItem(u"TALB", u"TAL", u"Album"); }
+void MP3Handler::GetTitle() { AnswerItem(u"TIT2", u"TT2", u"Title"); }
+void MP3Handler::GetArtist() { AnswerItem(u"TPE1", u"TP1", u"Artist"); }
+void MP3Handler::GetComposer() { AnswerItem(u"TCOM", u"TCM"); }
+void MP3Handler::GetCopyright() { AnswerItem(u"TCOP", u"TCR"); }
+void MP3Handler::GetPublisher() { AnswerItem(u"TPUB", u"TPB"); }
+void MP3Handler::GetCollectionId() { AnswerNull(); }
+void MP3Handler::GetAuthor() { AnswerNull(); }
+
+void MP3Handler::GetYear()
+{
+    // ID3v2.4 keeps the year in the recording time.
+    AnswerItem(u"TYER", u"TYE");
+    if (m_hasId3v2 && ValueIsNull() && m_majorVersion >= 3)
+        AnswerField(u"TDRC");
+    if (m_hasId3v1 && ValueIsNull())
+        AnswerField(u"Year");
+}
+
+void MP3Handler::GetComment()
+{
+    AnswerItem(u"COMM", u"COM", m_iTunesComment ? nullptr : u"Comment");
+}
+
+void MP3Handler::GetUniqueFileId()
+{
+    AnswerNull();
+    const int index = m_hasId3v2 ? FindField(u"UFID") : -1;
+    if (index < 0)
+        return;
+    const TagField& field = m_fields[index];
+    if (field.valueType == kValueText) {
+        AnswerField(u"UFID");
+    } else if (field.value.Length() > 1) {
+        // As read: the owner's terminator, then the identifier's bytes.
+        const Utf16String text = TextFrom8Bit(field.value.Data() + 1, field.value.Length() - 1);
+        if (!text.IsEmpty())
+            m_valueBuffer = Utf16ToWide(text.Data(), text.Length());
+    }
+}
+
+void MP3Handler::GetGenre()
+{
+    AnswerNull();
+    if (m_hasId3v2)
+        AnswerField(ItemId(u"TCON", u"TCO"));
+    if (ValueIsNull())
+        return;
+    // "(17)" and "(17)Rock" name ID3v1 genre 17; "Rock (live)" is a plain name.
+    const wchar_t* text = m_valueBuffer.Data();
+    const wchar_t* open = std::wcschr(text, L'(');
+    if (!open)
+        return;
+    const long number = std::wcstol(open + 1, nullptr, 10);
+    if (number == 0 && open[1] != L'0')
+        return;
+    m_valueBuffer = GenreName(number < 0 || number > 255 ? -1 : int(number));
+}
+
+int MP3Handler::GetTrackNumber()
+{
+    if (!m_hasId3v2)
+        return 0;
+    const WideString text = GetFieldText(ItemId(u"TRCK", u"TRK"));
+    return text.Equals(kNullValue) ? 0 : int(std::wcstol(text.Data(), nullptr, 10));
+}
+
+int MP3Handler::GetBitrate() { return int(m_bitrate); }
+int16_t MP3Handler::GetChannels() { return int16_t(m_channels); }
+int MP3Handler::GetSampleRate() { return int(m_sampleRate); }
+int64_t MP3Handler::GetDuration() { return int64_t(m_duration); }
+int16_t MP3Handler::GetBitsPerSample() { return int16_t(m_bitsPerSample); }
+const AlbumArt* MP3Handler::GetAlbumArt() { return m_hasEmbeddedArt ? &m_embeddedArt : nullptr; }
+bool MP3Handler::HasAlbumArt() { return m_hasEmbeddedArt; }
+bool MP3Handler::HasEmbeddedAlbumArt() { return m_hasEmbeddedArt; }
+
+// ---- MPEG audio ----
+
+uint32_t MP3Handler::FindFirstAudioFrame(uint32_t start)
+{
+    if (!OpenInput())
+        return 0;
+    std::vector<uint8_t> block(65536);
+    uint32_t found = 0;
+    for (int64_t offset = start; found == 0;) {
+        if (!SeekInput(offset))
+            return CloseInput() && false;
+        const uint32_t got = ReadInput(uint32_t(block.size()), block.data());
+        if (got < block.size() && !InputAtEnd())
+            return CloseInput() && false;
+        for (uint32_t i = 0; i + 4 <= got; ++i) {
+            if (MpegFrameHeader::IsFrameHeader(ReadBE32(&block[i]))) {
+                found = uint32_t(offset + i);
+                break;
+            }
+        }
+        if (got < block.size())
+            break;
+        offset += got - 3; // a header may straddle two blocks
+    }
+    return CloseInput() ? found : 0;
+}
+
+MP3Handler::Resync MP3Handler::ResyncToFrame(int lastFrameLength, int64_t fileLength)
+{
+    // Resume 5 bytes after the start of the last frame walked.
+    if (!SeekInputBy(1 - int64_t(lastFrameLength)))
+        return Resync::kFailed;
+    for (int64_t at = TellInput(); at >= 0 && at + 4 <= fileLength; at = TellInput()) {
+        uint8_t bytes[4];
+        if (ReadInput(4, bytes) != 4)
+            return Resync::kFailed;
+        const uint32_t h = ReadBE32(bytes);
+        MpegFrameInfo info;
+        if (MpegFrameHeader::IsFrameHeader(h) && MpegFrameHeader::DecodeFrameHeader(h, info) &&
+            info.frameLength > 0) {
+            // A candidate counts when the next frame header follows it.
+            uint8_t next[4];
+            if (SeekInput(at + info.frameLength) && ReadInput(4, next) == 4 &&
+                MpegFrameHeader::IsFrameHeader(ReadBE32(next)))
+                return SeekInput(at) ? Resync::kFrame : Resync::kFailed;
+        } else if (std::memcmp(bytes, "TAG", 3) == 0 || std::memcmp(bytes, "APE", 3) == 0) {
+            return Resync::kEndOfAudio;
+        }
+        if (!SeekInput(at + 1))
+            return Resync::kFailed;
+    }
+    return Resync::kFailed;
+}
+
+bool MP3Handler::ReadAudioProperties()
+{
+    const uint32_t first = FindFirstAudioFrame(m_audioStart);
+    if (!OpenInput())
+        return false;
+    auto fail = [this] {
+        CloseInput();
+        return false;
+    };
+    const int64_t fileLength = InputLength();
+    uint8_t buf[4];
+    // A read of 4 bytes: true with 4 bytes, false at the end of the file; an error fails the whole read.
+    bool error = false;
+    auto read4 = [&] {
+        const uint32_t got = ReadInput(4, buf);
+        error = got < 4 && !InputAtEnd();
+        return got == 4;
+    };
+    if (fileLength < 0 || !SeekInput(first))
+        return fail();
+    bool more = read4();
+    if (error)
+        return fail();
+
+    int frames = 0, changes = 0, limit = 30, previousKbps = 0, lastLength = 0;
+    bool variable = false;
+    uint64_t kbpsSum = 0;
+    double seconds = 0.0, maxBits = 0.0;
+    uint32_t channels = 0, sampleRate = 0;
+    while (more && (frames < limit || variable)) {
+        if (TellInput() >= fileLength || std::memcmp(buf, "TAG", 3) == 0)
+            break;
+        uint32_t h = ReadBE32(buf);
+        if (!MpegFrameHeader::IsFrameHeader(h)) {
+            if (ResyncToFrame(lastLength, fileLength) != Resync::kFrame || !read4())
+                break;
+            h = ReadBE32(buf);
+        }
+        MpegFrameInfo info;
+        if (MpegFrameHeader::DecodeFrameHeader(h, info) && info.frameLength > 0) {
+            ++frames;
+            if (info.bitrateKbps != previousKbps) {
+                ++changes;
+                limit += 30;
+                variable = variable || changes > 2;
+            }
+            channels = std::max(channels, uint32_t(info.channels));
+            sampleRate = std::max(sampleRate, uint32_t(info.sampleRate));
+            kbpsSum += uint32_t(info.bitrateKbps);
+            seconds += double(info.samplesPerFrame) / info.sampleRate;
+            maxBits = std::max(maxBits, double(info.frameLength * 8 / info.samplesPerFrame));
+            previousKbps = info.bitrateKbps;
+            lastLength = info.frameLength;
+        } else {
+            lastLength = 5;
+        }
+        const int64_t skip = lastLength - 4;
+        if (TellInput() + skip >= fileLength || !SeekInputBy(skip))
+            break;
+        more = read4();
+    }
+    if (error || !CloseInput())
+        return false;
+
+    uint64_t duration = 0, bitrate = 0;
+    if (frames > 0) {
+        const uint64_t averageKbps = kbpsSum / uint64_t(frames);
+        if (variable) {
+            duration = uint64_t(std::floor(seconds));
+            bitrate = averageKbps * 1000;
+        } else {
+            const uint64_t bytes = uint64_t(fileLength) - m_audioStart;
+            duration = averageKbps ? bytes * 8 / (averageKbps * 1000) : 0;
+            bitrate = uint64_t(MpegFrameHeader::StandardBitrate(int(averageKbps))) * 1000;
+        }
+    }
+    m_duration = uint32_t(duration);
+    m_bitrate = uint32_t(bitrate);
+    m_channels = channels;
+    m_sampleRate = sampleRate;
+    m_bitsPerSample = uint32_t(maxBits);
+    return true;
+}

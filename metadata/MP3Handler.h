@@ -1,0 +1,95 @@
+#pragma once
+// Tags of MP3 files: the ID3v2 tag (versions 2.2, 2.3 and 2.4) at the start
+// of the file and the ID3v1 tag in its last 128 bytes, and the properties of
+// the MPEG audio stream measured from its frame headers.
+//
+// Reading turns the ID3v2 frames into fields (texts, comments, the picture,
+// the unique file identifier) and keeps every frame as it was read, with its
+// unsynchronisation removed, for writing back. Frames that are compressed or
+// encrypted keep their flags and give no field. Every frame size is checked
+// against the tag: a damaged frame ends the parse, the frames before it stay.
+
+#include "metadata/MultiMediaFile.h"
+
+#include <cstdint>
+#include <vector>
+
+// One ID3v2 frame as read.
+struct Id3Frame
+{
+    Utf16String id;      // three characters in ID3v2.2, four otherwise
+    uint32_t size = 0;   // bytes of data
+    uint16_t flags = 0;  // the frame's flags; the unsynchronisation flag is clear since data is decoded
+    ByteHolder data;     // the frame's data with any unsynchronisation removed
+    bool active = true;  // false for an iTunes-style comment, which is never overwritten
+};
+
+class MP3Handler : public MultiMediaFile
+{
+public:
+    explicit MP3Handler(const wchar_t* path);
+
+    bool Read(bool withAudioProperties) override;
+
+    void GetAlbumArtist() override;
+    void GetAlbum() override;
+    void GetTitle() override;
+    void GetArtist() override;
+    void GetComposer() override;
+    void GetGenre() override;
+    void GetYear() override;
+    int GetTrackNumber() override;
+    void GetComment() override;
+    void GetUniqueFileId() override;
+    void GetCopyright() override;
+    void GetPublisher() override;
+    void GetCollectionId() override;
+    void GetAuthor() override;
+    int GetBitrate() override;
+    int16_t GetChannels() override;
+    int GetSampleRate() override;
+    int64_t GetDuration() override;
+    int16_t GetBitsPerSample() override;
+    const AlbumArt* GetAlbumArt() override;
+    bool HasAlbumArt() override;
+    bool HasEmbeddedAlbumArt() override;
+
+protected:
+    // Index of the first active frame with that id, or -1.
+    int FindFrame(const char16_t* id) const;
+    void RemoveFrame(int index);
+
+    bool m_iTunesComment = false;
+    bool m_hasId3v2 = false;
+    bool m_hasFooter = false;
+    bool m_hasId3v1 = false;
+    uint32_t m_audioStart = 0;     // offset of the first audio frame after the ID3v2 tag, or 0
+    uint32_t m_duration = 0;       // seconds
+    uint32_t m_bitrate = 0;        // bits per second
+    uint32_t m_channels = 0;
+    uint32_t m_sampleRate = 0;
+    uint32_t m_bitsPerSample = 0;
+    int m_majorVersion = -1;       // of the ID3v2 tag; 4 for a file without one
+    uint8_t m_headerFlags = 0;
+    uint32_t m_tagSize = 0;        // the ID3v2 tag without its 10-byte header
+    ByteHolder m_id3v1Tag;
+    ByteHolder m_tagBuffer;        // the ID3v2 tag as read, header included
+    std::vector<Id3Frame> m_frames;
+
+private:
+    bool LocateTags();
+    bool LoadTags();
+    bool ParseFrames();
+    void ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags);
+    void LoadEmbeddedPicture();
+    bool ParseId3v1();
+    // The frame id of an item: the ID3v2.2 id for tags below version 3.
+    const char16_t* ItemId(const char16_t* id, const char16_t* oldId) const;
+    void AnswerItem(const char16_t* id, const char16_t* oldId, const char16_t* v1Name = nullptr);
+
+    // ---- MPEG audio ----
+    uint32_t FindFirstAudioFrame(uint32_t start);
+    enum class Resync { kFailed, kFrame, kEndOfAudio };
+    Resync ResyncToFrame(int lastFrameLength, int64_t fileLength);
+    bool ReadAudioProperties();
+};

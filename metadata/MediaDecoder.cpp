@@ -1,0 +1,343 @@
+#include "metadata/MediaDecoder.h"
+
+#include "core/MediaFileTypes.h"
+#include "metadata/FlacDecoder.h"
+#include "platform/AnsiFilePath.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+const int64_t LongVideoMs = 600000;   // videos longer than this are grabbed further in
+const int64_t LongVideoGrabMs = 60000;
+const int MaxTries = 100;             // pictures tried before giving up on dark ones
+const int DarkSamples = 100;
+const int DarkLimit = 75;
+const int DarkLevel = 20;
+const int FlacAudioType = 8;
+
+// Decoder context for one stream, or null.
+AVCodecContext* MakeContext(const AVStream* stream)
+{
+    AVCodecContext* context = avcodec_alloc_context3(nullptr);
+    if (context && avcodec_parameters_to_context(context, stream->codecpar) < 0)
+        avcodec_free_context(&context);
+    if (context)
+        context->pkt_timebase = stream->time_base;
+    return context;
+}
+
+// A picture is dark when most sampled pixels have all of red, green and blue
+// at 20 or less.
+bool IsDark(const uint8_t* rgb, size_t pixels, std::minstd_rand& random)
+{
+    int dark = 0;
+    for (int sample = 0; sample < DarkSamples; ++sample) {
+        const uint8_t* pixel = rgb + 3 * (random() % pixels);
+        if (pixel[0] <= DarkLevel && pixel[1] <= DarkLevel && pixel[2] <= DarkLevel && ++dark >= DarkLimit)
+            return true;
+    }
+    return false;
+}
+
+// What a frame grab holds, released on every way out.
+struct GrabResources
+{
+    SwsContext* scaler = nullptr;
+    AVFrame* picture = nullptr;
+    AVFrame* rgb = nullptr;
+    uint8_t* buffer = nullptr;
+
+    ~GrabResources()
+    {
+        sws_freeContext(scaler);
+        av_free(buffer);
+        av_frame_free(&rgb);
+        av_frame_free(&picture);
+    }
+};
+
+struct PacketDeleter
+{
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+} // namespace
+
+void MediaDecoder::InitLibrary()
+{
+    // Codecs and formats register themselves; only the library's own chatter
+    // on standard error is kept down to real errors.
+    av_log_set_level(AV_LOG_ERROR);
+}
+
+MediaDecoder::MediaDecoder() = default;
+
+MediaDecoder::~MediaDecoder()
+{
+    Close();
+}
+
+bool MediaDecoder::Open(const wxString& path)
+{
+    Close();
+    if (GetAudioFileType(path) == FlacAudioType) {
+        m_flacDecoder = std::make_unique<FlacDecoder>();
+        return m_flacDecoder->Open(path);
+    }
+
+    m_fileName = std::make_unique<AnsiFilePath>(path);
+    if (avformat_open_input(&m_container, m_fileName->GetName(), nullptr, nullptr) < 0)
+        return false;
+    if (avformat_find_stream_info(m_container, nullptr) < 0)
+        return false;
+
+    // The last stream of each kind wins. Cover pictures that the library
+    // shows as video streams are not the file's video.
+    for (unsigned i = 0; i < m_container->nb_streams; ++i) {
+        const AVStream* stream = m_container->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            m_audioStream = static_cast<int>(i);
+        else if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+                 !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            m_videoStream = static_cast<int>(i);
+    }
+
+    if (m_audioStream >= 0) {
+        m_audioDecoder = MakeContext(m_container->streams[m_audioStream]);
+        m_audioOpened = m_audioDecoder && OpenCodec(m_audioDecoder, &m_audioCodecName);
+    }
+    if (m_videoStream >= 0) {
+        m_videoDecoder = MakeContext(m_container->streams[m_videoStream]);
+        m_videoOpened = m_videoDecoder && OpenCodec(m_videoDecoder, &m_videoCodecName);
+    }
+    return true;
+}
+
+bool MediaDecoder::OpenCodec(AVCodecContext* context, wxString* name)
+{
+    const AVCodec* codec = avcodec_find_decoder(context->codec_id);
+    if (!codec)
+        return false;
+    *name = MakeString(codec->long_name);
+    return avcodec_open2(context, codec, nullptr) >= 0;
+}
+
+void MediaDecoder::Close()
+{
+    avcodec_free_context(&m_audioDecoder);
+    avcodec_free_context(&m_videoDecoder);
+    avformat_close_input(&m_container);
+    m_fileName.reset();
+    m_flacDecoder.reset();
+    m_audioStream = -1;
+    m_videoStream = -1;
+    m_audioCodecName.clear();
+    m_videoCodecName.clear();
+    m_audioOpened = false;
+    m_videoOpened = false;
+}
+
+int MediaDecoder::GetDuration() const
+{
+    if (m_container) {
+        const int64_t duration = m_container->duration;
+        if (duration == AV_NOPTS_VALUE || duration < 0)
+            return 0;
+        return static_cast<int>((duration + AV_TIME_BASE / 2) / AV_TIME_BASE);
+    }
+    if (m_flacDecoder && m_flacDecoder->GetSampleRate() != 0) {
+        const uint64_t rate = static_cast<uint64_t>(m_flacDecoder->GetSampleRate());
+        return static_cast<int>((m_flacDecoder->GetTotalSamples() + rate) / rate);
+    }
+    return 0;
+}
+
+int MediaDecoder::GetChannels() const
+{
+    if (m_audioDecoder)
+        return m_audioDecoder->ch_layout.nb_channels;
+    return m_flacDecoder ? m_flacDecoder->GetChannels() : 0;
+}
+
+int MediaDecoder::GetSampleRate() const
+{
+    if (m_audioDecoder)
+        return m_audioDecoder->sample_rate;
+    return m_flacDecoder ? m_flacDecoder->GetSampleRate() : 0;
+}
+
+int MediaDecoder::GetBitsPerSample() const
+{
+    if (m_audioDecoder)
+        return m_audioDecoder->bits_per_coded_sample;
+    return m_flacDecoder ? m_flacDecoder->GetBitsPerSample() : 0;
+}
+
+int MediaDecoder::GetBitRate() const
+{
+    return m_audioDecoder ? static_cast<int>(m_audioDecoder->bit_rate) : 0;
+}
+
+int MediaDecoder::GetFrameRate() const
+{
+    if (!m_videoOpened)
+        return 0;
+    const AVRational rate = m_container->streams[m_videoStream]->r_frame_rate;
+    return rate.den != 0 ? rate.num / rate.den : 0;
+}
+
+wxSize MediaDecoder::GetVideoSize() const
+{
+    return m_videoOpened ? wxSize(m_videoDecoder->width, m_videoDecoder->height) : wxSize(0, 0);
+}
+
+int MediaDecoder::GetFileSize() const
+{
+    if (!m_container || !m_container->pb)
+        return 0;
+    const int64_t size = avio_size(m_container->pb);
+    return size > 0 ? static_cast<int>(static_cast<uint32_t>(size)) : 0;
+}
+
+// The container's tags; formats that keep them on the stream (Ogg) are read
+// from the chosen audio, then video stream.
+const char* MediaDecoder::FindTag(const char* key) const
+{
+    if (!m_container)
+        return nullptr;
+    const AVDictionary* sources[] = {
+        m_container->metadata,
+        m_audioStream >= 0 ? m_container->streams[m_audioStream]->metadata : nullptr,
+        m_videoStream >= 0 ? m_container->streams[m_videoStream]->metadata : nullptr,
+    };
+    for (const AVDictionary* source : sources)
+        if (const AVDictionaryEntry* entry = av_dict_get(source, key, nullptr, 0))
+            return entry->value;
+    return nullptr;
+}
+
+int MediaDecoder::GetYear() const
+{
+    const char* year = FindTag("date");
+    if (!year)
+        year = FindTag("WM/Year");  // the ASF reader leaves this one unmapped
+    return year ? std::atoi(year) : 0;
+}
+
+int MediaDecoder::GetTrackNumber() const
+{
+    const char* track = FindTag("track");
+    return track ? std::atoi(track) : 0;
+}
+
+wxString MediaDecoder::GetTitle() const { return MakeString(FindTag("title")); }
+wxString MediaDecoder::GetAuthor() const { return MakeString(FindTag("artist")); }
+wxString MediaDecoder::GetAlbum() const { return MakeString(FindTag("album")); }
+wxString MediaDecoder::GetComment() const { return MakeString(FindTag("comment")); }
+wxString MediaDecoder::GetGenre() const { return MakeString(FindTag("genre")); }
+
+wxString MediaDecoder::MakeString(const char* text)
+{
+    return text && *text ? wxString::FromUTF8(text) : wxString();
+}
+
+bool MediaDecoder::GetVideoFrame(wxImage& image, int64_t position, bool skipDark)
+{
+    if (!m_videoOpened)
+        return false;
+    const int width = m_videoDecoder->width;
+    const int height = m_videoDecoder->height;
+    if (width <= 0 || height <= 0)
+        return false;
+
+    GrabResources grab;
+    grab.picture = av_frame_alloc();
+    grab.rgb = av_frame_alloc();
+    const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1);
+    if (!grab.picture || !grab.rgb || size <= 0)
+        return false;
+    grab.buffer = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(size)));
+    if (!grab.buffer ||
+        av_image_fill_arrays(grab.rgb->data, grab.rgb->linesize, grab.buffer, AV_PIX_FMT_RGB24, width, height, 1) < 0)
+        return false;
+
+    // Seeded by the frame size so a grab of the same file samples the same pixels.
+    std::minstd_rand random(static_cast<unsigned>(size));
+
+    if (position == -1)
+        position = GetDuration() * int64_t(1000) > LongVideoMs ? LongVideoGrabMs : 0;
+    if (position > 0) {
+        if (position > INT64_MAX / 1000)
+            return false;
+        const AVStream* stream = m_container->streams[m_videoStream];
+        int64_t target = av_rescale_q(position * 1000, AV_TIME_BASE_Q, stream->time_base);
+        if (stream->start_time != AV_NOPTS_VALUE)
+            target += stream->start_time;
+        if (av_seek_frame(m_container, m_videoStream, target, 0) < 0)
+            return false;
+        avcodec_flush_buffers(m_videoDecoder);
+    }
+
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (int attempt = 0; attempt < MaxTries; ++attempt) {
+        if (!DecodeNextPicture(grab.picture))
+            return false;
+        // The picture is scaled to the stream's size should a frame differ from it.
+        grab.scaler = sws_getCachedContext(grab.scaler, grab.picture->width, grab.picture->height,
+                                           static_cast<AVPixelFormat>(grab.picture->format), width, height,
+                                           AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!grab.scaler)
+            return false;
+        sws_scale(grab.scaler, grab.picture->data, grab.picture->linesize, 0, grab.picture->height,
+                  grab.rgb->data, grab.rgb->linesize);
+        av_frame_unref(grab.picture);
+
+        if (!skipDark || !IsDark(grab.buffer, pixels, random)) {
+            image.Create(width, height, false);
+            std::memcpy(image.GetData(), grab.buffer, pixels * 3);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads and decodes packets until the video decoder gives a whole picture.
+// At the end of the file the pictures the decoder still holds are drained.
+bool MediaDecoder::DecodeNextPicture(AVFrame* picture)
+{
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    if (!packet)
+        return false;
+    for (;;) {
+        const int received = avcodec_receive_frame(m_videoDecoder, picture);
+        if (received == 0)
+            return true;
+        if (received != AVERROR(EAGAIN))
+            return false;
+
+        const int read = av_read_frame(m_container, packet.get());
+        if (read == AVERROR_EOF) {
+            if (avcodec_send_packet(m_videoDecoder, nullptr) < 0)
+                return false;
+            continue;
+        }
+        if (read < 0)
+            return false;
+        const int sent = packet->stream_index == m_videoStream ? avcodec_send_packet(m_videoDecoder, packet.get()) : 0;
+        av_packet_unref(packet.get());
+        if (sent < 0)
+            return false;
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// One media file opened for decoding: through FFmpeg (one audio and one video
+// decoder over the container), or, for FLAC files, through FlacDecoder. It
+// answers the file's duration, stream properties and container tags, and
+// grabs a video frame as an RGB image. No lock is taken: an object is used by
+// one thread at a time, and InitLibrary runs at start-up before any worker.
+
+#include <cstdint>
+#include <memory>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class AnsiFilePath;
+class FlacDecoder;
+class wxImage;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+
+class MediaDecoder
+{
+public:
+    // Start-up hook of the decoding libraries; call once on the GUI thread.
+    static void InitLibrary();
+
+    MediaDecoder();
+    ~MediaDecoder();
+    MediaDecoder(const MediaDecoder&) = delete;
+    MediaDecoder& operator=(const MediaDecoder&) = delete;
+
+    // Closes any open file first. True once the container is open and its
+    // streams are known, even when no decoder could be opened.
+    bool Open(const wxString& path);
+    // Safe to call more than once.
+    void Close();
+
+    // Grabs one frame at position ms (-1: 60 s into videos longer than ten
+    // minutes, else the start; 0 or less does not seek, so repeated calls
+    // continue through the file). With skipDark, frames that are mostly black
+    // are passed over, up to 100 of them.
+    bool GetVideoFrame(wxImage& image, int64_t position, bool skipDark);
+
+    // Zero, empty or 0 x 0 when the source is absent.
+    int GetDuration() const;
+    int GetChannels() const;
+    int GetSampleRate() const;
+    int GetBitsPerSample() const;
+    int GetBitRate() const;
+    int GetFrameRate() const;
+    wxSize GetVideoSize() const;
+    int GetFileSize() const;
+    int GetYear() const;
+    int GetTrackNumber() const;
+    wxString GetTitle() const;
+    wxString GetAuthor() const;
+    wxString GetAlbum() const;
+    wxString GetComment() const;
+    wxString GetGenre() const;
+
+    const wxString& GetAudioCodecName() const { return m_audioCodecName; }
+    const wxString& GetVideoCodecName() const { return m_videoCodecName; }
+    bool IsAudioOpened() const { return m_audioOpened; }
+    bool IsVideoOpened() const { return m_videoOpened; }
+
+    // Text of the decoding libraries, which is UTF-8; empty for null.
+    static wxString MakeString(const char* text);
+
+protected:
+    // Finds and opens the decoder of the context's codec; name receives the
+    // decoder's long name once it is found, even when opening then fails.
+    static bool OpenCodec(AVCodecContext* context, wxString* name);
+
+    // Read directly by the audio decoder that extends this class.
+    AVFormatContext* m_container = nullptr;
+    AVCodecContext* m_audioDecoder = nullptr;
+    int m_audioStream = -1;
+    AVCodecContext* m_videoDecoder = nullptr;
+    int m_videoStream = -1;
+    wxString m_audioCodecName;
+    wxString m_videoCodecName;
+    bool m_audioOpened = false;
+    bool m_videoOpened = false;
+    std::unique_ptr<AnsiFilePath> m_fileName;
+    std::unique_ptr<FlacDecoder> m_flacDecoder;
+
+private:
+    const char* FindTag(const char* key) const;
+    bool DecodeNextPicture(AVFrame* picture);
+};

@@ -1,0 +1,459 @@
+#include "metadata/MultiMediaFile.h"
+
+#include "metadata/TagTextConverter.h"
+
+#include <wx/string.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file-system form of a path.
+std::string NativePath(const wchar_t* path)
+{
+    const wxString name(path ? path : L"");
+    const wxCharBuffer native = name.fn_str();
+    return native.data() ? std::string(native.data()) : std::string();
+}
+
+FILE* OpenReadOnly(const wchar_t* path)
+{
+    const std::string native = NativePath(path);
+    return native.empty() ? nullptr : std::fopen(native.c_str(), "rb");
+}
+
+// Text given to a setter, as the 8-bit text of the current locale.
+NarrowString NarrowInput(const wchar_t* text)
+{
+    TagTextConverter converter(text);
+    const char* narrow = converter.GetNarrow();
+    return NarrowString(narrow ? narrow : "NULL_VALUE_INPUT");
+}
+
+} // namespace
+
+MultiMediaFile::MultiMediaFile(const wchar_t* path) : m_path(path ? path : L"")
+{
+    const wchar_t* text = m_path.Data();
+    const wchar_t* slash = std::wcsrchr(text, L'\\');
+    if (!slash)
+        slash = std::wcsrchr(text, L'/');
+    if (slash)
+        m_folder = WideString(text, uint32_t(slash - text + 1));
+    m_formatCode = DetectAudioFormat();
+}
+
+MultiMediaFile::~MultiMediaFile()
+{
+    // Handles are open only within one operation; this closes what a failed one left.
+    if (m_input)
+        std::fclose(m_input);
+    if (m_output)
+        std::fclose(m_output);
+}
+
+int MultiMediaFile::DetectAudioFormat()
+{
+    FILE* file = OpenReadOnly(m_path.Data());
+    if (!file)
+        return kFormatUnknown;
+    uint8_t head[16] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    (void)got; // bytes missing in a short file count as zero
+
+    int code = kFormatUnknown;
+    const uint32_t length = m_path.Length();
+    const bool endsIn3 = length > 0 && m_path.At(length - 1) == L'3';
+    const bool id3Size = head[6] < 0x80 && head[7] < 0x80 && head[8] < 0x80 && head[9] < 0x80;
+    if (std::memcmp(GuidToText(head).Data(), "75B22630-668E-11CF-A6D9-00AA0062CE6C", 37) == 0)
+        code = kFormatWma;
+    else if (std::memcmp(head, "ID3", 3) == 0 && id3Size)
+        code = endsIn3 ? kFormatMp3 : kFormatFlac; // FLAC files may carry a leading ID3v2 tag
+    else if (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)
+        code = kFormatMp3;
+    else if (std::memcmp(head + 4, "ftyp", 4) == 0)
+        code = kFormatM4a;
+    else if (std::memcmp(head, "OggS", 4) == 0)
+        code = kFormatOgg;
+    else if (std::memcmp(head, "fLaC", 4) == 0)
+        code = kFormatFlac;
+    else if (std::memcmp(head, "RIFF", 4) == 0)
+        code = kFormatWav;
+    else {
+        char tag[3] = {};
+        if (fseeko(file, -128, SEEK_END) == 0 && std::fread(tag, 1, 3, file) == 3 &&
+            std::memcmp(tag, "TAG", 3) == 0 && endsIn3)
+            code = kFormatMp3;
+    }
+    if (std::fclose(file) != 0)
+        return kFormatUnknown;
+    return code;
+}
+
+// ---- virtual operations: the base answers as a file without tags ----
+
+bool MultiMediaFile::Read(bool) { return false; }
+bool MultiMediaFile::Save(const wchar_t*) { return false; }
+void MultiMediaFile::GetAlbumArtist() {}
+void MultiMediaFile::SetAlbumArtist(const wchar_t*) {}
+void MultiMediaFile::GetAlbum() {}
+void MultiMediaFile::SetAlbum(const wchar_t*) {}
+void MultiMediaFile::GetTitle() {}
+void MultiMediaFile::SetTitle(const wchar_t*) {}
+void MultiMediaFile::GetArtist() {}
+void MultiMediaFile::SetArtist(const wchar_t*) {}
+void MultiMediaFile::GetComposer() {}
+void MultiMediaFile::SetComposer(const wchar_t*) {}
+void MultiMediaFile::GetGenre() {}
+void MultiMediaFile::SetGenre(const wchar_t*) {}
+void MultiMediaFile::GetYear() {}
+void MultiMediaFile::SetYear(const wchar_t*) {}
+int MultiMediaFile::GetTrackNumber() { return 0; }
+void MultiMediaFile::SetTrackNumber(int) {}
+void MultiMediaFile::GetComment() {}
+void MultiMediaFile::SetComment(const wchar_t*) {}
+void MultiMediaFile::SetUniqueFileId(const wchar_t*) {}
+void MultiMediaFile::GetUniqueFileId() {}
+void MultiMediaFile::GetCopyright() {}
+void MultiMediaFile::SetCopyright(const wchar_t*) {}
+void MultiMediaFile::GetPublisher() {}
+void MultiMediaFile::SetPublisher(const wchar_t*) {}
+void MultiMediaFile::GetCollectionId() {}
+void MultiMediaFile::SetCollectionId(const wchar_t*) {}
+void MultiMediaFile::GetAuthor() {}
+void MultiMediaFile::SetAuthor(const wchar_t*) {}
+bool MultiMediaFile::IsProtected() { return false; }
+int MultiMediaFile::GetBitrate() { return 0; }
+int16_t MultiMediaFile::GetChannels() { return 0; }
+int MultiMediaFile::GetSampleRate() { return 0; }
+int64_t MultiMediaFile::GetDuration() { return 0; }
+int16_t MultiMediaFile::GetBitsPerSample() { return 0; }
+const AlbumArt* MultiMediaFile::GetAlbumArt() { return nullptr; }
+bool MultiMediaFile::SetAlbumArt(const void*, uint32_t, int) { return false; }
+bool MultiMediaFile::SetAlbumArtFromFile(const wchar_t*) { return false; }
+bool MultiMediaFile::EmbedSideFileArt() { return false; }
+bool MultiMediaFile::HasAlbumArt() { return false; }
+bool MultiMediaFile::HasEmbeddedAlbumArt() { return false; }
+
+// ---- files ----
+
+bool MultiMediaFile::OpenInput()
+{
+    if (m_input)
+        std::fclose(m_input);
+    m_input = OpenReadOnly(m_path.Data());
+    return m_input != nullptr;
+}
+
+bool MultiMediaFile::CloseInput()
+{
+    if (!m_input)
+        return false;
+    const bool ok = std::fclose(m_input) == 0;
+    m_input = nullptr;
+    return ok;
+}
+
+uint32_t MultiMediaFile::ReadInput(uint32_t count, void* buffer)
+{
+    return m_input ? uint32_t(std::fread(buffer, 1, count, m_input)) : 0;
+}
+
+bool MultiMediaFile::SeekInput(int64_t offset)
+{
+    return m_input && fseeko(m_input, off_t(offset), SEEK_SET) == 0;
+}
+
+bool MultiMediaFile::SeekInputBy(int64_t offset)
+{
+    return m_input && fseeko(m_input, off_t(offset), SEEK_CUR) == 0;
+}
+
+bool MultiMediaFile::SeekInputFromEnd(int64_t offset)
+{
+    return m_input && fseeko(m_input, off_t(offset), SEEK_END) == 0;
+}
+
+int64_t MultiMediaFile::TellInput()
+{
+    return m_input ? int64_t(ftello(m_input)) : -1;
+}
+
+bool MultiMediaFile::InputAtEnd()
+{
+    return !m_input || std::feof(m_input);
+}
+
+int64_t MultiMediaFile::InputLength()
+{
+    const int64_t at = TellInput();
+    if (at < 0 || !SeekInputFromEnd(0))
+        return -1;
+    const int64_t length = TellInput();
+    return SeekInput(at) ? length : -1;
+}
+
+bool MultiMediaFile::CopyInput(int64_t from, int64_t to)
+{
+    if (!SeekInput(from))
+        return false;
+    std::vector<uint8_t> block(m_copyBlockSize);
+    int64_t left = to < 0 ? INT64_MAX : to - from;
+    while (left > 0) {
+        const uint32_t want = uint32_t(std::min<int64_t>(left, m_copyBlockSize));
+        const uint32_t got = ReadInput(want, block.data());
+        if (got && WriteOutput(block.data(), got) != got)
+            return false;
+        left -= got;
+        if (got < want)
+            return to < 0 && InputAtEnd() && !std::ferror(m_input);
+    }
+    return true;
+}
+
+uint32_t MultiMediaFile::WriteOutput(const void* data, uint32_t count)
+{
+    return m_output ? uint32_t(std::fwrite(data, 1, count, m_output)) : 0;
+}
+
+int MultiMediaFile::RemoveFile(const wchar_t* name)
+{
+    const std::string native = NativePath(name);
+    return native.empty() ? -1 : std::remove(native.c_str());
+}
+
+int MultiMediaFile::RenameFile(const wchar_t* from, const wchar_t* to)
+{
+    const std::string source = NativePath(from);
+    const std::string target = NativePath(to);
+    if (source.empty() || target.empty())
+        return -1;
+    return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : -1;
+}
+
+bool MultiMediaFile::ReadWholeFile(const wchar_t* name, uint32_t maxSize, ByteHolder& bytes)
+{
+    FILE* file = OpenReadOnly(name);
+    if (!file)
+        return false;
+    bool ok = fseeko(file, 0, SEEK_END) == 0;
+    const off_t length = ok ? ftello(file) : -1;
+    ok = ok && length >= 0 && uint64_t(length) <= maxSize && fseeko(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        ByteHolder read{uint32_t(length)};
+        ok = std::fread(read.Data(), 1, size_t(length), file) == size_t(length);
+        if (ok) {
+            read.SetLength(uint32_t(length));
+            bytes = std::move(read);
+        }
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+// ---- the embedded picture ----
+
+namespace {
+
+const char16_t* MimeTypeOf(int imageType)
+{
+    switch (imageType) {
+    case kImageJpeg: return u"image/jpeg";
+    case kImageGif: return u"image/gif";
+    case kImageBmp: return u"image/bmp";
+    default: return nullptr;
+    }
+}
+
+// The image type named by the path: the first of these found anywhere in it.
+int ImageTypeOfPath(const wchar_t* path)
+{
+    static const struct { const wchar_t* part; int type; } parts[] = {
+        {L".jpg", kImageJpeg}, {L".JPG", kImageJpeg}, {L".jpe", kImageJpeg}, {L".JPE", kImageJpeg},
+        {L".jpeg", kImageJpeg}, {L".JPEG", kImageJpeg}, {L".gif", kImageGif}, {L".GIF", kImageGif},
+        {L".bmp", kImageBmp}, {L".BMP", kImageBmp},
+    };
+    for (const auto& p : parts)
+        if (std::wcsstr(path, p.part))
+            return p.type;
+    return 0;
+}
+
+} // namespace
+
+void MultiMediaFile::StoreEmbeddedArt(const void* data, uint32_t size, int imageType)
+{
+    m_embeddedArt.data = ByteHolder(data, size);
+    if (const char16_t* mime = MimeTypeOf(imageType))
+        m_embeddedArt.mimeType = mime;
+    m_embeddedArt.description = u"Front Cover";
+    m_artChanged = true;
+    m_hasEmbeddedArt = true;
+}
+
+bool MultiMediaFile::LoadEmbeddedArtFile(const wchar_t* imagePath, uint32_t maxSize)
+{
+    ByteHolder bytes;
+    if (!imagePath || !ReadWholeFile(imagePath, maxSize, bytes))
+        return false;
+    StoreEmbeddedArt(bytes.Data(), bytes.Length(), ImageTypeOfPath(imagePath));
+    return true;
+}
+
+// ---- saving ----
+
+bool MultiMediaFile::SavesInPlace(const wchar_t* target) const
+{
+    return !target || m_path.Equals(target);
+}
+
+bool MultiMediaFile::WriteTagFile(const wchar_t* target, const char* extension,
+                                  const std::function<bool()>& writeBody)
+{
+    const WideString destination = SavesInPlace(target) ? m_path : WideString(target);
+    WideString temporary = destination;
+    const wxString suffix = wxString("RETAG.") + extension;
+    temporary.Append(suffix.wc_str(), uint32_t(suffix.length()));
+
+    // The new file gets the mode of the file it replaces (or of the audio file
+    // when the target is new).
+    struct stat info;
+    mode_t mode = 0644;
+    if (stat(NativePath(destination.Data()).c_str(), &info) == 0 || stat(NativePath(m_path.Data()).c_str(), &info) == 0)
+        mode = info.st_mode & 07777;
+
+    const std::string nativeTemporary = NativePath(temporary.Data());
+    const int fd = open(nativeTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    fchmod(fd, mode);
+    m_output = fdopen(fd, "wb");
+    if (!m_output) {
+        close(fd);
+        RemoveFile(temporary.Data());
+        return false;
+    }
+
+    bool ok = writeBody();
+    if (m_input)
+        ok = CloseInput() && ok;
+    ok = std::fflush(m_output) == 0 && ok;
+    ok = fsync(fileno(m_output)) == 0 && ok;
+    ok = std::fclose(m_output) == 0 && ok;
+    m_output = nullptr;
+    if (!ok || RenameFile(temporary.Data(), destination.Data()) != 0) {
+        RemoveFile(temporary.Data());
+        return false;
+    }
+    return true;
+}
+
+// ---- fields ----
+
+int MultiMediaFile::FindField(const char16_t* name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.Equals(name))
+            return int(i);
+    return -1;
+}
+
+bool MultiMediaFile::AddField(const char16_t* name, const void* value, uint32_t valueLength, uint32_t valueType,
+                              uint32_t kind)
+{
+    if (!name || !*name)
+        return false;
+    TagField field;
+    field.name = Utf16String(name);
+    field.value = ByteHolder(value, valueLength);
+    field.valueType = valueType;
+    field.kind = kind;
+    m_fields.push_back(std::move(field));
+    return true;
+}
+
+int MultiMediaFile::SetField(const char16_t* name, const wchar_t* text, uint32_t valueType, uint32_t kind)
+{
+    if (!name || !*name)
+        return -1;
+    const bool empty = !text || !*text;
+    ByteHolder value;
+    if (valueType == kValueText) {
+        value = Utf16ToLE(WideToUtf16(text), true);
+    } else if (valueType == kValueGuid && empty) {
+        value = ByteHolder("00000000-0000-0000-0000-000000000000", 37);
+    } else if (empty) {
+        return -1;
+    } else {
+        const NarrowString narrow = NarrowInput(text);
+        const char* digits = narrow.Data();
+        switch (valueType) {
+        case kValueBool:
+            value.AppendByte(digits[0] == '0' ? 0 : 1);
+            break;
+        case kValueU32:
+            value.AppendU32(uint32_t(std::strtoll(digits, nullptr, 10)));
+            break;
+        case kValueU64: {
+            const double number = std::strtod(digits, nullptr);
+            const bool fits = std::isfinite(number) && number > -9.2e18 && number < 9.2e18;
+            value.AppendU64(uint64_t(fits ? int64_t(number) : 0));
+            break;
+        }
+        case kValueU16:
+            value.AppendU16(uint16_t(std::strtoll(digits, nullptr, 10)));
+            break;
+        case kValueGuid:
+            value = ByteHolder(digits, narrow.Length() + 1);
+            value.TerminateAt(36);
+            break;
+        default: // bytes
+            value = ByteHolder(digits, narrow.Length());
+            break;
+        }
+    }
+
+    int index = FindField(name);
+    if (index < 0) {
+        AddField(name, nullptr, 0, valueType, kind);
+        index = FieldCount() - 1;
+        m_fields[index].added = true;
+    }
+    TagField& field = m_fields[index];
+    field.value = std::move(value);
+    field.valueType = valueType;
+    field.kind = kind;
+    field.changed = true;
+    return index;
+}
+
+WideString MultiMediaFile::GetFieldText(const char16_t* name) const
+{
+    const int index = FindField(name);
+    if (index < 0 || m_fields[index].value.Length() <= 2)
+        return WideString(kNullValue);
+    const Utf16String text = Utf16FromLE(m_fields[index].value.Data(), m_fields[index].value.Length());
+    return Utf16ToWide(text.Data(), text.Length());
+}
+
+int MultiMediaFile::FirstChangedField() const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].changed)
+            return int(i);
+    return -1;
+}
+
+void MultiMediaFile::AnswerField(const char16_t* name)
+{
+    m_valueBuffer = GetFieldText(name);
+}

@@ -1,0 +1,434 @@
+#include "metadata/MP3Handler.h"
+#include "metadata/MpegFrameHeader.h"
+
+#include "tests/metadata/MediaFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Values = std::map<std::string, std::string>;
+
+// The handler with its frame list open to the tests.
+class FrameProbe : public MP3Handler
+{
+public:
+    using MP3Handler::MP3Handler;
+    const std::vector<Id3Frame>& Frames() const { return m_frames; }
+    uint32_t AudioStart() const { return m_audioStart; }
+
+    const Id3Frame* Frame(const char16_t* id) const
+    {
+        for (const Id3Frame& frame : m_frames)
+            if (frame.id.Equals(id))
+                return &frame;
+        return nullptr;
+    }
+};
+
+// What mid3v2 -l lists: the first value of each frame, comments as their text.
+Values Mid3v2(const wxString& path)
+{
+    Values values;
+    // Zero bytes (an unset comment language) would cut the text short.
+    const wxString listing = test::CaptureShell("mid3v2 -l " + test::Quoted(path) + " | tr '\\000' ' '");
+    for (const wxString& line : wxSplit(listing, '\n', 0)) {
+        const int equals = line.Find('=');
+        if (equals != 4)
+            continue;
+        const std::string key(line.Left(4).utf8_str());
+        std::string value(line.Mid(5).utf8_str());
+        if (key == "COMM") // description=language=text
+            value = value.substr(value.find('=', value.find('=') + 1) + 1);
+        values.emplace(key, value);
+    }
+    return values;
+}
+
+std::string Answer(MultiMediaFile& file, void (MultiMediaFile::*get)())
+{
+    (file.*get)();
+    return file.GetValueBuffer().Equals(kNullValue) ? std::string("(absent)") : media::Utf8(file.GetValueBuffer().Data());
+}
+
+std::string Expected(const Values& values, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        const auto found = values.find(key);
+        if (found != values.end())
+            return found->second;
+    }
+    return "(absent)";
+}
+
+void ExpectMatchesMid3v2(const wxString& path, bool v1Only = false)
+{
+    MP3Handler file(path.wc_str());
+    ASSERT_TRUE(file.Read(false)) << path;
+    const Values tags = Mid3v2(path);
+    ASSERT_FALSE(tags.empty()) << path;
+    EXPECT_EQ(Expected(tags, {"TIT2"}), Answer(file, &MultiMediaFile::GetTitle)) << path;
+    EXPECT_EQ(Expected(tags, {"TPE1"}), Answer(file, &MultiMediaFile::GetArtist)) << path;
+    EXPECT_EQ(Expected(tags, {"TALB"}), Answer(file, &MultiMediaFile::GetAlbum)) << path;
+    EXPECT_EQ(Expected(tags, {"TYER", "TDRC"}), Answer(file, &MultiMediaFile::GetYear)) << path;
+    EXPECT_EQ(Expected(tags, {"COMM"}), Answer(file, &MultiMediaFile::GetComment)) << path;
+    if (v1Only) {
+        // mutagen also turns the ID3v1 genre and track bytes into frames; they are not read here.
+        EXPECT_EQ("(absent)", Answer(file, &MultiMediaFile::GetGenre)) << path;
+        EXPECT_EQ(0, file.GetTrackNumber()) << path;
+        return;
+    }
+    EXPECT_EQ(Expected(tags, {"TPE2"}), Answer(file, &MultiMediaFile::GetAlbumArtist)) << path;
+    EXPECT_EQ(Expected(tags, {"TCOM"}), Answer(file, &MultiMediaFile::GetComposer)) << path;
+    EXPECT_EQ(Expected(tags, {"TCON"}), Answer(file, &MultiMediaFile::GetGenre)) << path;
+    EXPECT_EQ(Expected(tags, {"TCOP"}), Answer(file, &MultiMediaFile::GetCopyright)) << path;
+    EXPECT_EQ(Expected(tags, {"TPUB"}), Answer(file, &MultiMediaFile::GetPublisher)) << path;
+    EXPECT_EQ(std::atoi(Expected(tags, {"TRCK"}).c_str()), file.GetTrackNumber()) << path;
+}
+
+TEST(MP3Read, GettersMatchMid3v2)
+{
+    for (const char* name : {"song_id3v23.mp3", "song_id3v24.mp3", "id3v2tool.mp3", "mid3v2.mp3", "ffmpeg.mp3"})
+        ExpectMatchesMid3v2(media::Made(name));
+    ExpectMatchesMid3v2(media::Made("song_id3v1.mp3"), true);
+
+    // A few values spelled out, so that a reader agreeing with mid3v2 by accident shows.
+    MP3Handler file(media::Made("mid3v2.mp3").wc_str());
+    ASSERT_TRUE(file.Read(false));
+    EXPECT_EQ("Rock", Answer(file, &MultiMediaFile::GetGenre));
+    EXPECT_EQ(7, file.GetTrackNumber());
+    EXPECT_EQ("(absent)", Answer(file, &MultiMediaFile::GetAuthor));
+    MP3Handler v24(media::Made("song_id3v24.mp3").wc_str());
+    ASSERT_TRUE(v24.Read(false));
+    EXPECT_EQ("\xC3\x89t\xC3\xA9 \xC3\xA0 Paris", Answer(v24, &MultiMediaFile::GetTitle));
+    EXPECT_EQ("2009", Answer(v24, &MultiMediaFile::GetYear));
+}
+
+TEST(MP3Read, GenreReferences)
+{
+    test::TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"(17)", "Rock"}, {"(17)Rock", "Rock"}, {"(0)", "Blues"}, {"(147)", "Synthpop"},
+        {"(200)", "(absent)"}, {"Rock (live)", "Rock (live)"}, {"Jazz", "Jazz"},
+    };
+    for (const auto& c : cases) {
+        const wxString path = media::CopyTo(dir, "song_cbr128.mp3", "genre.mp3");
+        ASSERT_EQ(0, test::RunShell("mid3v2 --TCON " + test::Quoted(c.first) + " " + test::Quoted(path)));
+        MP3Handler file(path.wc_str());
+        ASSERT_TRUE(file.Read(false));
+        EXPECT_EQ(c.second, Answer(file, &MultiMediaFile::GetGenre)) << c.first;
+    }
+}
+
+TEST(MP3Read, EmbeddedPictureIsTheSourceJpeg)
+{
+    const Bytes cover = test::ReadBytes(media::Made("cover.jpg"));
+    for (const char* name : {"song_id3v23.mp3", "song_id3v24.mp3"}) {
+        MP3Handler file(media::Made(name).wc_str());
+        ASSERT_TRUE(file.Read(false));
+        ASSERT_TRUE(file.HasAlbumArt()) << name;
+        const AlbumArt* art = file.GetAlbumArt();
+        EXPECT_EQ(cover, Bytes(art->data.Data(), art->data.Data() + art->ByteSize())) << name;
+        EXPECT_TRUE(art->mimeType.Equals(u"image/jpeg")) << name;
+        EXPECT_TRUE(art->description.Equals(u"Front Cover")) << name; // the description was empty
+    }
+    MP3Handler none(media::Made("song_id3v1.mp3").wc_str());
+    ASSERT_TRUE(none.Read(false));
+    EXPECT_FALSE(none.HasAlbumArt());
+    EXPECT_EQ(nullptr, none.GetAlbumArt());
+}
+
+double ProbeDuration(const wxString& path)
+{
+    return std::atof(test::CaptureShell("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
+                                        test::Quoted(path)).utf8_str());
+}
+
+TEST(MP3Audio, ConstantBitRate)
+{
+    for (const char* name : {"song_cbr128.mp3", "song_id3v23.mp3", "song_id3v1.mp3"}) {
+        const wxString path = media::Made(name);
+        MP3Handler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true)) << name;
+        EXPECT_EQ(128000, file.GetBitrate()) << name;
+        EXPECT_EQ(44100, file.GetSampleRate()) << name;
+        EXPECT_EQ(2, file.GetChannels()) << name;
+        EXPECT_EQ(2, file.GetBitsPerSample()) << name; // 417 or 418 bytes of 1152 samples
+        EXPECT_NEAR(ProbeDuration(path), double(file.GetDuration()), 1.0) << name;
+    }
+    // The audio starts right after the tag and its padding.
+    FrameProbe tagged(media::Made("song_id3v23.mp3").wc_str());
+    ASSERT_TRUE(tagged.Read(false));
+    EXPECT_EQ(3254u, tagged.AudioStart());
+    EXPECT_EQ(0, tagged.GetBitrate()); // not measured without the audio properties
+}
+
+TEST(MP3Audio, VariableBitRateMonoAndMpeg2)
+{
+    const wxString vbr = media::Made("song_vbr.mp3");
+    MP3Handler variable(vbr.wc_str());
+    ASSERT_TRUE(variable.Read(true));
+    EXPECT_NEAR(ProbeDuration(vbr), double(variable.GetDuration()), 1.0);
+    EXPECT_GT(variable.GetBitrate(), 20000);
+    EXPECT_LT(variable.GetBitrate(), 128000);
+
+    MP3Handler mono(media::Made("mono.mp3").wc_str());
+    ASSERT_TRUE(mono.Read(true));
+    EXPECT_EQ(1, mono.GetChannels());
+    EXPECT_EQ(64000, mono.GetBitrate());
+
+    const wxString path = media::Made("mpeg2.mp3");
+    MP3Handler mpeg2(path.wc_str());
+    ASSERT_TRUE(mpeg2.Read(true));
+    EXPECT_EQ(22050, mpeg2.GetSampleRate());
+    EXPECT_NEAR(ProbeDuration(path), double(mpeg2.GetDuration()), 1.0);
+    const Bytes bytes = test::ReadBytes(path);
+    MpegFrameInfo info;
+    ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(media::BE32(bytes, 0), info));
+    EXPECT_EQ(576, info.samplesPerFrame);
+    EXPECT_EQ(22050, info.sampleRate);
+}
+
+TEST(MP3Audio, FrameHeaderTables)
+{
+    MpegFrameInfo info;
+    // MPEG-1 Layer III, 128 kbit/s, 44100 Hz, padded, joint stereo.
+    ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(0xFFFB9244, info));
+    EXPECT_EQ(418, info.frameLength);
+    EXPECT_EQ(128, info.bitrateKbps);
+    EXPECT_EQ(1152, info.samplesPerFrame);
+    // MPEG 2.5 Layer III at 8000 Hz, single channel.
+    ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(0xFFE388C0, info));
+    EXPECT_EQ(8000, info.sampleRate);
+    EXPECT_EQ(576, info.samplesPerFrame);
+    EXPECT_EQ(1, info.channels);
+    // Layer I: a padded frame is four bytes longer.
+    MpegFrameInfo padded;
+    ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(0xFFFF9000, info));
+    ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(0xFFFF9200, padded));
+    EXPECT_EQ(info.frameLength + 4, padded.frameLength);
+    EXPECT_EQ(384, info.samplesPerFrame);
+
+    EXPECT_FALSE(MpegFrameHeader::IsFrameHeader(0xFF1F0000));
+    EXPECT_FALSE(MpegFrameHeader::IsFrameHeader(0xFFEB9044)); // reserved version
+    EXPECT_FALSE(MpegFrameHeader::IsFrameHeader(0xFFF99044)); // reserved layer
+    EXPECT_FALSE(MpegFrameHeader::IsFrameHeader(0xFFFBF044)); // bit-rate index 15
+    EXPECT_FALSE(MpegFrameHeader::IsFrameHeader(0xFFFB9C44)); // sample-rate index 3
+    EXPECT_TRUE(MpegFrameHeader::IsFrameHeader(0xFFFB0044));  // free format
+
+    EXPECT_EQ(128, MpegFrameHeader::StandardBitrate(128));
+    EXPECT_EQ(144, MpegFrameHeader::StandardBitrate(129));
+    EXPECT_EQ(8, MpegFrameHeader::StandardBitrate(1));
+    EXPECT_EQ(0, MpegFrameHeader::StandardBitrate(0));
+    EXPECT_EQ(0, MpegFrameHeader::StandardBitrate(449));
+    EXPECT_EQ(0, MpegFrameHeader::StandardBitrate(-5));
+}
+
+// ---- hand-built tags ----
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes Be(uint32_t value, int width)
+{
+    Bytes bytes;
+    for (int i = width - 1; i >= 0; --i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+    return bytes;
+}
+
+uint32_t Syncsafe(uint32_t value)
+{
+    return (value & 0x7F) | ((value & 0x3F80) << 1) | ((value & 0x1FC000) << 2) | ((value & 0xFE00000) << 3);
+}
+
+Bytes Frame22(const std::string& id, const Bytes& data)
+{
+    return Join({Text(id), Be(uint32_t(data.size()), 3), data});
+}
+
+Bytes Frame23(const std::string& id, const Bytes& data, uint16_t flags = 0)
+{
+    return Join({Text(id), Be(uint32_t(data.size()), 4), Be(flags, 2), data});
+}
+
+Bytes Frame24(const std::string& id, const Bytes& data, uint16_t flags = 0, bool plainSize = false)
+{
+    const uint32_t size = uint32_t(data.size());
+    return Join({Text(id), Be(plainSize ? size : Syncsafe(size), 4), Be(flags, 2), data});
+}
+
+// A tag of the given version and flags around the frames and padding, in front of real MP3 audio.
+Bytes TaggedFile(int version, uint8_t flags, const Bytes& frames, size_t padding = 0, const Bytes& trailer = {})
+{
+    const Bytes body = Join({frames, Bytes(padding, 0)});
+    const Bytes audio = test::ReadBytes(media::Made("song_cbr128.mp3"));
+    return Join({Text("ID3"), {uint8_t(version), 0, flags}, Be(Syncsafe(uint32_t(body.size())), 4), body, audio, trailer});
+}
+
+Bytes Id3v1(const std::string& title, const std::string& comment)
+{
+    Bytes tag = Text("TAG");
+    tag.resize(128, 0);
+    std::copy(title.begin(), title.end(), tag.begin() + 3);
+    std::copy(comment.begin(), comment.end(), tag.begin() + 97);
+    return tag;
+}
+
+class MP3HandBuilt : public testing::Test
+{
+protected:
+    // Writes the bytes and reads them; mid3v2 gives the independent view.
+    void Load(const Bytes& bytes)
+    {
+        path = dir.File("hand.mp3");
+        ASSERT_TRUE(test::WriteBytes(path, bytes));
+        file.reset(new FrameProbe(path.wc_str()));
+        ASSERT_TRUE(file->Read(true));
+    }
+
+    std::string Get(void (MultiMediaFile::*get)()) { return Answer(*file, get); }
+
+    test::TempDir dir;
+    wxString path;
+    std::unique_ptr<FrameProbe> file;
+};
+
+TEST_F(MP3HandBuilt, Id3v22TitleAndPicture)
+{
+    const Bytes jpeg = test::ReadBytes(media::Made("cover.jpg"));
+    const Bytes picture = Join({{0x00}, Text("JPG"), {0x03}, Text("Cover"), {0x00}, jpeg});
+    Load(TaggedFile(2, 0, Join({Frame22("TT2", Join({{0x00}, Text("Old Style")})), Frame22("PIC", picture),
+                                Frame22("TRK", Join({{0x00}, Text("9/10")}))}), 64));
+    EXPECT_EQ("Old Style", Get(&MultiMediaFile::GetTitle));
+    EXPECT_EQ(9, file->GetTrackNumber());
+    ASSERT_TRUE(file->HasAlbumArt());
+    const AlbumArt* art = file->GetAlbumArt();
+    EXPECT_EQ(jpeg, Bytes(art->data.Data(), art->data.Data() + art->ByteSize()));
+    EXPECT_TRUE(art->mimeType.Equals(u"JPG"));
+    EXPECT_TRUE(art->description.Equals(u"Cover"));
+    EXPECT_EQ("Old Style", Mid3v2(path)["TIT2"]);
+    EXPECT_EQ(128000, file->GetBitrate());
+}
+
+TEST_F(MP3HandBuilt, UnsynchronisationIsRemoved)
+{
+    // ID3v2.3 unsynchronises the whole tag: the frame size counts the decoded bytes.
+    const Bytes stored = {0x00, 'A', 0xFF, 0x00, 0xE0, 'B'}; // "A", U+00FF, U+00E0, "B"
+    const Bytes frame = Join({Text("TIT2"), Be(5, 4), Be(0, 2), stored});
+    Load(TaggedFile(3, 0x80, Join({frame, Frame23("TALB", Join({{0x00}, Text("Plain")}))}), 16));
+    EXPECT_EQ("A\xC3\xBF\xC3\xA0" "B", Get(&MultiMediaFile::GetTitle));
+    EXPECT_EQ("Plain", Get(&MultiMediaFile::GetAlbum));
+    EXPECT_EQ("A\xC3\xBF\xC3\xA0" "B", Mid3v2(path)["TIT2"]);
+    const Id3Frame* kept = file->Frame(u"TIT2");
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ((Bytes{0x00, 'A', 0xFF, 0xE0, 'B'}), Bytes(kept->data.Data(), kept->data.Data() + kept->size));
+
+    // ID3v2.4 marks it per frame; the kept frame loses the mark with the stuffed bytes.
+    Load(TaggedFile(4, 0, Join({Frame24("TIT2", stored, 0x0002), Frame24("TPE1", Join({{0x03}, Text("Who")}))}), 16));
+    EXPECT_EQ("A\xC3\xBF\xC3\xA0" "B", Get(&MultiMediaFile::GetTitle));
+    EXPECT_EQ("Who", Get(&MultiMediaFile::GetArtist));
+    EXPECT_EQ(0, file->Frame(u"TIT2")->flags);
+}
+
+TEST_F(MP3HandBuilt, DamagedFramesKeepWhatCameBefore)
+{
+    const Bytes title = Frame23("TIT2", Join({{0x00}, Text("Kept")}));
+    Bytes runaway = Frame23("TALB", Join({{0x00}, Text("Lost")}));
+    runaway[7] = 0x7F; // its size runs past the tag
+    Load(TaggedFile(3, 0, Join({title, runaway}), 8, Id3v1("V1 Title", "")));
+    EXPECT_EQ("Kept", Get(&MultiMediaFile::GetTitle));
+    EXPECT_EQ("(absent)", Get(&MultiMediaFile::GetAlbum));
+    EXPECT_EQ(1u, file->Frames().size());
+
+    // A last frame that ends right at the tag's end, or before a few zero bytes, is whole.
+    for (size_t padding : {size_t(0), size_t(3)}) {
+        Load(TaggedFile(3, 0, Join({title, Frame23("TPE1", Join({{0x00}, Text("Last")}))}), padding));
+        EXPECT_EQ("Last", Get(&MultiMediaFile::GetArtist)) << padding;
+    }
+
+    // An odd frame id is kept as a frame without a field.
+    Load(TaggedFile(3, 0, Join({title, Frame23("tpe1", Join({{0x00}, Text("Odd")}))}), 0));
+    EXPECT_EQ("Kept", Get(&MultiMediaFile::GetTitle));
+    EXPECT_EQ("(absent)", Get(&MultiMediaFile::GetArtist));
+    EXPECT_EQ(2u, file->Frames().size());
+}
+
+TEST_F(MP3HandBuilt, PlainSizesInVersion24AndFlaggedFrames)
+{
+    // 300 bytes of comment with its size written as a plain number, then a title.
+    const Bytes comment = Join({{0x00}, Text("eng"), {0x00}, Text(std::string(295, 'x'))});
+    const Bytes compressed = Join({Be(100, 4), Text("zlib data that is not read")});
+    const Bytes grouped = Join({{0x07}, {0x00}, Text("Grouped album")});
+    Load(TaggedFile(4, 0, Join({Frame24("COMM", comment, 0, true), Frame24("TIT2", Join({{0x03}, Text("After")})),
+                                Frame24("TPE1", compressed, 0x0009), Frame24("TALB", grouped, 0x0040)}), 32));
+    EXPECT_EQ(std::string(295, 'x'), Get(&MultiMediaFile::GetComment));
+    EXPECT_EQ("After", Get(&MultiMediaFile::GetTitle));
+    EXPECT_EQ("Grouped album", Get(&MultiMediaFile::GetAlbum));
+    // The compressed frame gives no text but is kept as it was, flags and all.
+    EXPECT_EQ("(absent)", Get(&MultiMediaFile::GetArtist));
+    const Id3Frame* kept = file->Frame(u"TPE1");
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(0x0009, kept->flags);
+    EXPECT_EQ(compressed, Bytes(kept->data.Data(), kept->data.Data() + kept->size));
+}
+
+TEST_F(MP3HandBuilt, CommentsAndVersion1Fallbacks)
+{
+    const Bytes itunes = Join({{0x00}, Text("eng"), Text("iTunNORM"), {0x00}, Text(" 0000020C 0000020C")});
+    const Bytes user = Join({{0x01}, Text("eng"), {0xFF, 0xFE, 0x00, 0x00}, {0xFF, 0xFE, 'H', 0, 'i', 0}});
+    Load(TaggedFile(3, 0, Join({Frame23("COMM", itunes), Frame23("COMM", user)}), 16, Id3v1("T", "V1 comment")));
+    EXPECT_EQ("Hi", Get(&MultiMediaFile::GetComment));
+    EXPECT_FALSE(file->Frames().at(0).active); // the iTunes data is never overwritten
+    EXPECT_EQ("T", Get(&MultiMediaFile::GetTitle)); // a one-letter ID3v1 title
+
+    // With only the iTunes comment, the ID3v1 comment is not taken for the user's.
+    Load(TaggedFile(3, 0, Frame23("COMM", itunes), 16, Id3v1("Title", "V1 comment")));
+    EXPECT_EQ("(absent)", Get(&MultiMediaFile::GetComment));
+    EXPECT_EQ("Title", Get(&MultiMediaFile::GetTitle));
+
+    // An empty title frame gives way to ID3v1; a frame in UTF-16BE without a mark is read.
+    Load(TaggedFile(4, 0, Join({Frame24("TIT2", {0x00}), Frame24("TPE1", {0x02, 0x00, 'B', 0x00, 'E'})}), 16,
+                    Id3v1("V1 Title  ", "")));
+    EXPECT_EQ("V1 Title", Get(&MultiMediaFile::GetTitle));
+    EXPECT_EQ("BE", Get(&MultiMediaFile::GetArtist));
+    EXPECT_EQ(2u, file->Frames().size()); // the empty frame stays in the tag
+}
+
+TEST(MP3Read, FilesThatAreNotMp3)
+{
+    test::TempDir dir;
+    const wxString text = dir.File("notes.mp3");
+    ASSERT_TRUE(test::WriteBytes(text, Bytes(4000, 'a')));
+    MP3Handler file(text.wc_str());
+    EXPECT_TRUE(file.Read(true)); // no tag and no audio: nothing to say, and no error
+    EXPECT_EQ(0, file.GetBitrate());
+    EXPECT_EQ(0, file.GetDuration());
+
+    // A tag whose size claims the whole file is refused.
+    Bytes all = TaggedFile(3, 0, Frame23("TIT2", Join({{0x00}, Text("T")})));
+    const Bytes size = Be(Syncsafe(uint32_t(all.size())), 4);
+    std::copy(size.begin(), size.end(), all.begin() + 6);
+    ASSERT_TRUE(test::WriteBytes(text, all));
+    MP3Handler oversized(text.wc_str());
+    EXPECT_FALSE(oversized.Read(true));
+    EXPECT_FALSE(MP3Handler(dir.File("missing.mp3").wc_str()).Read(true));
+}
+
+} // namespace

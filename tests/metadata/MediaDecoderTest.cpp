@@ -1,0 +1,286 @@
+#include "metadata/MediaDecoder.h"
+
+#include "metadata/FlacDecoder.h"
+#include "metadata/WaveBuffer.h"
+#include "tests/common/TestSupport.h"
+#include "tests/metadata/MediaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <memory>
+
+using test::MustRun;
+using test::Quoted;
+
+namespace {
+
+struct Colour
+{
+    int r, g, b;
+};
+
+// Every second of a test video is one flat colour; the first `black` seconds
+// are black. The lit colours are never dark and differ from second to second.
+Colour SecondColour(int second, int black)
+{
+    if (second < black)
+        return {0, 0, 0};
+    return {40 + second * 37 % 216, 40 + second * 91 % 216, 40 + second * 215 / 719};
+}
+
+// The second of the video whose colour is nearest to the image's centre.
+int SecondShown(const wxImage& image, int seconds, int black)
+{
+    const int x = image.GetWidth() / 2, y = image.GetHeight() / 2;
+    const Colour shown{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    int best = -1, bestDistance = 1 << 30;
+    for (int second = 0; second < seconds; ++second) {
+        const Colour c = SecondColour(second, black);
+        const int distance = std::abs(c.r - shown.r) + std::abs(c.g - shown.g) + std::abs(c.b - shown.b);
+        if (distance < bestDistance) {
+            best = second;
+            bestDistance = distance;
+        }
+    }
+    EXPECT_LT(bestDistance, 24) << "no second has this colour";
+    return best;
+}
+
+class MediaDecoderTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        MediaDecoder::InitLibrary();
+        s_dir = std::make_unique<test::TempDir>();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static wxString File(const wxString& name) { return s_dir->File(name); }
+
+    // A tiny 1 frame/s video, every frame a key frame, made once per suite.
+    static wxString Video(int seconds, int black)
+    {
+        const wxString path = File(wxString::Format("video_%d_%d.mp4", seconds, black));
+        if (!wxFileExists(path)) {
+            const wxString lit = wxString::Format("if(lt(N\\,%d)\\,0\\,40+", black);
+            MustRun(wxString::Format("ffmpeg -v error -y -f lavfi -i \"nullsrc=s=16x16:r=1:d=%d,format=gbrp,"
+                                     "geq=r='%smod(N*37\\,216))':g='%smod(N*91\\,216))':b='%strunc(N*215/719))'\" "
+                                     "-c:v mpeg4 -q:v 2 -g 1 -pix_fmt yuv420p %s",
+                                     seconds, lit, lit, lit, Quoted(path)));
+        }
+        return path;
+    }
+
+    static std::unique_ptr<test::TempDir> s_dir;
+};
+
+std::unique_ptr<test::TempDir> MediaDecoderTest::s_dir;
+
+} // namespace
+
+TEST_F(MediaDecoderTest, DefaultGrabIsSixtySecondsIntoVideosOverTenMinutes)
+{
+    struct Case
+    {
+        int seconds;
+        int second;
+    };
+    const Case cases[] = {{480, 0}, {600, 0}, {601, 60}, {720, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        MediaDecoder decoder;
+        ASSERT_TRUE(decoder.Open(Video(c.seconds, 0)));
+        EXPECT_EQ(c.seconds, decoder.GetDuration());
+        EXPECT_TRUE(decoder.IsVideoOpened());
+        EXPECT_FALSE(decoder.IsAudioOpened());
+        EXPECT_EQ(wxSize(16, 16), decoder.GetVideoSize());
+        EXPECT_EQ(1, decoder.GetFrameRate());
+        wxImage image;
+        ASSERT_TRUE(decoder.GetVideoFrame(image, -1, true));
+        EXPECT_EQ(16, image.GetWidth());
+        EXPECT_EQ(c.second, SecondShown(image, c.seconds, 0));
+    }
+}
+
+TEST_F(MediaDecoderTest, GrabSeeksOnlyForPositivePositions)
+{
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(Video(720, 0)));
+    wxImage image;
+    ASSERT_TRUE(decoder.GetVideoFrame(image, 0, false));
+    EXPECT_EQ(0, SecondShown(image, 720, 0));
+    // Without a seek the next grab continues where the last one stopped.
+    ASSERT_TRUE(decoder.GetVideoFrame(image, -5, false));
+    EXPECT_EQ(1, SecondShown(image, 720, 0));
+    ASSERT_TRUE(decoder.GetVideoFrame(image, 125000, false));
+    EXPECT_EQ(125, SecondShown(image, 720, 0));
+    ASSERT_TRUE(decoder.GetVideoFrame(image, 3000, false));
+    EXPECT_EQ(3, SecondShown(image, 720, 0));
+    EXPECT_FALSE(decoder.GetVideoFrame(image, 721000, false));
+}
+
+TEST_F(MediaDecoderTest, DarkFramesAreSkippedUpToAHundred)
+{
+    struct Case
+    {
+        int seconds;
+        int black;
+        bool skipDark;
+        bool found;
+        int second;
+    };
+    const Case cases[] = {
+        {10, 3, true, true, 3},
+        {10, 3, false, true, 0},
+        {10, 10, true, false, 0},    // the file ends first
+        {110, 99, true, true, 99},   // the hundredth picture is lit
+        {110, 100, true, false, 0},  // a hundred dark pictures: give up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("%d black of %d, skip %d", c.black, c.seconds, c.skipDark));
+        MediaDecoder decoder;
+        ASSERT_TRUE(decoder.Open(Video(c.seconds, c.black)));
+        wxImage image;
+        ASSERT_EQ(c.found, decoder.GetVideoFrame(image, -1, c.skipDark));
+        if (c.found) {
+            EXPECT_EQ(c.second, SecondShown(image, c.seconds, c.black));
+        }
+    }
+}
+
+TEST_F(MediaDecoderTest, AudioOnlyFilesOpenNoVideo)
+{
+    // Cover pictures in MP3 and M4A files are not videos.
+    for (const char* name : {"song_cbr128.mp3", "song_id3v23.mp3", "song_tagged.m4a", "song_tagged.ogg", "song.wav"}) {
+        SCOPED_TRACE(name);
+        MediaDecoder decoder;
+        ASSERT_TRUE(decoder.Open(test::FixturePath(name)));
+        EXPECT_TRUE(decoder.IsAudioOpened());
+        EXPECT_FALSE(decoder.GetAudioCodecName().empty());
+        EXPECT_FALSE(decoder.IsVideoOpened());
+        EXPECT_TRUE(decoder.GetVideoCodecName().empty());
+        EXPECT_EQ(wxSize(0, 0), decoder.GetVideoSize());
+        EXPECT_EQ(0, decoder.GetFrameRate());
+        EXPECT_EQ(2, decoder.GetChannels());
+        EXPECT_EQ(44100, decoder.GetSampleRate());
+        EXPECT_EQ(3, decoder.GetDuration());
+        EXPECT_EQ(wxFileName::GetSize(test::FixturePath(name)).GetLo(), unsigned(decoder.GetFileSize()));
+        wxImage image;
+        EXPECT_FALSE(decoder.GetVideoFrame(image, -1, true));
+        EXPECT_FALSE(image.IsOk());
+    }
+
+    MediaDecoder wave;
+    ASSERT_TRUE(wave.Open(test::FixturePath("song.wav")));
+    EXPECT_EQ(16, wave.GetBitsPerSample());
+    EXPECT_EQ(1411200, wave.GetBitRate());
+}
+
+TEST_F(MediaDecoderTest, ContainerTagsAgreeWithFfprobe)
+{
+    for (const char* name : {"song_id3v23.mp3", "song_id3v24.mp3", "song_tagged.m4a", "song_tagged.wma",
+                             "song_tagged.ogg", "video.mp4", "video.avi", "video.wmv", "video.mpg"}) {
+        SCOPED_TRACE(name);
+        const wxString path = test::FixturePath(name);
+        // ffprobe's tags of the file, else of its first audio stream (Ogg keeps them there).
+        const wxArrayString lines = wxSplit(
+            test::CaptureShell("ffprobe -v error -select_streams a:0 -show_entries format_tags:stream_tags "
+                               "-of flat " + Quoted(path)),
+            '\n', 0);
+        auto probe = [&lines](const wxString& key) {
+            wxString streamValue;
+            for (const wxString& line : lines) {
+                if (line.BeforeFirst('=').AfterLast('.').Lower() != key.Lower())
+                    continue;
+                const wxString value = line.AfterFirst('=').Mid(1).RemoveLast();
+                if (line.StartsWith("format."))
+                    return value;
+                if (streamValue.empty())
+                    streamValue = value;
+            }
+            return streamValue;
+        };
+        MediaDecoder decoder;
+        ASSERT_TRUE(decoder.Open(path));
+        EXPECT_EQ(probe("title"), decoder.GetTitle());
+        EXPECT_EQ(probe("artist"), decoder.GetAuthor());
+        EXPECT_EQ(probe("album"), decoder.GetAlbum());
+        EXPECT_EQ(probe("comment"), decoder.GetComment());
+        EXPECT_EQ(probe("genre"), decoder.GetGenre());
+        EXPECT_EQ(std::atoi(probe("track").utf8_str()), decoder.GetTrackNumber());
+        wxString date = probe("date");
+        if (date.empty())
+            date = probe("WM_Year");  // flat output spells the ASF name so
+        EXPECT_EQ(std::atoi(date.utf8_str()), decoder.GetYear());
+    }
+
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(test::FixturePath("song_id3v24.mp3")));
+    EXPECT_EQ(wxString::FromUTF8("Été à Paris"), decoder.GetTitle());
+    EXPECT_EQ(wxS("Test Artist"), decoder.GetAuthor());
+    EXPECT_EQ(3, decoder.GetTrackNumber());
+    EXPECT_EQ(2009, decoder.GetYear());
+    ASSERT_TRUE(decoder.Open(test::FixturePath("song_tagged.wma")));
+    EXPECT_EQ(2009, decoder.GetYear());
+    ASSERT_TRUE(decoder.Open(test::FixturePath("video.mp4")));
+    EXPECT_EQ(wxS("Test Clip"), decoder.GetTitle());
+    EXPECT_EQ(wxSize(160, 120), decoder.GetVideoSize());
+    EXPECT_EQ(25, decoder.GetFrameRate());
+}
+
+TEST_F(MediaDecoderTest, LastAudioStreamIsTheOneOpened)
+{
+    const wxString path = File("two_audio.mka");
+    MustRun("ffmpeg -v error -y -f lavfi -i sine=f=440:d=1:sample_rate=22050 -f lavfi -i sine=f=660:d=1:sample_rate=48000 "
+            "-map 0 -map 1 -ac:a:0 1 -ac:a:1 2 -c:a pcm_s16le " + Quoted(path));
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path));
+    EXPECT_EQ(2, decoder.GetChannels());
+    EXPECT_EQ(48000, decoder.GetSampleRate());
+}
+
+TEST_F(MediaDecoderTest, ReopenAndCloseLeaveNothingBehind)
+{
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(test::FixturePath("video.mp4")));
+    EXPECT_TRUE(decoder.IsVideoOpened());
+    ASSERT_TRUE(decoder.Open(test::FixturePath("song_plain.flac")));
+    EXPECT_FALSE(decoder.IsVideoOpened());
+    EXPECT_EQ(wxSize(0, 0), decoder.GetVideoSize());
+    EXPECT_EQ(4, decoder.GetDuration());
+    EXPECT_FALSE(decoder.Open(File("missing.mp4")));
+    EXPECT_EQ(0, decoder.GetDuration());
+    EXPECT_EQ(0, decoder.GetChannels());
+    decoder.Close();
+    decoder.Close();
+    EXPECT_TRUE(decoder.GetTitle().empty());
+    wxImage image;
+    EXPECT_FALSE(decoder.GetVideoFrame(image, -1, true));
+}
+
+TEST_F(MediaDecoderTest, NonAsciiPathsReachBothLibraries)
+{
+    const wxString video = File(wxString::FromUTF8("Été à Paris – 東京.mp4"));
+    const wxString flac = File(wxString::FromUTF8("Ünïcødé ñ 音楽.flac"));
+    MustRun("cp " + Quoted(test::FixturePath("video.mp4")) + " " + Quoted(video));
+    MustRun("cp " + Quoted(test::FixturePath("song_plain.flac")) + " " + Quoted(flac));
+
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(video));
+    EXPECT_EQ(wxSize(160, 120), decoder.GetVideoSize());
+    wxImage image;
+    EXPECT_TRUE(decoder.GetVideoFrame(image, -1, false));
+
+    ASSERT_TRUE(decoder.Open(flac));
+    EXPECT_EQ(4, decoder.GetDuration());
+    FlacDecoder direct;
+    ASSERT_TRUE(direct.Open(flac));
+    WaveBuffer wave;
+    EXPECT_TRUE(direct.DecodeToWave(&wave, 0, nullptr, false));
+    EXPECT_EQ(132300u * 4, wave.GetUsed());
+}

@@ -1,0 +1,118 @@
+#include "tests/metadata/MediaFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <map>
+#include <memory>
+
+namespace media {
+
+namespace {
+
+struct Recipe
+{
+    const char* needs;   // made first; space-separated
+    const char* command; // run in the folder of the made files
+};
+
+// Files the shared fixtures (tests/fixtures) do not hold, made from them.
+const std::map<wxString, Recipe>& Recipes()
+{
+    static const std::map<wxString, Recipe> recipes = {
+        // MP3
+        {"mono.mp3", {"song.wav", "lame --quiet --noreplaygain -m m -b 64 song.wav mono.mp3"}},
+        {"mpeg2.mp3", {"song.wav", "lame --quiet --noreplaygain --resample 22.05 -b 64 song.wav mpeg2.mp3"}},
+        // id3v2 writes ID3v2.3 and ID3v1 tags; genre 17 becomes "(17)".
+        {"id3v2tool.mp3", {"song_cbr128.mp3", "cp song_cbr128.mp3 id3v2tool.mp3 && id3v2 -t 'Tool Title'"
+                                              " -a 'Tool Artist' -A 'Tool Album' -y 2001 -T 5/9 -g 17"
+                                              " -c 'Tool comment' id3v2tool.mp3"}},
+        // mid3v2 writes ID3v2.4.
+        {"mid3v2.mp3", {"song_cbr128.mp3", "cp song_cbr128.mp3 mid3v2.mp3 && mid3v2 -t 'Mid Title' -a 'Mid Artist'"
+                                           " -A 'Mid Album' -T 07/12 --TCON '(17)Rock' --TPE2 'Mid Band'"
+                                           " --TCOM 'Mid Composer' --TCOP 'Mid Copyright' --TPUB 'Mid Label'"
+                                           " -c 'Mid comment' -y 2003 mid3v2.mp3 > /dev/null"}},
+        {"ffmpeg.mp3", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a libmp3lame -b:a 128k"
+                                    " -metadata title='Ff Title' -metadata artist='Ff Artist' -metadata album='Ff Album'"
+                                    " -metadata date=2005 -metadata track=4 -metadata genre=Jazz"
+                                    " -metadata album_artist='Ff Band' -metadata composer='Ff Composer' ffmpeg.mp3"}},
+        // M4A: ffmpeg puts the moov after the media data unless asked for faststart.
+        {"ffmpeg.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k -metadata title='Sine Title'"
+                                    " -metadata artist='Sine Artist' -metadata album='Sine Album' -metadata date=2011"
+                                    " ffmpeg.m4a"}},
+        {"faststart.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -i song.wav -map 0:a -map 1:a -c:a aac"
+                                       " -b:a 96k -metadata title=Short -movflags +faststart faststart.m4a"}},
+        {"atomic.m4a", {"song_plain.m4a cover.jpg",
+                        "AtomicParsley song_plain.m4a --tracknum 7/12 --genre 'Classic Rock' --artwork cover.jpg"
+                        " --title 'Atomic Title' --artist 'Atomic Artist' --albumArtist 'Atomic Band'"
+                        " --composer 'Atomic Composer' --comment 'Atomic comment' --year 1984 --output atomic.m4a"
+                        " > /dev/null"}},
+    };
+    return recipes;
+}
+
+const test::TempDir& Folder()
+{
+    static const std::unique_ptr<test::TempDir> folder(new test::TempDir);
+    return *folder;
+}
+
+} // namespace
+
+wxString Made(const wxString& name)
+{
+    const wxString fixture = test::FixturePath(name);
+    if (wxFileExists(fixture))
+        return fixture;
+    const wxString path = Folder().File(name);
+    if (wxFileExists(path))
+        return path;
+    const auto recipe = Recipes().find(name);
+    if (recipe == Recipes().end()) {
+        ADD_FAILURE() << "no fixture or recipe for " << name;
+        return wxString();
+    }
+    // What a recipe is made from lies beside it.
+    for (const wxString& need : wxSplit(recipe->second.needs, ' ', 0)) {
+        const wxString source = need.empty() ? wxString() : Made(need);
+        if (!need.empty() && (source.empty() || (!wxFileExists(Folder().File(need)) &&
+                                                 !wxCopyFile(source, Folder().File(need)))))
+            return wxString();
+    }
+    const wxString command = "cd " + test::Quoted(Folder().Path()) + " && " + recipe->second.command;
+    if (test::RunShell(command) != 0 || !wxFileExists(path)) {
+        ADD_FAILURE() << "making " << name << " failed: " << command;
+        return wxString();
+    }
+    return path;
+}
+
+wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& as)
+{
+    const wxString source = Made(name);
+    const wxString target = dir.File(as.empty() ? name : as);
+    if (source.empty() || !wxCopyFile(source, target))
+        return wxString();
+    return target;
+}
+
+uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 | uint32_t(bytes[offset + 2]) << 8 |
+           bytes[offset + 3];
+}
+
+wxString Python(const std::string& script, const wxString& path)
+{
+    // The system interpreter carries mutagen; a pyenv shim first on PATH may not.
+    return test::CaptureShell("/usr/bin/python3 -c " + test::Quoted(wxString::FromUTF8(script)) + " " + test::Quoted(path));
+}
+
+std::string Utf8(const wchar_t* text)
+{
+    return text ? std::string(wxString(text).utf8_str()) : std::string("(null)");
+}
+
+} // namespace media
