@@ -6,6 +6,8 @@
 #include "app/ZMSplashScreen.h"
 #include "core/ProgramFolders.h"
 #include "core/Version.h"
+#include "metadata/MediaDecoder.h"
+#include "metadata/PhotoMetadata.h"
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
@@ -78,6 +80,8 @@ bool ZoltApp::OnInit()
     m_controls.Load();
 
     m_graphicsFolder.LoadAppIcon();
+    MediaDecoder::InitLibrary();
+    PhotoMetadata::InitLibrary();
     InitAppDataFolder();
 
     wxSafeYield();
@@ -87,6 +91,8 @@ bool ZoltApp::OnInit()
 
 int ZoltApp::OnExit()
 {
+    // Every worker has stopped with the main frame.
+    PhotoMetadata::ShutdownLibrary();
     // Deleting the configuration writes it when anything changed.
     delete wxConfigBase::Set(nullptr);
     wxConfigBase::DontCreateOnDemand();
@@ -176,7 +182,7 @@ void ZoltApp::ShowSplash()
 
 void ZoltApp::CreateMainFrame()
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, GetAppName(), wxDefaultPosition, wxSize(1024, 700));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("ZoltManager"), wxDefaultPosition, wxSize(1024, 700));
     SetTopWindow(frame);
     if (m_graphicsFolder.GetAppIcon().IsOk())
         frame->SetIcon(m_graphicsFolder.GetAppIcon());

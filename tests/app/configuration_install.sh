@@ -10,10 +10,12 @@ config=$(zm_user_file Config.txt)
 zm_session
 [ -f "$config" ] || fail "no user Config.txt at $config"
 [ "$(stat -c %a "$config")" = 600 ] || fail "user Config.txt is not private: $(stat -c %a "$config")"
-# Every line of the installed file is there, in its order.
+# Every line of the installed file is there, in its order, but for the two
+# the program writes itself.
 if ! python3 - "$zm_installed" "$config" <<'PY'
 import sys
-installed = open(sys.argv[1], encoding="utf-8").read().splitlines()
+own = ("Version=", "SearchLanguage=")
+installed = [l for l in open(sys.argv[1], encoding="utf-8").read().splitlines() if not l.startswith(own)]
 user = iter(open(sys.argv[2], encoding="utf-8").read().splitlines())
 sys.exit(0 if all(any(line == other for other in user) for line in installed) else 1)
 PY
@@ -22,17 +24,17 @@ then
 fi
 version=$(ini_get "$config" "" Version) || fail "no Version written"
 [[ "$version" =~ ^[0-9]+(\.[0-9]+)+$ ]] || fail "odd Version '$version'"
+# 0 stands for the system's language, here English.
+[ "$(ini_get "$config" "" SearchLanguage)" = 25966 ] || fail "SearchLanguage not derived from the system"
 # Defaults read at start-up are written back unless the installed file sets them.
-expect_default() {  # GROUP KEY DEFAULT
-  ini_get "$zm_installed" "$1" "$2" >/dev/null && return
+expect_setting() {  # GROUP KEY DEFAULT
   value=$(ini_get "$config" "$1" "$2") || fail "default of [$1] $2 not written back"
-  [ "$value" = "$3" ] || fail "[$1] $2 is '$value', expected '$3'"
+  ini_get "$zm_installed" "$1" "$2" >/dev/null || [ "$value" = "$3" ] || fail "[$1] $2 is '$value', expected '$3'"
 }
-expect_default "" LogToFile 0
-expect_default "" Catalog ZoltManager
-expect_default "" SearchLanguage 25966
-expect_default "" AppDataFolder ""
-expect_default Paths Languages ""
+expect_setting "" LogToFile 0
+expect_setting "" Catalog ZoltManager
+expect_setting "" AppDataFolder ""
+expect_setting Paths Languages ""
 if ! ini_get "$zm_installed" "" Locale >/dev/null; then
   ini_get "$config" "" Locale >/dev/null && fail "Locale was written back"
 fi
@@ -43,7 +45,13 @@ fi
 python3 - "$config" <<'PY'
 import sys
 path = sys.argv[1]
-lines = [l for l in open(path, encoding="utf-8").read().splitlines() if not l.startswith(("Version=", "Catalog="))]
+lines, group = [], ""
+for line in open(path, encoding="utf-8").read().splitlines():
+    if line.startswith("[") and line.endswith("]"):
+        group = line[1:-1]
+    if group == "UserEntries" or (group == "" and line.startswith(("Version=", "Locale=", "Catalog="))):
+        continue
+    lines.append(line)
 head = ["Version=0.9", "Locale=de_DE", "Catalog=Carried", "Stale=yes"]
 tail = ["[UserEntries]", "1=/Locale", "2=/FramePosition/x", "4=/Catalog", "[FramePosition]", "x=42"]
 open(path, "w", encoding="utf-8").write("\n".join(head + lines + tail) + "\n")

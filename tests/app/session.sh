@@ -6,7 +6,8 @@
 #                            at the end should it still run)
 #   zm_wait_window           waits for its window; the id in $zm_window
 #   zm_close                 closes it as a window manager would; answers its exit status
-#   zm_user_file NAME        a file of the program's user folder
+#   zm_user_file NAME        a file of the program's user folder (named after
+#                            the installed AppName)
 set -u
 
 zm_begin() {
@@ -18,6 +19,7 @@ zm_begin() {
   export HOME=$zm_home XDG_DATA_HOME=$zm_home/.local/share XDG_CONFIG_HOME=$zm_home/.config
   export XDG_RUNTIME_DIR=$zm_home/run LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=
   zm_installed=$(dirname "$zm_program")/Config.txt
+  zm_app_name=$(ini_get "$zm_installed" "" AppName) || zm_app_name="Content Zolt"
 }
 
 # Whatever the outcome, no program of the test outlives it.
@@ -71,7 +73,7 @@ zm_session() {
 }
 
 zm_user_file() {
-  echo "$XDG_DATA_HOME/$zm_title/$1"
+  echo "$XDG_DATA_HOME/$zm_app_name/$1"
 }
 
 # ini_get FILE GROUP KEY: the value of KEY in [GROUP] (GROUP empty: before any

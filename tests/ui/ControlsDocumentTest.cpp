@@ -55,6 +55,13 @@ const char* const SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Skin>
 )";
 
+wxString ReadInstalledSetting(const wxString& key)
+{
+    wxFileConfig installed(wxString(), wxString(), test::RuntimeDir() + wxS("/Config.txt"), wxString(),
+                           wxCONFIG_USE_LOCAL_FILE);
+    return installed.Read(key, wxString());
+}
+
 class ControlsDocumentTest : public ::testing::Test
 {
 protected:
@@ -172,6 +179,18 @@ TEST_F(ControlsDocumentTest, SkinWithoutStringsAnswersTheKey)
     EXPECT_EQ(m_document.GetString(wxS("AppTitle")), wxS("AppTitle"));
     wxArrayString effects;
     EXPECT_FALSE(m_document.GetEditEffects(effects));
+}
+
+TEST(ControlsDocument, ShippedSkinLoadsFromTheInstalledGraphicsFolder)
+{
+    test::ScopedConfig config;
+    config->Write(wxS("/Paths/Graphics"), ReadInstalledSetting(wxS("/Paths/Graphics")));
+    ControlsDocument document;
+    ASSERT_TRUE(document.Load());
+    int id = 0;
+    EXPECT_NE(document.GetMediaTypeToolId(id), nullptr);
+    EXPECT_EQ(id, 6108);  // photos
+    EXPECT_NE(document.FindContainer(wxS("Dialogs")), nullptr);
 }
 
 using ControlsDocumentGui = ControlsDocumentTest;
