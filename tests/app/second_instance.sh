@@ -21,7 +21,7 @@ done
 wait "$second"
 [ "$(md5sum <"$config")" = "$before" ] || fail "the second instance changed Config.txt"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
-[ "$(zm_windows | wc -l)" = 1 ] || fail "not exactly one window"
+[ "$(zm_windows "$first" | wc -l)" = 1 ] || fail "the first instance lost its window"
 
 zm_pid=$first
 zm_close || fail "first instance exited with $?"

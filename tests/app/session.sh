@@ -5,6 +5,7 @@
 #   zm_start                 starts the program; its pid in $zm_pid (killed
 #                            at the end should it still run)
 #   zm_wait_window           waits for its window; the id in $zm_window
+#   zm_windows PID           the windows of a process with the title
 #   zm_close                 closes it as a window manager would; answers its exit status
 #   zm_user_file NAME        a file of the program's user folder (named after
 #                            the installed AppName)
@@ -34,18 +35,18 @@ zm_start() {
   zm_pids+=("$zm_pid")
 }
 
-# The visible windows titled exactly $zm_title; xdotool alone matches without
-# regard to case, and the splash goes by the program's file name.
+# The visible windows of process PID titled exactly $zm_title. Tests share
+# the display, and xdotool alone matches titles without regard to case.
 zm_windows() {
   local window
-  for window in $(xdotool search --onlyvisible --name "^${zm_title}\$" 2>/dev/null); do
+  for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^${zm_title}\$" 2>/dev/null); do
     [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$zm_title" ] && echo "$window"
   done
 }
 
 zm_wait_window() {
   for _ in $(seq 1 600); do
-    zm_window=$(zm_windows | head -n 1)
+    zm_window=$(zm_windows "$zm_pid" | head -n 1)
     [ -n "$zm_window" ] && return
     sleep 0.1
   done
