@@ -76,25 +76,25 @@ print('audio 0 0 0 %s' % hashlib.md5(data[at:]).hexdigest())
 
 Entries Tags(const wxString& path)
 {
-    return vorbis::Lines(test::CaptureShell("metaflac --export-tags-to=- " + media::Quote(path)));
+    return vorbis::Lines(test::CaptureShell("metaflac --export-tags-to=- " + test::Quoted(path)));
 }
 
 // What "flac -t" says about a file; empty when it passes.
 std::string FlacTest(const wxString& path)
 {
-    const wxString output = test::CaptureShell("flac -t -s " + media::Quote(path) + " 2>&1 || echo failed");
+    const wxString output = test::CaptureShell("flac -t -s " + test::Quoted(path) + " 2>&1 || echo failed");
     return std::string(output.utf8_str());
 }
 
 std::string Metaflac(const wxString& options, const wxString& path)
 {
-    return std::string(test::CaptureShell("metaflac " + options + " " + media::Quote(path)).utf8_str());
+    return std::string(test::CaptureShell("metaflac " + options + " " + test::Quoted(path)).utf8_str());
 }
 
 // The picture blocks as metaflac lists them: type and MIME type of each.
 std::string PictureList(const wxString& path)
 {
-    return std::string(test::CaptureShell("metaflac --list --block-type=PICTURE " + media::Quote(path) +
+    return std::string(test::CaptureShell("metaflac --list --block-type=PICTURE " + test::Quoted(path) +
                                           " | grep -E '^  (type|MIME type):' | sed 's/^ *//'")
                            .utf8_str());
 }
@@ -102,8 +102,8 @@ std::string PictureList(const wxString& path)
 Bytes ExportedPicture(const wxString& path, const test::TempDir& dir)
 {
     const wxString out = dir.File("exported.bin");
-    test::RunShell("metaflac --export-picture-to=" + media::Quote(out) + " " + media::Quote(path) + " 2>/dev/null");
-    Bytes bytes = media::ReadBytes(out);
+    test::RunShell("metaflac --export-picture-to=" + test::Quoted(out) + " " + test::Quoted(path) + " 2>/dev/null");
+    Bytes bytes = test::ReadBytes(out);
     if (wxFileExists(out))
         wxRemoveFile(out);
     return bytes;
@@ -136,8 +136,8 @@ wxString MakeTaggedFlac(const test::TempDir& dir)
     const int status = test::RunShell(
         "flac -s -f -T TITLE='Made Title' -T ARTIST='Made Artist' -T artist='Second Artist' -T ALBUM=Album"
         " -T TRACKNUMBER=5/9 -T DATE=1999-04-01 -T GENRE=Rock -T COMMENT='Ünïcödé text' -T ORGANIZATION=Label"
-        " -o " + media::Quote(path) + " " + media::Quote(media::Made("song.wav")) +
-        " && metaflac --import-picture-from=" + media::Quote(media::Made("cover.jpg")) + " " + media::Quote(path));
+        " -o " + test::Quoted(path) + " " + test::Quoted(media::Made("song.wav")) +
+        " && metaflac --import-picture-from=" + test::Quoted(media::Made("cover.jpg")) + " " + test::Quoted(path));
     EXPECT_EQ(0, status);
     return path;
 }
@@ -220,7 +220,7 @@ TEST(FlacRead, GettersAndStreamInfoMatchMetaflac)
 {
     test::TempDir dir;
     const wxString mono = dir.File("mono.flac"), wide = dir.File("wide.flac");
-    ASSERT_EQ(0, test::RunShell("cd " + media::Quote(dir.Path()) +
+    ASSERT_EQ(0, test::RunShell("cd " + test::Quoted(dir.Path()) +
                                 " && sox -n -r 8000 -c 1 -b 8 mono.wav synth 2.5 sine 300"
                                 " && sox -n -r 96000 -c 6 -b 24 wide.wav synth 1 sine 1000"
                                 " && flac -s mono.wav wide.wav 2>/dev/null"));
@@ -239,7 +239,7 @@ TEST(FlacRead, GettersAndStreamInfoMatchMetaflac)
         EXPECT_EQ(std::atol(Metaflac("--show-bps", path).c_str()), file.GetBitsPerSample());
         EXPECT_EQ(samples / rate, file.GetDuration());
         if (samples / rate) {
-            EXPECT_EQ(long(media::ReadBytes(path).size() * 8 / size_t(samples / rate)), file.GetBitrate());
+            EXPECT_EQ(long(test::ReadBytes(path).size() * 8 / size_t(samples / rate)), file.GetBitrate());
         }
 
         const Bytes picture = ExportedPicture(path, dir);
@@ -280,15 +280,15 @@ TEST_F(FlacSave, TitleChangeKeepsPictureAndPadding)
     }
     EXPECT_EQ(long(std::string("A title somewhat longer than the one before").size() - 10), grown);
     EXPECT_EQ(1, after.blocks.back().type); // padding last, at its length
-    EXPECT_EQ(media::ReadBytes(media::Made("cover.jpg")), ExportedPicture(path, dir));
+    EXPECT_EQ(test::ReadBytes(media::Made("cover.jpg")), ExportedPicture(path, dir));
 }
 
 TEST_F(FlacSave, LeadingId3v2TagIsLeftOut)
 {
     const wxString tagged = media::Made("song_tagged.flac");
     const wxString path = media::CopyTo(dir, "song_tagged.flac", "id3.flac");
-    ASSERT_EQ(0, test::RunShell("id3v2 -t X " + media::Quote(path)));
-    const Bytes withTags = media::ReadBytes(path);
+    ASSERT_EQ(0, test::RunShell("id3v2 -t X " + test::Quoted(path)));
+    const Bytes withTags = test::ReadBytes(path);
     ASSERT_EQ(0, std::string(withTags.begin(), withTags.begin() + 3).compare("ID3"));
     const long tagSize = 10 + (withTags[6] << 21 | withTags[7] << 14 | withTags[8] << 7 | withTags[9]);
     EXPECT_EQ(tagSize, FlacLayout(path).start);
@@ -299,7 +299,7 @@ TEST_F(FlacSave, LeadingId3v2TagIsLeftOut)
     EXPECT_EQ(44100, file.GetSampleRate());
     ASSERT_TRUE(file.Save(nullptr));
     // Both ID3 tags are gone; everything between them is the original file.
-    EXPECT_EQ(media::ReadBytes(tagged), media::ReadBytes(path));
+    EXPECT_EQ(test::ReadBytes(tagged), test::ReadBytes(path));
 
     // The handler now describes the new file and saves over it again.
     file.SetArtist(L"Second Save");
@@ -312,13 +312,13 @@ TEST_F(FlacSave, LeadingId3v2TagIsLeftOut)
 TEST_F(FlacSave, TrailingId3v1TagAloneStays)
 {
     const wxString path = media::CopyTo(dir, "song_plain.flac", "v1.flac");
-    ASSERT_EQ(0, test::RunShell("id3v2 -1 -t X " + media::Quote(path)));
-    const Bytes original = media::ReadBytes(path);
+    ASSERT_EQ(0, test::RunShell("id3v2 -1 -t X " + test::Quoted(path)));
+    const Bytes original = test::ReadBytes(path);
     FLACHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetTitle(L"T");
     ASSERT_TRUE(file.Save(nullptr));
-    const Bytes saved = media::ReadBytes(path);
+    const Bytes saved = test::ReadBytes(path);
     ASSERT_GT(saved.size(), 128u);
     EXPECT_EQ(Bytes(original.end() - 128, original.end()), Bytes(saved.end() - 128, saved.end()));
     EXPECT_EQ(Entries{"TITLE=T"}, Tags(path));
@@ -339,7 +339,7 @@ TEST_F(FlacSave, CoverArtCommentsBecomeAPictureBlock)
         SCOPED_TRACE(c.picture);
         const wxString picture = media::Made(c.picture);
         const wxString path = media::CopyTo(dir, "song_plain.flac", "coverart.flac");
-        wxString options = "--set-tag=TITLE=Kept --set-tag=" + media::Quote("COVERART=" + vorbis::Base64Of(picture));
+        wxString options = "--set-tag=TITLE=Kept --set-tag=" + test::Quoted("COVERART=" + vorbis::Base64Of(picture));
         if (c.mimeComment)
             options += " --set-tag=COVERARTMIME=" + wxString(c.mimeComment);
         ASSERT_EQ("", Metaflac(options, path));
@@ -347,14 +347,14 @@ TEST_F(FlacSave, CoverArtCommentsBecomeAPictureBlock)
 
         FLACHandler file(path.wc_str());
         ASSERT_TRUE(file.Read(true));
-        EXPECT_EQ(media::ReadBytes(picture), PictureBytes(file.GetAlbumArt()));
+        EXPECT_EQ(test::ReadBytes(picture), PictureBytes(file.GetAlbumArt()));
         EXPECT_EQ(c.mime, Mime(file.GetAlbumArt()));
         ASSERT_TRUE(file.Save(nullptr));
 
         EXPECT_EQ("", FlacTest(path));
         EXPECT_EQ(Entries{"TITLE=Kept"}, Tags(path));
         EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: " + std::string(c.mime), PictureList(path));
-        EXPECT_EQ(media::ReadBytes(picture), ExportedPicture(path, dir));
+        EXPECT_EQ(test::ReadBytes(picture), ExportedPicture(path, dir));
         wxRemoveFile(path);
     }
 }
@@ -378,7 +378,7 @@ TEST_F(FlacSave, PicturesAreRemovedAndAdded)
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("", FlacTest(path));
     EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/gif", PictureList(path));
-    EXPECT_EQ(media::ReadBytes(gif), ExportedPicture(path, dir));
+    EXPECT_EQ(test::ReadBytes(gif), ExportedPicture(path, dir));
     const Layout after = FlacLayout(path);
     ASSERT_FALSE(after.blocks.empty());
     EXPECT_EQ(6, after.blocks.back().type); // appended after the padding, now the last block
@@ -386,7 +386,7 @@ TEST_F(FlacSave, PicturesAreRemovedAndAdded)
     EXPECT_FALSE(after.blocks[after.blocks.size() - 2].last);
 
     // A picture set in memory replaces that block in place.
-    const Bytes bmp = media::ReadBytes(media::Made("photo.bmp"));
+    const Bytes bmp = test::ReadBytes(media::Made("photo.bmp"));
     ASSERT_TRUE(file.SetAlbumArt(bmp.data(), uint32_t(bmp.size()), kImageBmp));
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/bmp", PictureList(path));
@@ -403,13 +403,13 @@ TEST_F(FlacSave, OnlyThePictureReadIsReplaced)
 {
     const wxString path = media::CopyTo(dir, "song_plain.flac");
     const wxString back = media::Made("photo.png"), front = media::Made("cover.jpg");
-    ASSERT_EQ("", Metaflac("--import-picture-from=" + media::Quote("4||||" + back) +
-                           " --import-picture-from=" + media::Quote(front), path));
+    ASSERT_EQ("", Metaflac("--import-picture-from=" + test::Quoted("4||||" + back) +
+                           " --import-picture-from=" + test::Quoted(front), path));
     FLACHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
-    EXPECT_EQ(media::ReadBytes(front), PictureBytes(file.GetAlbumArt())); // the last one
+    EXPECT_EQ(test::ReadBytes(front), PictureBytes(file.GetAlbumArt())); // the last one
 
-    const Bytes gif = media::ReadBytes(media::Made("photo.gif"));
+    const Bytes gif = test::ReadBytes(media::Made("photo.gif"));
     ASSERT_TRUE(file.SetAlbumArt(gif.data(), uint32_t(gif.size()), kImageGif));
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("type: 6 (PICTURE)\ntype: 4 (Cover (back))\nMIME type: image/png\n"
@@ -444,7 +444,7 @@ TEST_F(FlacSave, EntriesTheHandlerDoesNotOwnAreKeptAsRead)
 {
     const wxString path = dir.File("raw.flac");
     const std::string vendor = "odd vendor";
-    ASSERT_TRUE(media::WriteBytes(path, WithEntries(media::ReadBytes(media::Made("song_plain.flac")), vendor,
+    ASSERT_TRUE(test::WriteBytes(path, WithEntries(test::ReadBytes(media::Made("song_plain.flac")), vendor,
                                                     {"title=Song", "ARTIST=One", "ARTIST=Two", "TRACKNUMBER=3/12",
                                                      "NoEquals", "EMPTY=", "=novalue", "COMMENT=caf\xE9",
                                                      "DATE=2009", ""})));
@@ -480,23 +480,23 @@ TEST_F(FlacSave, EntriesTheHandlerDoesNotOwnAreKeptAsRead)
 TEST_F(FlacSave, ToAnotherTarget)
 {
     const wxString path = media::CopyTo(dir, "song_tagged.flac");
-    const Bytes original = media::ReadBytes(path);
+    const Bytes original = test::ReadBytes(path);
     const wxString target = dir.File("other.flac");
     FLACHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetGenre(L"Blues");
     ASSERT_TRUE(file.Save(target.wc_str()));
-    EXPECT_EQ(original, media::ReadBytes(path));
+    EXPECT_EQ(original, test::ReadBytes(path));
     EXPECT_EQ("GENRE=Blues", Tags(target).at(4));
 
     ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ(media::ReadBytes(target), media::ReadBytes(path));
+    EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(path));
 }
 
 TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
 {
     test::TempDir dir;
-    const Bytes good = media::ReadBytes(media::Made("song_tagged.flac"));
+    const Bytes good = test::ReadBytes(media::Made("song_tagged.flac"));
     // Blocks of the fixture: STREAMINFO, SEEKTABLE, VORBIS_COMMENT, PICTURE, PADDING.
     std::vector<size_t> block;
     for (size_t at = 4;; ) {
@@ -532,12 +532,12 @@ TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     };
     for (const auto& damage : damaged) {
         const wxString path = dir.File("damaged.flac");
-        ASSERT_TRUE(media::WriteBytes(path, damage.second));
+        ASSERT_TRUE(test::WriteBytes(path, damage.second));
         FLACHandler file(path.wc_str());
         EXPECT_FALSE(file.Read(true)) << damage.first;
         file.SetTitle(L"Never written");
         EXPECT_FALSE(file.Save(nullptr)) << damage.first;
-        EXPECT_EQ(damage.second, media::ReadBytes(path)) << damage.first;
+        EXPECT_EQ(damage.second, test::ReadBytes(path)) << damage.first;
         EXPECT_EQ(1u, FilesIn(dir)) << damage.first;
     }
 
@@ -546,7 +546,7 @@ TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     const uint32_t mimeLength = media::BE32(good, picture + 4);
     const uint32_t descriptionLength = media::BE32(good, picture + 8 + mimeLength);
     const wxString path = dir.File("picture.flac");
-    ASSERT_TRUE(media::WriteBytes(path, with(picture + 12 + mimeLength + descriptionLength + 16, {0, 1, 0, 0})));
+    ASSERT_TRUE(test::WriteBytes(path, with(picture + 12 + mimeLength + descriptionLength + 16, {0, 1, 0, 0})));
     const Layout before = FlacLayout(path);
     FLACHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
@@ -560,7 +560,7 @@ TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
 
     // A sample rate of 0 fails the properties part.
     const wxString silent = dir.File("rate0.flac");
-    ASSERT_TRUE(media::WriteBytes(silent, with(block[0] + 14, {0, 0, 0x02})));
+    ASSERT_TRUE(test::WriteBytes(silent, with(block[0] + 14, {0, 0, 0x02})));
     FLACHandler zero(silent.wc_str());
     EXPECT_FALSE(zero.Read(true));
     EXPECT_EQ(0, zero.GetSampleRate());

@@ -76,13 +76,13 @@ while at < len(data):
 
 Entries Comments(const wxString& path)
 {
-    return vorbis::Lines(test::CaptureShell("vorbiscomment -l " + media::Quote(path)));
+    return vorbis::Lines(test::CaptureShell("vorbiscomment -l " + test::Quoted(path)));
 }
 
 // What ogginfo finds wrong with a file; empty when it finds nothing.
 std::string OgginfoProblems(const wxString& path)
 {
-    const wxString output = test::CaptureShell("ogginfo " + media::Quote(path) + " 2>&1; echo rc=$?");
+    const wxString output = test::CaptureShell("ogginfo " + test::Quoted(path) + " 2>&1; echo rc=$?");
     std::string problems;
     for (const std::string& line : vorbis::Lines(output))
         if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos ||
@@ -94,7 +94,7 @@ std::string OgginfoProblems(const wxString& path)
 std::string PcmDigest(const wxString& path)
 {
     return std::string(
-        test::CaptureShell("ffmpeg -v error -nostdin -i " + media::Quote(path) + " -map 0:a -f md5 -").utf8_str());
+        test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -map 0:a -f md5 -").utf8_str());
 }
 
 Bytes RandomBytes(size_t count, unsigned seed)
@@ -109,7 +109,7 @@ Bytes RandomBytes(size_t count, unsigned seed)
 std::string Base64(const Bytes& bytes, const test::TempDir& dir)
 {
     const wxString path = dir.File("bytes.bin");
-    media::WriteBytes(path, bytes);
+    test::WriteBytes(path, bytes);
     return vorbis::Base64Of(path);
 }
 
@@ -131,8 +131,8 @@ void AppendComments(const wxString& path, const std::vector<std::string>& entrie
 {
     wxString command = "vorbiscomment -a";
     for (const std::string& entry : entries)
-        command += " -t " + media::Quote(wxString::FromUTF8(entry));
-    ASSERT_EQ(0, test::RunShell(command + " " + media::Quote(path)));
+        command += " -t " + test::Quoted(wxString::FromUTF8(entry));
+    ASSERT_EQ(0, test::RunShell(command + " " + test::Quoted(path)));
 }
 
 // Gives the page at offset page a valid checksum again.
@@ -189,7 +189,7 @@ print('%d %d %d' % (f.info.sample_rate, f.info.channels, f.info.bitrate))
         EXPECT_EQ(channels, file.GetChannels());
         EXPECT_EQ(bitrate, file.GetBitrate());
         EXPECT_EQ(3, file.GetDuration()); // 132300 samples at 44100 Hz
-        EXPECT_EQ(int(media::ReadBytes(path).size() * 8 / 132300), file.GetBitsPerSample());
+        EXPECT_EQ(int(test::ReadBytes(path).size() * 8 / 132300), file.GetBitsPerSample());
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(OggSave, NewTitleKeepsItsPlaceAndEveryOtherPage)
 {
     const wxString path = dir.File("old.ogg");
     ASSERT_EQ(0, test::RunShell("oggenc -Q -s 4242 -c ARTIST=First -c TITLE=Old -c ALBUM=Last -o " +
-                                media::Quote(path) + " " + media::Quote(media::Made("song.wav"))));
+                                test::Quoted(path) + " " + test::Quoted(media::Made("song.wav"))));
     const std::vector<Page> before = Pages(path);
     const std::string pcm = PcmDigest(path);
     ASSERT_GT(before.size(), 3u);
@@ -233,11 +233,11 @@ TEST_F(OggSave, NewTitleKeepsItsPlaceAndEveryOtherPage)
 TEST_F(OggSave, UnchangedFileIsWrittenBackByteForByte)
 {
     const wxString path = media::CopyTo(dir, "song_tagged.ogg");
-    const Bytes original = media::ReadBytes(path);
+    const Bytes original = test::ReadBytes(path);
     OGGHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ(original, media::ReadBytes(path));
+    EXPECT_EQ(original, test::ReadBytes(path));
 
     // Rewriting the comments keeps the entries and their order; names come out upper-case.
     file.SetComment(L"Changed");
@@ -252,18 +252,18 @@ TEST_F(OggSave, UnchangedFileIsWrittenBackByteForByte)
 TEST_F(OggSave, ToAnotherTarget)
 {
     const wxString path = media::CopyTo(dir, "song_tagged.ogg");
-    const Bytes original = media::ReadBytes(path);
+    const Bytes original = test::ReadBytes(path);
     const wxString target = dir.File("other.ogg");
     OGGHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetGenre(L"Blues");
     ASSERT_TRUE(file.Save(target.wc_str()));
-    EXPECT_EQ(original, media::ReadBytes(path));
+    EXPECT_EQ(original, test::ReadBytes(path));
     EXPECT_EQ("GENRE=Blues", Comments(target)[6]);
 
     // Still pending for the handler's own file.
     ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ(media::ReadBytes(target), media::ReadBytes(path));
+    EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(path));
 }
 
 // Comment packets whose length is a multiple of 255 need a final lacing value of 0.
@@ -272,7 +272,7 @@ TEST_F(OggSave, CommentPacketOnALacingBoundary)
     for (const uint32_t packetLength : {254u, 255u, 256u, 510u}) {
         SCOPED_TRACE(packetLength);
         const wxString path = media::CopyTo(dir, "song_plain.ogg");
-        const Bytes bytes = media::ReadBytes(path);
+        const Bytes bytes = test::ReadBytes(path);
         const size_t second = 27 + bytes[26] + bytes[27]; // the first page holds one packet
         const size_t packet = second + 27 + bytes[second + 26];
         const uint32_t vendor = bytes[packet + 7] | bytes[packet + 8] << 8;
@@ -346,7 +346,7 @@ TEST_F(OggSave, CoverArtWithoutMimeTypeIsJpegAndGainsOne)
     ASSERT_TRUE(file.HasAlbumArt());
     EXPECT_EQ("image/jpeg", Mime(file.GetAlbumArt()));
     EXPECT_TRUE(file.GetAlbumArt()->description.Equals(u"Front Cover"));
-    EXPECT_EQ(media::ReadBytes(cover), PictureBytes(file.GetAlbumArt()));
+    EXPECT_EQ(test::ReadBytes(cover), PictureBytes(file.GetAlbumArt()));
 
     file.SetTitle(L"With its type");
     ASSERT_TRUE(file.Save(nullptr));
@@ -362,7 +362,7 @@ TEST_F(OggSave, CoverIsReplacedAndRemoved)
     const wxString path = media::CopyTo(dir, "song_coverart.ogg");
     OGGHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
-    EXPECT_EQ(media::ReadBytes(media::Made("cover.jpg")), PictureBytes(file.GetAlbumArt()));
+    EXPECT_EQ(test::ReadBytes(media::Made("cover.jpg")), PictureBytes(file.GetAlbumArt()));
 
     const wxString gif = media::Made("photo.gif");
     ASSERT_TRUE(file.SetAlbumArtFromFile(gif.wc_str()));
@@ -374,7 +374,7 @@ TEST_F(OggSave, CoverIsReplacedAndRemoved)
     EXPECT_EQ("", OgginfoProblems(path));
     OGGHandler again(path.wc_str());
     ASSERT_TRUE(again.Read(true));
-    EXPECT_EQ(media::ReadBytes(gif), PictureBytes(again.GetAlbumArt()));
+    EXPECT_EQ(test::ReadBytes(gif), PictureBytes(again.GetAlbumArt()));
     EXPECT_EQ("image/gif", Mime(again.GetAlbumArt()));
 
     ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
@@ -390,7 +390,7 @@ TEST_F(OggSave, CoverIsReplacedAndRemoved)
 TEST_F(OggSave, CoverTooLargeForOnePageIsRefused)
 {
     const wxString path = media::CopyTo(dir, "song_plain.ogg");
-    const Bytes original = media::ReadBytes(path);
+    const Bytes original = test::ReadBytes(path);
     OGGHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
 
@@ -399,7 +399,7 @@ TEST_F(OggSave, CoverTooLargeForOnePageIsRefused)
     EXPECT_FALSE(file.SetAlbumArt(huge.data(), uint32_t(huge.size()), kImageJpeg));
     EXPECT_FALSE(file.HasAlbumArt());
     const wxString hugeFile = dir.File("huge.jpg");
-    ASSERT_TRUE(media::WriteBytes(hugeFile, huge));
+    ASSERT_TRUE(test::WriteBytes(hugeFile, huge));
     EXPECT_FALSE(file.SetAlbumArtFromFile(hugeFile.wc_str()));
 
     // 50000 bytes pass the setter, but their base64 text overflows the page.
@@ -407,7 +407,7 @@ TEST_F(OggSave, CoverTooLargeForOnePageIsRefused)
     ASSERT_TRUE(file.SetAlbumArt(large.data(), uint32_t(large.size()), kImageJpeg));
     file.SetTitle(L"Never written");
     EXPECT_FALSE(file.Save(nullptr));
-    EXPECT_EQ(original, media::ReadBytes(path));
+    EXPECT_EQ(original, test::ReadBytes(path));
     EXPECT_EQ(2u, FilesIn(dir)); // the file and huge.jpg
 
     // The handler is unharmed: a picture that fits is saved with the pending title.
@@ -426,7 +426,7 @@ TEST_F(OggSave, CoverTooLargeForOnePageIsRefused)
 TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
 {
     test::TempDir dir;
-    const Bytes good = media::ReadBytes(media::Made("song_tagged.ogg"));
+    const Bytes good = test::ReadBytes(media::Made("song_tagged.ogg"));
     const size_t second = 27 + good[26] + good[27];
     const size_t packet = second + 27 + good[second + 26];
     const uint32_t vendor = good[packet + 7] | good[packet + 8] << 8;
@@ -444,7 +444,7 @@ TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     // A comment header that goes on over two pages, as the real tool writes it.
     const wxString spanning = media::CopyTo(dir, "song_tagged.ogg", "spanning.ogg");
     AppendComments(spanning, {"COVERART=" + Base64(RandomBytes(60000, 4), dir)});
-    const Bytes twoPages = media::ReadBytes(spanning);
+    const Bytes twoPages = test::ReadBytes(spanning);
     ASSERT_EQ(11u, Comments(spanning).size());
     wxRemoveFile(spanning);
     wxRemoveFile(dir.File("bytes.bin"));
@@ -467,12 +467,12 @@ TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     };
     for (const auto& damage : damaged) {
         const wxString path = dir.File("damaged.ogg");
-        ASSERT_TRUE(media::WriteBytes(path, damage.second));
+        ASSERT_TRUE(test::WriteBytes(path, damage.second));
         OGGHandler file(path.wc_str());
         EXPECT_FALSE(file.Read(true)) << damage.first;
         file.SetTitle(L"Never written");
         EXPECT_FALSE(file.Save(nullptr)) << damage.first;
-        EXPECT_EQ(damage.second, media::ReadBytes(path)) << damage.first;
+        EXPECT_EQ(damage.second, test::ReadBytes(path)) << damage.first;
         EXPECT_EQ(1u, FilesIn(dir)) << damage.first;
     }
 }
