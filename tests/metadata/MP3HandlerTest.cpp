@@ -733,6 +733,17 @@ TEST(MP3Write, SavesElsewhereOrFailedLeaveTheFileAndPendingChanges)
     unread.SetTitle(L"Never");
     EXPECT_FALSE(unread.Save(nullptr));
 
+    // A tag this reader cannot take apart would be lost by a new one.
+    const wxString odd = dir.File("odd.mp3");
+    const Bytes oddBytes = TaggedFile(5, 0, Frame24("TIT2", Join({{0x03}, Text("Future")})));
+    ASSERT_TRUE(test::WriteBytes(odd, oddBytes));
+    MP3Handler future(odd.wc_str());
+    ASSERT_TRUE(future.Read(false));
+    future.SetTitle(L"Never");
+    EXPECT_FALSE(future.Save(nullptr));
+    EXPECT_EQ(oddBytes, test::ReadBytes(odd));
+    ASSERT_TRUE(wxRemoveFile(odd));
+
     MP3Handler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetTitle(L"Copy Title");
