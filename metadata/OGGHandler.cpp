@@ -146,7 +146,9 @@ void OGGHandler::ParseIdentificationHeader(const uint8_t* bytes)
 {
     m_channels = bytes[4];
     m_sampleRate = ReadLE32(bytes + 5);
-    m_bitrate = ReadLE32(bytes + 13); // the nominal rate
+    // The nominal rate; an encoder that sets none stores 0 or -1.
+    const int32_t nominal = int32_t(ReadLE32(bytes + 13));
+    m_bitrate = nominal > 0 ? uint32_t(nominal) : 0;
 }
 
 bool OGGHandler::ReadComments()

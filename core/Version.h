@@ -1,0 +1,7 @@
+#pragma once
+
+#include <wx/string.h>
+
+// The program's version text, compared with the configuration's "/Version",
+// sent to the update check and shown in the about and update dialogs.
+wxString GetVersionString();
