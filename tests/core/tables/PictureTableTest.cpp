@@ -124,7 +124,7 @@ TEST(PictureDate, PiecesReadLikeNumbersAndAMissingMonthMeansToday)
 {
     EXPECT_EQ(ParsePictureDate(wxS("2009-03-07 14:05:09")), wxDateTime(7, wxDateTime::Mar, 2009, 14, 5, 9));
     EXPECT_EQ(ParsePictureDate(wxS("2009-3-7 4:5:9xyz")), wxDateTime(7, wxDateTime::Mar, 2009, 4, 5, 9));
-    for (const wxString& text : {wxS("2009-00-07 14:05:09"), wxS(""), wxS("garbage"), wxS("2009-13-40 99:00:00")}) {
+    for (const wxString text : {wxS("2009-00-07 14:05:09"), wxS(""), wxS("garbage"), wxS("2009-13-40 99:00:00")}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ParsePictureDate(text), wxDateTime::Today());
     }

@@ -36,10 +36,11 @@ protected:
         EXPECT_EQ(RunShell(wxString::Format("convert -size %dx%d xc:gray +noise Random -quality 90 %s", side, side,
                                             ShellQuote(path))),
                   0);
-        if (!dateTaken.empty())
+        if (!dateTaken.empty()) {
             EXPECT_EQ(RunShell(wxString::Format("exiftool -q -overwrite_original -DateTimeOriginal=%s %s",
                                                 ShellQuote(dateTaken), ShellQuote(path))),
                       0);
+        }
         return path;
     }
 
