@@ -34,6 +34,9 @@ function(zm_add_test_suite name)
   # List-valued properties do not survive gtest_discover_tests' PROPERTIES, so
   # they are set by a script that ctest runs after the discovery.
   set(environment "ZM_FIXTURES=${ZM_FIXTURE_DIR};ZM_RUNTIME_DIR=${ZM_RUNTIME_DIR};ZM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(ZM_TEST_ENVIRONMENT)
+    string(APPEND environment ";${ZM_TEST_ENVIRONMENT}")
+  endif()
   set(script "")
   foreach(kind headless gui)
     string(APPEND script

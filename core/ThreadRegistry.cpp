@@ -40,21 +40,24 @@ bool ThreadRegistry::HasThread(VDThread* thread) const
 
 bool ThreadRegistry::StopThread(VDThread* thread)
 {
-    Lifetime life;
+    std::vector<Lifetime> lives;
     bool registered;
     {
-        // A thread known here has not been deleted yet: it leaves the
-        // registry in its destructor, under this lock.
+        // A registered thread has not reached its destructor, which leaves
+        // the registry under this lock; so it is still alive here.
         std::lock_guard<std::mutex> lock(m_lock);
         registered = IsRegistered(thread);
         if (registered)
-            life = thread->RequestStop();
-        else if (const Ending* ending = FindEnding(thread))
-            life = ending->life;
-        if (!life || !MayWaitFor(thread))
+            lives.push_back(thread->RequestStop());
+        for (const Ending& e : m_ending) {
+            if (e.thread == thread)
+                lives.push_back(e.life);
+        }
+        if (lives.empty() || !MayWaitFor(thread))
             return registered;
     }
-    VDThread::WaitUntilEnded(life);
+    for (const Lifetime& life : lives)
+        VDThread::WaitUntilEnded(life);
     return registered;
 }
 
@@ -67,18 +70,27 @@ void ThreadRegistry::RemoveThread(VDThread* thread)
     if (it == m_threads.end())
         return;
     m_threads.erase(it);
-    // The rest of its exit hook still runs; stoppers wait for that too.
+    // The rest of its exit hook still runs; stoppers wait for its end too.
     if (wxThread::This() == thread && !IsRegistered(thread))
         m_ending.push_back({thread, thread->m_life});
 }
 
-void ThreadRegistry::ForgetThread(VDThread* thread)
+void ThreadRegistry::ForgetThread(VDThread* thread, const Lifetime& life, bool stillRunning)
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    const bool wasRegistered = IsRegistered(thread);
     m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(), [&](const Entry& e) { return e.thread == thread; }),
                     m_threads.end());
-    m_ending.erase(std::remove_if(m_ending.begin(), m_ending.end(), [&](const Ending& e) { return e.thread == thread; }),
-                   m_ending.end());
+    if (!stillRunning)
+        EraseEnding(life.get());
+    else if (wasRegistered)
+        m_ending.push_back({thread, life});
+}
+
+void ThreadRegistry::EndingDone(const VDThread::Lifetime* life)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    EraseEnding(life);
 }
 
 bool ThreadRegistry::StopAllThreads()
@@ -108,10 +120,10 @@ bool ThreadRegistry::IsRegistered(VDThread* thread) const
     return std::any_of(m_threads.begin(), m_threads.end(), [&](const Entry& e) { return e.thread == thread; });
 }
 
-const ThreadRegistry::Ending* ThreadRegistry::FindEnding(VDThread* thread) const
+void ThreadRegistry::EraseEnding(const VDThread::Lifetime* life)
 {
-    const auto it = std::find_if(m_ending.begin(), m_ending.end(), [&](const Ending& e) { return e.thread == thread; });
-    return it != m_ending.end() ? &*it : nullptr;
+    m_ending.erase(std::remove_if(m_ending.begin(), m_ending.end(), [&](const Ending& e) { return e.life.get() == life; }),
+                   m_ending.end());
 }
 
 bool ThreadRegistry::MayWaitFor(VDThread* thread) const

@@ -41,7 +41,8 @@ public:
     // application may close. At the first refusal returns false with no
     // thread stopped. Otherwise stops them in registration order and returns
     // true once the registry is empty and every thread it knew has ended.
-    // Threads registered meanwhile are stopped without being asked.
+    // Threads registered while the others are being stopped are stopped
+    // without being asked.
     bool StopAllThreads();
 
 private:
@@ -61,11 +62,13 @@ private:
         Lifetime life;
     };
 
-    // From the thread's destructor: forgets the thread, also entries its exit
-    // hook left behind.
-    void ForgetThread(VDThread* thread);
+    // From the thread's destructor: drops entries its exit hook left behind;
+    // a thread still running on its own keeps being awaited until EndingDone.
+    void ForgetThread(VDThread* thread, const Lifetime& life, bool stillRunning);
+    // From the ending thread, once nothing of it runs any more.
+    void EndingDone(const VDThread::Lifetime* life);
     bool IsRegistered(VDThread* thread) const;
-    const Ending* FindEnding(VDThread* thread) const;
+    void EraseEnding(const VDThread::Lifetime* life);
     // Whether the calling thread may wait for the end of this one.
     bool MayWaitFor(VDThread* thread) const;
     // Pins the first thread registered after `serial` for its exit question.
@@ -79,7 +82,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_unpinned;
     std::vector<Entry> m_threads;
-    // Threads that unregistered themselves and are still in their exit hook.
+    // Threads that unregistered themselves and have not finished yet.
     std::vector<Ending> m_ending;
     unsigned long m_lastSerial = 0;
     // The thread being asked ConfirmExit, held back in RemoveThread meanwhile.

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <pthread.h>
+
 // What a stopper waits on: it outlives the thread object, which is gone by
 // the time the wait ends.
 struct VDThread::Lifetime
@@ -23,16 +25,15 @@ VDThread::VDThread()
 
 VDThread::~VDThread()
 {
+    ThreadRegistry* registry = m_registry.load();
+    const bool onItsOwnThread = wxThread::This() == this;
     // An exit hook that forgot to unregister must not leave a dangling entry.
-    if (ThreadRegistry* registry = m_registry.load())
-        registry->ForgetThread(this);
-
-    const std::shared_ptr<Lifetime> life = m_life;
-    {
-        std::lock_guard<std::mutex> lock(life->mutex);
-        life->ended = true;
-    }
-    life->endedChanged.notify_all();
+    if (registry)
+        registry->ForgetThread(this, m_life, onItsOwnThread);
+    if (onItsOwnThread)
+        AnnounceEndAtThreadExit(registry);
+    else
+        MarkEnded(*m_life);  // never ran
 }
 
 bool VDThread::ConfirmExit()
@@ -70,6 +71,38 @@ std::shared_ptr<VDThread::Lifetime> VDThread::RequestStop()
 {
     m_life->stopRequested = true;
     return m_life;
+}
+
+void VDThread::MarkEnded(Lifetime& life)
+{
+    {
+        std::lock_guard<std::mutex> lock(life.mutex);
+        life.ended = true;
+    }
+    life.endedChanged.notify_all();
+}
+
+void VDThread::AnnounceEndAtThreadExit(ThreadRegistry* registry)
+{
+    struct Notice
+    {
+        std::shared_ptr<Lifetime> life;
+        ThreadRegistry* registry;
+    };
+    const auto announce = [](void* value) {
+        std::unique_ptr<Notice> notice(static_cast<Notice*>(value));
+        if (notice->registry)
+            notice->registry->EndingDone(notice->life.get());
+        MarkEnded(*notice->life);
+    };
+    // Thread-specific values are destroyed as the thread finishes, after its
+    // C++ thread-locals and the toolkit's own values (its key is older).
+    static pthread_key_t key;
+    static const bool haveKey = pthread_key_create(&key, announce) == 0;
+
+    auto* notice = new Notice{m_life, registry};
+    if (!haveKey || pthread_setspecific(key, notice) != 0)
+        announce(notice);
 }
 
 void VDThread::WaitUntilEnded(const std::shared_ptr<Lifetime>& life)

@@ -28,11 +28,11 @@ public:
     virtual bool ConfirmExit();
 
     // Asks the thread to end and returns once it has ended (exit hook run,
-    // object deleted). Only for a started thread the caller knows to be
-    // alive; owners that may race with the thread's own end use
-    // ThreadRegistry::StopThread. The wait dispatches no GUI events, so a
-    // worker must never wait for the GUI thread. Called by the thread on
-    // itself it only asks.
+    // object deleted, the thread itself finished). Only for a started thread
+    // the caller knows to be alive; owners that may race with the thread's
+    // own end use ThreadRegistry::StopThread. The wait dispatches no GUI
+    // events, so a worker must never wait for the GUI thread. Called by the
+    // thread on itself it only asks.
     void Stop();
 
     // Registers the thread with the registry, creates and runs it. When that
@@ -51,6 +51,10 @@ private:
     // caller can wait for the end without touching the thread again.
     std::shared_ptr<Lifetime> RequestStop();
     static void WaitUntilEnded(const std::shared_ptr<Lifetime>& life);
+    static void MarkEnded(Lifetime& life);
+    // The toolkit still runs code of its own on the thread after deleting
+    // the object; the end is announced when the thread itself finishes.
+    void AnnounceEndAtThreadExit(ThreadRegistry* registry);
 
     std::shared_ptr<Lifetime> m_life;
     // The registry that holds entries of this thread, set by AddThread.

@@ -104,12 +104,14 @@ bool RecordingUserInterface::OpenLink(const wxString& url)
 
 bool PumpEventsOnce()
 {
-    if (!wxTheApp)
+    // Headless suites run a wxAppConsole, which wxTheApp would call a wxApp.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app)
         return false;
     bool did = false;
-    wxTheApp->ProcessPendingEvents();
-    while (wxTheApp->Pending()) {
-        wxTheApp->Dispatch();
+    app->ProcessPendingEvents();
+    while (app->Pending()) {
+        app->Dispatch();
         did = true;
     }
     return did;

@@ -1,0 +1,984 @@
+#!/usr/bin/env python3
+"""Draws every bitmap of the reference skin into a graphics folder.
+
+    make_bitmaps.py <convert program> <graphics folder>
+
+Each picture is drawn by ImageMagick at four times its size and reduced with a
+box filter, so edges are smoothed evenly; the files carry no time stamps, so
+drawing twice gives the same bytes.
+
+The skinned controls copy their pictures without a mask, so every picture that
+sits on a known surface (tool bars, the tree column, dialogs, the player bar)
+is painted over that surface's colour. Button pictures are strips of five
+equal states: normal, hover, focused, pressed (also the latched "selected"
+look) and disabled. Pictures whose surface is not known (icons, logos, the
+busy animation) keep an alpha channel whose clear pixels are white.
+
+The colours are the ones Controls.xml and html/style.css use.
+"""
+
+import concurrent.futures
+import math
+import os
+import subprocess
+import sys
+
+# ---------------------------------------------------------------- palette
+
+CHROME = "#1f2933"          # top bar, frame, player bars
+CHROME_HOVER = "#323f4c"
+CHROME_TEXT = "#d9e2ec"
+CHROME_DIM = "#66758a"
+ACCENT = "#2f80ed"
+ACCENT_LIGHT = "#5b9cf2"
+ACCENT_DARK = "#1b64c8"
+ACCENT_TINT = "#dce9fc"     # selected rows and cards
+ACCENT_TINT2 = "#cddffa"    # current card
+ACCENT_LINE = "#9dc0f2"
+SIDEBAR = "#e0e5eb"         # tree column
+SIDEBAR_HOVER = "#d2d9e2"
+SIDEBAR_LINE = "#c6ced7"
+TOOLBAR = "#f7f8fa"         # envelope bars, dialogs, status bar
+TOOLBAR_HOVER = "#e6ebf1"
+TOOLBAR_LINE = "#d9dee5"
+VIEW_BG = "#eceff3"         # behind thumbnail cards
+WHITE = "#ffffff"
+CARD_LINE = "#d3dae2"
+TEXT = "#1f2933"
+TEXT2 = "#52606d"
+TEXT3 = "#7b8794"
+ICON = "#3e4c59"
+DISABLED = "#b0bac5"
+GROOVE_LIGHT = "#c9d1da"
+GROOVE_DARK = "#46545f"
+PLAYING_TINT = "#e2f4ea"
+
+SCALE = 4  # drawing resolution factor
+
+FONT_BOLD = "Liberation Sans:style=Bold"
+FONT_REGULAR = "Liberation Sans"
+
+# ------------------------------------------------------------------ icons
+# Icons are drawn on a 24 x 24 grid. "s" entries are stroked, "f" entries
+# filled, both in the icon's colour. The stroke width is in grid units.
+
+ICONS = {
+    "grid": [
+        ("f", "roundrectangle 4,4 10.5,10.5 1.5,1.5"),
+        ("f", "roundrectangle 13.5,4 20,10.5 1.5,1.5"),
+        ("f", "roundrectangle 4,13.5 10.5,20 1.5,1.5"),
+        ("f", "roundrectangle 13.5,13.5 20,20 1.5,1.5"),
+    ],
+    "calendar": [
+        ("s", "roundrectangle 3.5,5 20.5,20 2,2"),
+        ("s", "line 3.5,9.5 20.5,9.5"),
+        ("s", "line 8,3 8,6.5"),
+        ("s", "line 16,3 16,6.5"),
+        ("f", "rectangle 7,12.5 9.5,15"),
+        ("f", "rectangle 11,12.5 13.5,15"),
+        ("f", "rectangle 15,12.5 17.5,15"),
+        ("f", "rectangle 7,16 9.5,18.5"),
+        ("f", "rectangle 11,16 13.5,18.5"),
+    ],
+    "picture": [
+        ("s", "roundrectangle 3.5,5 20.5,19 2,2"),
+        ("f", "polygon 6,17 10,11.5 13,15 15,13 18.5,17"),
+        ("f", "circle 15.5,9 15.5,10.6"),
+    ],
+    "details": [
+        ("f", "roundrectangle 3.5,5.5 6.5,8.5 0.6,0.6"),
+        ("f", "roundrectangle 3.5,10.5 6.5,13.5 0.6,0.6"),
+        ("f", "roundrectangle 3.5,15.5 6.5,18.5 0.6,0.6"),
+        ("s", "line 9.5,7 20.5,7"),
+        ("s", "line 9.5,12 20.5,12"),
+        ("s", "line 9.5,17 20.5,17"),
+    ],
+    "pin": [
+        ("s", "path 'M12,21 C12,21 5,14.5 5,9.5 A7,7 0 0,1 19,9.5 C19,14.5 12,21 12,21 Z'"),
+        ("s", "circle 12,9.5 12,12"),
+    ],
+    "geotag": [
+        ("s", "roundrectangle 3.5,8.5 14.5,20.5 1.5,1.5"),
+        ("f", "polygon 5.5,18.5 8.5,14 10.5,16.5 12.5,14.5 12.5,18.5"),
+        ("s", "path 'M17.5,13 C17.5,13 14,9.8 14,7.2 A3.5,3.5 0 0,1 21,7.2 C21,9.8 17.5,13 17.5,13 Z'"),
+    ],
+    "expand": [
+        ("s", "path 'M4,9.5 V4 H9.5'"),
+        ("s", "path 'M14.5,4 H20 V9.5'"),
+        ("s", "path 'M20,14.5 V20 H14.5'"),
+        ("s", "path 'M9.5,20 H4 V14.5'"),
+    ],
+    "sidebar": [
+        ("s", "roundrectangle 3.5,4.5 20.5,19.5 2,2"),
+        ("s", "line 9.5,4.5 9.5,19.5"),
+        ("f", "rectangle 5.3,7.5 7.7,8.7"),
+        ("f", "rectangle 5.3,10.5 7.7,11.7"),
+    ],
+    "rotate_left": [
+        ("s", "path 'M5.2,13.5 A7,7 0 1,0 7.5,7'"),
+        ("s", "path 'M7.6,2.8 L7.4,7.2 L11.8,7.4'"),
+    ],
+    "titles": [
+        ("s", "roundrectangle 3.5,3.5 20.5,14.5 2,2"),
+        ("f", "polygon 6,12.5 9,8.5 11.5,11 13,9.5 18,12.5"),
+        ("s", "line 5.5,18 18.5,18"),
+        ("s", "line 8.5,21.2 15.5,21.2"),
+    ],
+    "chevron_left": [("s", "path 'M14.5,5.5 L8,12 L14.5,18.5'")],
+    "fit": [
+        ("s", "roundrectangle 3.5,5 20.5,19 2,2"),
+        ("s", "line 7.5,12 16.5,12"),
+        ("s", "path 'M10,9.5 L7.5,12 L10,14.5'"),
+        ("s", "path 'M14,9.5 L16.5,12 L14,14.5'"),
+    ],
+    "actual": [
+        ("s", "path 'M4.5,8.5 L7,6.5 V17.5'"),
+        ("s", "path 'M14.5,8.5 L17,6.5 V17.5'"),
+        ("f", "circle 11,10 11,11.2"),
+        ("f", "circle 11,14.5 11,15.7"),
+    ],
+    "card": [
+        ("s", "path 'M8,3.5 H16.5 L19.5,6.5 V19 A1.5,1.5 0 0,1 18,20.5 H8 A1.5,1.5 0 0,1 6.5,19 V5 A1.5,1.5 0 0,1 8,3.5 Z'"),
+        ("s", "line 13,8.5 13,15.5"),
+        ("s", "path 'M10.2,12.8 L13,15.6 L15.8,12.8'"),
+    ],
+    "import": [
+        ("s", "line 12,3.5 12,14.5"),
+        ("s", "path 'M7.5,10 L12,14.5 L16.5,10'"),
+        ("s", "path 'M4,14.5 V18.5 A2,2 0 0,0 6,20.5 H18 A2,2 0 0,0 20,18.5 V14.5'"),
+    ],
+    "pencil": [
+        ("s", "path 'M4,20 L4.8,16.2 L15.5,5.5 A2.1,2.1 0 0,1 18.5,8.5 L7.8,19.2 Z'"),
+        ("s", "line 13.5,7.5 16.5,10.5"),
+    ],
+    "slideshow": [
+        ("s", "roundrectangle 3.5,4 20.5,16 2,2"),
+        ("f", "polygon 10,7 15,10 10,13"),
+        ("s", "line 12,16 12,20"),
+        ("s", "line 8,20.5 16,20.5"),
+    ],
+    "print": [
+        ("s", "path 'M7,8.5 V3.5 H17 V8.5'"),
+        ("s", "path 'M7,17 H5.5 A2,2 0 0,1 3.5,15 V10.5 A2,2 0 0,1 5.5,8.5 H18.5 A2,2 0 0,1 20.5,10.5 V15 A2,2 0 0,1 18.5,17 H17'"),
+        ("s", "rectangle 7,13.5 17,20.5"),
+    ],
+    "mail": [
+        ("s", "roundrectangle 3.5,5.5 20.5,18.5 2,2"),
+        ("s", "path 'M4.5,7 L12,12.5 L19.5,7'"),
+    ],
+    "cart": [
+        ("s", "path 'M2.5,4 H5.5 L8,15.5 H18 L20.5,7.5 H6.6'"),
+        ("f", "circle 9.5,19.2 9.5,20.8"),
+        ("f", "circle 16.5,19.2 16.5,20.8"),
+    ],
+    "burn": [
+        ("s", "circle 10,14 10,20.5"),
+        ("s", "circle 10,14 10,15.8"),
+        ("f", "path 'M18,1 C21,4.2 22.3,6.6 21.2,9.2 C20.3,11.2 16.9,11.4 15.8,9.4 C15,8 15.5,6.6 16.5,5.6 C16.7,7 17.4,7.6 18.2,7.5 C17.6,5.6 17.4,3.5 18,1 Z'"),
+    ],
+    "usb": [
+        ("s", "roundrectangle 7.5,9 16.5,21 1.5,1.5"),
+        ("s", "rectangle 9.5,3.5 14.5,9"),
+        ("f", "rectangle 10.7,5.2 11.7,6.7"),
+        ("f", "rectangle 12.3,5.2 13.3,6.7"),
+    ],
+    "info": [
+        ("s", "circle 12,12 12,20.5"),
+        ("s", "line 12,11 12,16.5"),
+        ("f", "circle 12,7.8 12,9.1"),
+    ],
+    "magnifier": [
+        ("s", "circle 10.5,10.5 10.5,16.5"),
+        ("s", "line 15,15 20,20"),
+    ],
+    "camera": [
+        ("s", "path 'M3.5,9 A2,2 0 0,1 5.5,7 H8 L9.5,4.5 H14.5 L16,7 H18.5 A2,2 0 0,1 20.5,9 V18 A2,2 0 0,1 18.5,20 H5.5 A2,2 0 0,1 3.5,18 Z'"),
+        ("s", "circle 12,13.2 12,16.7"),
+    ],
+    "clapper": [
+        ("s", "roundrectangle 3.5,10 20.5,20.5 1.5,1.5"),
+        ("s", "path 'M3.5,10 L3,6.2 L19.6,3.5 L20.3,7.3'"),
+        ("s", "line 8.5,5.3 10,8.8"),
+        ("s", "line 14,4.4 15.5,7.9"),
+    ],
+    "film": [
+        ("s", "roundrectangle 4.5,3.5 19.5,20.5 1.5,1.5"),
+        ("s", "line 8,3.5 8,20.5"),
+        ("s", "line 16,3.5 16,20.5"),
+        ("s", "line 4.5,8 8,8"),
+        ("s", "line 16,8 19.5,8"),
+        ("s", "line 4.5,12 8,12"),
+        ("s", "line 16,12 19.5,12"),
+        ("s", "line 4.5,16 8,16"),
+        ("s", "line 16,16 19.5,16"),
+    ],
+    "note": [
+        ("s", "path 'M9,17.5 V5.8 L19,3.8 V15.5'"),
+        ("f", "ellipse 6.6,17.5 2.6,2.2 0,360"),
+        ("f", "ellipse 16.6,15.5 2.6,2.2 0,360"),
+    ],
+    "songs": [
+        ("s", "line 3.5,6 14,6"),
+        ("s", "line 3.5,11 14,11"),
+        ("s", "line 3.5,16 10,16"),
+        ("s", "path 'M17.5,17.5 V6.5 L21,7.8'"),
+        ("f", "ellipse 15.4,17.5 2.4,2 0,360"),
+    ],
+    "album": [
+        ("s", "roundrectangle 3.5,3.5 20.5,20.5 2,2"),
+        ("s", "circle 12,12 12,17"),
+        ("f", "circle 12,12 12,13.3"),
+    ],
+    "tag": [
+        ("s", "path 'M4,5.5 V11 L13,20 L20,13 L11,4 H5.5 A1.5,1.5 0 0,0 4,5.5 Z'"),
+        ("f", "circle 8.3,8.3 8.3,9.8"),
+    ],
+    "person": [
+        ("s", "circle 12,8 12,12"),
+        ("s", "path 'M4.5,20.5 C5,16 8,13.8 12,13.8 C16,13.8 19,16 19.5,20.5'"),
+    ],
+    "wand": [
+        ("s", "line 4,20 14,10"),
+        ("s", "line 16,2.5 16,7"),
+        ("s", "line 13.75,4.75 18.25,4.75"),
+        ("s", "line 19.5,9 19.5,12.5"),
+        ("s", "line 17.75,10.75 21.25,10.75"),
+        ("s", "line 8.5,3.5 8.5,6.5"),
+        ("s", "line 7,5 10,5"),
+    ],
+    "rip": [
+        ("s", "circle 10,10 10,16.5"),
+        ("f", "circle 10,10 10,11.5"),
+        ("s", "line 18.5,11 18.5,20"),
+        ("s", "path 'M15.5,17 L18.5,20 L21.5,17'"),
+    ],
+    "cdinfo": [
+        ("s", "roundrectangle 3.5,3.5 20.5,20.5 2,2"),
+        ("s", "line 12,11 12,16.5"),
+        ("f", "circle 12,7.8 12,9.1"),
+    ],
+    "disc_audio": [
+        ("s", "circle 8.5,13 8.5,19"),
+        ("f", "circle 8.5,13 8.5,14.3"),
+        ("s", "path 'M19.5,17.5 V5 L22.5,6.2'"),
+        ("f", "ellipse 17.6,17.5 2.3,1.9 0,360"),
+    ],
+    "disc_data": [
+        ("s", "circle 8.5,13 8.5,19"),
+        ("f", "circle 8.5,13 8.5,14.3"),
+        ("s", "path 'M15.5,4 H19.5 L22.5,7 V19.5 H15.5 Z'"),
+    ],
+    "play": [
+        ("f", "path 'M8,5.2 V18.8 A0.8,0.8 0 0,0 9.2,19.5 L19.6,12.7 A0.8,0.8 0 0,0 19.6,11.3 L9.2,4.5 A0.8,0.8 0 0,0 8,5.2 Z'"),
+    ],
+    "pause": [
+        ("f", "roundrectangle 6.5,5 10.5,19 1,1"),
+        ("f", "roundrectangle 13.5,5 17.5,19 1,1"),
+    ],
+    "home": [
+        ("s", "path 'M3.5,11.5 L12,4 L20.5,11.5'"),
+        ("s", "path 'M6,9.5 V20 H18 V9.5'"),
+        ("s", "path 'M10,20 V14.5 H14 V20'"),
+    ],
+    "library": [
+        ("s", "roundrectangle 7,3.5 20.5,15 1.5,1.5"),
+        ("s", "path 'M3.5,7.5 V19 A1.5,1.5 0 0,0 5,20.5 H16.5'"),
+        ("f", "polygon 8.8,13.5 12,9.8 14.3,12.2 15.8,10.8 19,13.5"),
+    ],
+    "share": [
+        ("s", "circle 6,12 6,14.6"),
+        ("s", "circle 18,5.5 18,8.1"),
+        ("s", "circle 18,18.5 18,21.1"),
+        ("s", "line 8.3,10.8 15.7,6.8"),
+        ("s", "line 8.3,13.2 15.7,17.2"),
+    ],
+    "palette": [
+        ("s", "path 'M12,3.5 C7,3.5 3.5,7.3 3.5,12 C3.5,16.7 7.3,20.5 12,20.5 C13.2,20.5 13.8,19.7 13.8,18.8 C13.8,17.5 12.8,17.2 12.8,16 C12.8,14.9 13.7,14.2 14.8,14.2 H16.8 C19,14.2 20.5,12.6 20.5,10.5 C20.5,6.6 16.7,3.5 12,3.5 Z'"),
+        ("f", "circle 7.6,11.2 7.6,12.6"),
+        ("f", "circle 9.6,7.4 9.6,8.8"),
+        ("f", "circle 14.3,7.4 14.3,8.8"),
+        ("f", "circle 17,10.5 17,11.9"),
+    ],
+    "globe": [
+        ("s", "circle 12,12 12,20.5"),
+        ("s", "ellipse 12,12 3.8,8.5 0,360"),
+        ("s", "line 3.5,12 20.5,12"),
+    ],
+    "plus": [("s", "line 12,6 12,18"), ("s", "line 6,12 18,12")],
+    "minus": [("s", "line 6,12 18,12")],
+    "close": [("s", "line 8,8 16,16"), ("s", "line 16,8 8,16")],
+    "tray": [
+        ("s", "path 'M4,13 L6.5,6.5 H17.5 L20,13 V17.5 A1.5,1.5 0 0,1 18.5,19 H5.5 A1.5,1.5 0 0,1 4,17.5 Z'"),
+        ("s", "path 'M4,13 H8.5 L10,15 H14 L15.5,13 H20'"),
+    ],
+    "sync": [
+        ("s", "path 'M19,11 A7,7 0 0,0 6.2,7.5'"),
+        ("s", "path 'M5,13 A7,7 0 0,0 17.8,16.5'"),
+        ("s", "path 'M19.5,5.5 V11 H14'"),
+        ("s", "path 'M4.5,18.5 V13 H10'"),
+    ],
+    "lock": [
+        ("f", "roundrectangle 6,10.5 18,20 2,2"),
+        ("s", "path 'M8.5,10.5 V8 A3.5,3.5 0 0,1 15.5,8 V10.5'"),
+    ],
+    "monitor": [
+        ("s", "roundrectangle 3.5,4.5 20.5,16 1.5,1.5"),
+        ("s", "line 12,16 12,20"),
+        ("s", "line 8,20.5 16,20.5"),
+    ],
+    "network": [
+        ("s", "roundrectangle 8,3.5 16,9.5 1,1"),
+        ("s", "line 12,9.5 12,14"),
+        ("s", "line 5,14 19,14"),
+        ("s", "line 5,14 5,16.5"),
+        ("s", "line 19,14 19,16.5"),
+        ("s", "roundrectangle 2.5,16.5 7.5,20.5 1,1"),
+        ("s", "roundrectangle 16.5,16.5 21.5,20.5 1,1"),
+    ],
+    "disc": [
+        ("s", "circle 12,12 12,20.5"),
+        ("s", "circle 12,12 12,14.3"),
+    ],
+    "speaker": [
+        ("f", "path 'M3.5,9.5 H7 L11.5,5.5 V18.5 L7,14.5 H3.5 Z'"),
+        ("s", "path 'M15,9 A4,4 0 0,1 15,15'"),
+        ("s", "path 'M17.8,6.3 A8,8 0 0,1 17.8,17.7'"),
+    ],
+}
+
+# Icons drawn as the mirror image of another.
+MIRRORED = {
+    "rotate_right": "rotate_left",
+    "chevron_right": "chevron_left",
+}
+
+
+def fmt(value):
+    return f"{value:.3f}".rstrip("0").rstrip(".")
+
+
+def icon(name, colour, cx, cy, size, weight=2.0):
+    """MVG that draws the named icon centred at (cx, cy), size pixels wide."""
+    mirror = name in MIRRORED
+    ops = ICONS[MIRRORED.get(name, name)]
+    s = size / 24.0
+    out = ["push graphic-context",
+           f"translate {fmt(cx - size / 2.0)},{fmt(cy - size / 2.0)}",
+           f"scale {fmt(s)},{fmt(s)}"]
+    if mirror:
+        out += ["translate 24,0", "scale -1,1"]
+    for kind, primitive in ops:
+        if kind == "s":
+            out.append(f"fill none stroke '{colour}' stroke-width {fmt(weight)} "
+                       f"stroke-linecap round stroke-linejoin round {primitive}")
+        else:
+            out.append(f"stroke none fill '{colour}' {primitive}")
+    out.append("pop graphic-context")
+    return " ".join(out)
+
+
+def rrect(x0, y0, x1, y1, r, fill="none", stroke="none", width=1.0):
+    return (f"push graphic-context fill '{fill}' stroke '{stroke}' stroke-width {fmt(width)} "
+            f"roundrectangle {fmt(x0)},{fmt(y0)} {fmt(x1)},{fmt(y1)} {fmt(r)},{fmt(r)} "
+            "pop graphic-context")
+
+
+def rect(x0, y0, x1, y1, fill):
+    return (f"push graphic-context fill '{fill}' stroke none "
+            f"rectangle {fmt(x0)},{fmt(y0)} {fmt(x1)},{fmt(y1)} pop graphic-context")
+
+
+def line(x0, y0, x1, y1, colour, width=1.0):
+    return (f"push graphic-context fill none stroke '{colour}' stroke-width {fmt(width)} "
+            f"line {fmt(x0)},{fmt(y0)} {fmt(x1)},{fmt(y1)} pop graphic-context")
+
+
+def circle(cx, cy, r, fill="none", stroke="none", width=1.0):
+    return (f"push graphic-context fill '{fill}' stroke '{stroke}' stroke-width {fmt(width)} "
+            f"circle {fmt(cx)},{fmt(cy)} {fmt(cx)},{fmt(cy + r)} pop graphic-context")
+
+
+def mvg_quote(text):
+    return text.replace("\\", "\\\\").replace("'", "\\'")
+
+
+def text(x, y, string, size, colour, font=FONT_BOLD, anchor="middle"):
+    """MVG for one line of text; y is the baseline."""
+    return (f"push graphic-context fill '{colour}' stroke none font '{FONTS[font]}' "
+            f"font-size {fmt(size)} text-anchor {anchor} "
+            f"text {fmt(x)},{fmt(y)} '{mvg_quote(string)}' pop graphic-context")
+
+
+FONTS = {}
+
+
+def find_fonts():
+    for pattern in (FONT_BOLD, FONT_REGULAR):
+        path = subprocess.run(["fc-match", "-f", "%{file}", pattern], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        FONTS[pattern] = path
+
+
+# ------------------------------------------------------------ ImageMagick
+
+WRITE_PNG_OPAQUE = ["-alpha", "off", "-strip", "-define", "png:exclude-chunks=date,time"]
+WRITE_PNG_ALPHA = ["-background", "white", "-alpha", "background", "-strip",
+                   "-define", "png:exclude-chunks=date,time"]
+
+
+def canvas(w, h, background):
+    """Arguments that draw one picture: background is an ImageMagick colour or
+    a "gradient:" specification."""
+    spec = background if ":" in background else f"xc:{background}"
+    return ["-size", f"{w * SCALE}x{h * SCALE}", spec]
+
+
+def picture(w, h, background, mvg):
+    """Arguments for a w x h picture: background then the MVG drawing."""
+    args = canvas(w, h, background)
+    if mvg:
+        args += ["-draw", f"scale {SCALE},{SCALE} {mvg}"]
+    return args + ["-filter", "box", "-resize", f"{w}x{h}!"]
+
+
+JOBS = []  # each: (names of the files written, arguments that write them)
+
+
+def save(name, args, alpha=False):
+    """Queues a drawing whose arguments leave one image, and its writing."""
+    if name.endswith(".jpg"):
+        tail = ["-strip", "-quality", "92", "-sampling-factor", "1x1", "-write", f"JPEG:{{out:{name}}}"]
+    elif alpha:
+        tail = WRITE_PNG_ALPHA + ["-write", f"PNG32:{{out:{name}}}"]
+    else:
+        tail = WRITE_PNG_OPAQUE + ["-write", f"PNG24:{{out:{name}}}"]
+    JOBS.append(([name], ["("] + args + tail + [")", "+delete"]))
+
+
+def single(name, w, h, background, mvg, alpha=False):
+    save(name, picture(w, h, "none" if alpha else background, mvg), alpha)
+
+
+def strip(name, w, h, background, frames, alpha=False, vertical=False):
+    """A strip of equal frames side by side (or stacked)."""
+    args = []
+    for mvg in frames:
+        args += ["("] + picture(w, h, "none" if alpha else background, mvg) + [")"]
+    args.append("-append" if vertical else "+append")
+    save(name, args, alpha)
+
+
+def slices(w, h, background, mvg, pieces, alpha=False):
+    """Draws one picture and writes rectangles of it: pieces maps a file name
+    to (x, y, width, height)."""
+    args = ["("] + picture(w, h, "none" if alpha else background, mvg)
+    tail = WRITE_PNG_ALPHA if alpha else WRITE_PNG_OPAQUE
+    kind = "PNG32" if alpha else "PNG24"
+    names = sorted(pieces)
+    for name in names:
+        x, y, pw, ph = pieces[name]
+        args += ["(", "+clone", "-crop", f"{pw}x{ph}+{x}+{y}", "+repage"] + tail + \
+                ["-write", f"{kind}:{{out:{name}}}", "+delete", ")"]
+    JOBS.append((names, args + [")", "+delete"]))
+
+
+def run(convert, folder, batch):
+    """One convert process draws and writes a batch of jobs."""
+    args = []
+    for names, job_args in batch:
+        for name in names:
+            os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+        for a in job_args:
+            while "{out:" in a:
+                start = a.index("{out:")
+                end = a.index("}", start)
+                a = a[:start] + os.path.join(folder, a[start + 5:end]) + a[end + 1:]
+            args.append(a)
+    result = subprocess.run([convert] + args + ["-size", "1x1", "xc:none", "null:"],
+                            capture_output=True, text=True)
+    if result.returncode != 0 or result.stderr.strip():
+        raise RuntimeError(result.stderr.strip() or f"convert ended with {result.returncode}")
+
+
+# ---------------------------------------------------------------- buttons
+# A scheme says how the five states look on one surface.
+
+def scheme(surface, icon_normal, hover_fill, icon_hover, ring, pressed_fill, pressed_line,
+           icon_pressed, icon_disabled, radius=6, inset=2):
+    return dict(surface=surface, icon_normal=icon_normal, hover_fill=hover_fill,
+                icon_hover=icon_hover, ring=ring, pressed_fill=pressed_fill,
+                pressed_line=pressed_line, icon_pressed=icon_pressed,
+                icon_disabled=icon_disabled, radius=radius, inset=inset)
+
+
+TOOL = scheme(TOOLBAR, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT_TINT, ACCENT_LINE, ACCENT_DARK, DISABLED)
+TREE_TOOL = scheme(SIDEBAR, ICON, SIDEBAR_HOVER, TEXT, ACCENT_LINE, WHITE, ACCENT_LINE, ACCENT_DARK, DISABLED)
+CHROME_TOOL = scheme(CHROME, CHROME_TEXT, CHROME_HOVER, WHITE, ACCENT_LIGHT, ACCENT, ACCENT, WHITE, CHROME_DIM)
+TIMELINE = scheme(TOOLBAR, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT, ACCENT, WHITE, DISABLED, radius=5, inset=3)
+
+
+def state_frames(w, h, sc, icon_name=None, icon_size=20, icon_at=None, weight=2.0):
+    """MVG of the five states of a flat button."""
+    cx, cy = icon_at if icon_at else (w / 2.0, h / 2.0)
+    i = sc["inset"]
+    r = sc["radius"]
+    box = (i, i, w - i, h - i)
+
+    def glyph(colour):
+        return icon(icon_name, colour, cx, cy, icon_size, weight) if icon_name else ""
+
+    normal = glyph(sc["icon_normal"])
+    hover = rrect(*box, r, fill=sc["hover_fill"]) + " " + glyph(sc["icon_hover"])
+    focused = rrect(i + 0.6, i + 0.6, w - i - 0.6, h - i - 0.6, r, stroke=sc["ring"], width=1.2) + \
+        " " + glyph(sc["icon_normal"])
+    pressed = rrect(i + 0.5, i + 0.5, w - i - 0.5, h - i - 0.5, r, fill=sc["pressed_fill"],
+                    stroke=sc["pressed_line"]) + " " + glyph(sc["icon_pressed"])
+    disabled = glyph(sc["icon_disabled"])
+    return [normal, hover, focused, pressed, disabled]
+
+
+def tool_button(name, icon_name, sc=TOOL, w=36, h=36, icon_size=20, weight=2.0):
+    strip(name, w, h, sc["surface"], state_frames(w, h, sc, icon_name, icon_size, weight=weight))
+
+
+def boxed_button(name, w, h, surface, looks, radius=6):
+    """Captioned buttons drawn as a box: looks lists (fill, line, line width)
+    for the five states; the caption is drawn by the control."""
+    frames = []
+    for fill, stroke, width in looks:
+        d = width / 2.0
+        frames.append(rrect(0.5 + d, 0.5 + d, w - 0.5 - d, h - 0.5 - d, radius, fill=fill,
+                            stroke=stroke, width=width))
+    strip(name, w, h, surface, frames)
+
+
+def round_button(name, size, surface, glyph, fills, icon_colours, ring, icon_size):
+    """Round buttons (player): fills and icon colours per state; the focused
+    state draws a ring."""
+    frames = []
+    c = size / 2.0
+    r = size / 2.0 - 2.5
+    for state in range(5):
+        mvg = circle(c, c, r, fill=fills[state])
+        if state == 2:
+            mvg += " " + circle(c, c, r + 1.2, stroke=ring, width=1.4)
+        dx = 1.0 if glyph == "play" else 0.0
+        mvg += " " + icon(glyph, icon_colours[state], c + dx * size / 40.0, c, icon_size)
+        frames.append(mvg)
+    strip(name, size, size, surface, frames)
+
+
+# ----------------------------------------------------------------- pieces
+
+def frame_pieces(prefix, corner, surface, fill, border, radius, width=1.0, alpha=False):
+    """The eight pieces of a rounded box frame: prefix + lt, t, rt, l, r, lb, b, rb."""
+    size = corner * 3
+    d = width / 2.0
+    mvg = rrect(d, d, size - d, size - d, radius, fill=fill, stroke=border, width=width)
+    c = corner
+    pieces = {
+        f"{prefix}_lt.png": (0, 0, c, c), f"{prefix}_t.png": (c, 0, c, c),
+        f"{prefix}_rt.png": (2 * c, 0, c, c), f"{prefix}_l.png": (0, c, c, c),
+        f"{prefix}_r.png": (2 * c, c, c, c), f"{prefix}_lb.png": (0, 2 * c, c, c),
+        f"{prefix}_b.png": (c, 2 * c, c, c), f"{prefix}_rb.png": (2 * c, 2 * c, c, c),
+    }
+    slices(size, size, surface, mvg, pieces, alpha)
+
+
+def bar(name_prefix, h, surface, line_colour, line_at_top):
+    """Left, middle and right pieces of a flat tool bar with one border line."""
+    y = 0.5 if line_at_top else h - 0.5
+    for part, w in (("left", 4), ("mid", 8), ("right", 4)):
+        single(f"{name_prefix}_{part}.png", w, h, surface, line(0, y, w, y, line_colour))
+
+
+def three_piece_track(prefix, h, surface, groove, groove_h, cap=6, mid=8):
+    """Left cap, middle and right cap of a groove: prefix_left/mid/right."""
+    y0 = (h - groove_h) / 2.0
+    y1 = y0 + groove_h
+    r = groove_h / 2.0
+    single(f"{prefix}_left.png", cap, h, surface, rrect(1, y0, cap + 2 * r + 1, y1, r, fill=groove))
+    single(f"{prefix}_mid.png", mid, h, surface, rect(0, y0, mid, y1, groove))
+    single(f"{prefix}_right.png", cap, h, surface, rrect(-2 * r - 1, y0, cap - 1, y1, r, fill=groove))
+
+
+def knob(name, w, h, surface, left_groove, right_groove, groove_h, fill, ring, radius):
+    """A slider thumb over the groove: the played colour left of its centre."""
+    y0 = (h - groove_h) / 2.0
+    mvg = rect(0, y0, w / 2.0, y0 + groove_h, left_groove) + " " + \
+        rect(w / 2.0, y0, w, y0 + groove_h, right_groove) + " " + \
+        circle(w / 2.0, h / 2.0, radius, fill=fill, stroke=ring, width=1.2)
+    single(name, w, h, surface, mvg)
+
+
+# ---------------------------------------------------------------- the skin
+
+def draw_buttons():
+    # Envelope and view tools (top and bottom bars share the surface).
+    for name, glyph in (
+            ("tool_fullview.png", "expand"), ("tool_sidebar.png", "sidebar"),
+            ("tool_view_thumbs.png", "grid"), ("tool_view_timeline.png", "calendar"),
+            ("tool_view_single.png", "picture"), ("tool_view_details.png", "details"),
+            ("tool_view_map.png", "pin"), ("tool_view_player.png", "film"),
+            ("tool_rotate_left.png", "rotate_left"), ("tool_rotate_right.png", "rotate_right"),
+            ("tool_titles.png", "titles"), ("tool_fit.png", "fit"), ("tool_actual.png", "actual"),
+            ("tool_music_all.png", "songs"), ("tool_music_albums.png", "album"),
+            ("tool_music_genres.png", "tag"), ("tool_music_artists.png", "person"),
+            ("act_getmedia.png", "card"), ("act_import.png", "import"), ("act_edit.png", "pencil"),
+            ("act_slideshow.png", "slideshow"), ("act_print.png", "print"), ("act_email.png", "mail"),
+            ("act_geotag.png", "geotag"), ("act_orderprints.png", "cart"), ("act_burn.png", "burn"),
+            ("act_copytodevice.png", "usb"), ("act_properties.png", "info"),
+            ("act_lookup.png", "magnifier"), ("act_snapshot.png", "camera"),
+            ("act_moviemaker.png", "clapper"), ("act_fixtags.png", "wand"), ("act_rip.png", "rip"),
+            ("act_cdinfo.png", "cdinfo"), ("act_burn_audio.png", "disc_audio"),
+            ("act_burn_data.png", "disc_data")):
+        tool_button(name, glyph)
+    tool_button("tool_prev.png", "chevron_left", weight=2.4)
+    tool_button("tool_next.png", "chevron_right", weight=2.4)
+
+    # Album buttons under the tree.
+    tool_button("tree_btn_add.png", "plus", TREE_TOOL, w=32, h=28, icon_size=18, weight=2.2)
+    tool_button("tree_btn_remove.png", "minus", TREE_TOOL, w=32, h=28, icon_size=18, weight=2.2)
+
+    # Mode tools of the top bar: icon left, caption drawn from x 42.
+    for name, glyph in (("mode_home.png", "home"), ("mode_library.png", "library"),
+                        ("mode_share.png", "share"), ("mode_workshop.png", "palette"),
+                        ("mode_web.png", "globe")):
+        strip(name, 112, 40, CHROME, state_frames(112, 40, CHROME_TOOL, glyph, 20, (24, 20)))
+
+    # Media-type tools above the tree: icon on top, caption below (y 38).
+    media = scheme(SIDEBAR, TEXT2, SIDEBAR_HOVER, TEXT, ACCENT_LINE, WHITE, "#c3d3e8", ACCENT, DISABLED,
+                   radius=8, inset=2)
+    for name, glyph in (("media_photos.png", "picture"), ("media_videos.png", "film"),
+                        ("media_music.png", "note")):
+        strip(name, 80, 58, SIDEBAR, state_frames(80, 58, media, glyph, 24, (40, 22)))
+
+    # Dialog buttons (caption only).
+    dialog_looks = [(WHITE, "#c3ccd6", 1.0), ("#f1f4f8", "#a9b4c0", 1.0), (WHITE, ACCENT, 1.6),
+                    (ACCENT_TINT, ACCENT, 1.0), ("#f3f5f7", "#dde2e8", 1.0)]
+    boxed_button("dlg_btn_bottom.png", 100, 30, TOOLBAR, dialog_looks)
+    boxed_button("wiz_btn_body_full.png", 190, 30, WHITE, dialog_looks)
+    boxed_button("wiz_btn_body_half.png", 110, 30, WHITE, dialog_looks)
+    boxed_button("wiz_overlay_btn.png", 100, 30, "#000000",
+                 [("#2c3238", "#5a6570", 1.0), ("#3a424a", "#7a8794", 1.0), ("#2c3238", WHITE, 1.6),
+                  (ACCENT_DARK, ACCENT, 1.0), ("#24292e", "#3a4249", 1.0)])
+
+    # Date bar buttons: a pill over the bar, the caption drawn by the control.
+    for name, w in (("timeline_btn_all.png", 40), ("timeline_btn_day.png", 26),
+                    ("timeline_btn_month.png", 40), ("timeline_btn_year.png", 48)):
+        strip(name, w, 28, TOOLBAR, state_frames(w, 28, TIMELINE))
+
+    # Clear button inside the search field.
+    frames = []
+    for fill, cross in ((GROOVE_LIGHT, WHITE), ("#9aa5b1", WHITE), (GROOVE_LIGHT, WHITE),
+                        (ACCENT, WHITE), (WHITE, WHITE)):
+        mvg = circle(10, 10, 7.5, fill=fill)
+        if fill == GROOVE_LIGHT and len(frames) == 2:
+            mvg += " " + circle(10, 10, 8.6, stroke=ACCENT, width=1.2)
+        frames.append(mvg + " " + icon("close", cross, 10, 10, 14, 2.4))
+    strip("search_clear.png", 20, 20, WHITE, frames)
+
+    # Player bars.
+    round_button("player_play.png", 40, CHROME, "play",
+                 [ACCENT, ACCENT_LIGHT, ACCENT, ACCENT_DARK, "#3e4c59"],
+                 [WHITE, WHITE, WHITE, WHITE, "#8b99a7"], WHITE, 18)
+    round_button("player_pause.png", 40, CHROME, "pause",
+                 [ACCENT, ACCENT_LIGHT, ACCENT, ACCENT_DARK, "#3e4c59"],
+                 [WHITE, WHITE, WHITE, WHITE, "#8b99a7"], WHITE, 18)
+    for name, glyph in (("player_fit.png", "fit"), ("player_actual.png", "actual"),
+                        ("player_fullscreen.png", "expand")):
+        strip(name, 32, 32, CHROME, state_frames(32, 32, CHROME_TOOL, glyph, 18))
+    round_button("inline_play.png", 20, ACCENT_TINT2, "play",
+                 [ACCENT, ACCENT_LIGHT, ACCENT, ACCENT_DARK, "#a9b7c6"],
+                 [WHITE] * 5, ACCENT_DARK, 10)
+    round_button("inline_pause.png", 20, ACCENT_TINT2, "pause",
+                 [ACCENT, ACCENT_LIGHT, ACCENT, ACCENT_DARK, "#a9b7c6"],
+                 [WHITE] * 5, ACCENT_DARK, 10)
+
+
+def draw_sliders():
+    # Thumbnail size and zoom: small and large picture at the ends.
+    mvg = icon("picture", TEXT3, 9, 14, 14, 2.2) + " " + icon("picture", TEXT3, 139, 14, 20, 2.0) + \
+        " " + rrect(22, 12.5, 128, 15.5, 1.5, fill=GROOVE_LIGHT)
+    single("slider_zoom_track.png", 150, 28, TOOLBAR, mvg)
+    knob("slider_zoom_thumb.png", 14, 28, TOOLBAR, GROOVE_LIGHT, GROOVE_LIGHT, 3, WHITE, "#8796a5", 6)
+
+    # Player volume.
+    mvg = icon("speaker", CHROME_TEXT, 8, 8, 14, 2.0) + " " + rrect(22, 6.5, 108, 9.5, 1.5, fill=GROOVE_DARK)
+    single("player_volume_track.png", 110, 16, CHROME, mvg)
+    knob("player_volume_thumb.png", 12, 16, CHROME, GROOVE_DARK, GROOVE_DARK, 3, WHITE, CHROME_TEXT, 5)
+
+    # Player progress (three pieces, played part in the accent colour).
+    three_piece_track("player_progress", 16, CHROME, GROOVE_DARK, 4)
+    three_piece_track("player_progress_fill", 16, CHROME, ACCENT, 4)
+    knob("player_progress_thumb.png", 14, 16, CHROME, ACCENT, GROOVE_DARK, 4, WHITE, ACCENT, 6)
+
+    # The inline player over the current video tile.
+    three_piece_track("inline_progress", 8, ACCENT_TINT2, ACCENT_LINE, 3, cap=4, mid=6)
+    three_piece_track("inline_progress_fill", 8, ACCENT_TINT2, ACCENT, 3, cap=4, mid=6)
+    knob("inline_progress_thumb.png", 8, 8, ACCENT_TINT2, ACCENT, ACCENT_LINE, 3, WHITE, ACCENT, 3.2)
+
+    # Blank-CD capacity gauge (display only).
+    three_piece_track("capacity", 10, TOOLBAR, GROOVE_LIGHT, 6, cap=4, mid=8)
+    three_piece_track("capacity_fill", 10, TOOLBAR, ACCENT, 6, cap=4, mid=8)
+    single("capacity_thumb.png", 2, 10, TOOLBAR, rect(0, 2, 2, 8, ACCENT_DARK))
+
+
+def draw_bars_and_frames():
+    bar("toolbar_top", 48, TOOLBAR, TOOLBAR_LINE, line_at_top=False)
+    bar("toolbar_bottom", 46, TOOLBAR, TOOLBAR_LINE, line_at_top=True)
+    single("statusbar_bg.png", 8, 24, TOOLBAR, line(0, 0.5, 8, 0.5, "#e4e7eb"))
+    single("timeline_background.png", 8, 28, TOOLBAR, line(0, 27.5, 8, 27.5, "#e4e7eb"))
+
+    # Player bar: a dark band with a shadow line on top, and its separator.
+    for part, w in (("left", 8), ("mid", 8), ("right", 8)):
+        single(f"player_bar_{part}.png", w, 60, CHROME, line(0, 0.5, w, 0.5, "#111820"))
+    single("player_bar_separator.png", 2, 32, CHROME,
+           line(0.5, 2, 0.5, 30, "#111820") + " " + line(1.5, 2, 1.5, 30, "#3a4753"))
+
+    # Tree column: flat background tile, a line at its right edge, heading pieces.
+    single("tree_background.png", 16, 16, SIDEBAR, "")
+    single("tree_column_right.png", 1, 32, SIDEBAR_LINE, "")
+    for part, w in (("left", 4), ("mid", 8), ("right", 4)):
+        single(f"tree_heading_{part}.png", w, 24, SIDEBAR, "")
+
+    # Thumbnail cards: normal, selected and current.
+    frame_pieces("card", 8, VIEW_BG, WHITE, CARD_LINE, 6)
+    frame_pieces("card_sel", 8, VIEW_BG, ACCENT_TINT, ACCENT_LINE, 6)
+    frame_pieces("card_cur", 8, VIEW_BG, ACCENT_TINT2, ACCENT, 6, width=2.0)
+
+    # The inner panel of dialogs and the search field.
+    frame_pieces("panel", 8, TOOLBAR, WHITE, TOOLBAR_LINE, 6)
+    mvg = rrect(0.5, 0.5, 43.5, 43.5, 7, fill=WHITE, stroke="#c3ccd6") + " " + \
+        icon("magnifier", TEXT3, 15, 22, 15, 2.4)
+    slices(44, 44, TOOLBAR, mvg, {
+        "search_lt.png": (0, 0, 28, 8), "search_t.png": (28, 0, 8, 8), "search_rt.png": (36, 0, 8, 8),
+        "search_l.png": (0, 8, 28, 28), "search_r.png": (36, 8, 8, 28),
+        "search_lb.png": (0, 36, 28, 8), "search_b.png": (28, 36, 8, 8), "search_rb.png": (36, 36, 8, 8)})
+
+    # Length bar of the video tiles (normal and selected cards).
+    for prefix, surface in (("vbar", WHITE), ("vbar_sel", ACCENT_TINT)):
+        mvg = rrect(0, 2, 56, 18, 8, fill="#3e4c59") + " " + icon("play", WHITE, 11, 10, 11)
+        slices(56, 20, surface, mvg, {f"{prefix}_left.png": (0, 0, 40, 20),
+                                      f"{prefix}_mid.png": (40, 0, 8, 20),
+                                      f"{prefix}_right.png": (48, 0, 8, 20)})
+
+
+def draw_tree():
+    h = 34
+    top, bottom = 1, h - 2
+
+    def cap(x0, x1):
+        return rrect(x0, top, x1, bottom, 7, fill=ACCENT)
+
+    left = []
+    for expanded, children in ((False, True), (True, True), (False, False)):
+        for selected in (False, True):
+            mvg = cap(0, 40) if selected else ""
+            colour = WHITE if selected else TEXT3
+            if children and expanded:
+                mvg += f" push graphic-context fill '{colour}' polygon 8,15 16,15 12,20 pop graphic-context"
+            elif children:
+                mvg += f" push graphic-context fill '{colour}' polygon 10,13 15,17.5 10,22 pop graphic-context"
+            left.append(mvg)
+    strip("tree_node_left.png", 24, h, SIDEBAR, left)
+    strip("tree_node_mid.png", 8, h, SIDEBAR, ["", rect(0, top, 8, bottom, ACCENT)])
+    right = []
+    for glyph, colour in (("tray", "#97a3b0"), ("sync", ACCENT), (None, None), ("lock", "#97a3b0")):
+        for selected in (False, True):
+            mvg = cap(-20, 27) if selected else ""
+            if glyph:
+                mvg += " " + icon(glyph, WHITE if selected else colour, 13, h / 2.0, 15, 2.2)
+            right.append(mvg)
+    strip("tree_node_right.png", 28, h, SIDEBAR, right)
+
+
+def badge(colour, size=20):
+    """A coloured disc with a thin white ring, which keeps node icons apart
+    from the selected node's accent band."""
+    c = size / 2.0
+    return circle(c, c, c - 0.75, fill=colour, stroke=WHITE, width=1.0)
+
+
+def monogram(name, colour, letters, size=20):
+    c = size / 2.0
+    mvg = badge(colour, size) + " " + \
+        text(c, c + size * 0.19, letters, size * 0.55 if len(letters) == 1 else size * 0.42, WHITE)
+    single(name, size, size, None, mvg, alpha=True)
+
+
+SERVICES = [
+    # node icon, upload logo, colour, monogram, name shown in the logo
+    ("icon_facebook.png", "wiz_logo_facebook.png", "#4267b2", "f", "Facebook"),
+    ("icon_flickr.png", "wiz_logo_flickr.png", "#e0267d", "fl", "Flickr"),
+    ("icon_picasa.png", "wiz_logo_picasa.png", "#8e44ad", "P", "Picasa Web Albums"),
+    ("icon_youtube.png", "wiz_logo_youtube.png", "#d93025", "Y", "YouTube"),
+    ("icon_myspace.png", "wiz_logo_myspace.png", "#3b4856", "M", "MySpace"),
+    ("icon_shutterfly.png", "wiz_logo_shutterfly.png", "#e8731e", "S", "Shutterfly"),
+    ("icon_kodakgallery.png", "wiz_logo_kodakgallery.png", "#d9a300", "K", "Kodak Gallery"),
+    ("icon_twitter.png", "wiz_logo_twitter.png", "#1d9bf0", "t", "Twitter"),
+    ("icon_walmart.png", "wiz_logo_walmart.png", "#0071ce", "W", "Walmart Photo Center"),
+    ("icon_tinypic.png", None, "#2e9e6a", "T", "TinyPic"),
+    ("icon_twitgoo.png", None, "#17a2b8", "tg", "Twitgoo"),
+]
+
+
+def upload_logo(name, colour, letters, title):
+    mvg = circle(28, 28, 20, fill=colour) + " " + \
+        text(28, 28 + 8, letters, 22 if len(letters) == 1 else 17, WHITE) + " " + \
+        text(58, 35, title, 17, TEXT, anchor="start")
+    single(name, 240, 56, None, mvg, alpha=True)
+
+
+def draw_icons():
+    for name, glyph, colour in (("icon_pc.png", "monitor", "#46586b"), ("icon_usb.png", "usb", "#2e9e5b"),
+                                ("icon_cd.png", "disc", "#7b61ff"), ("icon_dlna.png", "network", "#e8862a")):
+        single(name, 20, 20, None, badge(colour) + " " + icon(glyph, WHITE, 10, 10, 13, 2.4), alpha=True)
+    for node_icon, logo, colour, letters, title in SERVICES:
+        monogram(node_icon, colour, letters)
+        if logo:
+            upload_logo(logo, colour, letters, title)
+    upload_logo("wiz_logo_ordershtfly.png", "#e8731e", "S", "Shutterfly prints")
+    upload_logo("wiz_logo_orderwalmart.png", "#0071ce", "W", "Walmart prints")
+
+    # Placeholders of rows whose thumbnail is not loaded yet.
+    single("icon_photo.png", 32, 32, None, icon("picture", "#a8b2be", 16, 16, 28, 1.8), alpha=True)
+    single("icon_video.png", 32, 32, None, icon("film", "#a8b2be", 16, 16, 28, 1.8), alpha=True)
+
+    # Map information window: previous and next marker.
+    for name, glyph in (("zm_btn_prev.png", "chevron_left"), ("zm_btn_next.png", "chevron_right")):
+        single(name, 24, 24, None, circle(12, 12, 11, fill=ACCENT) + " " + icon(glyph, WHITE, 12, 12, 18, 2.6),
+               alpha=True)
+
+    # Grid: check boxes, sort arrows, header separator, drag image.
+    single("checkbox_unchecked.png", 16, 16, None,
+           rrect(1.5, 1.5, 14.5, 14.5, 3, fill=WHITE, stroke="#9aa5b1"), alpha=True)
+    single("checkbox_checked.png", 16, 16, None,
+           rrect(1.5, 1.5, 14.5, 14.5, 3, fill=ACCENT, stroke=ACCENT_DARK) +
+           f" push graphic-context fill none stroke '{WHITE}' stroke-width 1.8 stroke-linecap round "
+           "stroke-linejoin round path 'M4.5,8.3 L7,10.8 L11.7,5.6' pop graphic-context", alpha=True)
+    single("sort_up.png", 12, 28, None,
+           f"push graphic-context fill '{TEXT2}' polygon 2.5,16 9.5,16 6,11.5 pop graphic-context", alpha=True)
+    single("sort_down.png", 12, 28, None,
+           f"push graphic-context fill '{TEXT2}' polygon 2.5,12 9.5,12 6,16.5 pop graphic-context", alpha=True)
+    title = "gradient:#fbfcfd-#eef1f5"
+    single("grid_title.png", 8, 28, title, line(0, 27.5, 8, 27.5, TOOLBAR_LINE))
+    single("labelbar_separator.png", 2, 28, title,
+           line(0.5, 6, 0.5, 22, "#cfd6de") + " " + line(1.5, 6, 1.5, 22, WHITE) + " " +
+           line(0, 27.5, 2, 27.5, TOOLBAR_LINE))
+    single("image_drag.png", 150, 28, None,
+           rrect(0.5, 0.5, 149.5, 27.5, 4, fill=ACCENT_TINT, stroke=ACCENT), alpha=True)
+
+    # Row backgrounds, 24 high for songs and 48 for rows with thumbnails.
+    for h in (24, 48):
+        for suffix, fill, edge in (("", WHITE, "#eef1f5"), ("_sel", ACCENT_TINT, "#c7dbf8"),
+                                   ("_focus", ACCENT_TINT2, "#b5cff5"), ("_play", PLAYING_TINT, "#c6e7d3")):
+            single(f"grid_row{suffix}_{h}.png", 8, h, fill, line(0, h - 0.5, 8, h - 0.5, edge))
+    single("grid_thumb_bg.png", 60, 44, None,
+           rrect(0.5, 0.5, 59.5, 43.5, 4, fill="#f3f5f8", stroke="#dde3ea"), alpha=True)
+    single("grid_thumb_bg_small.png", 30, 22, None,
+           rrect(0.5, 0.5, 29.5, 21.5, 3, fill="#f3f5f8", stroke="#dde3ea"), alpha=True)
+
+
+def draw_animation():
+    """The busy indicator: 16 frames of an arc turning round a faint ring."""
+    frames = []
+    for i in range(16):
+        start = math.radians(i * 22.5 - 90)
+        points = " ".join(f"{fmt(16 + 11 * math.cos(start + math.radians(a)))},"
+                          f"{fmt(16 + 11 * math.sin(start + math.radians(a)))}" for a in range(0, 101, 5))
+        frames.append(circle(16, 16, 11, stroke="#d6dde5", width=3.2) +
+                      f" push graphic-context fill none stroke '{ACCENT}' stroke-width 3.2 "
+                      f"stroke-linecap round stroke-linejoin round polyline {points} pop graphic-context")
+    strip("animation_progress_16.png", 32, 32, None, frames, alpha=True, vertical=True)
+
+
+def draw_cursors():
+    open_hand = ["roundrectangle 8,14 23,27 4.5,4.5", "roundrectangle 8,7 11.5,18 1.75,1.75",
+                 "roundrectangle 11.5,4.5 15,17 1.75,1.75", "roundrectangle 15,5 18.5,17 1.75,1.75",
+                 "roundrectangle 18.5,7.5 22,18 1.75,1.75", "polygon 8.5,19.5 3.5,14.2 5.6,12.3 10,16.4"]
+    closed = ["roundrectangle 8,13 23,27 4.5,4.5", "roundrectangle 8,10.5 11.5,17 1.75,1.75",
+              "roundrectangle 11.5,9.5 15,16 1.75,1.75", "roundrectangle 15,9.5 18.5,16 1.75,1.75",
+              "roundrectangle 18.5,10.5 22,17 1.75,1.75", "polygon 8.5,19 6,16.5 7.5,15 10,17"]
+    for name, shapes in (("cursor_grab", open_hand), ("cursor_grabbing", closed)):
+        outline = " ".join(f"push graphic-context fill none stroke black stroke-width 2.2 {s} pop graphic-context"
+                           for s in shapes)
+        inside = " ".join(f"push graphic-context fill white stroke none {s} pop graphic-context" for s in shapes)
+        single(f"{name}.png", 32, 32, WHITE, outline + " " + inside)
+        solid = " ".join(f"push graphic-context fill black stroke black stroke-width 2.2 {s} pop graphic-context"
+                         for s in shapes)
+        single(f"{name}_mask.png", 32, 32, WHITE, solid)
+
+
+GENRES = [
+    # picture name, caption, colour
+    ("pop_rock", "Pop & Rock", "#e0457b"), ("rap", "Rap & Hip-Hop", "#7b61ff"),
+    ("r & b", "R&B & Soul", "#b8489b"), ("stage & screen", "Stage & Screen", "#c0392b"),
+    ("comedy_spoken", "Comedy & Spoken", "#d68910"), ("electronic", "Electronic", "#16a5c9"),
+    ("new age", "New Age", "#48a999"), ("religious", "Religious", "#8e6e53"),
+    ("international", "International", "#27ae60"), ("holiday", "Holiday", "#c0392b"),
+    ("children's", "Children's", "#f39c12"), ("classical", "Classical", "#6d4c41"),
+    ("avant-garde", "Avant-Garde", "#5d6d7e"), ("country", "Country", "#b9770e"),
+    ("folk", "Folk", "#7d9d3a"), ("jazz", "Jazz", "#2e4053"), ("latin", "Latin", "#e67e22"),
+    ("reggae", "Reggae", "#229954"), ("blues", "Blues", "#2f5f9e"),
+    ("easy listening", "Easy Listening", "#5dade2"),
+]
+
+
+def tile(name, colour, glyph, caption):
+    """A square 128-pixel picture for the music area's group strip."""
+    mvg = icon(glyph, "#ffffff", 64, 50, 58, 1.6)
+    if caption:
+        mvg += " " + text(64, 108, caption, 15, WHITE)
+    single(name, 128, 128, f"gradient:{colour}-{darker(colour)}", mvg)
+
+
+def darker(colour):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % (int(r * 0.62), int(g * 0.62), int(b * 0.62))
+
+
+def draw_pictures():
+    for image, caption, colour in GENRES:
+        tile(f"Genres/{image}.png", colour, "note", caption)
+    tile("genre_default.png", "#7b8794", "note", "")
+    tile("blank_album.png", "#8896a6", "album", "")
+    tile("artist_default.png", "#7d8ea3", "person", "")
+
+    # Application icon, top-bar logo and splash share one mark.
+    mark = rrect(4, 4, 124, 124, 26, fill=ACCENT) + " " + icon("library", WHITE, 64, 64, 84, 1.9)
+    single("app_icon.png", 128, 128, None, mark, alpha=True)
+    logo = rrect(12, 11, 42, 41, 8, fill=ACCENT) + " " + icon("library", WHITE, 27, 26, 22, 2.0) + " " + \
+        text(52, 33, "Content Zolt", 19, CHROME_TEXT, anchor="start")
+    single("logo.png", 200, 52, CHROME, logo)
+    splash = rrect(44, 92, 132, 180, 20, fill=ACCENT) + " " + icon("library", WHITE, 88, 136, 60, 1.9) + \
+        " " + text(156, 138, "Content Zolt", 40, WHITE, anchor="start") + \
+        " " + text(158, 168, "Photos, videos and music in one place", 15, CHROME_TEXT, FONT_REGULAR, "start") + \
+        " " + text(44, 292, "Starting\u2026", 12, CHROME_DIM, FONT_REGULAR, "start") + \
+        " " + rect(0, 316, 560, 320, ACCENT)
+    single("splash.jpg", 560, 320, f"gradient:#26323f-{CHROME}", splash)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: make_bitmaps.py <convert program> <graphics folder>")
+    convert, folder = sys.argv[1], sys.argv[2]
+    find_fonts()
+    draw_buttons()
+    draw_sliders()
+    draw_bars_and_frames()
+    draw_tree()
+    draw_icons()
+    draw_animation()
+    draw_cursors()
+    draw_pictures()
+    os.makedirs(folder, exist_ok=True)
+    workers = os.cpu_count() or 2
+    batches = [JOBS[i::workers] for i in range(workers)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        for future in [pool.submit(run, convert, folder, batch) for batch in batches if batch]:
+            future.result()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,118 @@
+// The installed Config.txt beside the executable: the settings it ships
+// with and the files and folders they name.
+
+#include "tests/resources/SkinSupport.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<wxFileConfig> OpenInstalled()
+{
+    const wxString path = test::RuntimeDir() + "/Config.txt";
+    EXPECT_TRUE(wxFileName::FileExists(path)) << path;
+    return std::make_unique<wxFileConfig>(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+}
+
+TEST(InstalledConfig, HoldsTheShippedSettings)
+{
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"/AppName", "Content Zolt"},
+        {"/Version", "1.9.44"},
+        {"/Locale", "en_US"},
+        {"Catalog", "ZoltManager"},
+        {"/LogToFile", "0"},
+        {"/SearchLanguage", "0"},
+        {"/AppDataFolder", ""},
+        {"/ShowTutorial", "yes"},
+        {"/Paths/Graphics", "graphics"},
+        {"/Paths/Database", "."},
+        {"/Paths/Languages", "languages"},
+        // No update program is installed: never start one.
+        {"/Updates/PeriodId", "-1"},
+        {"/Updates/Setup", ""},
+        {"/PhotoPreferences/DisplayTitle", "0"},
+        {"/Snapshot/Index", "1"},
+        {"/MusicPreferences/SetAsDefault", "0"},
+        {"/PrintingProviders/provider1", "Shutterfly"},
+        {"/Security/PasswordKey", "CFLUIPMKCFBTUAUZ"},
+    };
+    auto config = OpenInstalled();
+    for (const auto& [key, value] : expected) {
+        wxString read;
+        EXPECT_TRUE(config->Read(key, &read)) << key;
+        EXPECT_EQ(read, value) << key;
+    }
+}
+
+TEST(InstalledConfig, FoldersHoldTheFilesTheProgramLooksFor)
+{
+    auto config = OpenInstalled();
+    const wxString program = test::RuntimeDir() + "/";
+    EXPECT_TRUE(wxFileName::FileExists(program + config->Read("/Paths/Graphics") + "/Controls.xml"));
+    EXPECT_TRUE(wxFileName::FileExists(program + config->Read("/Paths/Database") + "/Trovanel.db"));
+}
+
+TEST(InstalledConfig, ApplicationIconIsAPngOfTheGraphicsFolder)
+{
+    auto config = OpenInstalled();
+    const wxString name = config->Read("/IconName");
+    ASSERT_TRUE(name.Lower().EndsWith(".png")) << name;
+    wxImage icon;
+    ASSERT_TRUE(icon.LoadFile(skin::GraphicsFolder() + name, wxBITMAP_TYPE_PNG)) << name;
+    EXPECT_EQ(icon.GetWidth(), icon.GetHeight());
+    EXPECT_GE(icon.GetWidth(), 48);
+    EXPECT_TRUE(icon.HasAlpha());
+}
+
+TEST(InstalledConfig, CarriesOnlyTheUsersOwnSettingsToANewVersion)
+{
+    // The list ends at the first missing number, so it has no gaps; an
+    // entry such as "/Version" or "/Paths/Graphics" would undo an upgrade.
+    auto config = OpenInstalled();
+    config->SetPath("/UserEntries");
+    const size_t count = config->GetNumberOfEntries();
+    config->SetPath("/");
+    ASSERT_GT(count, 5u);
+    const std::set<wxString> forbidden = {"/Version", "/AppName", "/UserEntries", "/Paths", "/IconName", "/Security"};
+    for (size_t n = 1; n <= count; ++n) {
+        const wxString entry = config->Read(wxString::Format("/UserEntries/%zu", n));
+        ASSERT_FALSE(entry.empty()) << "entry " << n << " breaks the list";
+        EXPECT_TRUE(entry.StartsWith("/")) << entry;
+        for (const wxString& key : forbidden)
+            EXPECT_FALSE(entry == key || entry.StartsWith(key + "/")) << entry;
+    }
+    EXPECT_EQ(config->Read("/UserEntries/1"), "/Locale");
+}
+
+TEST(InstalledConfig, HelpTopicsOpenPagesOfTheHtmlFolder)
+{
+    auto config = OpenInstalled();
+    for (const char* topic : {"Help", "License", "TechSupport", "Tour"}) {
+        const wxString address = config->Read(wxString("/WebHelp/") + topic);
+        ASSERT_TRUE(address.StartsWith("%%HTMLFOLDER%%/")) << topic << ": " << address;
+        const wxString page = address.Mid(15).BeforeFirst('#');
+        EXPECT_TRUE(wxFileName::FileExists(skin::GraphicsFolder() + "html/" + page)) << topic << ": " << page;
+    }
+}
+
+TEST(InstalledConfig, FirstStartOpensMaximisedInTheOfferedLanguage)
+{
+    auto config = OpenInstalled();
+    EXPECT_FALSE(config->HasGroup("/FramePosition"));
+    EXPECT_FALSE(config->HasEntry("/FramePosition"));
+    EXPECT_EQ(config->Read("/Languages/0/Canonical"), config->Read("/Locale"));
+    EXPECT_FALSE(config->Read("/Languages/0/Description").empty());
+}
+
+} // namespace
