@@ -67,6 +67,11 @@ bool VDThread::TestDestroy()
     return m_life->stopRequested.load() || wxThread::TestDestroy();
 }
 
+bool VDThread::IsStopRequested() const
+{
+    return m_life->stopRequested.load();
+}
+
 std::shared_ptr<VDThread::Lifetime> VDThread::RequestStop()
 {
     m_life->stopRequested = true;

@@ -41,6 +41,9 @@ public:
 
     // True once a stop was requested; Entry polls it at its checkpoints.
     bool TestDestroy() override;
+    // Whether a stop was requested; unlike TestDestroy, callable from any
+    // thread while the thread object is known to be alive.
+    bool IsStopRequested() const;
 
 private:
     friend class ThreadRegistry;

@@ -1,0 +1,29 @@
+#pragma once
+// The worker that brings a node's queued items into it, one by one: made by
+// the registry's transfer thread factory (core/NodeRegistry.h) for
+// ZoltNode::StartTransfer, which starts it; stopped through
+// ZoltNode::StopTransfer.
+
+#include "core/VDThread.h"
+
+class ZoltNode;
+
+class ContentTransferThread : public VDThread
+{
+public:
+    // mode 0: the transfer of ZoltNode::StartTransfer.
+    ContentTransferThread(ZoltNode* target, int mode);
+
+    // Cancels the running operation of the node owning the item in transfer,
+    // then stops the thread and waits for its end; true.
+    bool Cancel();
+
+protected:
+    // Unless the target is not ready: each queued item goes to the target's
+    // TransferItem (an item without target album gets the target's transfer
+    // album) and leaves the queue; then FinishTransferBatch.
+    ExitCode Entry() override;
+    // Reports the number transferred to ZoltNode::OnTransferThreadDone, then
+    // leaves the thread registry.
+    void OnExit() override;
+};
