@@ -5,12 +5,14 @@
 // keeps only its fields (owner-dependent answers are then false, -1 or
 // empty).
 //
-// Threads: the item belongs to the GUI thread, except that a thumbnail loader
-// thread may call LoadThumbnail, and read the thumbnail's presence, the load
-// priority and the failed flag, at any time. A thumbnail, once published, is
-// only ever replaced or freed on the GUI thread (SetThumbnail, FreeThumbnail,
-// CopyTo, destruction), so a view may paint the image GetThumbnail returns
-// without a lock for as long as it stays on the GUI thread.
+// Threads: once in a list the item belongs to the GUI thread, except that a
+// thumbnail loader thread may call LoadThumbnail, and read the thumbnail's
+// presence, the load priority and the failed flag, at any time. A held
+// thumbnail is only ever replaced or freed on the GUI thread (SetThumbnail,
+// FreeThumbnail, CopyTo into the item, deleting the item), or by whoever made
+// the item before any other thread can see it. So a view paints the image
+// GetThumbnail returns without a lock; it must not keep the pointer, or a
+// copy of the image sharing its pixels, past the paint.
 
 #include "core/KeywordList.h"
 
@@ -92,7 +94,8 @@ public:
     // until the GUI thread itself replaces or frees it.
     const wxImage* GetThumbnail() const { return m_thumbnail.load(std::memory_order_acquire); }
     bool HasThumbnail() const { return GetThumbnail() != nullptr; }
-    // Holds a copy of image with pixels of its own. GUI thread.
+    // Holds a copy of image with pixels of its own; an invalid image leaves
+    // none. GUI thread.
     void SetThumbnail(const wxImage& image);
     // Takes a malloc'ed RGB buffer (3 bytes a pixel, rows top down). When a
     // thumbnail is already held the buffer is freed and the thumbnail stays.

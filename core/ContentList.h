@@ -118,8 +118,9 @@ public:
     // (earlier item on equal stamps); false when none holds one.
     bool EvictOldestThumbnail();
 
-    int GetCurrentIndex() const { return m_current; }
-    void SetCurrentIndex(int index) { m_current = index; }
+    // Index of the item the views treat as current; -1 for none.
+    int GetCurrent() const { return m_current; }
+    void SetCurrent(int index) { m_current = index; }
     // 1, 2 or 3 once loaded; 0 while never loaded.
     int GetMediaType() const { return m_mediaType; }
     void SetMediaType(int mediaType) { m_mediaType = mediaType; }

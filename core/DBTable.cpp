@@ -125,6 +125,17 @@ void DBTable::ResetResultSet()
     m_resultSet.reset();
 }
 
+bool DBTable::RunInTransaction(const std::function<bool()>& work)
+{
+    if (!ExecuteUpdate(wxS("SAVEPOINT zm_table")))
+        return false;
+    const bool done = work();
+    if (!done)
+        ExecuteUpdate(wxS("ROLLBACK TO zm_table"));
+    ExecuteUpdate(wxS("RELEASE zm_table"));
+    return done;
+}
+
 wxString GetSQLiteResultName(int errorCode)
 {
     // The wrapper's own text for a code is SQLite's English description.

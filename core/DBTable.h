@@ -9,6 +9,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     void SetTable(LibraryDatabase* holder, const wxString& tableName);
     void SetTable(wxSQLite3Database* connection, const wxString& tableName);
     const wxString& GetTableName() const { return m_tableName; }
+    // The library this accessor is attached to (null with a connection of its own).
+    LibraryDatabase* GetHolder() const { return m_holder; }
 
     // The open connection to use, or null when there is none or the named
     // table does not exist (names compare without case).
@@ -72,6 +75,9 @@ public:
     wxSQLite3ResultSet* NextRow();
     // Abandons the current query.
     void ResetResultSet();
+    // Runs work inside a savepoint (nesting inside any open transaction): kept
+    // when work answers true, rolled back otherwise. Answers what work answered.
+    bool RunInTransaction(const std::function<bool()>& work);
 
 private:
     wxSQLite3Database* Connection();  // throws what the existence test throws

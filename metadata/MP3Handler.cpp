@@ -2,11 +2,14 @@
 
 #include "metadata/GenreTable.h"
 #include "metadata/MpegFrameHeader.h"
+#include "metadata/TagTextConverter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -23,6 +26,11 @@ const uint16_t kV4LengthIndicator = 0x0001;
 // Tag header flags.
 const uint8_t kTagUnsynchronised = 0x80;
 const uint8_t kTagExtendedHeader = 0x40; // in ID3v2.2: the tag is compressed
+
+// The largest picture the setters take.
+const uint32_t kMaxPictureSize = 254967000;
+// The placeholder owner of a unique file identifier the program creates.
+const char kUfidOwner[] = "z@m";
 
 bool IsSyncsafe(const uint8_t* bytes)
 {
@@ -91,6 +99,42 @@ uint32_t TerminatorLength(uint8_t encoding)
     return encoding == 1 || encoding == 2 ? 2 : 1;
 }
 
+bool StartsWith(const Utf16String& id, const char16_t* prefix)
+{
+    for (uint32_t i = 0; prefix[i]; ++i)
+        if (i >= id.Length() || id.At(i) != prefix[i])
+            return false;
+    return true;
+}
+
+bool IsPictureId(const Utf16String& id)
+{
+    return id.Equals(u"APIC") || StartsWith(id, u"PIC");
+}
+
+// The 8-bit form of a text for the tag (the locale's encoding); empty when it has none.
+NarrowString NarrowText(const WideString& text)
+{
+    TagTextConverter converter(text.Data() ? text.Data() : L"");
+    const char* narrow = converter.GetNarrow();
+    return NarrowString(narrow ? narrow : "");
+}
+
+// ID3v2.2 names a picture's format with three letters instead of a MIME type.
+NarrowString ThreeLetterFormat(const NarrowString& mime)
+{
+    std::string format(mime.Data() ? mime.Data() : "");
+    const size_t slash = format.find('/');
+    if (slash != std::string::npos)
+        format = format.substr(slash + 1);
+    if (format == "jpeg" || format == "pjpeg" || format.empty())
+        format = "JPG";
+    format.resize(3, ' ');
+    for (char& c : format)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return NarrowString(format.c_str());
+}
+
 } // namespace
 
 MP3Handler::MP3Handler(const wchar_t* path) : MultiMediaFile(path)
@@ -104,10 +148,12 @@ bool MP3Handler::Read(bool withAudioProperties)
     try {
         bool ok = LocateTags() && LoadTags();
         if (ok && m_hasId3v2) {
-            m_audioStart = FindFirstAudioFrame(m_tagSize + (m_hasFooter ? 20 : 10));
+            m_tagEnd = m_tagSize + (m_hasFooter ? 20 : 10);
+            m_audioStart = FindFirstAudioFrame(m_tagEnd);
             ok = ParseFrames();
         } else {
             m_audioStart = 0;
+            m_tagEnd = 0;
         }
         if (ok) {
             LoadEmbeddedPicture();
@@ -516,6 +562,315 @@ int16_t MP3Handler::GetBitsPerSample() { return int16_t(m_bitsPerSample); }
 const AlbumArt* MP3Handler::GetAlbumArt() { return m_hasEmbeddedArt ? &m_embeddedArt : nullptr; }
 bool MP3Handler::HasAlbumArt() { return m_hasEmbeddedArt; }
 bool MP3Handler::HasEmbeddedAlbumArt() { return m_hasEmbeddedArt; }
+
+// ---- setters: they change the fields only; Save writes them ----
+
+void MP3Handler::SetItem(const char16_t* id, const char16_t* oldId, const wchar_t* text, const char16_t* v1Name)
+{
+    SetField(ItemId(id, oldId), text, kValueText, kKindId3v2);
+    if (v1Name && m_hasId3v1)
+        SetField(v1Name, text, kValueText, kKindId3v1);
+}
+
+void MP3Handler::SetAlbumArtist(const wchar_t* text) { SetItem(u"TPE2", u"TP2", text); }
+void MP3Handler::SetAlbum(const wchar_t* text) { SetItem(u"TALB", u"TAL", text, u"Album"); }
+void MP3Handler::SetTitle(const wchar_t* text) { SetItem(u"TIT2", u"TT2", text, u"Title"); }
+void MP3Handler::SetArtist(const wchar_t* text) { SetItem(u"TPE1", u"TP1", text, u"Artist"); }
+void MP3Handler::SetComposer(const wchar_t* text) { SetItem(u"TCOM", u"TCM", text); }
+void MP3Handler::SetGenre(const wchar_t* text) { SetItem(u"TCON", u"TCO", text); }
+void MP3Handler::SetComment(const wchar_t* text) { SetItem(u"COMM", u"COM", text, u"Comment"); }
+void MP3Handler::SetCopyright(const wchar_t* text) { SetItem(u"TCOP", u"TCR", text); }
+void MP3Handler::SetPublisher(const wchar_t* text) { SetItem(u"TPUB", u"TPB", text); }
+
+void MP3Handler::SetTrackNumber(int number)
+{
+    SetItem(u"TRCK", u"TRK", DecimalText(uint32_t(std::max(number, 0))).Data());
+}
+
+void MP3Handler::SetYear(const wchar_t* text)
+{
+    // ID3v2.4 has no year frame: the year is the recording time, and a year
+    // frame left by an older writer would hide the new value.
+    const bool recordingTime = m_hasId3v2 && m_majorVersion == 4;
+    SetItem(recordingTime ? u"TDRC" : u"TYER", u"TYE", text, u"Year");
+    if (recordingTime && FindField(u"TYER") >= 0)
+        SetField(u"TYER", L"", kValueText, kKindId3v2);
+}
+
+void MP3Handler::SetUniqueFileId(const wchar_t* text)
+{
+    if (m_majorVersion >= 3)
+        SetField(u"UFID", text, kValueText, kKindId3v2);
+}
+
+bool MP3Handler::SetAlbumArt(const void* data, uint32_t size, int imageType)
+{
+    if (size > kMaxPictureSize)
+        return false;
+    StoreEmbeddedArt(data, size, imageType);
+    m_removePicture = false;
+    return true;
+}
+
+bool MP3Handler::SetAlbumArtFromFile(const wchar_t* imagePath)
+{
+    if (!imagePath) {
+        m_removePicture = true;
+        m_artChanged = false;
+        m_hasEmbeddedArt = false;
+        return true;
+    }
+    if (!LoadEmbeddedArtFile(imagePath, kMaxPictureSize))
+        return false;
+    m_removePicture = false;
+    return true;
+}
+
+const char16_t* MP3Handler::PictureId() const
+{
+    return ItemId(u"APIC", u"PIC");
+}
+
+// ---- writing ----
+
+bool MP3Handler::Save(const wchar_t* target)
+{
+    // Without a full read, or with a tag whose frames could not be taken
+    // apart, a new tag would lose what the old one held.
+    const bool knownTag = !m_hasId3v2 || (m_majorVersion >= 3 && m_majorVersion <= 4) ||
+                          (m_majorVersion == 2 && !(m_headerFlags & kTagExtendedHeader));
+    if (!m_isRead || !knownTag)
+        return false;
+
+    // A save elsewhere, or one that fails, leaves the handler describing its
+    // own file, with the changes still pending.
+    const std::vector<Id3Frame> frames = m_frames;
+    const std::vector<TagField> fields = m_fields;
+    const ByteHolder tagBuffer = m_tagBuffer;
+    const uint32_t tagSize = m_tagSize;
+    const bool hasId3v2 = m_hasId3v2;
+    const int majorVersion = m_majorVersion;
+    const uint8_t headerFlags = m_headerFlags;
+    const bool artChanged = m_artChanged;
+
+    // The audio follows the old tag; when no audio frame was found there, all
+    // that follows the tag is kept, the old tag never.
+    const uint32_t audioFrom = m_audioStart ? m_audioStart : m_tagEnd;
+    const bool dropId3v1 = m_hasId3v1;
+    const bool inPlace = SavesInPlace(target);
+    const bool saved = PrepareTagForSave() && WriteTagFile(target, "mp3", [&] {
+        if (WriteOutput(m_tagBuffer.Data(), m_tagBuffer.Length()) != m_tagBuffer.Length() || !OpenInput())
+            return false;
+        int64_t end = -1;
+        if (dropId3v1) {
+            const int64_t length = InputLength();
+            if (length < 128)
+                return false;
+            end = length - 128;
+        }
+        return CopyInput(audioFrom, end);
+    });
+
+    if (saved && inPlace) {
+        m_audioStart = m_tagEnd = m_tagSize + 10;
+        m_hasFooter = false;
+        m_hasId3v1 = false;
+        m_removePicture = false;
+    } else {
+        m_frames = frames;
+        m_fields = fields;
+        m_tagBuffer = tagBuffer;
+        m_tagSize = tagSize;
+        m_hasId3v2 = hasId3v2;
+        m_majorVersion = majorVersion;
+        m_headerFlags = headerFlags;
+        m_artChanged = artChanged;
+    }
+    return saved;
+}
+
+bool MP3Handler::PrepareTagForSave()
+{
+    StorePictureField();
+    if (m_hasId3v1)
+        CarryId3v1Values();
+    if (!m_hasId3v2) {
+        m_hasId3v2 = true;
+        m_majorVersion = 3;
+        m_headerFlags = 0;
+        m_tagSize = 0;
+    }
+    for (int n = 0, index; n <= FieldCount() && (index = FirstChangedField()) >= 0; ++n) {
+        if (m_fields[index].kind == kKindId3v2)
+            WriteFieldToFrame(index);
+        m_fields[index].changed = false;
+    }
+    return BuildTag();
+}
+
+void MP3Handler::CarryId3v1Values()
+{
+    // In the order the new frames are to follow each other.
+    static const struct
+    {
+        void (MP3Handler::*get)();
+        void (MP3Handler::*set)(const wchar_t*);
+    } items[] = {
+        {&MP3Handler::GetComment, &MP3Handler::SetComment}, {&MP3Handler::GetAlbum, &MP3Handler::SetAlbum},
+        {&MP3Handler::GetTitle, &MP3Handler::SetTitle},     {&MP3Handler::GetArtist, &MP3Handler::SetArtist},
+        {&MP3Handler::GetYear, &MP3Handler::SetYear},
+    };
+    for (const auto& item : items) {
+        // What the ID3v2 tag holds stays as it is; the getters answer from
+        // ID3v1 only when the flag says there is such a tag.
+        m_hasId3v1 = false;
+        (this->*item.get)();
+        m_hasId3v1 = true;
+        if (!ValueIsNull())
+            continue;
+        (this->*item.get)();
+        if (ValueIsNull())
+            continue;
+        const WideString value = m_valueBuffer;
+        (this->*item.set)(value.Data());
+    }
+}
+
+void MP3Handler::StorePictureField()
+{
+    const char16_t* id = PictureId();
+    if (m_removePicture) {
+        const int frame = FindFrame(id);
+        if (frame >= 0)
+            RemoveFrame(frame);
+        m_artChanged = false;
+        return;
+    }
+    if (!m_artChanged)
+        return;
+
+    const NarrowString mime = NarrowText(Utf16ToWide(m_embeddedArt.mimeType.Data(), m_embeddedArt.mimeType.Length()));
+    ByteHolder body;
+    body.AppendByte(1); // UTF-16 description
+    if (m_majorVersion < 3) {
+        body.Append(ThreeLetterFormat(mime).Data(), 3);
+    } else {
+        body.Append(mime.Data(), mime.Length());
+        body.AppendByte(0);
+    }
+    body.AppendByte(3); // front cover
+    const Utf16String& description = m_embeddedArt.description;
+    const ByteHolder text = BuildId3Utf16Payload(description.Data(), description.Length() * 2);
+    body.Append(text.Data() + 1, text.Length() - 1);
+    body.AppendU16(0);
+    body.Append(m_embeddedArt.data.Data(), m_embeddedArt.data.Length());
+
+    const int index = FindField(id);
+    if (index >= 0) {
+        m_fields[index].value = std::move(body);
+        m_fields[index].valueType = kValueBytes;
+        m_fields[index].changed = true;
+    } else {
+        AddField(id, body.Data(), body.Length(), kValueBytes, kKindId3v2);
+        m_fields.back().changed = true;
+        m_fields.back().added = true;
+    }
+    m_artChanged = false;
+}
+
+void MP3Handler::WriteFieldToFrame(int fieldIndex)
+{
+    TagField& field = m_fields[fieldIndex];
+    field.changed = false;
+    const int index = FindFrame(field.name.Data());
+    if (field.value.Length() <= 2) {
+        // An emptied item loses its frame.
+        if (index >= 0)
+            RemoveFrame(index);
+        return;
+    }
+
+    ByteHolder data;
+    if (field.name.Equals(u"UFID")) {
+        if (m_majorVersion < 3)
+            return;
+        const Utf16String units = Utf16FromLE(field.value.Data(), field.value.Length());
+        const NarrowString identifier = NarrowText(Utf16ToWide(units.Data(), units.Length()));
+        if (identifier.IsEmpty())
+            return;
+        if (index >= 0) {
+            const Id3Frame& old = m_frames[index];
+            data.Append(old.data.Data(), BoundedLength(old.data.Data(), old.data.Length()));
+        } else {
+            data.Append(kUfidOwner, uint32_t(std::strlen(kUfidOwner)));
+        }
+        data.AppendByte(0);
+        data.Append(identifier.Data(), identifier.Length());
+    } else if (StartsWith(field.name, u"COM")) {
+        // UTF-16, English, an empty description, the text. Every UTF-16
+        // string starts with its byte-order mark, the empty one too: strict
+        // readers drop the frame otherwise.
+        static const uint8_t head[] = {0x01, 'e', 'n', 'g', 0xFF, 0xFE, 0x00, 0x00, 0xFF, 0xFE};
+        data.Append(head, sizeof head);
+        data.Append(field.value.Data(), field.value.Length());
+    } else if (IsPictureId(field.name)) {
+        data = field.value;
+    } else {
+        static const uint8_t head[] = {0x01, 0xFF, 0xFE};
+        data.Append(head, sizeof head);
+        data.Append(field.value.Data(), field.value.Length());
+    }
+
+    if (index < 0) {
+        m_frames.emplace_back();
+        m_frames.back().id = field.name;
+    }
+    Id3Frame& frame = m_frames[index < 0 ? m_frames.size() - 1 : size_t(index)];
+    // The new data is plain: no compression, encryption or grouping flag applies to it.
+    frame.flags = 0;
+    frame.size = data.Length();
+    frame.data = std::move(data);
+}
+
+bool MP3Handler::BuildTag()
+{
+    const int version = m_majorVersion;
+    const uint32_t idLength = version < 3 ? 3 : 4;
+    const uint32_t headerLength = version < 3 ? 6 : 10;
+    const uint64_t largestFrame = version < 3 ? 0xFFFFFF : version == 4 ? 0x0FFFFFFF : 0xFFFFFFFF;
+    uint64_t size = 0;
+    for (const Id3Frame& frame : m_frames) {
+        if (frame.size > largestFrame)
+            return false;
+        size += headerLength + uint64_t(frame.size);
+    }
+    if (size > 0x0FFFFFFF) // the tag's syncsafe size field
+        return false;
+
+    ByteHolder tag(uint32_t(size) + 10);
+    uint8_t header[10] = {'I', 'D', '3', uint8_t(version), 0, 0};
+    WriteBE32(header + 6, SyncsafeEncode(uint32_t(size)));
+    tag.Append(header, sizeof header);
+    for (const Id3Frame& frame : m_frames) {
+        uint8_t head[10] = {};
+        for (uint32_t i = 0; i < idLength && i < frame.id.Length(); ++i)
+            head[i] = uint8_t(frame.id.At(i));
+        if (version < 3) {
+            head[3] = uint8_t(frame.size >> 16);
+            head[4] = uint8_t(frame.size >> 8);
+            head[5] = uint8_t(frame.size);
+        } else {
+            WriteBE32(head + 4, version == 4 ? SyncsafeEncode(frame.size) : frame.size);
+            WriteBE16(head + 8, frame.flags);
+        }
+        tag.Append(head, headerLength);
+        tag.Append(frame.data.Data(), frame.size);
+    }
+    m_tagBuffer = std::move(tag);
+    m_tagSize = uint32_t(size);
+    m_headerFlags = 0;
+    return true;
+}
 
 // ---- MPEG audio ----
 

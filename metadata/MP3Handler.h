@@ -8,6 +8,11 @@
 // unsynchronisation removed, for writing back. Frames that are compressed or
 // encrypted keep their flags and give no field. Every frame size is checked
 // against the tag: a damaged frame ends the parse, the frames before it stay.
+//
+// Saving writes an ID3v2 tag only (version 2.3 when the file had none, else
+// the file's version) in front of the audio and drops an ID3v1 tag, whose
+// values move into ID3v2 frames. Changed items become new frames; every other
+// frame is written back with its data and flags as read.
 
 #include "metadata/MultiMediaFile.h"
 
@@ -30,19 +35,33 @@ public:
     explicit MP3Handler(const wchar_t* path);
 
     bool Read(bool withAudioProperties) override;
+    // Refused (false) unless the file was read.
+    bool Save(const wchar_t* target) override;
 
     void GetAlbumArtist() override;
+    void SetAlbumArtist(const wchar_t* text) override;
     void GetAlbum() override;
+    void SetAlbum(const wchar_t* text) override;
     void GetTitle() override;
+    void SetTitle(const wchar_t* text) override;
     void GetArtist() override;
+    void SetArtist(const wchar_t* text) override;
     void GetComposer() override;
+    void SetComposer(const wchar_t* text) override;
     void GetGenre() override;
+    void SetGenre(const wchar_t* text) override;
     void GetYear() override;
+    void SetYear(const wchar_t* text) override;
     int GetTrackNumber() override;
+    void SetTrackNumber(int number) override;
     void GetComment() override;
+    void SetComment(const wchar_t* text) override;
     void GetUniqueFileId() override;
+    void SetUniqueFileId(const wchar_t* text) override;
     void GetCopyright() override;
+    void SetCopyright(const wchar_t* text) override;
     void GetPublisher() override;
+    void SetPublisher(const wchar_t* text) override;
     void GetCollectionId() override;
     void GetAuthor() override;
     int GetBitrate() override;
@@ -51,6 +70,8 @@ public:
     int64_t GetDuration() override;
     int16_t GetBitsPerSample() override;
     const AlbumArt* GetAlbumArt() override;
+    bool SetAlbumArt(const void* data, uint32_t size, int imageType) override;
+    bool SetAlbumArtFromFile(const wchar_t* imagePath) override;
     bool HasAlbumArt() override;
     bool HasEmbeddedAlbumArt() override;
 
@@ -64,6 +85,7 @@ protected:
     bool m_hasFooter = false;
     bool m_hasId3v1 = false;
     uint32_t m_audioStart = 0;     // offset of the first audio frame after the ID3v2 tag, or 0
+    uint32_t m_tagEnd = 0;         // end of the file's ID3v2 tag (footer included), 0 without one
     uint32_t m_duration = 0;       // seconds
     uint32_t m_bitrate = 0;        // bits per second
     uint32_t m_channels = 0;
@@ -75,6 +97,7 @@ protected:
     ByteHolder m_id3v1Tag;
     ByteHolder m_tagBuffer;        // the ID3v2 tag as read, header included
     std::vector<Id3Frame> m_frames;
+    bool m_removePicture = false;  // the picture frame goes at the next save
 
 private:
     bool LocateTags();
@@ -86,6 +109,19 @@ private:
     // The frame id of an item: the ID3v2.2 id for tags below version 3.
     const char16_t* ItemId(const char16_t* id, const char16_t* oldId) const;
     void AnswerItem(const char16_t* id, const char16_t* oldId, const char16_t* v1Name = nullptr);
+    // Sets the item's ID3v2 field, and its ID3v1 field (v1Name) while the file has that tag.
+    void SetItem(const char16_t* id, const char16_t* oldId, const wchar_t* text, const char16_t* v1Name = nullptr);
+    const char16_t* PictureId() const;
+
+    // ---- writing ----
+    // Brings the frames up to date with the changed fields and builds the tag
+    // to write; false when the tag would not fit its size fields.
+    bool PrepareTagForSave();
+    // Moves ID3v1 values that have no ID3v2 frame into ID3v2 fields.
+    void CarryId3v1Values();
+    void StorePictureField();
+    void WriteFieldToFrame(int fieldIndex);
+    bool BuildTag();
 
     // ---- MPEG audio ----
     uint32_t FindFirstAudioFrame(uint32_t start);

@@ -1,8 +1,9 @@
 // Process entry. GTK cannot start without a display and then prints a terse
 // warning; say plainly what is needed before handing over to the toolkit.
 
-#include <wx/app.h>
-#include <wx/frame.h>
+#include "app/ZoltApp.h"
+
+#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,21 +17,9 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-class ProgramApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("ZoltManager"), wxDefaultPosition, wxSize(1024, 700));
-        frame->Show();
-        SetTopWindow(frame);
-        return true;
-    }
-};
-
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
+wxIMPLEMENT_APP_NO_MAIN(ZoltApp);
 
 int main(int argc, char** argv)
 {

@@ -137,12 +137,12 @@ TEST(ContentList, RemovingTheCurrentItemLeavesNoCurrentItem)
     for (int i = 0; i < 5; ++i)
         list.Append(new CountedSong(wxString::Format(wxS("/m/%d.mp3"), i), &deleted), true);
 
-    list.SetCurrentIndex(3);
+    list.SetCurrent(3);
     list.RemoveAt(1);
-    EXPECT_EQ(list.GetCurrentIndex(), 3) << "other indexes are not adjusted";
+    EXPECT_EQ(list.GetCurrent(), 3) << "other indexes are not adjusted";
     EXPECT_EQ(deleted, 1);
     list.RemoveAt(3);
-    EXPECT_EQ(list.GetCurrentIndex(), -1);
+    EXPECT_EQ(list.GetCurrent(), -1);
     list.RemoveAt(7);
     list.RemoveAt(-1);
     EXPECT_EQ(list.GetCount(), 3);
@@ -152,10 +152,10 @@ TEST(ContentList, RemovingTheCurrentItemLeavesNoCurrentItem)
     EXPECT_EQ(deleted, 3);
     EXPECT_EQ(PathsOf(list), (std::vector<wxString>{wxS("/m/2.mp3"), wxS("/m/3.mp3")}));
 
-    list.SetCurrentIndex(1);
+    list.SetCurrent(1);
     list.Clear();
     EXPECT_EQ(deleted, 5);
-    EXPECT_EQ(list.GetCurrentIndex(), -1);
+    EXPECT_EQ(list.GetCurrent(), -1);
     EXPECT_EQ(list.GetCount(), 0);
 }
 
@@ -165,7 +165,7 @@ TEST(ContentList, DescendingSortIsTheExactReverseAndKeepsTheCurrentItem)
     const wxChar* titles[] = {wxS("d"), wxS("b"), wxS("a"), wxS("b"), wxS("c"), wxS("b"), wxS("e"), wxS("a")};
     for (size_t i = 0; i < WXSIZEOF(titles); ++i)
         list.Append(Song(wxString::Format(wxS("/m/%zu.mp3"), i), titles[i]), true);
-    list.SetCurrentIndex(4);
+    list.SetCurrent(4);
     ContentItem* current = list.GetItem(4);
 
     // Sorted from the same order, so ties fall alike in both.
@@ -180,13 +180,13 @@ TEST(ContentList, DescendingSortIsTheExactReverseAndKeepsTheCurrentItem)
     EXPECT_EQ(up, down);
     for (int i = 1; i < ascending->GetCount(); ++i)
         EXPECT_LE(ascending->GetItem(i - 1)->GetTitle(), ascending->GetItem(i)->GetTitle());
-    EXPECT_EQ(ascending->GetItem(ascending->GetCurrentIndex()), current);
-    EXPECT_EQ(descending->GetItem(descending->GetCurrentIndex()), current);
+    EXPECT_EQ(ascending->GetItem(ascending->GetCurrent()), current);
+    EXPECT_EQ(descending->GetItem(descending->GetCurrent()), current);
 
     // Without a context the compare function is handed the list itself.
     list.Sort(CompareTitles, nullptr, true);
     EXPECT_EQ(PathsOf(list), up);
-    EXPECT_EQ(list.GetItem(list.GetCurrentIndex()), current);
+    EXPECT_EQ(list.GetItem(list.GetCurrent()), current);
 }
 
 namespace {
@@ -224,7 +224,7 @@ TEST(ContentList, ClonesAndFilterResultsBorrowTheirItems)
         song->SetGenre(i % 2 ? wxS("Pop/Rock") : wxS("Jazz"));
         source->Append(song, true);
     }
-    source->SetCurrentIndex(3);
+    source->SetCurrent(3);
 
     // Nothing selected: everything is taken.
     std::unique_ptr<ContentList> all(source->Clone(true));
@@ -234,15 +234,15 @@ TEST(ContentList, ClonesAndFilterResultsBorrowTheirItems)
     EXPECT_EQ(all->GetName(), wxS("Mix"));
     EXPECT_EQ(all->GetMediaType(), ContentItem::MEDIA_MUSIC);
     EXPECT_TRUE(all->GetAllowDuplicates());
-    EXPECT_EQ(all->GetCurrentIndex(), 3);
+    EXPECT_EQ(all->GetCurrent(), 3);
 
     source->GetItem(1)->SetSelected(true);
     source->GetItem(3)->SetSelected(true);
     std::unique_ptr<ContentList> selected(source->Clone(true));
     EXPECT_EQ(PathsOf(*selected), (std::vector<wxString>{wxS("/m/1.mp3"), wxS("/m/3.mp3")}));
-    EXPECT_EQ(selected->GetCurrentIndex(), 1) << "the current item at its new place";
-    source->SetCurrentIndex(0);
-    EXPECT_EQ(std::unique_ptr<ContentList>(source->Clone(true))->GetCurrentIndex(), -1);
+    EXPECT_EQ(selected->GetCurrent(), 1) << "the current item at its new place";
+    source->SetCurrent(0);
+    EXPECT_EQ(std::unique_ptr<ContentList>(source->Clone(true))->GetCurrent(), -1);
 
     std::unique_ptr<ContentList> rock(source->Filter(wxS("rock")));
     EXPECT_EQ(PathsOf(*rock), (std::vector<wxString>{wxS("/m/1.mp3"), wxS("/m/3.mp3"), wxS("/m/5.mp3")}));

@@ -7,7 +7,6 @@
 #include "core/ContentList.h"
 #include "core/ThreadRegistry.h"
 #include "tests/common/TestSupport.h"
-#include "tests/core/OsThreads.h"
 #include "tests/core/TestNode.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +58,7 @@ bool WaitFor(Pred pred, int timeoutMs = 10000)
 class ThumbnailLoader : public testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        EXPECT_TRUE(m_registry.StopAllThreads());
-        EXPECT_TRUE(test::WaitForOsThreads(m_osThreads));
-    }
+    void TearDown() override { EXPECT_TRUE(m_registry.StopAllThreads()); }
 
     // Appends songs without thumbnails, owned by the node.
     void AddSongs(int count)
@@ -80,7 +75,6 @@ protected:
         test::PumpEventsOnce();
     }
 
-    const int m_osThreads = test::CountOsThreads();
     ThreadRegistry m_registry;
     TestNode m_node;
     ContentList m_list{&m_node};

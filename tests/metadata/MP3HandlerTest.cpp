@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -409,6 +414,351 @@ TEST_F(MP3HandBuilt, CommentsAndVersion1Fallbacks)
     EXPECT_EQ("V1 Title", Get(&MultiMediaFile::GetTitle));
     EXPECT_EQ("BE", Get(&MultiMediaFile::GetArtist));
     EXPECT_EQ(2u, file->Frames().size()); // the empty frame stays in the tag
+}
+
+// ---- writing ----
+
+Bytes Slice(const Bytes& bytes, size_t from, size_t to = size_t(-1))
+{
+    return Bytes(bytes.begin() + from, to == size_t(-1) ? bytes.end() : bytes.begin() + to);
+}
+
+// ID3v2.3 unsynchronisation: a zero after every 0xFF that could be read as a sync, and after a final 0xFF.
+Bytes Unsynchronise(const Bytes& bytes)
+{
+    Bytes out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out.push_back(bytes[i]);
+        if (bytes[i] == 0xFF && (i + 1 == bytes.size() || bytes[i + 1] >= 0xE0 || bytes[i + 1] == 0))
+            out.push_back(0x00);
+    }
+    return out;
+}
+
+// The frames of a tag as the bytes show them: id, size field, flags and data, walked by the tag's own size rule.
+struct RawFrame
+{
+    std::string id;
+    uint32_t sizeField;
+    uint16_t flags;
+    Bytes data;
+};
+
+std::vector<RawFrame> RawFrames(const Bytes& file)
+{
+    std::vector<RawFrame> frames;
+    const uint32_t end = 10 + (uint32_t(file[6]) << 21 | uint32_t(file[7]) << 14 | uint32_t(file[8]) << 7 | file[9]);
+    for (size_t at = 10; at + 10 <= end;) {
+        RawFrame frame;
+        frame.id.assign(file.begin() + at, file.begin() + at + 4);
+        frame.sizeField = media::BE32(file, at + 4);
+        frame.flags = uint16_t(file[at + 8] << 8 | file[at + 9]);
+        const uint32_t size = file[3] == 4 ? (frame.sizeField & 0x7F) | (frame.sizeField >> 8 & 0x7F) << 7 |
+                                                 (frame.sizeField >> 16 & 0x7F) << 14 | (frame.sizeField >> 24) << 21
+                                           : frame.sizeField;
+        frame.data = Slice(file, at + 10, at + 10 + size);
+        frames.push_back(frame);
+        at += 10 + size;
+        EXPECT_LE(at, end) << frame.id;
+    }
+    return frames;
+}
+
+const RawFrame* FindRaw(const std::vector<RawFrame>& frames, const std::string& id)
+{
+    for (const RawFrame& frame : frames)
+        if (frame.id == id)
+            return &frame;
+    return nullptr;
+}
+
+// The first picture as mutagen reads it: "version mime same-as-cover".
+std::string MutagenPicture(const wxString& path)
+{
+    const std::string script =
+        "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\np = t.getall('APIC')\n"
+        "cover = open('" + std::string(media::Made("cover.jpg").utf8_str()) + "', 'rb').read()\n"
+        "print(t.version[1], p[0].mime if p else '-', bool(p) and p[0].data == cover)\n";
+    return std::string(media::Python(script, path).utf8_str());
+}
+
+// What ffmpeg complains of while decoding the whole file: nothing.
+std::string DecodeErrors(const wxString& path)
+{
+    return std::string(test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -f null - 2>&1").utf8_str());
+}
+
+TEST(MP3Write, UntaggedFileGainsTitleFrameInFront)
+{
+    test::TempDir dir;
+    const wxString path = media::CopyTo(dir, "song_cbr128.mp3");
+    const Bytes old = test::ReadBytes(path);
+    MP3Handler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.SetTitle(L"A");
+    ASSERT_TRUE(file.Save(nullptr));
+
+    const Bytes expected = Join({Text("ID3"), {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11}, Text("TIT2"),
+                                 {0x00, 0x00, 0x00, 0x07, 0x00, 0x00}, {0x01, 0xFF, 0xFE, 0x41, 0x00, 0x00, 0x00}, old});
+    EXPECT_EQ(expected, test::ReadBytes(path));
+    EXPECT_FALSE(wxFileExists(path + "RETAG.mp3"));
+    EXPECT_EQ("A", Mid3v2(path)["TIT2"]);
+
+    // The handler now describes the new file: a second save writes the same again.
+    file.SetTitle(L"A");
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ(expected, test::ReadBytes(path));
+}
+
+TEST(MP3Write, Id3v1BecomesId3v23)
+{
+    test::TempDir dir;
+    const wxString path = media::CopyTo(dir, "song_id3v1.mp3");
+    const Bytes old = test::ReadBytes(path);
+    MP3Handler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    ASSERT_TRUE(file.Save(nullptr));
+
+    const Bytes saved = test::ReadBytes(path);
+    ASSERT_EQ(3, saved[3]);
+    const std::vector<RawFrame> frames = RawFrames(saved);
+    std::vector<std::string> ids;
+    for (const RawFrame& frame : frames)
+        ids.push_back(frame.id);
+    EXPECT_EQ((std::vector<std::string>{"COMM", "TALB", "TIT2", "TPE1", "TYER"}), ids);
+    const size_t audio = 10 + SyncsafeDecode(media::BE32(saved, 6));
+    EXPECT_EQ(Slice(old, 0, old.size() - 128), Slice(saved, audio)); // the ID3v1 tag is gone, the audio whole
+
+    const Values tags = Mid3v2(path);
+    EXPECT_EQ("Sine Song", tags.at("TIT2"));
+    EXPECT_EQ("Test Artist", tags.at("TPE1"));
+    EXPECT_EQ("Fixture Album", tags.at("TALB"));
+    EXPECT_EQ("2009", tags.count("TYER") ? tags.at("TYER") : tags.at("TDRC"));
+    EXPECT_EQ("Generated fixture", tags.at("COMM"));
+    EXPECT_EQ("", DecodeErrors(path));
+}
+
+TEST(MP3Write, Version24KeepsItsLayoutAndUnchangedFrames)
+{
+    test::TempDir dir;
+    const wxString path = media::CopyTo(dir, "song_id3v24.mp3");
+    const Bytes old = test::ReadBytes(path);
+    const std::vector<RawFrame> before = RawFrames(old);
+    MP3Handler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.SetArtist(L"Neu K\u00FCnstler");
+    file.SetYear(L"2011");
+    file.SetUniqueFileId(L"id-42");
+    ASSERT_TRUE(file.Save(nullptr));
+
+    const Bytes saved = test::ReadBytes(path);
+    EXPECT_EQ(4, saved[3]);
+    const std::vector<RawFrame> after = RawFrames(saved); // walked with syncsafe sizes to the tag's end
+    for (const RawFrame& frame : after)
+        EXPECT_EQ(0u, frame.sizeField & 0x80808080u) << frame.id;
+    for (const char* id : {"APIC", "TIT2", "TALB", "TCOM", "TCON", "TPE2", "TRCK", "COMM"}) {
+        const RawFrame* was = FindRaw(before, id);
+        const RawFrame* is = FindRaw(after, id);
+        ASSERT_TRUE(was && is) << id;
+        EXPECT_EQ(was->data, is->data) << id;
+    }
+    EXPECT_EQ(Bytes({0x01, 0xFF, 0xFE}), Slice(FindRaw(after, "TPE1")->data, 0, 3)); // changed texts become UTF-16
+    EXPECT_EQ(nullptr, FindRaw(after, "TYER"));
+    EXPECT_EQ(Slice(old, 3150), Slice(saved, 10 + SyncsafeDecode(media::BE32(saved, 6))));
+
+    const Values tags = Mid3v2(path);
+    EXPECT_EQ("Neu K\xC3\xBCnstler", tags.at("TPE1"));
+    EXPECT_EQ("2011", tags.at("TDRC"));
+    EXPECT_EQ("\xC3\x89t\xC3\xA9 \xC3\xA0 Paris", tags.at("TIT2"));
+    EXPECT_EQ("4 image/jpeg True", MutagenPicture(path));
+    EXPECT_EQ("", DecodeErrors(path));
+    EXPECT_EQ("z@m b'id-42'", media::Python("import sys\nfrom mutagen.id3 import ID3\n"
+                                            "u = ID3(sys.argv[1]).getall('UFID')[0]\nprint(u.owner, u.data)\n", path));
+    MP3Handler again(path.wc_str());
+    ASSERT_TRUE(again.Read(false));
+    EXPECT_EQ("id-42", Answer(again, &MultiMediaFile::GetUniqueFileId));
+}
+
+TEST_F(MP3HandBuilt, UnsynchronisedPictureSurvives)
+{
+    const Bytes jpeg = test::ReadBytes(media::Made("cover.jpg"));
+    const Bytes frames = Join({Frame23("TIT2", Join({{0x00}, Text("Old")})),
+                               Frame23("APIC", Join({{0x00}, Text("image/jpeg"), {0x00, 0x03, 0x00}, jpeg}))});
+    const Bytes stored = Unsynchronise(frames);
+    ASSERT_NE(frames.size(), stored.size()); // the JPEG's sync bytes were stuffed
+    Load(TaggedFile(3, 0x80, stored, 32));
+    ASSERT_EQ("3 image/jpeg True", MutagenPicture(path));
+    file->SetTitle(L"New");
+    ASSERT_TRUE(file->Save(nullptr));
+
+    const Bytes saved = test::ReadBytes(path);
+    EXPECT_EQ(0, saved[5]); // written without unsynchronisation
+    EXPECT_EQ("3 image/jpeg True", MutagenPicture(path));
+    EXPECT_EQ("New", Mid3v2(path)["TIT2"]);
+    FrameProbe again(path.wc_str());
+    ASSERT_TRUE(again.Read(true));
+    ASSERT_TRUE(again.HasAlbumArt());
+    EXPECT_EQ(jpeg, Bytes(again.GetAlbumArt()->data.Data(), again.GetAlbumArt()->data.Data() + jpeg.size()));
+    EXPECT_EQ(128000, again.GetBitrate());
+}
+
+TEST_F(MP3HandBuilt, TagWithoutAudioAfterItIsReplacedNotRepeated)
+{
+    const Bytes oldBody = Join({Frame23("TIT2", Join({{0x00}, Text("Stale title")})), Bytes(19, 0)});
+    const Bytes oldTag = Join({Text("ID3"), {0x03, 0x00, 0x00}, Be(Syncsafe(uint32_t(oldBody.size())), 4), oldBody});
+    const Bytes rest(5000, 'a');
+    path = dir.File("noaudio.mp3");
+    ASSERT_TRUE(test::WriteBytes(path, Join({oldTag, rest})));
+    MP3Handler noAudio(path.wc_str());
+    ASSERT_TRUE(noAudio.Read(true));
+    noAudio.SetArtist(L"Someone");
+    ASSERT_TRUE(noAudio.Save(nullptr));
+
+    const Bytes saved = test::ReadBytes(path);
+    const size_t tagEnd = 10 + SyncsafeDecode(media::BE32(saved, 6));
+    EXPECT_EQ(rest, Slice(saved, tagEnd));
+    const std::vector<RawFrame> frames = RawFrames(saved);
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ("TIT2", frames[0].id);
+    EXPECT_EQ("TPE1", frames[1].id);
+}
+
+TEST_F(MP3HandBuilt, FlaggedFramesKeepTheirFlagsUntilChanged)
+{
+    // A real zlib-compressed artist with its data-length indicator, as mutagen reads it.
+    const wxString zipped = dir.File("zipped");
+    media::Python("import sys, zlib\nopen(sys.argv[1], 'wb').write(zlib.compress(b'\\x03Zipped Artist'))\n", zipped);
+    const Bytes compressed = Join({Be(Syncsafe(14), 4), test::ReadBytes(zipped)});
+    const Bytes grouped = Join({{0x07}, {0x03}, Text("Grouped album")});
+    Load(TaggedFile(4, 0, Join({Frame24("TIT2", Join({{0x03}, Text("Title")})), Frame24("TPE1", compressed, 0x0009),
+                                Frame24("TALB", grouped, 0x0040)}), 16));
+    ASSERT_EQ("Zipped Artist", Mid3v2(path)["TPE1"]);
+
+    file->SetTitle(L"Changed");
+    ASSERT_TRUE(file->Save(nullptr));
+    std::vector<RawFrame> frames = RawFrames(test::ReadBytes(path));
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(0x0009, frames[1].flags);
+    EXPECT_EQ(compressed, frames[1].data);
+    EXPECT_EQ(0x0040, frames[2].flags);
+    EXPECT_EQ(grouped, frames[2].data);
+    Values tags = Mid3v2(path);
+    EXPECT_EQ("Changed", tags["TIT2"]);
+    EXPECT_EQ("Zipped Artist", tags["TPE1"]); // mutagen does not read grouped frames
+
+    // A new value replaces the flagged data by plain data.
+    FrameProbe again(path.wc_str());
+    ASSERT_TRUE(again.Read(false));
+    again.SetArtist(L"Plain Artist");
+    again.SetAlbum(L"Plain album");
+    ASSERT_TRUE(again.Save(nullptr));
+    frames = RawFrames(test::ReadBytes(path));
+    EXPECT_EQ(0, frames[1].flags);
+    EXPECT_EQ(0, frames[2].flags);
+    tags = Mid3v2(path);
+    EXPECT_EQ("Plain Artist", tags["TPE1"]);
+    EXPECT_EQ("Plain album", tags["TALB"]);
+}
+
+TEST_F(MP3HandBuilt, CommentsRemovalsAndPictures)
+{
+    const Bytes itunes = Join({{0x00}, Text("eng"), Text("iTunNORM"), {0x00}, Text(" 0000020C 0000020C")});
+    const Bytes jpeg = test::ReadBytes(media::Made("cover.jpg"));
+    Load(TaggedFile(3, 0, Join({Frame23("COMM", itunes), Frame23("TIT2", Join({{0x00}, Text("Gone")})),
+                                Frame23("APIC", Join({{0x00}, Text("image/jpeg"), {0x00, 0x03, 0x00}, jpeg})),
+                                Frame23("TPE1", Join({{0x00}, Text("Stays")}))}), 16));
+    file->SetComment(L"Mine");
+    file->SetTitle(L"");
+    EXPECT_TRUE(file->SetAlbumArtFromFile(nullptr));
+    ASSERT_TRUE(file->Save(nullptr));
+
+    std::vector<RawFrame> frames = RawFrames(test::ReadBytes(path));
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(itunes, frames[0].data); // iTunes' own comment is never overwritten
+    EXPECT_EQ("TPE1", frames[1].id);
+    EXPECT_EQ("COMM", frames[2].id);   // the user's comment comes last
+    EXPECT_EQ(Join({{0x01}, Text("eng"), {0xFF, 0xFE, 0x00, 0x00, 0xFF, 0xFE, 'M', 0, 'i', 0, 'n', 0, 'e', 0, 0, 0}}),
+              frames[2].data);
+
+    // A picture from a file: the MIME type follows the name, and a .PNG name keeps the previous one.
+    FrameProbe again(path.wc_str());
+    ASSERT_TRUE(again.Read(false));
+    EXPECT_EQ("Mine", Answer(again, &MultiMediaFile::GetComment));
+    EXPECT_FALSE(again.HasAlbumArt());
+    EXPECT_FALSE(again.SetAlbumArtFromFile(dir.File("missing.jpg").wc_str()));
+    ASSERT_TRUE(again.SetAlbumArtFromFile(media::Made("cover.jpg").wc_str()));
+    ASSERT_TRUE(again.Save(nullptr));
+    EXPECT_EQ("3 image/jpeg True", MutagenPicture(path));
+    const wxString png = dir.File("COVER.PNG");
+    ASSERT_TRUE(wxCopyFile(media::Made("cover.jpg"), png));
+    ASSERT_TRUE(again.SetAlbumArtFromFile(png.wc_str()));
+    ASSERT_TRUE(again.Save(nullptr));
+    EXPECT_EQ("3 image/jpeg True", MutagenPicture(path));
+    frames = RawFrames(test::ReadBytes(path));
+    EXPECT_EQ(1u, std::count_if(frames.begin(), frames.end(), [](const RawFrame& f) { return f.id == "APIC"; }));
+    EXPECT_EQ("", DecodeErrors(path));
+}
+
+TEST_F(MP3HandBuilt, Version22WritesVersion22Frames)
+{
+    const Bytes jpeg = test::ReadBytes(media::Made("cover.jpg"));
+    Load(TaggedFile(2, 0, Frame22("TT2", Join({{0x00}, Text("Old Style")})), 16));
+    file->SetArtist(L"New Artist");
+    file->SetTrackNumber(4);
+    file->SetUniqueFileId(L"ignored"); // ID3v2.2 has no identifier frame
+    ASSERT_TRUE(file->SetAlbumArt(jpeg.data(), uint32_t(jpeg.size()), kImageJpeg));
+    ASSERT_TRUE(file->Save(nullptr));
+
+    const Bytes saved = test::ReadBytes(path);
+    EXPECT_EQ(2, saved[3]);
+    const Values tags = Mid3v2(path);
+    EXPECT_EQ("Old Style", tags.at("TIT2"));
+    EXPECT_EQ("New Artist", tags.at("TPE1"));
+    EXPECT_EQ("4", tags.at("TRCK"));
+    EXPECT_EQ("2 image/jpeg True", MutagenPicture(path));
+    EXPECT_EQ(0u, tags.count("UFID"));
+    FrameProbe again(path.wc_str());
+    ASSERT_TRUE(again.Read(true));
+    EXPECT_EQ(4, again.GetTrackNumber());
+    EXPECT_TRUE(again.GetAlbumArt()->mimeType.Equals(u"JPG"));
+    EXPECT_EQ(128000, again.GetBitrate());
+}
+
+TEST(MP3Write, SavesElsewhereOrFailedLeaveTheFileAndPendingChanges)
+{
+    test::TempDir dir;
+    const wxString path = media::CopyTo(dir, "song_id3v23.mp3");
+    const Bytes old = test::ReadBytes(path);
+    MP3Handler unread(path.wc_str());
+    unread.SetTitle(L"Never");
+    EXPECT_FALSE(unread.Save(nullptr));
+
+    // A tag this reader cannot take apart would be lost by a new one.
+    const wxString odd = dir.File("odd.mp3");
+    const Bytes oddBytes = TaggedFile(5, 0, Frame24("TIT2", Join({{0x03}, Text("Future")})));
+    ASSERT_TRUE(test::WriteBytes(odd, oddBytes));
+    MP3Handler future(odd.wc_str());
+    ASSERT_TRUE(future.Read(false));
+    future.SetTitle(L"Never");
+    EXPECT_FALSE(future.Save(nullptr));
+    EXPECT_EQ(oddBytes, test::ReadBytes(odd));
+    ASSERT_TRUE(wxRemoveFile(odd));
+
+    MP3Handler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.SetTitle(L"Copy Title");
+    EXPECT_FALSE(file.Save((dir.Path() + "/no/such/folder/x.mp3").wc_str()));
+    const wxString copy = dir.File("copy.mp3");
+    ASSERT_TRUE(file.Save(copy.wc_str()));
+    EXPECT_EQ(old, test::ReadBytes(path));
+    EXPECT_EQ("Copy Title", Mid3v2(copy)["TIT2"]);
+    EXPECT_EQ("3 image/jpeg True", MutagenPicture(copy));
+
+    // The change is still pending for the file itself.
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ(test::ReadBytes(copy), test::ReadBytes(path));
+    wxArrayString left;
+    EXPECT_EQ(2u, wxDir::GetAllFiles(dir.Path(), &left)); // no temporary file stays behind
 }
 
 TEST(MP3Read, FilesThatAreNotMp3)

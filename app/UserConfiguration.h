@@ -1,0 +1,36 @@
+#pragma once
+// The user's copy of the settings file. The installed Config.txt beside the
+// program is the template; each user works on a private copy in the user
+// folder, replaced by the installed one whenever another version of the
+// program wrote it. The keys the old copy lists under "/UserEntries/%d"
+// (1, 2, ... up to the first empty name) keep their non-empty values across
+// the replacement. GUI thread, during start-up.
+
+#include <wx/string.h>
+
+#include <memory>
+
+class wxConfigBase;
+class wxFileConfig;
+
+// An INI file read into memory with its text encoding detected; the file is
+// never written. Empty when the file is missing or unreadable.
+std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path);
+
+// Brings the user's file up to date with the installed one for this version
+// and opens it with recording of defaults on: every read that falls back to
+// its default writes the default. A fresh copy gets "/Version" and the carried
+// values, and is in place before this returns; the file is private to the
+// user (0600). When the installed file cannot be copied the user's file is
+// left as it was and nothing is recorded as installed.
+std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installedPath, const wxString& userPath,
+                                                       const wxString& version);
+
+// The search-language code from "/SearchLanguage"; when it is 0, the code of
+// the system language (a wxLANGUAGE_... id), which is then stored.
+int ReadSearchLanguage(wxConfigBase& config, int systemLanguage);
+
+// Applies the installer's record once per user: when installLogPath exists and
+// cameraListPath does not, writes the record's camera as model 1 of the
+// camera list. Answers the record's "Locale" then, else an empty text.
+wxString ApplyInstallRecord(const wxString& installLogPath, const wxString& cameraListPath);

@@ -1,0 +1,193 @@
+#include "app/ZoltApp.h"
+
+#include "app/ProgramLocale.h"
+#include "app/ProgramLog.h"
+#include "app/UserConfiguration.h"
+#include "app/ZMSplashScreen.h"
+#include "core/ProgramFolders.h"
+#include "core/Version.h"
+#include "metadata/MediaDecoder.h"
+#include "metadata/PhotoMetadata.h"
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/snglinst.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The folder of the single-instance lock: the user's runtime folder, which
+// the session cleans, else the home folder.
+wxString GetLockFolder()
+{
+    wxString folder;
+    if (wxGetEnv(wxS("XDG_RUNTIME_DIR"), &folder) && wxIsAbsolutePath(folder) && wxFileName::DirExists(folder))
+        return folder;
+    return wxString();
+}
+
+} // namespace
+
+ZoltApp::ZoltApp()
+{
+    // Failed assertions are for the log; they never stop the user.
+    wxSetAssertHandler(LogAssertFailure);
+    // Files the toolkit places by itself follow the XDG layout too.
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+}
+
+ZoltApp::~ZoltApp()
+{
+    // A second instance ends before OnExit and still holds its checker.
+    delete m_checker;
+    if (GetGraphicsFolderInstance() == &m_graphicsFolder)
+        SetGraphicsFolderInstance(nullptr);
+    if (GetMenuManagerInstance() == &m_menuManager)
+        SetMenuManagerInstance(nullptr);
+}
+
+bool ZoltApp::OnInit()
+{
+    if (IsAnotherInstanceRunning())
+        return false;
+    // The skin's layouts combine sizer flags that the toolkit would warn about.
+    wxSizerFlags::DisableConsistencyChecks();
+    wxInitAllImageHandlers();
+
+    wxConfigBase* config = LoadConfiguration();
+    StartLogFile();
+
+    SetMenuManagerInstance(&m_menuManager);
+    SetGraphicsFolderInstance(&m_graphicsFolder);
+
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
+        ResolveProgramPath(config->Read(wxS("/Paths/Languages"), wxString())));
+    wxString localeName;
+    if (!config->Read(wxS("/Locale"), &localeName))
+        localeName = wxS("en_US");
+    InitLocale(localeName);
+
+    m_appState.SetSearchLanguage(ReadSearchLanguage(*config, wxLocale::GetSystemLanguage()));
+
+    ShowSplash();
+    m_controls.Load();
+
+    m_graphicsFolder.LoadAppIcon();
+    MediaDecoder::InitLibrary();
+    PhotoMetadata::InitLibrary();
+    InitAppDataFolder();
+
+    wxSafeYield();
+    CreateMainFrame();
+    return true;
+}
+
+int ZoltApp::OnExit()
+{
+    // Every worker has stopped with the main frame.
+    PhotoMetadata::ShutdownLibrary();
+    // Deleting the configuration writes it when anything changed.
+    delete wxConfigBase::Set(nullptr);
+    wxConfigBase::DontCreateOnDemand();
+    delete m_locale;
+    m_locale = nullptr;
+    delete m_checker;
+    m_checker = nullptr;
+    if (m_previousLog) {
+        delete wxLog::SetActiveTarget(m_previousLog);
+        m_previousLog = nullptr;
+    }
+    wxApp::OnExit();
+    return 0;
+}
+
+bool ZoltApp::IsAnotherInstanceRunning()
+{
+    // Without a lock the program still starts: running twice beats not at all.
+    wxLogNull quiet;
+    m_checker = new wxSingleInstanceChecker;
+    return m_checker->Create(wxString::Format(wxS("ZoltManager-%s"), wxGetUserId()), GetLockFolder()) &&
+           m_checker->IsAnotherRunning();
+}
+
+wxConfigBase* ZoltApp::LoadConfiguration()
+{
+    const wxString installedPath = GetProgramFolderPath(wxS("Config.txt"));
+    SetAppName(ReadConfigFile(installedPath)->Read(wxS("/AppName"), wxS("Content Zolt")));
+    const wxString userPath = JoinPath(GetUserDataFolder(), wxS("Config.txt"));
+    wxConfigBase* config = InstallUserConfiguration(installedPath, userPath, GetVersionString()).release();
+    wxConfigBase::Set(config);
+    return config;
+}
+
+void ZoltApp::StartLogFile()
+{
+    if (wxConfigBase::Get()->Read(wxS("/LogToFile"), 0L) == 0)
+        return;
+    LogFileTarget* target = LogFileTarget::Open(JoinPath(GetUserDataFolder(), wxS("Logfile.txt")));
+    // Without its file the log stays where it was rather than being lost.
+    if (!target)
+        return;
+    m_previousLog = wxLog::SetActiveTarget(target);
+    if (m_previousLog)
+        m_previousLog->Flush();
+}
+
+void ZoltApp::InitLocale(const wxString& name)
+{
+    delete m_locale;
+    m_locale = CreateLocale(name, wxConfigBase::Get()->Read(wxS("Catalog"), wxS("ZoltManager")));
+    m_graphicsFolder.SetLanguage(name);
+}
+
+void ZoltApp::InitAppDataFolder()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    const wxString subFolder = config->Read(wxS("/AppDataFolder"), wxString());
+    const wxString shared = subFolder.empty() ? GetCommonAppDataFolder() : GetCommonAppDataFolder(subFolder);
+    const wxString locale = ApplyInstallRecord(JoinPath(shared, wxS("install.log")),
+                                               JoinPath(GetUserDataFolder(), wxS("camera.txt")));
+    if (locale.empty())
+        return;
+    config->Write(wxS("/Locale"), locale);
+    InitLocale(locale);
+}
+
+void ZoltApp::CloseSplash()
+{
+    if (m_splash)
+        m_splash->Close(false);
+}
+
+void ZoltApp::ShowSplash()
+{
+    const wxString path = m_graphicsFolder.FindGraphicsFile(wxS("splash.jpg"));
+    if (!wxFileName::FileExists(path))
+        return;
+    wxBitmap bitmap;
+    {
+        wxLogNull quiet;
+        if (!bitmap.LoadFile(path, wxBITMAP_TYPE_ANY) || !bitmap.IsOk())
+            return;
+    }
+    m_splash = new ZMSplashScreen(bitmap);
+}
+
+void ZoltApp::CreateMainFrame()
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("ZoltManager"), wxDefaultPosition, wxSize(1024, 700));
+    SetTopWindow(frame);
+    if (m_graphicsFolder.GetAppIcon().IsOk())
+        frame->SetIcon(m_graphicsFolder.GetAppIcon());
+    frame->Show();
+    if (m_splash)
+        m_splash->Close(true);
+    m_splash.Release();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The application object. It owns the process-wide objects every part of the
+// program reaches through global accessors, starts the program in OnInit (one
+// instance per user; settings, log, locale, splash, skin, libraries, main
+// window) and releases the process-wide state in OnExit. GUI thread only.
+
+#include "app/ZMSplashScreen.h"
+#include "core/CurlGlobal.h"
+#include "core/GraphicsFolder.h"
+#include "core/MenuManager.h"
+#include "ui/AppState.h"
+#include "ui/ControlsDocument.h"
+
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+class wxConfigBase;
+class wxLocale;
+class wxLog;
+class wxSingleInstanceChecker;
+
+class ZoltApp : public wxApp
+{
+public:
+    ZoltApp();
+    ~ZoltApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // Installs the user's Config.txt from the one beside the program, names
+    // the application after its "/AppName" and makes the user's file the
+    // global configuration, recording every default that is read.
+    wxConfigBase* LoadConfiguration();
+    // Replaces the current locale by one for name, with the catalog of the
+    // setting "Catalog", and picks the graphics of that language.
+    void InitLocale(const wxString& name);
+    // Takes the installer's record (camera model and locale) once per user.
+    void InitAppDataFolder();
+    // Asks the splash, when it is up, to close.
+    void CloseSplash();
+
+private:
+    bool IsAnotherInstanceRunning();
+    void StartLogFile();
+    void ShowSplash();
+    void CreateMainFrame();
+
+    MenuManager m_menuManager;
+    wxLocale* m_locale = nullptr;
+    GraphicsFolder m_graphicsFolder;
+    ControlsDocument m_controls;
+    // libcurl's global state for the whole run.
+    CurlGlobal m_curl;
+    wxSingleInstanceChecker* m_checker = nullptr;
+    wxWeakRef<ZMSplashScreen> m_splash;
+    AppState m_appState;
+    // The toolkit's own target while the log goes to the log file.
+    wxLog* m_previousLog = nullptr;
+};
+
+wxDECLARE_APP(ZoltApp);

@@ -1,0 +1,160 @@
+#include "core/tables/DBAlbums.h"
+
+#include "core/tables/DBPictureTable.h"
+
+#include <wx/wxsqlite3.h>
+
+DBAlbums::DBAlbums(LibraryDatabase* holder) : m_holder(holder)
+{
+    SetTable(holder, wxS("AlbumMaster"));
+    SetKind(KindPhoto);
+}
+
+void DBAlbums::SetKind(int kind)
+{
+    switch (kind) {
+    case KindPhoto:
+        m_masterTable = wxS("AlbumMaster");
+        m_memberTable = wxS("Album");
+        break;
+    case KindVideo:
+        m_masterTable = wxS("VideoAlbumMaster");
+        m_memberTable = wxS("VideoAlbum");
+        break;
+    case KindPlaylist:
+        m_masterTable = wxS("PlaylistMaster");
+        m_memberTable = wxS("Playlist");
+        break;
+    default: break;
+    }
+}
+
+bool DBAlbums::LoadAlbumNames(bool sorted)
+{
+    SetTable(m_holder, m_masterTable);
+    return Select(sorted ? wxS("ORDER BY upper(AlbumName)") : wxString());
+}
+
+bool DBAlbums::GetNextAlbum(AlbumRecord& record)
+{
+    wxSQLite3ResultSet* row = NextRow();
+    if (!row)
+        return false;
+    record.id = row->GetInt("AlbumID");
+    record.name = row->GetString("AlbumName");
+    return true;
+}
+
+bool DBAlbums::FindAlbum(const wxString& name, AlbumRecord& record)
+{
+    SetTable(m_holder, m_masterTable);
+    if (!Select(wxS("WHERE AlbumName = ?"), {name}))
+        return false;
+    const bool found = GetNextAlbum(record);
+    ResetResultSet();
+    return found;
+}
+
+bool DBAlbums::CreateAlbum(const wxString& name)
+{
+    AlbumRecord record;
+    if (FindAlbum(name, record))
+        return false;
+    return ExecuteUpdate(wxString::Format(wxS("INSERT INTO %s (AlbumName) VALUES (?)"), m_masterTable), {name});
+}
+
+bool DBAlbums::DeleteAlbum(const wxString& name)
+{
+    AlbumRecord record;
+    if (!FindAlbum(name, record))
+        return false;
+    return RunInTransaction([&] {
+        ExecuteUpdate(wxString::Format(wxS("DELETE FROM %s WHERE AlbumID = ?"), m_memberTable), {record.id});
+        return ExecuteUpdate(wxString::Format(wxS("DELETE FROM %s WHERE AlbumName = ?"), m_masterTable), {name});
+    });
+}
+
+bool DBAlbums::FindGroupFor(const wxString& name, int& albumId)
+{
+    AlbumRecord record;
+    if (!FindAlbum(name, record))
+        return false;
+    albumId = record.id;
+    return true;
+}
+
+bool DBAlbums::AddMember(const wxString& memberTable, int albumId, int contentId)
+{
+    if (IsInAlbum(albumId, contentId))
+        return true;
+    return ExecuteUpdate(wxString::Format(wxS("INSERT INTO %s (AlbumID, ContentID) VALUES (?, ?)"), memberTable),
+                         {albumId, contentId});
+}
+
+bool DBAlbums::RemoveMember(const wxString& memberTable, int albumId, int contentId)
+{
+    return ExecuteUpdate(wxString::Format(wxS("DELETE FROM %s WHERE (AlbumID = ? AND ContentID = ?)"), memberTable),
+                         {albumId, contentId});
+}
+
+bool DBAlbums::GetPhotoMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId)
+{
+    PictureRecord record;
+    DBPictureTable pictures(m_holder);
+    if (!pictures.GetPictureByPath(path, record) || record.removed)
+        return false;
+    contentId = record.id;
+    return FindGroupFor(name, albumId);
+}
+
+bool DBAlbums::AddToPhotoAlbum(const wxString& path, const wxString& name)
+{
+    int albumId = 0, contentId = 0;
+    return GetPhotoMembershipIds(path, name, albumId, contentId) && AddMember(wxS("Album"), albumId, contentId);
+}
+
+bool DBAlbums::RemoveFromPhotoAlbum(const wxString& path, const wxString& name)
+{
+    int albumId = 0, contentId = 0;
+    return GetPhotoMembershipIds(path, name, albumId, contentId) && RemoveMember(wxS("Album"), albumId, contentId);
+}
+
+bool DBAlbums::SelectAlbumMembers(const wxString& name)
+{
+    int albumId = 0;
+    if (!FindGroupFor(name, albumId))
+        return false;
+    SetTable(m_holder, m_memberTable);
+    return Select(wxS("WHERE AlbumID = ?"), {albumId});
+}
+
+int DBAlbums::NextMemberId()
+{
+    wxSQLite3ResultSet* row = NextRow();
+    return row ? row->GetInt("ContentID") : -1;
+}
+
+bool DBAlbums::GetNextPhotoMember(PictureRecord& record)
+{
+    const int id = NextMemberId();
+    DBPictureTable pictures(m_holder);
+    return id >= 0 && pictures.GetPictureById(id, record);
+}
+
+bool DBAlbums::IsInAlbum(int albumId, int contentId)
+{
+    // A table of its own, so that a member listing in progress is not abandoned.
+    DBTable members;
+    members.SetTable(m_holder, m_memberTable);
+    return members.Select(wxS("WHERE AlbumID = ? AND ContentID = ?"), {albumId, contentId}) && members.NextRow();
+}
+
+bool DBAlbums::RemoveContentFromAll(int contentId)
+{
+    return ExecuteUpdate(wxString::Format(wxS("DELETE FROM %s WHERE ContentID = ?"), m_memberTable), {contentId});
+}
+
+bool DBAlbums::DeleteMediaRow(const wxString& deleteSql, const SQLParams& params, int contentId)
+{
+    return RunInTransaction([&] { return ExecuteUpdate(deleteSql, params) && RemoveContentFromAll(contentId); });
+}

@@ -1,0 +1,182 @@
+#include "core/tables/DBPictureTable.h"
+
+#include "core/CIPhoto.h"
+#include "core/tables/DBAlbums.h"
+#include "core/tables/TableFiles.h"
+#include "metadata/PhotoMetadata.h"
+
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const int MinimumFileSize = 10240;
+
+int ReadInt(wxSQLite3ResultSet& row, const char* column)
+{
+    return row.IsNull(column) ? 0 : row.GetInt(column);
+}
+
+double ReadDouble(wxSQLite3ResultSet& row, const char* column)
+{
+    return row.IsNull(column) ? 0.0 : row.GetDouble(column);
+}
+
+wxString ReadText(wxSQLite3ResultSet& row, const char* column)
+{
+    return row.IsNull(column) ? wxString() : row.GetString(column);
+}
+
+} // namespace
+
+PictureRecord::PictureRecord(CIPhoto& photo)
+    : id(photo.GetId()),
+      path(photo.GetPath()),
+      title(photo.GetTitle()),
+      description(photo.GetDescription()),
+      keywords(photo.GetKeywords().Join(wxS(';'))),
+      storedDate(photo.GetDateTaken()),
+      fileSize(photo.GetFileSize()),
+      rating(photo.GetRating()),
+      longitude(photo.GetLongitude()),
+      latitude(photo.GetLatitude())
+{
+}
+
+DBPictureTable::DBPictureTable(LibraryDatabase* holder)
+{
+    SetTable(holder, wxS("Pictures"));
+}
+
+bool DBPictureTable::AddPicture(const wxString& path, PictureRecord& record)
+{
+    if (GetPictureByPath(path, record))
+        return false;
+    record.path = path;
+    return InsertPicture(record);
+}
+
+bool DBPictureTable::InsertPicture(PictureRecord& record)
+{
+    wxFileOffset length = 0;
+    if (!GetMediaFileLength(record.path, length))
+        return false;
+    if (m_skipSmallFiles && length < MinimumFileSize)
+        return false;
+    record.fileSize = int(length);
+
+    wxDateTime taken;
+    PhotoMetadata metadata(record.path);
+    if (metadata.Read()) {
+        record.longitude = metadata.longitude;
+        record.latitude = metadata.latitude;
+        taken = metadata.dateTaken;
+        record.title = metadata.title;
+        record.description = metadata.description;
+        record.keywords = metadata.keywords;
+    } else {
+        wxFileName(record.path).GetTimes(nullptr, nullptr, &taken);
+    }
+    // A file without any date still gets a row; it reads back as today.
+    record.dateTaken = taken;
+    wxString dateText;
+    if (taken.IsValid()) {
+        const wxDateTime::Tm tm = taken.GetTm(wxDateTime::Local);
+        record.year = tm.year;
+        record.month = int(tm.mon);
+        record.day = tm.mday;
+        dateText = taken.Format(wxS("%Y-%m-%d %H:%M:%S"), wxDateTime::Local);
+    }
+    return ExecuteUpdate(wxS("INSERT INTO PICTURES (PictureFilePath, PictureDateYear, PictureDateMonth, "
+                             "PictureDateDay, FileSize, PictureDate, Title, Description, Keywords, Longitude, "
+                             "Latitude, PictureDateAdded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+                         {record.path, record.year, record.month, record.day, record.fileSize, dateText, record.title,
+                          record.description, record.keywords, record.longitude, record.latitude});
+}
+
+bool DBPictureTable::UpdatePicture(PictureRecord& record)
+{
+    wxFileOffset length = 0;
+    if (!GetMediaFileLength(record.path, length) || length < MinimumFileSize)
+        return false;
+    record.fileSize = int(length);
+    return ExecuteUpdate(wxS("UPDATE PICTURES SET FileSize = ?, Longitude = ?, Latitude = ?, Rating = ?, Title = ?, "
+                             "Description = ?, Keywords = ? WHERE PictureFilePath = ?"),
+                         {record.fileSize, record.longitude, record.latitude, record.rating, record.title,
+                          record.description, record.keywords, record.path});
+}
+
+bool DBPictureTable::ReadPicture(PictureRecord& record)
+{
+    wxSQLite3ResultSet* row = NextRow();
+    if (!row)
+        return false;
+    record.removed = false;
+    record.id = ReadInt(*row, "PictureID");
+    record.path = ReadText(*row, "PictureFilePath");
+    record.storedDate = ParsePictureDate(ReadText(*row, "PictureDate"));
+    record.year = ReadInt(*row, "PictureDateYear");
+    record.month = ReadInt(*row, "PictureDateMonth");
+    record.day = ReadInt(*row, "PictureDateDay");
+    record.fileSize = ReadInt(*row, "FileSize");
+    record.rating = ReadInt(*row, "Rating");
+    record.longitude = ReadDouble(*row, "Longitude");
+    record.latitude = ReadDouble(*row, "Latitude");
+    record.title = ReadText(*row, "Title");
+    record.description = ReadText(*row, "Description");
+    record.keywords = ReadText(*row, "Keywords");
+    if (!wxFileExists(record.path)) {
+        DeletePictureById(record);
+        record.removed = true;
+    }
+    return true;
+}
+
+bool DBPictureTable::GetPictureByPath(const wxString& path, PictureRecord& record)
+{
+    return Select(wxS("WHERE PictureFilePath = ?"), {path}) && ReadPicture(record);
+}
+
+bool DBPictureTable::GetPictureById(int id, PictureRecord& record)
+{
+    return Select(wxS("WHERE PictureID = ?"), {id}) && ReadPicture(record);
+}
+
+bool DBPictureTable::DeletePictureByPath(const wxString& path)
+{
+    PictureRecord record;
+    if (!GetPictureByPath(path, record))
+        return false;
+    // The read already removed a row whose file is gone.
+    if (record.removed)
+        return true;
+    return DeletePictureById(record);
+}
+
+bool DBPictureTable::DeletePictureById(const PictureRecord& record)
+{
+    DBAlbums albums(GetHolder());
+    return albums.DeleteMediaRow(wxS("DELETE FROM PICTURES WHERE PictureID = ?"), {record.id}, record.id);
+}
+
+wxDateTime ParsePictureDate(const wxString& text)
+{
+    // Pieces end at "-", "-", " ", ":", ":"; each reads like wcstol, 0 without digits.
+    static const wxChar ends[] = {wxS('-'), wxS('-'), wxS(' '), wxS(':'), wxS(':')};
+    long values[6] = {0, 0, 0, 0, 0, 0};
+    wxString rest = text;
+    for (int i = 0; i < 6; ++i) {
+        const wxString remaining = rest;
+        const wxString piece = i < 5 ? remaining.BeforeFirst(ends[i], &rest) : remaining;
+        values[i] = wcstol(piece.wc_str(), nullptr, 10);
+    }
+    const long year = values[0], month = values[1], day = values[2];
+    // Pieces that name no real date would trip the date class; they read as no date.
+    if (month < 1 || month > 12 || year < 1 || day < 1 ||
+        day > wxDateTime::GetNumberOfDays(wxDateTime::Month(month - 1), int(year)) || values[3] < 0 ||
+        values[3] > 23 || values[4] < 0 || values[4] > 59 || values[5] < 0 || values[5] > 59)
+        return wxDateTime::Today();
+    return wxDateTime(wxDateTime::wxDateTime_t(day), wxDateTime::Month(month - 1), int(year),
+                      wxDateTime::wxDateTime_t(values[3]), wxDateTime::wxDateTime_t(values[4]),
+                      wxDateTime::wxDateTime_t(values[5]), 0);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Tags of FLAC files, from the metadata blocks read here directly: the audio
+// properties from STREAMINFO, the tags from VORBIS_COMMENT, the cover from the
+// last PICTURE block or, failing that, from the comments "COVERART" and
+// "COVERARTMIME" (which the next save turns into a PICTURE block).
+//
+// Saving writes "fLaC", the blocks in their order (the comment block and a
+// changed picture rebuilt, every other block as it was, PADDING included at
+// its length) and then everything after the metadata unchanged. A leading
+// ID3v2 tag is left out, and with it a trailing ID3v1 tag.
+
+#include "metadata/VorbisCommentHandler.h"
+
+#include <cstdint>
+#include <vector>
+
+class FLACHandler : public VorbisCommentHandler
+{
+public:
+    explicit FLACHandler(const wchar_t* path);
+
+    bool Read(bool withAudioProperties) override;
+    bool Save(const wchar_t* target) override;
+    // Pictures over 16,000,000 bytes are refused.
+    bool SetAlbumArt(const void* data, uint32_t size, int imageType) override;
+    bool SetAlbumArtFromFile(const wchar_t* imagePath) override;
+
+private:
+    struct Block
+    {
+        uint8_t type = 0;
+        int64_t offset = 0;  // of the header
+        uint32_t length = 0; // of the body
+    };
+
+    // Finds "fLaC" (after a leading ID3v2 tag) and every metadata block.
+    bool ScanFile();
+    bool ReadStreamInfo();
+    bool ReadComments();
+    void ReadPicture();
+    // Parses a PICTURE body into the embedded picture.
+    bool ParsePicture(const ByteHolder& body);
+    // Takes the picture from the comments "COVERART" and "COVERARTMIME".
+    void LoadCoverArtComments();
+    bool ReadBlockBody(const Block& block, ByteHolder& body);
+    bool ApplyChanges();
+    void BuildPictureBlock();
+    void BuildCommentBlock();
+    bool BuildMetadata();
+
+    ByteHolder m_metadata;
+    ByteHolder m_pictureBlock;
+    ByteHolder m_commentBlock; // the new VORBIS_COMMENT body
+    std::vector<Block> m_blocks;
+    int m_streamInfoBlock = -1; // indexes into m_blocks
+    int m_commentBlockIndex = -1;
+    int m_pictureBlockIndex = -1;
+    int64_t m_fileLength = 0;
+    int64_t m_audioOffset = 0;
+    bool m_hasId3v1 = false;
+    // The metadata was read whole, so a save loses nothing.
+    bool m_writable = false;
+};

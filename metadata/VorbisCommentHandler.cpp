@@ -1,0 +1,234 @@
+#include "metadata/VorbisCommentHandler.h"
+
+#include <cwchar>
+
+namespace {
+
+const char16_t kAlbum[] = u"ALBUM";
+const char16_t kTitle[] = u"TITLE";
+const char16_t kArtist[] = u"ARTIST";
+const char16_t kComposer[] = u"COMPOSER";
+const char16_t kGenre[] = u"GENRE";
+const char16_t kYear[] = u"DATE";
+const char16_t kTrack[] = u"TRACKNUMBER";
+const char16_t kComment[] = u"COMMENT";
+const char16_t kCopyright[] = u"COPYRIGHT";
+const char16_t kPublisher[] = u"ORGANIZATION";
+const char16_t kAuthor[] = u"AUTHOR";
+
+// A comment name as the bytes it was read from: names are made one byte per unit.
+void AppendName(ByteHolder& out, const Utf16String& name)
+{
+    for (uint32_t i = 0; i < name.Length(); ++i)
+        out.AppendByte(uint8_t(name.At(i)));
+}
+
+} // namespace
+
+VorbisCommentHandler::VorbisCommentHandler(const wchar_t* path) : MultiMediaFile(path)
+{
+}
+
+// ---- the comment list ----
+
+bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size)
+{
+    uint32_t at = 0;
+    // Takes a 32-bit length and checks that many bytes are left after it.
+    auto length = [&](uint32_t& value) {
+        if (size - at < 4)
+            return false;
+        value = ReadLE32(bytes + at);
+        at += 4;
+        return value <= size - at;
+    };
+    uint32_t vendorLength = 0;
+    if (!length(vendorLength))
+        return false;
+    ByteHolder vendor(bytes + at, vendorLength);
+    at += vendorLength;
+    uint32_t count = 0;
+    // Every entry needs at least its length.
+    if (size - at < 4 || (count = ReadLE32(bytes + at)) > (size - at - 4) / 4)
+        return false;
+    at += 4;
+
+    std::vector<NamedBlock> records;
+    records.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entryLength = 0;
+        if (!length(entryLength))
+            return false;
+        const uint8_t* entry = bytes + at;
+        at += entryLength;
+        NamedBlock record;
+        uint32_t consumed = 0;
+        SplitVorbisComment(entry, entryLength, record.name, consumed, record.data);
+        // An entry without a usable name or value is kept whole, to be written back as read.
+        if (record.name.Equals(kNullValue16))
+            record.data = ByteHolder(entry, entryLength);
+        record.size = entryLength;
+        records.push_back(std::move(record));
+    }
+
+    m_vendor = std::move(vendor);
+    m_comments = std::move(records);
+    m_fields.clear();
+    for (const NamedBlock& record : m_comments) {
+        if (record.name.Equals(kNullValue16) || record.name.Equals(u"COVERART"))
+            continue;
+        const Utf16String text = TextFrom8Bit(record.data.Data(), record.data.Length());
+        if (text.Equals(kNullValue16))
+            continue;
+        const ByteHolder value = Utf16ToLE(text, true);
+        AddField(record.name.Data(), value.Data(), value.Length(), kValueText, kKindVorbis);
+    }
+    return true;
+}
+
+ByteHolder VorbisCommentHandler::BuildCommentList() const
+{
+    uint64_t total = 8 + uint64_t(m_vendor.Length());
+    for (const NamedBlock& record : m_comments)
+        total += 4 + uint64_t(record.size);
+    ByteHolder list(total < UINT32_MAX ? uint32_t(total) : 0);
+    list.AppendU32(m_vendor.Length());
+    list.Append(m_vendor.Data(), m_vendor.Length());
+    list.AppendU32(uint32_t(m_comments.size()));
+    for (const NamedBlock& record : m_comments) {
+        list.AppendU32(record.size);
+        if (record.data.Length() == record.size) {
+            list.Append(record.data.Data(), record.data.Length());
+        } else {
+            AppendName(list, record.name);
+            list.AppendByte('=');
+            list.Append(record.data.Data(), record.data.Length());
+        }
+    }
+    return list;
+}
+
+int VorbisCommentHandler::FindComment(const char16_t* name) const
+{
+    for (size_t i = 0; i < m_comments.size(); ++i)
+        if (m_comments[i].name.Equals(name))
+            return int(i);
+    return -1;
+}
+
+void VorbisCommentHandler::RemoveComment(const char16_t* name)
+{
+    const int index = FindComment(name);
+    if (index >= 0)
+        m_comments.erase(m_comments.begin() + index);
+}
+
+void VorbisCommentHandler::AddComment(const NamedBlock& record)
+{
+    m_comments.push_back(record);
+}
+
+void VorbisCommentHandler::PutComment(const char16_t* name, const ByteHolder& value)
+{
+    const int index = FindComment(name);
+    NamedBlock record;
+    record.name = name;
+    record.data = value;
+    record.size = record.name.Length() + 1 + value.Length();
+    if (index >= 0)
+        m_comments[index] = std::move(record);
+    else
+        AddComment(record);
+}
+
+void VorbisCommentHandler::StoreField(int fieldIndex)
+{
+    TagField& field = m_fields[fieldIndex];
+    field.changed = false;
+    const Utf16String text = Utf16FromLE(field.value.Data(), field.value.Length());
+    const ByteHolder utf8 = text.IsEmpty() ? ByteHolder() : Utf16ToUtf8Bytes(text.Data());
+    const Utf16String name = field.name;
+    if (utf8.Length() == 0)
+        RemoveComment(name.Data());
+    else
+        PutComment(name.Data(), utf8);
+}
+
+bool VorbisCommentHandler::StoreChangedFields()
+{
+    bool stored = false;
+    for (int index; (index = FirstChangedField()) >= 0; stored = true)
+        StoreField(index);
+    return stored;
+}
+
+VorbisCommentHandler::PendingState VorbisCommentHandler::KeepPendingState() const
+{
+    return PendingState{m_fields, m_comments, m_artChanged};
+}
+
+void VorbisCommentHandler::RestorePendingState(const PendingState& state)
+{
+    m_fields = state.fields;
+    m_comments = state.comments;
+    m_artChanged = state.artChanged;
+}
+
+// ---- getters and setters ----
+
+void VorbisCommentHandler::SetCommentField(const char16_t* name, const wchar_t* text)
+{
+    SetField(name, text, kValueText, kKindVorbis);
+}
+
+void VorbisCommentHandler::GetAlbumArtist() { AnswerNull(); }
+void VorbisCommentHandler::GetAlbum() { AnswerField(kAlbum); }
+void VorbisCommentHandler::SetAlbum(const wchar_t* text) { SetCommentField(kAlbum, text); }
+void VorbisCommentHandler::GetTitle() { AnswerField(kTitle); }
+void VorbisCommentHandler::SetTitle(const wchar_t* text) { SetCommentField(kTitle, text); }
+void VorbisCommentHandler::GetArtist() { AnswerField(kArtist); }
+void VorbisCommentHandler::SetArtist(const wchar_t* text) { SetCommentField(kArtist, text); }
+void VorbisCommentHandler::GetComposer() { AnswerField(kComposer); }
+void VorbisCommentHandler::SetComposer(const wchar_t* text) { SetCommentField(kComposer, text); }
+void VorbisCommentHandler::GetGenre() { AnswerField(kGenre); }
+void VorbisCommentHandler::SetGenre(const wchar_t* text) { SetCommentField(kGenre, text); }
+void VorbisCommentHandler::GetYear() { AnswerField(kYear); }
+void VorbisCommentHandler::SetYear(const wchar_t* text) { SetCommentField(kYear, text); }
+void VorbisCommentHandler::GetComment() { AnswerField(kComment); }
+void VorbisCommentHandler::SetComment(const wchar_t* text) { SetCommentField(kComment, text); }
+void VorbisCommentHandler::GetUniqueFileId() { AnswerNull(); }
+void VorbisCommentHandler::GetCopyright() { AnswerField(kCopyright); }
+void VorbisCommentHandler::SetCopyright(const wchar_t* text) { SetCommentField(kCopyright, text); }
+void VorbisCommentHandler::GetPublisher() { AnswerField(kPublisher); }
+void VorbisCommentHandler::SetPublisher(const wchar_t* text) { SetCommentField(kPublisher, text); }
+void VorbisCommentHandler::GetCollectionId() { AnswerNull(); }
+void VorbisCommentHandler::GetAuthor() { AnswerField(kAuthor); }
+void VorbisCommentHandler::SetAuthor(const wchar_t* text) { SetCommentField(kAuthor, text); }
+
+int VorbisCommentHandler::GetTrackNumber()
+{
+    if (FindField(kTrack) < 0)
+        return 0;
+    const WideString text = GetFieldText(kTrack);
+    return text.Equals(kNullValue) ? 0 : int(std::wcstol(text.Data(), nullptr, 10));
+}
+
+void VorbisCommentHandler::SetTrackNumber(int number)
+{
+    SetCommentField(kTrack, DecimalText(uint32_t(number)).Data());
+}
+
+bool VorbisCommentHandler::IsProtected()
+{
+    m_isProtected = false;
+    return false;
+}
+
+int VorbisCommentHandler::GetBitrate() { return int(m_bitrate); }
+int16_t VorbisCommentHandler::GetChannels() { return int16_t(m_channels); }
+int VorbisCommentHandler::GetSampleRate() { return int(m_sampleRate); }
+int64_t VorbisCommentHandler::GetDuration() { return int64_t(m_duration); }
+int16_t VorbisCommentHandler::GetBitsPerSample() { return int16_t(m_bitsPerSample); }
+const AlbumArt* VorbisCommentHandler::GetAlbumArt() { return m_hasEmbeddedArt ? &m_embeddedArt : nullptr; }
+bool VorbisCommentHandler::HasAlbumArt() { return m_hasEmbeddedArt; }
+bool VorbisCommentHandler::HasEmbeddedAlbumArt() { return m_hasEmbeddedArt; }

@@ -1,0 +1,100 @@
+#pragma once
+// What the Ogg Vorbis and FLAC handlers share: tags kept as Vorbis comments
+// (NAME=value entries in UTF-8 behind a vendor string). The comments are held
+// as a list of records in file order; every entry with a readable name and
+// value is mirrored into the base's field list, which the getters and setters
+// use. Saving carries the changed fields back into the records, each keeping
+// its place; entries the handler does not understand keep their bytes.
+//
+// Where the comment header lies in the file and how it is rewritten is each
+// handler's own business (Ogg pages, FLAC metadata blocks).
+
+#include "metadata/MultiMediaFile.h"
+#include "metadata/NamedBlock.h"
+
+#include <cstdint>
+#include <vector>
+
+class VorbisCommentHandler : public MultiMediaFile
+{
+public:
+    void GetAlbumArtist() override;
+    void GetAlbum() override;
+    void SetAlbum(const wchar_t* text) override;
+    void GetTitle() override;
+    void SetTitle(const wchar_t* text) override;
+    void GetArtist() override;
+    void SetArtist(const wchar_t* text) override;
+    void GetComposer() override;
+    void SetComposer(const wchar_t* text) override;
+    void GetGenre() override;
+    void SetGenre(const wchar_t* text) override;
+    void GetYear() override;
+    void SetYear(const wchar_t* text) override;
+    // The decimal number at the start of TRACKNUMBER ("3/12" gives 3); 0 when absent.
+    int GetTrackNumber() override;
+    void SetTrackNumber(int number) override;
+    void GetComment() override;
+    void SetComment(const wchar_t* text) override;
+    void GetUniqueFileId() override;
+    void GetCopyright() override;
+    void SetCopyright(const wchar_t* text) override;
+    void GetPublisher() override;
+    void SetPublisher(const wchar_t* text) override;
+    void GetCollectionId() override;
+    void GetAuthor() override;
+    void SetAuthor(const wchar_t* text) override;
+    bool IsProtected() override;
+    int GetBitrate() override;
+    int16_t GetChannels() override;
+    int GetSampleRate() override;
+    int64_t GetDuration() override;
+    int16_t GetBitsPerSample() override;
+    const AlbumArt* GetAlbumArt() override;
+    bool HasAlbumArt() override;
+    bool HasEmbeddedAlbumArt() override;
+
+protected:
+    explicit VorbisCommentHandler(const wchar_t* path);
+
+    // Reads a comment list (vendor, count, entries) from the start of bytes
+    // into the records and fields; false when a length runs past size.
+    bool ParseComments(const uint8_t* bytes, uint32_t size);
+    // The comment list as written: vendor, count and every record, without a framing bit.
+    ByteHolder BuildCommentList() const;
+
+    int FindComment(const char16_t* name) const;
+    void RemoveComment(const char16_t* name);
+    void AddComment(const NamedBlock& record);
+    // Replaces the value of the first record named name, or appends one.
+    void PutComment(const char16_t* name, const ByteHolder& value);
+    // Carries one changed field into the records: an empty text removes its
+    // record. Clears the field's changed flag.
+    void StoreField(int fieldIndex);
+    // StoreField for every changed field; true when there was one.
+    bool StoreChangedFields();
+
+    // What a save that fails, or goes to another file, must leave as it was.
+    struct PendingState
+    {
+        std::vector<TagField> fields;
+        std::vector<NamedBlock> comments;
+        bool artChanged = false;
+    };
+    PendingState KeepPendingState() const;
+    void RestorePendingState(const PendingState& state);
+
+    // Audio properties, answered by the shared getters.
+    uint32_t m_duration = 0;
+    uint32_t m_bitrate = 0;
+    uint32_t m_channels = 0;
+    uint32_t m_sampleRate = 0;
+    uint32_t m_bitsPerSample = 0;
+
+    ByteHolder m_vendor;
+    std::vector<NamedBlock> m_comments;
+    bool m_removePicture = false;
+
+private:
+    void SetCommentField(const char16_t* name, const wchar_t* text);
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Collects what is logged while it lives, instead of printing it.
+
+#include <wx/log.h>
+
+#include <vector>
+
+namespace test {
+
+class RecordingLog : public wxLog
+{
+public:
+    struct Record
+    {
+        wxLogLevel level;
+        wxString text;
+    };
+
+    RecordingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~RecordingLog() override { wxLog::SetActiveTarget(m_previous); }
+
+    std::vector<Record> records;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        records.push_back({level, msg});
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+} // namespace test

@@ -1,0 +1,216 @@
+// Installing the user's copy of the settings: first start, version changes
+// with carried entries, failures, the search language and the installer's
+// record.
+
+#include "app/UserConfiguration.h"
+#include "tests/app/RecordingLog.h"
+#include "tests/core/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+#include <wx/ffile.h>
+#include <wx/intl.h>
+#include <wx/memconf.h>
+#include <wx/tokenzr.h>
+
+#include <sys/stat.h>
+
+#include <map>
+
+namespace {
+
+const wxString VERSION = wxS("1.9.44");
+
+const char* const INSTALLED =
+    "; shipped settings\n"
+    "AppName=ZoltManager\n"
+    "Catalog=ZoltManager\n"
+    "Locale=en_US\n"
+    "[FramePosition]\n"
+    "x=10\n"
+    "[Security]\n"
+    "PasswordKey=ABCDEFGHIJKLMNOP\n";
+
+wxString ReadText(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "rb");
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+int FileMode(const wxString& path)
+{
+    struct stat info;
+    return ::stat(path.fn_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+class UserConfigurationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(test::WriteTextFile(m_installed, INSTALLED)); }
+
+    std::unique_ptr<wxFileConfig> Install() { return InstallUserConfiguration(m_installed, m_user, VERSION); }
+    wxString Value(const wxString& key) { return ReadConfigFile(m_user)->Read(key, wxS("<missing>")); }
+
+    test::TempDir m_dir;
+    wxString m_installed = m_dir.Path() + wxS("/program/Config.txt");
+    wxString m_user = m_dir.Path() + wxS("/user/Config.txt");
+};
+
+TEST_F(UserConfigurationTest, FirstStartCopiesTheInstalledFileAndAddsTheVersion)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path() + wxS("/user")));
+    {
+        std::unique_ptr<wxFileConfig> config = Install();
+        // In place before the run ends, private to the user.
+        EXPECT_EQ(Value(wxS("/Version")), VERSION);
+        EXPECT_EQ(FileMode(m_user), 0600);
+        // Defaults read during the run are written back; reads without one are not.
+        EXPECT_EQ(config->Read(wxS("/LogToFile"), 0L), 0);
+        wxString unset;
+        EXPECT_FALSE(config->Read(wxS("/Unset"), &unset));
+    }
+    const wxString text = ReadText(m_user);
+    // The installed lines, comment included, stay as they were and in order.
+    size_t from = 0;
+    for (const wxString& line : wxStringTokenize(INSTALLED, wxS("\n"))) {
+        const size_t at = text.find(line + wxS("\n"), from);
+        ASSERT_NE(at, wxString::npos) << line;
+        from = at + line.length();
+    }
+    EXPECT_EQ(Value(wxS("/LogToFile")), wxS("0"));
+    EXPECT_EQ(Value(wxS("/Unset")), wxS("<missing>"));
+    EXPECT_EQ(FileMode(m_user), 0600);
+}
+
+TEST_F(UserConfigurationTest, SameVersionKeepsTheUsersFile)
+{
+    const wxString mine = wxS("Version=1.9.44\nCatalog=Mine\n[Security]\nPasswordKey=OWN\n");
+    ASSERT_TRUE(test::WriteTextFile(m_user, mine));
+    Install().reset();
+    EXPECT_EQ(ReadText(m_user), mine);
+}
+
+TEST_F(UserConfigurationTest, OtherVersionTakesTheInstalledFileKeepingListedEntries)
+{
+    struct Case
+    {
+        const char* name;
+        const char* old;
+        std::map<wxString, wxString> expected;
+    };
+    const Case cases[] = {
+        {"entries 1 and 2 carried",
+         "Version=1.8\nLocale=de_DE\nCatalog=Old\n[UserEntries]\n1=/Locale\n2=/FramePosition/x\n"
+         "[FramePosition]\nx=42\ny=7\n",
+         {{wxS("/Locale"), wxS("de_DE")}, {wxS("/FramePosition/x"), wxS("42")},
+          {wxS("/Catalog"), wxS("ZoltManager")}, {wxS("/FramePosition/y"), wxS("<missing>")}}},
+        {"a gap ends the list",
+         "Version=1.8\nLocale=de_DE\nCatalog=Old\n[UserEntries]\n1=/Locale\n3=/Catalog\n",
+         {{wxS("/Locale"), wxS("de_DE")}, {wxS("/Catalog"), wxS("ZoltManager")}}},
+        {"an empty old value leaves the installed one",
+         "Version=1.8\nLocale=\n[UserEntries]\n1=/Locale\n",
+         {{wxS("/Locale"), wxS("en_US")}}},
+        {"no version counts as another version; relative names and other scripts",
+         "Catalog=Zoë ζ\n[UserEntries]\n1=Catalog\n[Security]\nPasswordKey=OWN\n",
+         {{wxS("/Catalog"), wxString::FromUTF8("Zoë ζ")}, {wxS("/Security/PasswordKey"), wxS("ABCDEFGHIJKLMNOP")}}},
+        {"a newer program wrote it",
+         "Version=2.0\nCatalog=Newer\n",
+         {{wxS("/Catalog"), wxS("ZoltManager")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::WriteTextFile(m_user, wxString::FromUTF8(c.old)));
+        ::chmod(m_user.fn_str(), 0644);
+        Install().reset();
+        EXPECT_EQ(Value(wxS("/Version")), VERSION);
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(Value(key), value) << key;
+        // The installed copy's list (none) is the one of the next version change.
+        EXPECT_EQ(Value(wxS("/UserEntries/1")), wxS("<missing>"));
+        EXPECT_EQ(FileMode(m_user), 0600);
+    }
+}
+
+TEST_F(UserConfigurationTest, FailedCopyIsNotRecordedAsAnInstall)
+{
+    ASSERT_TRUE(wxRemoveFile(m_installed));
+    const wxString old = wxS("Version=1.8\nLocale=de_DE\n[UserEntries]\n1=/Locale\n");
+    ASSERT_TRUE(test::WriteTextFile(m_user, old));
+    {
+        test::RecordingLog log;
+        std::unique_ptr<wxFileConfig> config = Install();
+        EXPECT_EQ(config->Read(wxS("/Locale"), wxString()), wxS("de_DE"));
+        ASSERT_EQ(log.records.size(), 1u);
+        EXPECT_EQ(log.records[0].level, wxLOG_Error);
+        EXPECT_NE(log.records[0].text.find(m_installed), wxString::npos);
+    }
+    // Still the old version: the next start tries again.
+    EXPECT_EQ(ReadText(m_user), old);
+
+    // A first start without the installed file records no version either.
+    ASSERT_TRUE(wxRemoveFile(m_user));
+    {
+        test::RecordingLog log;
+        std::unique_ptr<wxFileConfig> config = Install();
+        config->Read(wxS("/LogToFile"), 0L);
+    }
+    EXPECT_EQ(Value(wxS("/Version")), wxS("<missing>"));
+    EXPECT_EQ(Value(wxS("/LogToFile")), wxS("0"));
+}
+
+TEST(UserConfiguration, SearchLanguageComesFromTheSystemWhenUnset)
+{
+    struct Case
+    {
+        const char* stored;  // null: missing
+        int systemLanguage;
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, wxLANGUAGE_JAPANESE, 'j' * 256 + 'a'},
+        {"0", wxLANGUAGE_KOREAN, 'k' * 256 + 'o'},
+        {nullptr, wxLANGUAGE_ENGLISH_US, 25966},
+        {nullptr, wxLANGUAGE_FRENCH, 25966},
+        {"27503", wxLANGUAGE_JAPANESE, 27503},
+    };
+    for (const Case& c : cases) {
+        wxMemoryConfig config;
+        config.SetRecordDefaults(true);
+        if (c.stored)
+            config.Write(wxS("/SearchLanguage"), wxString(c.stored));
+        EXPECT_EQ(ReadSearchLanguage(config, c.systemLanguage), c.expected);
+        EXPECT_EQ(config.Read(wxS("/SearchLanguage"), -1L), c.expected);
+    }
+}
+
+TEST(UserConfiguration, InstallRecordMakesTheCameraListOncePerUser)
+{
+    test::TempDir dir;
+    const wxString record = dir.File(wxS("install.log"));
+    const wxString cameras = dir.File(wxS("camera.txt"));
+
+    EXPECT_EQ(ApplyInstallRecord(record, cameras), wxString());
+    EXPECT_FALSE(wxFileName::FileExists(cameras));
+
+    ASSERT_TRUE(test::WriteTextFile(record, wxS("Locale=ja_JP\nCameraModel=X100\nCameraDisplayName=Snap X\n"
+                                                "CameraManualURL=http://example.invalid/x\nCameraDriver=/bin/snap\n")));
+    EXPECT_EQ(ApplyInstallRecord(record, cameras), wxS("ja_JP"));
+    const std::unique_ptr<wxFileConfig> list = ReadConfigFile(cameras);
+    EXPECT_EQ(list->Read(wxS("/Model1/CameraModel"), wxString()), wxS("X100"));
+    EXPECT_EQ(list->Read(wxS("/Model1/CameraDisplayName"), wxString()), wxS("Snap X"));
+    EXPECT_EQ(list->Read(wxS("/Model1/CameraManualURL"), wxString()), wxS("http://example.invalid/x"));
+    EXPECT_EQ(list->Read(wxS("/Model1/CameraDriver"), wxString()), wxS("/bin/snap"));
+    EXPECT_FALSE(list->Exists(wxS("/Model1/CameraManualURLLang")));
+
+    // A changed record is not applied again.
+    const wxString before = ReadText(cameras);
+    ASSERT_TRUE(test::WriteTextFile(record, wxS("Locale=ko_KR\nCameraModel=Other\n")));
+    EXPECT_EQ(ApplyInstallRecord(record, cameras), wxString());
+    EXPECT_EQ(ReadText(cameras), before);
+}
+
+} // namespace

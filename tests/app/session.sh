@@ -1,0 +1,91 @@
+# Sourced by the program tests. Each test runs the program as a user of its
+# own: a private home with its XDG folders and runtime folder (which holds the
+# single-instance lock), removed at the end.
+#   zm_begin PROGRAM TITLE   sets up the home; exports the environment
+#   zm_start                 starts the program; its pid in $zm_pid (killed
+#                            at the end should it still run)
+#   zm_wait_window           waits for its window; the id in $zm_window
+#   zm_windows PID           the windows of a process with the title
+#   zm_close                 closes it as a window manager would; answers its exit status
+#   zm_user_file NAME        a file of the program's user folder (named after
+#                            the installed AppName)
+set -u
+
+zm_begin() {
+  zm_program=$1 zm_title=$2
+  zm_home=$(mktemp -d)
+  zm_pids=()
+  trap zm_end EXIT
+  mkdir -m 700 "$zm_home/run"
+  export HOME=$zm_home XDG_DATA_HOME=$zm_home/.local/share XDG_CONFIG_HOME=$zm_home/.config
+  export XDG_RUNTIME_DIR=$zm_home/run LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=
+  zm_installed=$(dirname "$zm_program")/Config.txt
+  zm_app_name=$(ini_get "$zm_installed" "" AppName) || zm_app_name="Content Zolt"
+}
+
+# Whatever the outcome, no program of the test outlives it.
+zm_end() {
+  for pid in "${zm_pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  rm -rf "$zm_home"
+}
+
+zm_start() {
+  "$zm_program" &
+  zm_pid=$!
+  zm_pids+=("$zm_pid")
+}
+
+# The visible windows of process PID titled exactly $zm_title. Tests share
+# the display, and xdotool alone matches titles without regard to case.
+zm_windows() {
+  local window
+  for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^${zm_title}\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$zm_title" ] && echo "$window"
+  done
+}
+
+zm_wait_window() {
+  for _ in $(seq 1 600); do
+    zm_window=$(zm_windows "$zm_pid" | head -n 1)
+    [ -n "$zm_window" ] && return
+    sleep 0.1
+  done
+  echo "no window titled '$zm_title' appeared"; exit 1
+}
+
+zm_close() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$zm_window" || exit 1
+  for _ in $(seq 1 300); do
+    if ! kill -0 "$zm_pid" 2>/dev/null; then
+      wait "$zm_pid"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "program did not exit after its window was closed"; exit 1
+}
+
+# One whole session: start, wait for the window, close; fails the test when
+# the program does not end cleanly.
+zm_session() {
+  zm_start
+  zm_wait_window
+  zm_close || { echo "program exited with $?"; exit 1; }
+}
+
+zm_user_file() {
+  echo "$XDG_DATA_HOME/$zm_app_name/$1"
+}
+
+# ini_get FILE GROUP KEY: the value of KEY in [GROUP] (GROUP empty: before any
+# group); exits 1 when the key is missing.
+ini_get() {
+  awk -v group="$2" -v key="$3" '
+    /^\[.*\]$/ { current = substr($0, 2, length($0) - 2); next }
+    current == group && index($0, key "=") == 1 { print substr($0, length(key) + 2); found = 1; exit }
+    END { exit !found }' "$1"
+}
+
+fail() {
+  echo "FAILED: $*"; exit 1
+}

@@ -1,0 +1,133 @@
+// The photo table over a copy of the installed template, with JPEGs made by
+// ImageMagick and dated by exiftool.
+
+#include "core/tables/DBAlbums.h"
+#include "core/tables/DBPictureTable.h"
+#include "tests/core/tables/TablesFixture.h"
+
+#include <wx/filename.h>
+
+namespace {
+
+class PictureTable : public test::TablesFixture
+{
+};
+
+TEST_F(PictureTable, SmallFilesAreRefusedOnlyWhileTheFlagIsSetAndNeverUpdated)
+{
+    const wxString path = MakeJpeg(wxS("small.jpg"), 110, wxS("2009:03:07 14:05:09"));
+    const wxULongLong size = wxFileName::GetSize(path);
+    ASSERT_GT(size, 8 * 1024u);
+    ASSERT_LT(size, 10240u);
+
+    DBPictureTable pictures(&m_library);
+    PictureRecord record;
+    EXPECT_FALSE(pictures.AddPicture(path, record));
+    EXPECT_EQ(Count(wxS("PICTURES")), 0);
+
+    pictures.SetSkipSmallFiles(false);
+    PictureRecord added;
+    ASSERT_TRUE(pictures.AddPicture(path, added));
+    EXPECT_EQ(Count(wxS("PICTURES")), 1);
+    EXPECT_EQ(added.fileSize, int(size.GetValue()));
+
+    // A second add finds the row and inserts nothing.
+    PictureRecord again;
+    EXPECT_FALSE(pictures.AddPicture(path, again));
+    EXPECT_EQ(Count(wxS("PICTURES")), 1);
+    EXPECT_EQ(again.path, path);
+
+    again.title = wxS("Edited");
+    EXPECT_FALSE(pictures.UpdatePicture(again));
+    EXPECT_EQ(Cli(wxS("SELECT Title FROM PICTURES")), wxString());
+}
+
+TEST_F(PictureTable, InsertStoresTheDateTakenAndNoPositionAsTheColumnsExpect)
+{
+    const wxString path = MakeJpeg(wxS("dated.jpg"), 200, wxS("2009:03:07 14:05:09"));
+    DBPictureTable pictures(&m_library);
+    PictureRecord record;
+    ASSERT_TRUE(pictures.AddPicture(path, record));
+
+    EXPECT_EQ(Cli(wxS("SELECT PictureDateYear, PictureDateMonth, PictureDateDay, PictureDate, "
+                      "printf('%f', Longitude), printf('%f', Latitude), Rating FROM PICTURES")),
+              wxS("2009|2|7|2009-03-07 14:05:09|361.000000|361.000000|3"));
+
+    PictureRecord read;
+    ASSERT_TRUE(pictures.GetPictureByPath(path, read));
+    EXPECT_FALSE(read.removed);
+    EXPECT_EQ(read.storedDate, wxDateTime(7, wxDateTime::Mar, 2009, 14, 5, 9));
+    EXPECT_EQ(read.month, 2);
+    EXPECT_DOUBLE_EQ(read.longitude, 361.0);
+}
+
+TEST_F(PictureTable, UpdateWritesTheEditableFieldsWithQuotesIntact)
+{
+    const wxString path = MakeJpeg(wxS("Say \"cheese\" it's.jpg"), 200);
+    DBPictureTable pictures(&m_library);
+    PictureRecord record;
+    ASSERT_TRUE(pictures.AddPicture(path, record));
+    ASSERT_TRUE(pictures.GetPictureByPath(path, record));
+
+    record.title = wxS("A \"quoted\" title");
+    record.description = wxS("x\"); DELETE FROM PICTURES; --");
+    record.keywords = wxS("one;two");
+    record.rating = 5;
+    record.latitude = 48.5;
+    record.longitude = -3.25;
+    ASSERT_TRUE(pictures.UpdatePicture(record));
+
+    PictureRecord read;
+    ASSERT_TRUE(pictures.GetPictureById(record.id, read));
+    EXPECT_EQ(read.path, path);
+    EXPECT_EQ(read.title, record.title);
+    EXPECT_EQ(read.description, record.description);
+    EXPECT_EQ(read.keywords, wxS("one;two"));
+    EXPECT_EQ(read.rating, 5);
+    EXPECT_DOUBLE_EQ(read.latitude, 48.5);
+    EXPECT_DOUBLE_EQ(read.longitude, -3.25);
+
+    ASSERT_TRUE(pictures.DeletePictureByPath(path));
+    EXPECT_EQ(Count(wxS("PICTURES")), 0);
+    EXPECT_FALSE(pictures.GetPictureByPath(path, read));
+}
+
+TEST_F(PictureTable, ReadingARowWhoseFileIsGoneRemovesItWithItsMemberships)
+{
+    const wxString gone = MakeJpeg(wxS("gone.jpg"), 200);
+    const wxString kept = MakeJpeg(wxS("kept.jpg"), 200);
+    DBPictureTable pictures(&m_library);
+    PictureRecord record;
+    ASSERT_TRUE(pictures.AddPicture(gone, record));
+    ASSERT_TRUE(pictures.AddPicture(kept, record));
+    DBAlbums albums(&m_library);
+    ASSERT_TRUE(albums.CreateAlbum(wxS("Holiday")));
+    ASSERT_TRUE(albums.AddToPhotoAlbum(gone, wxS("Holiday")));
+    ASSERT_TRUE(albums.AddToPhotoAlbum(kept, wxS("Holiday")));
+    ASSERT_TRUE(wxRemoveFile(gone));
+
+    // The whole-table listing, as the library scan reads it.
+    ASSERT_TRUE(pictures.Select());
+    int removed = 0, listed = 0;
+    while (pictures.ReadPicture(record)) {
+        ++listed;
+        removed += record.removed;
+    }
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(Cli(wxS("SELECT PictureFilePath FROM PICTURES")), kept);
+    EXPECT_EQ(Count(wxS("Album")), 1);
+    EXPECT_FALSE(pictures.GetPictureByPath(gone, record));
+}
+
+TEST(PictureDate, PiecesReadLikeNumbersAndAMissingMonthMeansToday)
+{
+    EXPECT_EQ(ParsePictureDate(wxS("2009-03-07 14:05:09")), wxDateTime(7, wxDateTime::Mar, 2009, 14, 5, 9));
+    EXPECT_EQ(ParsePictureDate(wxS("2009-3-7 4:5:9xyz")), wxDateTime(7, wxDateTime::Mar, 2009, 4, 5, 9));
+    for (const wxString text : {wxS("2009-00-07 14:05:09"), wxS(""), wxS("garbage"), wxS("2009-13-40 99:00:00")}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParsePictureDate(text), wxDateTime::Today());
+    }
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// An opened library over a copy of the installed template, with a folder for
+// the media files of a test.
+
+#include "tests/core/LibraryFixture.h"
+
+#include <wx/wxsqlite3.h>
+
+namespace test {
+
+class TablesFixture : public LibraryFixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_library.Open()); }
+
+    int Count(const wxString& table)
+    {
+        return m_library.GetConnection()->ExecuteScalar(wxS("SELECT count(*) FROM ") + table);
+    }
+    // What the sqlite3 command-line reader prints for query on the library file.
+    wxString Cli(const wxString& query)
+    {
+        return CaptureShell(wxString::Format("sqlite3 %s %s", ShellQuote(m_library.GetUserPath()), ShellQuote(query)));
+    }
+    static wxString ShellQuote(const wxString& text)
+    {
+        wxString quoted = text;
+        quoted.Replace(wxS("'"), wxS("'\\''"));
+        return wxS("'") + quoted + wxS("'");
+    }
+    // A JPEG of about the given size (noise compresses badly), with the
+    // photo's own date when one is given.
+    wxString MakeJpeg(const wxString& name, int side, const wxString& dateTaken = wxString())
+    {
+        const wxString path = m_media.File(name);
+        EXPECT_EQ(RunShell(wxString::Format("convert -size %dx%d xc:gray +noise Random -quality 90 %s", side, side,
+                                            ShellQuote(path))),
+                  0);
+        if (!dateTaken.empty()) {
+            EXPECT_EQ(RunShell(wxString::Format("exiftool -q -overwrite_original -DateTimeOriginal=%s %s",
+                                                ShellQuote(dateTaken), ShellQuote(path))),
+                      0);
+        }
+        return path;
+    }
+
+    LibraryDatabase m_library;
+    TempDir m_media;
+};
+
+} // namespace test

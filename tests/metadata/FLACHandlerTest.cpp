@@ -1,0 +1,569 @@
+#include "metadata/FLACHandler.h"
+
+#include "tests/metadata/MediaFiles.h"
+#include "tests/metadata/VorbisTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Entries = std::vector<std::string>;
+
+// One metadata block as an independent walk over the file sees it.
+struct Block
+{
+    int type = -1;
+    long length = 0;
+    bool last = false;
+    std::string body; // digest
+
+    bool operator==(const Block& other) const
+    {
+        return type == other.type && length == other.length && last == other.last && body == other.body;
+    }
+};
+
+struct Layout
+{
+    long start = -1; // offset of "fLaC"
+    std::vector<Block> blocks;
+    std::string audio; // digest of everything after the metadata
+};
+
+Layout FlacLayout(const wxString& path)
+{
+    static const char script[] = R"(
+import hashlib, sys
+data = open(sys.argv[1], 'rb').read()
+start = data.find(b'fLaC')
+print('start %d' % start)
+at = start + 4
+while True:
+    kind, length = data[at] & 0x7F, int.from_bytes(data[at + 1:at + 4], 'big')
+    print('block %d %d %d %s' % (kind, length, data[at] >> 7, hashlib.md5(data[at + 4:at + 4 + length]).hexdigest()))
+    at += 4 + length
+    if data[at - 4 - length] & 0x80:
+        break
+print('audio 0 0 0 %s' % hashlib.md5(data[at:]).hexdigest())
+)";
+    Layout layout;
+    for (const std::string& line : vorbis::Lines(media::Python(script, path))) {
+        char word[16] = {}, digest[40] = {};
+        Block block;
+        int last = 0;
+        if (std::sscanf(line.c_str(), "start %ld", &layout.start) == 1)
+            continue;
+        if (std::sscanf(line.c_str(), "%15s %d %ld %d %39s", word, &block.type, &block.length, &last, digest) != 5)
+            continue;
+        block.last = last;
+        block.body = digest;
+        if (std::string(word) == "audio")
+            layout.audio = digest;
+        else
+            layout.blocks.push_back(block);
+    }
+    return layout;
+}
+
+Entries Tags(const wxString& path)
+{
+    return vorbis::Lines(test::CaptureShell("metaflac --export-tags-to=- " + test::Quoted(path)));
+}
+
+// What "flac -t" says about a file; empty when it passes.
+std::string FlacTest(const wxString& path)
+{
+    const wxString output = test::CaptureShell("flac -t -s " + test::Quoted(path) + " 2>&1 || echo failed");
+    return std::string(output.utf8_str());
+}
+
+std::string Metaflac(const wxString& options, const wxString& path)
+{
+    return std::string(test::CaptureShell("metaflac " + options + " " + test::Quoted(path)).utf8_str());
+}
+
+// The picture blocks as metaflac lists them: type and MIME type of each.
+std::string PictureList(const wxString& path)
+{
+    return std::string(test::CaptureShell("metaflac --list --block-type=PICTURE " + test::Quoted(path) +
+                                          " | grep -E '^  (type|MIME type):' | sed 's/^ *//'")
+                           .utf8_str());
+}
+
+Bytes ExportedPicture(const wxString& path, const test::TempDir& dir)
+{
+    const wxString out = dir.File("exported.bin");
+    test::RunShell("metaflac --export-picture-to=" + test::Quoted(out) + " " + test::Quoted(path) + " 2>/dev/null");
+    Bytes bytes = test::ReadBytes(out);
+    if (wxFileExists(out))
+        wxRemoveFile(out);
+    return bytes;
+}
+
+Bytes PictureBytes(const AlbumArt* art)
+{
+    return art ? Bytes(art->data.Data(), art->data.Data() + art->ByteSize()) : Bytes();
+}
+
+std::string Mime(const AlbumArt* art)
+{
+    std::string text;
+    for (uint32_t i = 0; art && i < art->mimeType.Length(); ++i)
+        text += char(art->mimeType.At(i));
+    return text;
+}
+
+size_t FilesIn(const test::TempDir& dir)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dir.Path(), &files);
+    return files.size();
+}
+
+// A FLAC file made by the encoder with tags, and a picture added by metaflac.
+wxString MakeTaggedFlac(const test::TempDir& dir)
+{
+    const wxString path = dir.File("made.flac");
+    const int status = test::RunShell(
+        "flac -s -f -T TITLE='Made Title' -T ARTIST='Made Artist' -T artist='Second Artist' -T ALBUM=Album"
+        " -T TRACKNUMBER=5/9 -T DATE=1999-04-01 -T GENRE=Rock -T COMMENT='Ünïcödé text' -T ORGANIZATION=Label"
+        " -o " + test::Quoted(path) + " " + test::Quoted(media::Made("song.wav")) +
+        " && metaflac --import-picture-from=" + test::Quoted(media::Made("cover.jpg")) + " " + test::Quoted(path));
+    EXPECT_EQ(0, status);
+    return path;
+}
+
+// The bytes of a FLAC file whose VORBIS_COMMENT body is replaced by one with these raw entries.
+Bytes WithEntries(const Bytes& flac, const std::string& vendor, const std::vector<std::string>& entries)
+{
+    Bytes body;
+    auto le32 = [&body](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(uint8_t(v >> (8 * i)));
+    };
+    le32(uint32_t(vendor.size()));
+    body.insert(body.end(), vendor.begin(), vendor.end());
+    le32(uint32_t(entries.size()));
+    for (const std::string& entry : entries) {
+        le32(uint32_t(entry.size()));
+        body.insert(body.end(), entry.begin(), entry.end());
+    }
+    Bytes out(flac.begin(), flac.begin() + 4);
+    for (size_t at = 4;;) {
+        const uint32_t length = uint32_t(flac[at + 1]) << 16 | flac[at + 2] << 8 | flac[at + 3];
+        const bool last = flac[at] & 0x80;
+        if ((flac[at] & 0x7F) == 4) {
+            out.push_back(flac[at]);
+            out.push_back(uint8_t(body.size() >> 16));
+            out.push_back(uint8_t(body.size() >> 8));
+            out.push_back(uint8_t(body.size()));
+            out.insert(out.end(), body.begin(), body.end());
+        } else {
+            out.insert(out.end(), flac.begin() + long(at), flac.begin() + long(at + 4 + length));
+        }
+        at += 4 + length;
+        if (last) {
+            out.insert(out.end(), flac.begin() + long(at), flac.end());
+            return out;
+        }
+    }
+}
+
+// The raw entries of the VORBIS_COMMENT block.
+Entries RawEntries(const wxString& path)
+{
+    static const char script[] = R"(
+import sys
+data = open(sys.argv[1], 'rb').read()
+at = 4
+while True:
+    kind, length = data[at] & 0x7F, int.from_bytes(data[at + 1:at + 4], 'big')
+    if kind == 4:
+        body = data[at + 4:at + 4 + length]
+        p = 4 + int.from_bytes(body[0:4], 'little')
+        count = int.from_bytes(body[p:p + 4], 'little')
+        p += 4
+        for _ in range(count):
+            n = int.from_bytes(body[p:p + 4], 'little')
+            print(body[p + 4:p + 4 + n].hex())
+            p += 4 + n
+    if data[at] & 0x80:
+        break
+    at += 4 + length
+)";
+    Entries entries;
+    for (const std::string& hex : vorbis::Lines(media::Python(script, path))) {
+        std::string entry;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            entry += char(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+class FlacSave : public testing::Test
+{
+protected:
+    test::TempDir dir;
+};
+
+TEST(FlacRead, GettersAndStreamInfoMatchMetaflac)
+{
+    test::TempDir dir;
+    const wxString mono = dir.File("mono.flac"), wide = dir.File("wide.flac");
+    ASSERT_EQ(0, test::RunShell("cd " + test::Quoted(dir.Path()) +
+                                " && sox -n -r 8000 -c 1 -b 8 mono.wav synth 2.5 sine 300"
+                                " && sox -n -r 96000 -c 6 -b 24 wide.wav synth 1 sine 1000"
+                                " && flac -s mono.wav wide.wav 2>/dev/null"));
+    const wxString made = MakeTaggedFlac(dir);
+    for (const wxString& path : {media::Made("song_tagged.flac"), media::Made("song_plain.flac"), made, mono, wide}) {
+        SCOPED_TRACE(std::string(path.utf8_str()));
+        FLACHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        vorbis::ExpectGettersMatch(file, Tags(path));
+        EXPECT_FALSE(file.IsProtected());
+
+        const long rate = std::atol(Metaflac("--show-sample-rate", path).c_str());
+        const long samples = std::atol(Metaflac("--show-total-samples", path).c_str());
+        EXPECT_EQ(rate, file.GetSampleRate());
+        EXPECT_EQ(std::atol(Metaflac("--show-channels", path).c_str()), file.GetChannels());
+        EXPECT_EQ(std::atol(Metaflac("--show-bps", path).c_str()), file.GetBitsPerSample());
+        EXPECT_EQ(samples / rate, file.GetDuration());
+        if (samples / rate) {
+            EXPECT_EQ(long(test::ReadBytes(path).size() * 8 / size_t(samples / rate)), file.GetBitrate());
+        }
+
+        const Bytes picture = ExportedPicture(path, dir);
+        EXPECT_EQ(picture, PictureBytes(file.GetAlbumArt()));
+        EXPECT_EQ(!picture.empty(), file.HasAlbumArt());
+        if (!picture.empty()) {
+            EXPECT_EQ("image/jpeg", Mime(file.GetAlbumArt()));
+        }
+    }
+}
+
+TEST_F(FlacSave, TitleChangeKeepsPictureAndPadding)
+{
+    const wxString path = MakeTaggedFlac(dir);
+    const Layout before = FlacLayout(path);
+    Entries tags = Tags(path);
+    ASSERT_EQ("TITLE=Made Title", tags.at(0));
+
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.SetTitle(L"A title somewhat longer than the one before");
+    ASSERT_TRUE(file.Save(nullptr));
+
+    EXPECT_EQ("", FlacTest(path));
+    tags[0] = "TITLE=A title somewhat longer than the one before";
+    tags[2] = "ARTIST=Second Artist"; // names are written upper-case
+    EXPECT_EQ(tags, Tags(path));
+    const Layout after = FlacLayout(path);
+    EXPECT_EQ(0, after.start);
+    EXPECT_EQ(before.audio, after.audio);
+    ASSERT_EQ(before.blocks.size(), after.blocks.size());
+    long grown = 0;
+    for (size_t i = 0; i < after.blocks.size(); ++i) {
+        if (after.blocks[i].type == 4)
+            grown = after.blocks[i].length - before.blocks[i].length;
+        else
+            EXPECT_EQ(before.blocks[i], after.blocks[i]) << "block " << i; // PICTURE and PADDING included
+    }
+    EXPECT_EQ(long(std::string("A title somewhat longer than the one before").size() - 10), grown);
+    EXPECT_EQ(1, after.blocks.back().type); // padding last, at its length
+    EXPECT_EQ(test::ReadBytes(media::Made("cover.jpg")), ExportedPicture(path, dir));
+}
+
+TEST_F(FlacSave, LeadingId3v2TagIsLeftOut)
+{
+    const wxString tagged = media::Made("song_tagged.flac");
+    const wxString path = media::CopyTo(dir, "song_tagged.flac", "id3.flac");
+    ASSERT_EQ(0, test::RunShell("id3v2 -t X " + test::Quoted(path)));
+    const Bytes withTags = test::ReadBytes(path);
+    ASSERT_EQ(0, std::string(withTags.begin(), withTags.begin() + 3).compare("ID3"));
+    const long tagSize = 10 + (withTags[6] << 21 | withTags[7] << 14 | withTags[8] << 7 | withTags[9]);
+    EXPECT_EQ(tagSize, FlacLayout(path).start);
+
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    vorbis::ExpectGettersMatch(file, Tags(tagged));
+    EXPECT_EQ(44100, file.GetSampleRate());
+    ASSERT_TRUE(file.Save(nullptr));
+    // Both ID3 tags are gone; everything between them is the original file.
+    EXPECT_EQ(test::ReadBytes(tagged), test::ReadBytes(path));
+
+    // The handler now describes the new file and saves over it again.
+    file.SetArtist(L"Second Save");
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", FlacTest(path));
+    EXPECT_EQ("ARTIST=Second Save", Tags(path).at(1));
+    EXPECT_EQ(FlacLayout(tagged).audio, FlacLayout(path).audio);
+}
+
+TEST_F(FlacSave, TrailingId3v1TagAloneStays)
+{
+    const wxString path = media::CopyTo(dir, "song_plain.flac", "v1.flac");
+    ASSERT_EQ(0, test::RunShell("id3v2 -1 -t X " + test::Quoted(path)));
+    const Bytes original = test::ReadBytes(path);
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.SetTitle(L"T");
+    ASSERT_TRUE(file.Save(nullptr));
+    const Bytes saved = test::ReadBytes(path);
+    ASSERT_GT(saved.size(), 128u);
+    EXPECT_EQ(Bytes(original.end() - 128, original.end()), Bytes(saved.end() - 128, saved.end()));
+    EXPECT_EQ(Entries{"TITLE=T"}, Tags(path));
+}
+
+TEST_F(FlacSave, CoverArtCommentsBecomeAPictureBlock)
+{
+    const struct
+    {
+        const char* picture;
+        const char* mimeComment; // null: none
+        const char* mime;
+    } cases[] = {
+        {"photo.png", "image/png", "image/png"},
+        {"cover.jpg", nullptr, "image/jpeg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const wxString picture = media::Made(c.picture);
+        const wxString path = media::CopyTo(dir, "song_plain.flac", "coverart.flac");
+        wxString options = "--set-tag=TITLE=Kept --set-tag=" + test::Quoted("COVERART=" + vorbis::Base64Of(picture));
+        if (c.mimeComment)
+            options += " --set-tag=COVERARTMIME=" + wxString(c.mimeComment);
+        ASSERT_EQ("", Metaflac(options, path));
+        ASSERT_EQ("", PictureList(path));
+
+        FLACHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        EXPECT_EQ(test::ReadBytes(picture), PictureBytes(file.GetAlbumArt()));
+        EXPECT_EQ(c.mime, Mime(file.GetAlbumArt()));
+        ASSERT_TRUE(file.Save(nullptr));
+
+        EXPECT_EQ("", FlacTest(path));
+        EXPECT_EQ(Entries{"TITLE=Kept"}, Tags(path));
+        EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: " + std::string(c.mime), PictureList(path));
+        EXPECT_EQ(test::ReadBytes(picture), ExportedPicture(path, dir));
+        wxRemoveFile(path);
+    }
+}
+
+TEST_F(FlacSave, PicturesAreRemovedAndAdded)
+{
+    const wxString path = media::CopyTo(dir, "song_tagged.flac");
+    const Layout before = FlacLayout(path);
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    ASSERT_TRUE(file.HasEmbeddedAlbumArt());
+    ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
+    EXPECT_EQ(nullptr, file.GetAlbumArt());
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", FlacTest(path));
+    EXPECT_EQ("", PictureList(path));
+    EXPECT_EQ(before.audio, FlacLayout(path).audio);
+
+    const wxString gif = media::Made("photo.gif");
+    ASSERT_TRUE(file.SetAlbumArtFromFile(gif.wc_str()));
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", FlacTest(path));
+    EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/gif", PictureList(path));
+    EXPECT_EQ(test::ReadBytes(gif), ExportedPicture(path, dir));
+    const Layout after = FlacLayout(path);
+    ASSERT_FALSE(after.blocks.empty());
+    EXPECT_EQ(6, after.blocks.back().type); // appended after the padding, now the last block
+    EXPECT_TRUE(after.blocks.back().last);
+    EXPECT_FALSE(after.blocks[after.blocks.size() - 2].last);
+
+    // A picture set in memory replaces that block in place.
+    const Bytes bmp = test::ReadBytes(media::Made("photo.bmp"));
+    ASSERT_TRUE(file.SetAlbumArt(bmp.data(), uint32_t(bmp.size()), kImageBmp));
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/bmp", PictureList(path));
+    EXPECT_EQ(bmp, ExportedPicture(path, dir));
+    EXPECT_EQ(after.blocks.size(), FlacLayout(path).blocks.size());
+    EXPECT_EQ("", FlacTest(path));
+
+    const Bytes tooLarge(16000001, 0xAB);
+    EXPECT_FALSE(file.SetAlbumArt(tooLarge.data(), uint32_t(tooLarge.size()), kImageJpeg));
+    EXPECT_EQ(bmp, PictureBytes(file.GetAlbumArt()));
+}
+
+TEST_F(FlacSave, OnlyThePictureReadIsReplaced)
+{
+    const wxString path = media::CopyTo(dir, "song_plain.flac");
+    const wxString back = media::Made("photo.png"), front = media::Made("cover.jpg");
+    ASSERT_EQ("", Metaflac("--import-picture-from=" + test::Quoted("4||||" + back) +
+                           " --import-picture-from=" + test::Quoted(front), path));
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    EXPECT_EQ(test::ReadBytes(front), PictureBytes(file.GetAlbumArt())); // the last one
+
+    const Bytes gif = test::ReadBytes(media::Made("photo.gif"));
+    ASSERT_TRUE(file.SetAlbumArt(gif.data(), uint32_t(gif.size()), kImageGif));
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("type: 6 (PICTURE)\ntype: 4 (Cover (back))\nMIME type: image/png\n"
+              "type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/gif",
+              PictureList(path));
+    EXPECT_EQ("", FlacTest(path));
+
+    // Removing the picture removes them all.
+    ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", PictureList(path));
+    EXPECT_EQ("", FlacTest(path));
+}
+
+TEST_F(FlacSave, FileWithoutCommentBlockGainsOne)
+{
+    const wxString path = media::CopyTo(dir, "song_plain.flac");
+    ASSERT_EQ("", Metaflac("--remove --block-type=VORBIS_COMMENT", path));
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.GetTitle();
+    EXPECT_TRUE(file.GetValueBuffer().Equals(kNullValue));
+    file.SetTitle(L"Fresh");
+    file.SetTrackNumber(0);
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", FlacTest(path));
+    EXPECT_EQ((Entries{"TITLE=Fresh", "TRACKNUMBER=0"}), Tags(path));
+    EXPECT_EQ("ZoltManager", Metaflac("--show-vendor-tag", path));
+}
+
+TEST_F(FlacSave, EntriesTheHandlerDoesNotOwnAreKeptAsRead)
+{
+    const wxString path = dir.File("raw.flac");
+    const std::string vendor = "odd vendor";
+    ASSERT_TRUE(test::WriteBytes(path, WithEntries(test::ReadBytes(media::Made("song_plain.flac")), vendor,
+                                                    {"title=Song", "ARTIST=One", "ARTIST=Two", "TRACKNUMBER=3/12",
+                                                     "NoEquals", "EMPTY=", "=novalue", "COMMENT=caf\xE9",
+                                                     "DATE=2009", ""})));
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    const struct
+    {
+        void (MultiMediaFile::*get)();
+        const char* value;
+    } answers[] = {
+        {&MultiMediaFile::GetTitle, "Song"},
+        {&MultiMediaFile::GetArtist, "One"},
+        {&MultiMediaFile::GetComment, "café"},
+        {&MultiMediaFile::GetYear, "2009"},
+    };
+    for (const auto& answer : answers) {
+        (file.*answer.get)();
+        EXPECT_EQ(answer.value, media::Utf8(file.GetValueBuffer().Data()));
+    }
+    EXPECT_EQ(3, file.GetTrackNumber());
+
+    file.SetArtist(L"Uno");
+    file.SetYear(L"");
+    file.SetComposer(L"Neu");
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ((Entries{"TITLE=Song", "ARTIST=Uno", "ARTIST=Two", "TRACKNUMBER=3/12", "NoEquals", "EMPTY=",
+                       "=novalue", "COMMENT=caf\xE9", "", "COMPOSER=Neu"}),
+              RawEntries(path));
+    EXPECT_EQ(vendor, Metaflac("--show-vendor-tag", path));
+    EXPECT_EQ("", FlacTest(path));
+}
+
+TEST_F(FlacSave, ToAnotherTarget)
+{
+    const wxString path = media::CopyTo(dir, "song_tagged.flac");
+    const Bytes original = test::ReadBytes(path);
+    const wxString target = dir.File("other.flac");
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.SetGenre(L"Blues");
+    ASSERT_TRUE(file.Save(target.wc_str()));
+    EXPECT_EQ(original, test::ReadBytes(path));
+    EXPECT_EQ("GENRE=Blues", Tags(target).at(4));
+
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(path));
+}
+
+TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
+{
+    test::TempDir dir;
+    const Bytes good = test::ReadBytes(media::Made("song_tagged.flac"));
+    // Blocks of the fixture: STREAMINFO, SEEKTABLE, VORBIS_COMMENT, PICTURE, PADDING.
+    std::vector<size_t> block;
+    for (size_t at = 4;; ) {
+        block.push_back(at);
+        const bool last = good[at] & 0x80;
+        at += 4 + (size_t(good[at + 1]) << 16 | good[at + 2] << 8 | good[at + 3]);
+        if (last)
+            break;
+    }
+    ASSERT_EQ(5u, block.size());
+    const size_t comment = block[2] + 4;
+    const uint32_t vendor = good[comment] | good[comment + 1] << 8;
+    auto with = [&](size_t at, std::initializer_list<uint8_t> values) {
+        Bytes bytes = good;
+        std::copy(values.begin(), values.end(), bytes.begin() + long(at));
+        return bytes;
+    };
+    Bytes id3 = {'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F};
+    id3.insert(id3.end(), good.begin(), good.end());
+
+    const std::vector<std::pair<std::string, Bytes>> damaged = {
+        {"empty", Bytes()},
+        {"no fLaC", with(0, {'f', 'L', 'a', 'X'})},
+        {"cut in STREAMINFO", Bytes(good.begin(), good.begin() + 20)},
+        {"cut in the comment block", Bytes(good.begin(), good.begin() + long(comment) + 40)},
+        {"cut before the last block ends", Bytes(good.begin(), good.begin() + long(block[4]) + 100)},
+        {"block past the end", with(block[4] + 1, {0x7F, 0xFF, 0xFF})},
+        {"invalid block type", with(block[1], {127})},
+        {"vendor length past the block", with(comment, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"comment count past the block", with(comment + 4 + vendor, {0xFF, 0xFF, 0xFF, 0x0F})},
+        {"entry length past the block", with(comment + 8 + vendor, {0x00, 0x00, 0xFF, 0x00})},
+        {"ID3 tag past the end", id3},
+    };
+    for (const auto& damage : damaged) {
+        const wxString path = dir.File("damaged.flac");
+        ASSERT_TRUE(test::WriteBytes(path, damage.second));
+        FLACHandler file(path.wc_str());
+        EXPECT_FALSE(file.Read(true)) << damage.first;
+        file.SetTitle(L"Never written");
+        EXPECT_FALSE(file.Save(nullptr)) << damage.first;
+        EXPECT_EQ(damage.second, test::ReadBytes(path)) << damage.first;
+        EXPECT_EQ(1u, FilesIn(dir)) << damage.first;
+    }
+
+    // A picture whose data length runs past its block is no picture, and is written back as it was.
+    const size_t picture = block[3] + 4;
+    const uint32_t mimeLength = media::BE32(good, picture + 4);
+    const uint32_t descriptionLength = media::BE32(good, picture + 8 + mimeLength);
+    const wxString path = dir.File("picture.flac");
+    ASSERT_TRUE(test::WriteBytes(path, with(picture + 12 + mimeLength + descriptionLength + 16, {0, 1, 0, 0})));
+    const Layout before = FlacLayout(path);
+    FLACHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    EXPECT_FALSE(file.HasAlbumArt());
+    file.SetTitle(L"Written");
+    ASSERT_TRUE(file.Save(nullptr));
+    const Layout after = FlacLayout(path);
+    ASSERT_EQ(before.blocks.size(), after.blocks.size());
+    EXPECT_EQ(before.blocks[3], after.blocks[3]);
+    EXPECT_EQ("TITLE=Written", RawEntries(path).at(0));
+
+    // A sample rate of 0 fails the properties part.
+    const wxString silent = dir.File("rate0.flac");
+    ASSERT_TRUE(test::WriteBytes(silent, with(block[0] + 14, {0, 0, 0x02})));
+    FLACHandler zero(silent.wc_str());
+    EXPECT_FALSE(zero.Read(true));
+    EXPECT_EQ(0, zero.GetSampleRate());
+}
+
+} // namespace

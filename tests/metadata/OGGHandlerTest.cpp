@@ -1,0 +1,480 @@
+#include "metadata/OGGHandler.h"
+
+#include "tests/metadata/MediaFiles.h"
+#include "tests/metadata/VorbisTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Entries = std::vector<std::string>;
+
+// One page as an independent walk over the file sees it.
+struct Page
+{
+    std::string header; // sequence number, granule position, serial number, header type
+    bool checksumOk = false;
+    std::string lacing; // the lacing values, comma-separated
+    std::string payload; // digest of the packet data
+
+    bool operator==(const Page& other) const
+    {
+        return header == other.header && checksumOk == other.checksumOk && lacing == other.lacing &&
+               payload == other.payload;
+    }
+};
+
+std::vector<Page> Pages(const wxString& path)
+{
+    static const char script[] = R"(
+import hashlib, struct, sys
+data = open(sys.argv[1], 'rb').read()
+table = []
+for i in range(256):
+    r = i << 24
+    for _ in range(8):
+        r = ((r << 1) ^ 0x04C11DB7) & 0xFFFFFFFF if r & 0x80000000 else (r << 1) & 0xFFFFFFFF
+    table.append(r)
+def crc(page):
+    c = 0
+    for b in page:
+        c = ((c << 8) & 0xFFFFFFFF) ^ table[((c >> 24) ^ b) & 0xFF]
+    return c
+at = 0
+while at < len(data):
+    assert data[at:at + 4] == b'OggS'
+    n = data[at + 26]
+    lacing = data[at + 27:at + 27 + n]
+    size = 27 + n + sum(lacing)
+    page = bytearray(data[at:at + size])
+    stored = struct.unpack_from('<I', page, 22)[0]
+    page[22:26] = b'\0\0\0\0'
+    granule, serial, sequence = struct.unpack_from('<qII', page, 6)
+    print('%d %d %d %d|%d|%s|%s' % (sequence, granule, serial, page[5], stored == crc(page),
+                                    ','.join(map(str, lacing)), hashlib.md5(page[27 + n:]).hexdigest()))
+    at += size
+)";
+    std::vector<Page> pages;
+    for (const std::string& line : vorbis::Lines(media::Python(script, path))) {
+        const wxArrayString parts = wxSplit(wxString::FromUTF8(line), '|', 0);
+        if (parts.size() != 4)
+            continue;
+        pages.push_back({std::string(parts[0].utf8_str()), parts[1] == "1", std::string(parts[2].utf8_str()),
+                         std::string(parts[3].utf8_str())});
+    }
+    return pages;
+}
+
+Entries Comments(const wxString& path)
+{
+    return vorbis::Lines(test::CaptureShell("vorbiscomment -l " + test::Quoted(path)));
+}
+
+// What ogginfo finds wrong with a file; empty when it finds nothing.
+std::string OgginfoProblems(const wxString& path)
+{
+    const wxString output = test::CaptureShell("ogginfo " + test::Quoted(path) + " 2>&1; echo rc=$?");
+    std::string problems;
+    for (const std::string& line : vorbis::Lines(output))
+        if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos ||
+            (line.rfind("rc=", 0) == 0 && line != "rc=0"))
+            problems += line + "\n";
+    return problems;
+}
+
+std::string PcmDigest(const wxString& path)
+{
+    return std::string(
+        test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -map 0:a -f md5 -").utf8_str());
+}
+
+Bytes RandomBytes(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes bytes(count);
+    for (uint8_t& b : bytes)
+        b = uint8_t(random());
+    return bytes;
+}
+
+std::string Base64(const Bytes& bytes, const test::TempDir& dir)
+{
+    const wxString path = dir.File("bytes.bin");
+    test::WriteBytes(path, bytes);
+    return vorbis::Base64Of(path);
+}
+
+Bytes PictureBytes(const AlbumArt* art)
+{
+    return art ? Bytes(art->data.Data(), art->data.Data() + art->ByteSize()) : Bytes();
+}
+
+std::string Mime(const AlbumArt* art)
+{
+    std::string text;
+    for (uint32_t i = 0; art && i < art->mimeType.Length(); ++i)
+        text += char(art->mimeType.At(i));
+    return text;
+}
+
+// Appends comments to a file with the real tool.
+void AppendComments(const wxString& path, const std::vector<std::string>& entries)
+{
+    wxString command = "vorbiscomment -a";
+    for (const std::string& entry : entries)
+        command += " -t " + test::Quoted(wxString::FromUTF8(entry));
+    ASSERT_EQ(0, test::RunShell(command + " " + test::Quoted(path)));
+}
+
+// Gives the page at offset page a valid checksum again.
+void Reseal(Bytes& bytes, size_t page)
+{
+    const size_t count = bytes[page + 26];
+    size_t end = page + 27 + count;
+    for (size_t i = 0; i < count; ++i)
+        end += bytes[page + 27 + i];
+    std::fill(bytes.begin() + long(page) + 22, bytes.begin() + long(page) + 26, 0);
+    uint32_t crc = 0;
+    for (size_t i = page; i < end && i < bytes.size(); ++i) {
+        crc ^= uint32_t(bytes[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        bytes[page + 22 + i] = uint8_t(crc >> (8 * i));
+}
+
+// How many files the folder holds.
+size_t FilesIn(const test::TempDir& dir)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dir.Path(), &files);
+    return files.size();
+}
+
+class OggSave : public testing::Test
+{
+protected:
+    test::TempDir dir;
+};
+
+TEST(OggRead, GettersAndPropertiesMatchTheReaders)
+{
+    for (const char* name : {"song_tagged.ogg", "song_plain.ogg", "song_coverart.ogg", "song_picture.ogg"}) {
+        SCOPED_TRACE(name);
+        const wxString path = media::Made(name);
+        OGGHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        vorbis::ExpectGettersMatch(file, Comments(path));
+        EXPECT_FALSE(file.IsProtected());
+
+        const std::string info = std::string(media::Python(R"(
+import sys
+from mutagen.oggvorbis import OggVorbis
+f = OggVorbis(sys.argv[1])
+print('%d %d %d' % (f.info.sample_rate, f.info.channels, f.info.bitrate))
+)", path).utf8_str());
+        int rate = 0, channels = 0, bitrate = 0;
+        ASSERT_EQ(3, std::sscanf(info.c_str(), "%d %d %d", &rate, &channels, &bitrate)) << info;
+        EXPECT_EQ(rate, file.GetSampleRate());
+        EXPECT_EQ(channels, file.GetChannels());
+        EXPECT_EQ(bitrate, file.GetBitrate());
+        EXPECT_EQ(3, file.GetDuration()); // 132300 samples at 44100 Hz
+        EXPECT_EQ(int(test::ReadBytes(path).size() * 8 / 132300), file.GetBitsPerSample());
+    }
+}
+
+TEST_F(OggSave, NewTitleKeepsItsPlaceAndEveryOtherPage)
+{
+    const wxString path = dir.File("old.ogg");
+    ASSERT_EQ(0, test::RunShell("oggenc -Q -s 4242 -c ARTIST=First -c TITLE=Old -c ALBUM=Last -o " +
+                                test::Quoted(path) + " " + test::Quoted(media::Made("song.wav"))));
+    const std::vector<Page> before = Pages(path);
+    const std::string pcm = PcmDigest(path);
+    ASSERT_GT(before.size(), 3u);
+
+    OGGHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.GetTitle();
+    EXPECT_EQ("Old", media::Utf8(file.GetValueBuffer().Data()));
+    file.SetTitle(L"New");
+    ASSERT_TRUE(file.Save(nullptr));
+
+    EXPECT_EQ((Entries{"ARTIST=First", "TITLE=New", "ALBUM=Last"}), Comments(path));
+    EXPECT_EQ("", OgginfoProblems(path));
+    EXPECT_EQ(pcm, PcmDigest(path));
+    const std::vector<Page> after = Pages(path);
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_EQ(before[0], after[0]);
+    EXPECT_EQ(before[1].header, after[1].header);
+    EXPECT_TRUE(after[1].checksumOk);
+    EXPECT_NE(before[1].payload, after[1].payload);
+    for (size_t i = 2; i < after.size(); ++i)
+        EXPECT_EQ(before[i], after[i]) << "page " << i;
+
+    // The handler follows its file: a second change is saved over the first.
+    file.SetAlbum(L"");
+    file.SetArtist(L"Ünïcödé");
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ((Entries{"ARTIST=Ünïcödé", "TITLE=New"}), Comments(path));
+    EXPECT_EQ("", OgginfoProblems(path));
+    EXPECT_EQ(pcm, PcmDigest(path));
+}
+
+TEST_F(OggSave, UnchangedFileIsWrittenBackByteForByte)
+{
+    const wxString path = media::CopyTo(dir, "song_tagged.ogg");
+    const Bytes original = test::ReadBytes(path);
+    OGGHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ(original, test::ReadBytes(path));
+
+    // Rewriting the comments keeps the entries and their order; names come out upper-case.
+    file.SetComment(L"Changed");
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ((Entries{"ALBUMARTIST=Various Fixtures", "TRACKTOTAL=12", "COMPOSER=Jane Composer",
+                       "COMMENT=Changed", "TITLE=Sine Song", "ARTIST=Test Artist", "GENRE=Jazz", "DATE=2009",
+                       "ALBUM=Fixture Album", "TRACKNUMBER=3"}),
+              Comments(path));
+    EXPECT_EQ("", OgginfoProblems(path));
+}
+
+TEST_F(OggSave, ToAnotherTarget)
+{
+    const wxString path = media::CopyTo(dir, "song_tagged.ogg");
+    const Bytes original = test::ReadBytes(path);
+    const wxString target = dir.File("other.ogg");
+    OGGHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    file.SetGenre(L"Blues");
+    ASSERT_TRUE(file.Save(target.wc_str()));
+    EXPECT_EQ(original, test::ReadBytes(path));
+    EXPECT_EQ("GENRE=Blues", Comments(target)[6]);
+
+    // Still pending for the handler's own file.
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(path));
+}
+
+// Comment packets whose length is a multiple of 255 need a final lacing value of 0.
+TEST_F(OggSave, CommentPacketOnALacingBoundary)
+{
+    for (const uint32_t packetLength : {254u, 255u, 256u, 510u}) {
+        SCOPED_TRACE(packetLength);
+        const wxString path = media::CopyTo(dir, "song_plain.ogg");
+        const Bytes bytes = test::ReadBytes(path);
+        const size_t second = 27 + bytes[26] + bytes[27]; // the first page holds one packet
+        const size_t packet = second + 27 + bytes[second + 26];
+        const uint32_t vendor = bytes[packet + 7] | bytes[packet + 8] << 8;
+        // type and "vorbis", vendor, count, one entry "TITLE=..." and the framing byte
+        const uint32_t fixed = 7 + 4 + vendor + 4 + 4 + 6 + 1;
+        ASSERT_GT(packetLength, fixed);
+        const std::wstring title(packetLength - fixed, L'a');
+
+        OGGHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        file.SetTitle(title.c_str());
+        ASSERT_TRUE(file.Save(nullptr));
+
+        const std::vector<Page> pages = Pages(path);
+        ASSERT_GT(pages.size(), 1u);
+        std::string lacing;
+        for (uint32_t left = packetLength; left >= 255; left -= 255)
+            lacing += "255,";
+        lacing += std::to_string(packetLength % 255) + ",";
+        EXPECT_EQ(lacing, pages[1].lacing.substr(0, lacing.size()));
+        EXPECT_EQ("", OgginfoProblems(path));
+        EXPECT_EQ(Entries{"TITLE=" + std::string(title.begin(), title.end())}, Comments(path));
+    }
+}
+
+// A large comment header pushes the setup header over onto the third page.
+TEST_F(OggSave, SetupHeaderContinuingOnTheNextPage)
+{
+    const wxString path = media::CopyTo(dir, "song_tagged.ogg");
+    const Bytes picture = RandomBytes(46000, 7);
+    AppendComments(path, {"COVERART=" + Base64(picture, dir), "COVERARTMIME=application/octet-stream"});
+    std::vector<Page> before = Pages(path);
+    ASSERT_GT(before.size(), 2u);
+    ASSERT_EQ("255", before[1].lacing.substr(before[1].lacing.size() - 3)); // continues
+    const std::string pcm = PcmDigest(path);
+
+    OGGHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    EXPECT_EQ(picture, PictureBytes(file.GetAlbumArt()));
+    EXPECT_EQ("application/octet-stream", Mime(file.GetAlbumArt()));
+    file.SetTitle(L"Still on one page");
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", OgginfoProblems(path));
+    std::vector<Page> after = Pages(path);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 2; i < after.size(); ++i)
+        EXPECT_EQ(before[i], after[i]) << "page " << i;
+
+    // Without the picture the page shrinks; the continued setup header stays whole.
+    ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", OgginfoProblems(path));
+    EXPECT_EQ(pcm, PcmDigest(path));
+    const Entries comments = Comments(path);
+    EXPECT_EQ(10u, comments.size());
+    EXPECT_EQ("TITLE=Still on one page", comments[4]);
+    after = Pages(path);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 2; i < after.size(); ++i)
+        EXPECT_EQ(before[i], after[i]) << "page " << i;
+}
+
+TEST_F(OggSave, CoverArtWithoutMimeTypeIsJpegAndGainsOne)
+{
+    const wxString path = media::CopyTo(dir, "song_tagged.ogg");
+    const wxString cover = media::Made("cover.jpg");
+    AppendComments(path, {"COVERART=" + vorbis::Base64Of(cover)});
+
+    OGGHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    ASSERT_TRUE(file.HasAlbumArt());
+    EXPECT_EQ("image/jpeg", Mime(file.GetAlbumArt()));
+    EXPECT_TRUE(file.GetAlbumArt()->description.Equals(u"Front Cover"));
+    EXPECT_EQ(test::ReadBytes(cover), PictureBytes(file.GetAlbumArt()));
+
+    file.SetTitle(L"With its type");
+    ASSERT_TRUE(file.Save(nullptr));
+    const Entries comments = Comments(path);
+    ASSERT_EQ(12u, comments.size());
+    EXPECT_EQ("COVERART=" + vorbis::Base64Of(cover), comments[10]);
+    EXPECT_EQ("COVERARTMIME=image/jpeg", comments[11]);
+    EXPECT_EQ("", OgginfoProblems(path));
+}
+
+TEST_F(OggSave, CoverIsReplacedAndRemoved)
+{
+    const wxString path = media::CopyTo(dir, "song_coverart.ogg");
+    OGGHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    EXPECT_EQ(test::ReadBytes(media::Made("cover.jpg")), PictureBytes(file.GetAlbumArt()));
+
+    const wxString gif = media::Made("photo.gif");
+    ASSERT_TRUE(file.SetAlbumArtFromFile(gif.wc_str()));
+    ASSERT_TRUE(file.Save(nullptr));
+    Entries comments = Comments(path);
+    ASSERT_EQ(12u, comments.size());
+    EXPECT_EQ("COVERART=" + vorbis::Base64Of(gif), comments[10]);
+    EXPECT_EQ("COVERARTMIME=image/gif", comments[11]);
+    EXPECT_EQ("", OgginfoProblems(path));
+    OGGHandler again(path.wc_str());
+    ASSERT_TRUE(again.Read(true));
+    EXPECT_EQ(test::ReadBytes(gif), PictureBytes(again.GetAlbumArt()));
+    EXPECT_EQ("image/gif", Mime(again.GetAlbumArt()));
+
+    ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
+    EXPECT_FALSE(file.HasAlbumArt());
+    ASSERT_TRUE(file.Save(nullptr));
+    comments = Comments(path);
+    EXPECT_EQ(10u, comments.size());
+    for (const std::string& entry : comments)
+        EXPECT_EQ(std::string::npos, entry.find("COVERART")) << entry;
+    EXPECT_EQ("", OgginfoProblems(path));
+}
+
+TEST_F(OggSave, CoverTooLargeForOnePageIsRefused)
+{
+    const wxString path = media::CopyTo(dir, "song_plain.ogg");
+    const Bytes original = test::ReadBytes(path);
+    OGGHandler file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+
+    // The setters refuse what cannot fit even before base64.
+    const Bytes huge = RandomBytes(56001, 1);
+    EXPECT_FALSE(file.SetAlbumArt(huge.data(), uint32_t(huge.size()), kImageJpeg));
+    EXPECT_FALSE(file.HasAlbumArt());
+    const wxString hugeFile = dir.File("huge.jpg");
+    ASSERT_TRUE(test::WriteBytes(hugeFile, huge));
+    EXPECT_FALSE(file.SetAlbumArtFromFile(hugeFile.wc_str()));
+
+    // 50000 bytes pass the setter, but their base64 text overflows the page.
+    const Bytes large = RandomBytes(50000, 2);
+    ASSERT_TRUE(file.SetAlbumArt(large.data(), uint32_t(large.size()), kImageJpeg));
+    file.SetTitle(L"Never written");
+    EXPECT_FALSE(file.Save(nullptr));
+    EXPECT_EQ(original, test::ReadBytes(path));
+    EXPECT_EQ(2u, FilesIn(dir)); // the file and huge.jpg
+
+    // The handler is unharmed: a picture that fits is saved with the pending title.
+    const Bytes fits = RandomBytes(40000, 3);
+    ASSERT_TRUE(file.SetAlbumArt(fits.data(), uint32_t(fits.size()), kImageGif));
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ("", OgginfoProblems(path));
+    OGGHandler again(path.wc_str());
+    ASSERT_TRUE(again.Read(true));
+    EXPECT_EQ(fits, PictureBytes(again.GetAlbumArt()));
+    EXPECT_EQ("image/gif", Mime(again.GetAlbumArt()));
+    again.GetTitle();
+    EXPECT_EQ("Never written", media::Utf8(again.GetValueBuffer().Data()));
+}
+
+TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
+{
+    test::TempDir dir;
+    const Bytes good = test::ReadBytes(media::Made("song_tagged.ogg"));
+    const size_t second = 27 + good[26] + good[27];
+    const size_t packet = second + 27 + good[second + 26];
+    const uint32_t vendor = good[packet + 7] | good[packet + 8] << 8;
+    // Damage in the comment page gets a valid checksum, so that the damage itself is what is found.
+    auto with = [&](size_t at, std::initializer_list<uint8_t> values) {
+        Bytes bytes = good;
+        std::copy(values.begin(), values.end(), bytes.begin() + long(at));
+        if (at >= second)
+            Reseal(bytes, second);
+        return bytes;
+    };
+    Bytes badChecksum = good;
+    badChecksum[second + 22] ^= 1;
+
+    // A comment header that goes on over two pages, as the real tool writes it.
+    const wxString spanning = media::CopyTo(dir, "song_tagged.ogg", "spanning.ogg");
+    AppendComments(spanning, {"COVERART=" + Base64(RandomBytes(60000, 4), dir)});
+    const Bytes twoPages = test::ReadBytes(spanning);
+    ASSERT_EQ(11u, Comments(spanning).size());
+    wxRemoveFile(spanning);
+    wxRemoveFile(dir.File("bytes.bin"));
+
+    const std::vector<std::pair<std::string, Bytes>> damaged = {
+        {"empty", Bytes()},
+        {"cut in the first page", Bytes(good.begin(), good.begin() + 40)},
+        {"cut after the first page", Bytes(good.begin(), good.begin() + long(second))},
+        {"cut in the comment page", Bytes(good.begin(), good.begin() + long(packet) + 100)},
+        {"second capture pattern broken", with(second, {'X'})},
+        {"second page of another stream", with(second + 14, {0x55})},
+        {"second page continues a packet", with(second + 5, {1})},
+        {"comment page checksum wrong", badChecksum},
+        {"not a comment header", with(packet, {5})},
+        {"vendor length past the packet", with(packet + 7, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"comment count past the packet", with(packet + 11 + vendor, {0, 0, 0, 0x10})},
+        {"entry length past the packet", with(packet + 15 + vendor, {0x00, 0xFF, 0xFF, 0xFF})},
+        {"not a Vorbis stream", with(28, {'o', 'p', 'u', 's'})},
+        {"comment header over two pages", twoPages},
+    };
+    for (const auto& damage : damaged) {
+        const wxString path = dir.File("damaged.ogg");
+        ASSERT_TRUE(test::WriteBytes(path, damage.second));
+        OGGHandler file(path.wc_str());
+        EXPECT_FALSE(file.Read(true)) << damage.first;
+        file.SetTitle(L"Never written");
+        EXPECT_FALSE(file.Save(nullptr)) << damage.first;
+        EXPECT_EQ(damage.second, test::ReadBytes(path)) << damage.first;
+        EXPECT_EQ(1u, FilesIn(dir)) << damage.first;
+    }
+}
+
+} // namespace

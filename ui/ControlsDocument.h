@@ -1,0 +1,147 @@
+#pragma once
+// The skin: Controls.xml from the graphics folder, parsed once at start-up and
+// read by every window while it builds itself. Questions are asked by name: a
+// container (a top-level element named after a window, "Dialogs" by default)
+// and a role inside it. Every lookup takes the first element of that exact
+// name. A document that did not load answers every question as missing, so
+// the program runs with unstyled windows. Read-only after loading; GUI thread.
+//
+// The readers of fonts, colours, frames and other styles are implemented in
+// ControlsDocumentStyles.cpp.
+
+#include "ui/BitmapFrame.h"
+#include "ui/FontSpec.h"
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+#include <wx/xml/xml.h>
+
+class wxWindow;
+
+// Skin "ID" attributes hold the command id minus this offset.
+const int SKIN_ID_OFFSET = 5999;
+
+// The look of a content grid, read from a container's "grid" element. The
+// reader overwrites only what it finds, so the caller's values stay for the rest.
+struct GridStyle
+{
+    int titleAlignment = 0;  // sizer alignment flags
+    int cellAlignment = 0;
+    int leftMargin = 0;
+    int columnWidth = 0;
+    int rowHeight = 0;
+    wxFont titleFont;
+    wxFont cellFont;
+    wxColour titleTextColour;
+    wxColour cellTextColour;
+    wxColour cellTextColour2;
+    wxColour selectedCellTextColour;
+    wxColour backgroundColour;
+    wxColour selectedBackgroundColour;
+    wxColour playingBackgroundColour;
+    wxBitmap titleBackground;
+    wxBitmap background;
+    wxBitmap selectedBackground;
+    wxBitmap focusedBackground;
+    wxBitmap playingBackground;
+    wxBitmap thumbnailBackground;
+};
+
+class ControlsDocument : public wxXmlDocument
+{
+public:
+    // Empty and not loaded; published through GetControlsDocument.
+    ControlsDocument();
+    ~ControlsDocument() override;
+    ControlsDocument(const ControlsDocument&) = delete;
+    ControlsDocument& operator=(const ControlsDocument&) = delete;
+
+    // Loads "Controls.xml" from the graphics folder as UTF-8; the answer is
+    // also kept as the loaded flag. A parse error is reported in the log.
+    bool Load();
+    bool IsLoaded() const { return m_loaded; }
+
+    // The first top-level element of that name, or, with a sub-name, the
+    // first child of that name inside it; null when missing or not loaded.
+    wxXmlNode* FindContainer(const wxString& name, const wxString& subName = wxString()) const;
+
+    // The "Name" of the first "String" of "StringResources" with that "Key";
+    // the key itself when there is none. Not translated here.
+    wxString GetString(const wxString& key) const;
+    // The leading decimal number of the element's "Value"; 0 when missing.
+    int GetValue(const wxString& container, const wxString& element) const;
+    // "Width" and "Height" of the container's "MinSize", also given to the
+    // window as its minimum size; (0, 0) and the window untouched when missing.
+    wxSize GetMinSize(wxWindow* window, const wxString& container) const;
+
+    // Switches: true when the root holds an element of that name.
+    bool SupportsDLNA() const;
+    bool DontCreatePlaylists() const;
+    bool IgnoreBlankCD() const;
+
+    // Appends the non-empty "Name" of every "Effect" of "EditEffects" in
+    // document order; false when the skin has no "EditEffects".
+    bool GetEditEffects(wxArrayString& effects) const;
+
+    // The first child of "MediaTypeTool" in "Frame" that has an "ID"; id gets
+    // its command id. Null, with id SKIN_ID_OFFSET, when there is none.
+    wxXmlNode* GetMediaTypeToolId(int& id) const;
+    // The first child of element that has an "ID"; id gets its command id.
+    // Null, with id SKIN_ID_OFFSET, when there is none.
+    static wxXmlNode* FindItemId(wxXmlNode* element, int& id);
+
+    // Fonts. ReadFontSpec resets the record and fills it from the child of
+    // that name (false, with the defaults, when there is none); the font map
+    // adapts face and size to this system. GetFont reads from a container or
+    // a sub-container of it; false, with the record untouched, when missing.
+    static bool ReadFontSpec(wxXmlNode* parent, FontSpec& spec, const wxString& element);
+    bool GetFont(const wxString& container, const wxString& subContainer, FontSpec& spec,
+                 const wxString& element) const;
+
+    // Colours: "Red", "Green" and "Blue" of the child (absent parts 0),
+    // opaque; invalid when the child or the container is missing.
+    static wxColour ReadColour(wxXmlNode* parent, const wxString& element);
+    wxColour GetColour(const wxString& container, const wxString& element) const;
+
+    // Fills the slots its "ITEM"s name and, with margins, the sides its
+    // "MARGINS" gives; false when the container or the frame is missing.
+    bool GetBitmapFrame(const wxString& container, FrameGraphics& names, FrameMargins* margins = nullptr,
+                        const wxString& frameElement = wxS("BitmapFrame")) const;
+    // Full path of the "BACKGROUND" graphic of the container's "BitmapFrame";
+    // empty when there is none.
+    wxString GetBackgroundGraphic(const wxString& container) const;
+
+    // The container's "StatusBar": its graphic's plain name, the margins and
+    // the font of its "Font" child; false when missing.
+    bool GetStatusBarStyle(wxString& graphic, int& verticalMargin, int& leftMargin, FontSpec& font,
+                           const wxString& container) const;
+    // "Left" and "Top" of the container's "ButtonMargins"; -1 for each one
+    // that is absent.
+    wxPoint GetButtonMargins(const wxString& container) const;
+    // The container's "grid": alignments, sizes and background pictures, the
+    // title text colour, and with the fonts asked for those fonts; with the
+    // cell font also the cell colours and the container's background colours.
+    // False when the container or "grid" is missing.
+    bool GetGridStyle(GridStyle& style, const wxString& container, bool withTitleFont, bool withCellFont) const;
+
+    // Sizer alignment flags of the skin's words, each found anywhere in the
+    // upper-cased text ("CENTER_VERTICAL" thus also centres horizontally).
+    static int ReadAlignmentFlags(const wxString& words);
+
+private:
+    bool HasSwitch(const wxString& name) const;
+
+    bool m_loaded = false;
+};
+
+// The application's skin document; null before it exists and after it is gone.
+ControlsDocument* GetControlsDocument();
+
+// Loads the picture named by the element's attribute from the graphics
+// folder; an absent or empty attribute leaves the bitmap as it was.
+void LoadSkinBitmapAttr(wxBitmap& bitmap, wxXmlNode* element, const wxString& graphicsFolder,
+                        const wxString& attribute);

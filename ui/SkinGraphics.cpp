@@ -1,0 +1,29 @@
+#include "ui/SkinGraphics.h"
+
+#include "core/GraphicsFolder.h"
+#include "core/ProgramFolders.h"
+
+#include <wx/bitmap.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+wxString FindSkinGraphic(const wxString& name)
+{
+    if (const GraphicsFolder* folder = GetGraphicsFolderInstance())
+        return folder->FindGraphicsFile(name);
+    return JoinPath(GetGraphicsFolder(), name);
+}
+
+bool LoadSkinBitmap(wxBitmap& bitmap, const wxString& path)
+{
+    bitmap = wxBitmap();
+    if (path.empty() || !wxFileName::FileExists(path))
+        return false;
+    wxLogNull quiet;
+    wxImage image;
+    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY))
+        return false;
+    bitmap = wxBitmap(image);
+    return bitmap.IsOk();
+}
