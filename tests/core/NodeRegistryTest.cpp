@@ -2,10 +2,12 @@
 // default set, their headings, numbering and tree order, and the lookups.
 
 #include "core/NodeRegistry.h"
+#include "tests/common/TestSupport.h"
 #include "tests/core/NodeFakes.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/ffile.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
@@ -69,6 +71,13 @@ public:
         wxStringInputStream in(xml);
         EXPECT_TRUE(m_doc.Load(in));
     }
+    static Skin FromFile(const wxString& path)
+    {
+        wxFFile file(path, "rb");
+        wxString xml;
+        EXPECT_TRUE(file.IsOpened() && file.ReadAll(&xml, wxConvUTF8)) << path;
+        return Skin(xml);
+    }
     const wxXmlNode* Nodes() const
     {
         for (const wxXmlNode* child = m_doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
@@ -107,6 +116,19 @@ TEST(NodeRegistry, HeadingIsBoundToTheNextNodeOfTheSkin)
     EXPECT_EQ(HeadingOf(registry, registry.GetNode(0)), wxS("Online"));
     EXPECT_EQ(HeadingOf(registry, registry.GetNode(1)), wxString());
     EXPECT_EQ(registry.GetNode(0)->GetKindBits(), ZoltNode::KIND_FACEBOOK | ZoltNode::KIND_INTERNET);
+}
+
+TEST(NodeRegistry, TheShippedSkinListsTheLibraryAndTheSharingSites)
+{
+    Registry registry;
+    const Skin skin = Skin::FromFile(test::SourceDir() + wxS("/resources/graphics/Controls.xml"));
+    registry.LoadNodes(skin.Nodes());
+    EXPECT_EQ(registry.Names(),
+              (std::vector<wxString>{wxS("My Computer"), wxS("Facebook"), wxS("Flickr"), wxS("Picasa Web Albums"),
+                                     wxS("YouTube"), wxS("Twitter"), wxS("MySpace"), wxS("Shutterfly"),
+                                     wxS("Kodak Gallery"), wxS("Walmart Photo Center")}));
+    EXPECT_EQ(HeadingOf(registry, registry.GetNode(0)), wxS("My media"));
+    EXPECT_EQ(HeadingOf(registry, registry.GetNode(1)), wxS("Sharing sites"));
 }
 
 TEST(NodeRegistry, NodesStandInCategoryOrderWhateverTheSkinsOrder)
