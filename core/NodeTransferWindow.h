@@ -7,8 +7,9 @@
 //
 // Threads: the transfer thread reaches the window through the node (a row
 // done, the thread's end), so every operation but OpenWindow and
-// DestroyWindow may be called from a worker thread; the window does its work
-// on the GUI thread (CallAfter or a posted event).
+// DestroyWindow may be called from a worker thread, which holds the node's
+// lock meanwhile; the window does its work on the GUI thread (CallAfter or a
+// posted event) and never waits for it.
 
 class NodeTransferWindow
 {
