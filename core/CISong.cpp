@@ -2,6 +2,8 @@
 
 #include "core/ZoltNode.h"
 
+#include <wx/log.h>
+
 namespace {
 
 const wxString kCleanedLabel = wxS("%%CleanedByAMG%%");
@@ -41,6 +43,7 @@ void CISong::CopyTo(ContentItem* target) const
     song->m_album = m_album;
     song->m_artist = m_artist;
     song->m_genre = m_genre;
+    song->m_genreImagePath.clear();
     song->m_composer = m_composer;
     song->m_year = m_year;
     song->m_duration = m_duration;
@@ -125,7 +128,47 @@ void CISong::SetAlbumArtist(const wxChar* albumArtist)
 
 void CISong::SetGenre(const wxChar* genre)
 {
-    SetUnlessNull(m_genre, genre);
+    if (!genre)
+        return;
+    m_genre = genre;
+    m_genreImagePath.clear();
+}
+
+wxString CISong::GetGenreImagePath()
+{
+    if (m_genreImagePath.empty())
+        m_genreImagePath = ZoltNode::GetGenreImagePath(m_genre);
+    return m_genreImagePath;
+}
+
+wxString CISong::GetCoverPath() const
+{
+    wxString path;
+    if (!GetOwner() || !ZoltNode::GetAlbumCoverPath(m_album, path))
+        return wxString();
+    return path;
+}
+
+wxImage CISong::GetCoverImage() const
+{
+    const wxString path = GetCoverPath();
+    if (path.empty())
+        return wxImage();
+    wxLogNull quiet;
+    return wxImage(path, wxBITMAP_TYPE_ANY);
+}
+
+bool CISong::SetCoverFromFile(const wxString& fileName)
+{
+    if (!GetOwner() || fileName.empty())
+        return false;
+    wxLogNull quiet;
+    return SetCoverImage(wxImage(fileName, wxBITMAP_TYPE_ANY));
+}
+
+bool CISong::SetCoverImage(const wxImage& image)
+{
+    return GetOwner() && GetOwner()->SaveAlbumCover(m_album, image);
 }
 
 void CISong::SetComposer(const wxChar* composer)

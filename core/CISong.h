@@ -6,6 +6,8 @@
 
 #include "core/ContentItem.h"
 
+#include <wx/image.h>
+
 class CISong : public ContentItem
 {
 public:
@@ -13,6 +15,7 @@ public:
     explicit CISong(const wxString& path);
 
     ContentItem* Clone() const override;
+    // All fields but the cached genre picture, which the copy asks again.
     void CopyTo(ContentItem* target) const override;
     // Also searches artist, genre, album, composer, comment, year, album
     // artist and the file's extension.
@@ -39,7 +42,11 @@ public:
     wxString GetAlbumArtist() const { return m_albumArtist; }
     void SetAlbumArtist(const wxChar* albumArtist);
     wxString GetGenre() const { return m_genre; }
+    // Also forgets the cached genre picture.
     void SetGenre(const wxChar* genre);
+    // The library's picture path (or picture name) for the genre, asked once
+    // per genre.
+    wxString GetGenreImagePath();
     wxString GetComposer() const { return m_composer; }
     void SetComposer(const wxChar* composer);
     wxString GetYear() const { return m_year; }
@@ -59,11 +66,22 @@ public:
     int GetTrack() const { return m_track; }
     void SetTrack(int track) { m_track = track; }
 
+    // The cover file the library records for the song's album; empty without
+    // owner or cover.
+    wxString GetCoverPath() const;
+    // The cover picture, or an invalid image.
+    wxImage GetCoverImage() const;
+    // Makes the picture in the file (any type), or the image, the album's
+    // cover, unless the album has one already. False without owner.
+    bool SetCoverFromFile(const wxString& fileName);
+    bool SetCoverImage(const wxImage& image);
+
 private:
     wxString m_album;
     wxString m_artist;
     wxString m_albumArtist;
     wxString m_genre;
+    wxString m_genreImagePath;
     int m_duration = 0;
     int m_bitRate = 0;
     int m_track = 0;

@@ -1,11 +1,14 @@
 // Content items: the tag-cleaned label of songs, editability, searching,
-// keywords, copying, and the operations that go through the owner node.
+// keywords, copying, and the operations that go through the owner node or
+// the library.
 
 #include "core/CIPhoto.h"
 #include "core/CISong.h"
 #include "core/CIVideo.h"
 #include "core/DLNAItemRef.h"
+#include "core/NodeRegistry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/NodeFakes.h"
 #include "tests/core/TestNode.h"
 
 #include <gtest/gtest.h>
@@ -474,4 +477,48 @@ TEST(ContentItem, TouchStampsIncrease)
     EXPECT_EQ(b.GetUseStamp(), a.GetUseStamp() + 1);
     a.Touch();
     EXPECT_GT(a.GetUseStamp(), b.GetUseStamp());
+}
+
+TEST(ContentItem, SongCoverAndGenrePictureComeFromTheLibrary)
+{
+    NodeRegistry registry;
+    auto* library = new test::FakeLibrary;
+    auto* node = new test::KindNode(ZoltNode::KIND_DISK);
+    registry.AddNode(library);
+    registry.AddNode(node);
+
+    CISong song(wxS("/m/a.mp3"));
+    song.SetAlbum(wxS("Blue Train"));
+    song.SetGenre(wxS("Jazz"));
+    EXPECT_EQ(song.GetGenreImagePath(), wxS("picture of Jazz"));
+    song.SetGenre(wxS("Blues"));
+    EXPECT_EQ(song.GetGenreImagePath(), wxS("picture of Blues")) << "a new genre forgets the cached picture";
+
+    // Without owner the song has no cover and cannot set one.
+    const wxImage red = Gradient(20, 10);
+    EXPECT_EQ(song.GetCoverPath(), wxString());
+    EXPECT_FALSE(song.SetCoverImage(red));
+
+    song.SetOwner(node);
+    EXPECT_EQ(song.GetCoverPath(), wxString());
+    EXPECT_FALSE(song.GetCoverImage().IsOk());
+    EXPECT_FALSE(song.SetCoverFromFile(wxS("/nowhere/cover.png")));
+    ASSERT_TRUE(song.SetCoverImage(red));
+    const wxString cover = song.GetCoverPath();
+    EXPECT_TRUE(cover.StartsWith(node->GetAlbumCoversFolder()));
+    EXPECT_EQ(song.GetCoverImage().GetSize(), wxSize(20, 10));
+
+    // The album keeps its first cover.
+    test::TempDir dir;
+    const wxString file = dir.File(wxS("other.png"));
+    ASSERT_TRUE(Gradient(8, 8).SaveFile(file, wxBITMAP_TYPE_PNG));
+    EXPECT_FALSE(song.SetCoverFromFile(file));
+    EXPECT_EQ(song.GetCoverPath(), cover);
+
+    // A song of another album takes a cover from a file of any type.
+    CISong other(wxS("/m/b.mp3"));
+    other.SetOwner(node);
+    other.SetAlbum(wxS("Kind of Blue"));
+    ASSERT_TRUE(other.SetCoverFromFile(file));
+    EXPECT_EQ(other.GetCoverImage().GetSize(), wxSize(8, 8));
 }
