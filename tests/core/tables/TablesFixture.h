@@ -4,6 +4,7 @@
 
 #include "tests/core/LibraryFixture.h"
 
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 namespace test {
@@ -41,6 +42,31 @@ protected:
                                                 ShellQuote(dateTaken), ShellQuote(path))),
                       0);
         }
+        return path;
+    }
+
+    // A copy of a media fixture at a path under the media folder, folders made as needed.
+    wxString CopyMedia(const wxString& fixture, const wxString& relativePath)
+    {
+        const wxString path = m_media.File(relativePath);
+        wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(wxCopyFile(test::FixturePath(fixture), path));
+        return path;
+    }
+    // A file of the given length that takes no disk space.
+    wxString MakeSparseFile(const wxString& relativePath, wxFileOffset length)
+    {
+        const wxString path = m_media.File(relativePath);
+        EXPECT_EQ(RunShell(wxString::Format("truncate -s %lld %s", static_cast<long long>(length), ShellQuote(path))), 0);
+        return path;
+    }
+    // The first bytes of a fixture: a file the tables accept but below 10240 bytes.
+    wxString MakeSmallCopy(const wxString& fixture, const wxString& relativePath, int length)
+    {
+        const wxString path = m_media.File(relativePath);
+        EXPECT_EQ(RunShell(wxString::Format("head -c %d %s > %s", length, ShellQuote(test::FixturePath(fixture)),
+                                            ShellQuote(path))),
+                  0);
         return path;
     }
 
