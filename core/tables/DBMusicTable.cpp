@@ -146,14 +146,23 @@ bool DBMusicTable::RelocateMissingSong(CISong* song)
     return true;
 }
 
+bool DBMusicTable::ReadInto(CISong* song, bool wholeRow)
+{
+    // A whole row read without an item of the caller's is read and dropped.
+    CISong* read = ReadSong(song, wholeRow);
+    if (read != song)
+        delete read;
+    return read != nullptr;
+}
+
 bool DBMusicTable::GetSongByPath(const wxString& path, CISong* song, bool wholeRow)
 {
-    return Select(wxS("WHERE SongFilePath = ?"), {path}) && ReadSong(song, wholeRow);
+    return Select(wxS("WHERE SongFilePath = ?"), {path}) && ReadInto(song, wholeRow);
 }
 
 bool DBMusicTable::GetSongById(int id, CISong* song, bool wholeRow)
 {
-    return Select(wxS("WHERE SongID = ?"), {id}) && ReadSong(song, wholeRow);
+    return Select(wxS("WHERE SongID = ?"), {id}) && ReadInto(song, wholeRow);
 }
 
 bool DBMusicTable::DeleteSongByPath(const wxString& path)

@@ -38,4 +38,7 @@ public:
     // above its old folder; the item takes the path when found. Trims
     // trailing blanks off the item's artist, album and title either way.
     static bool RelocateMissingSong(CISong* song);
+
+private:
+    bool ReadInto(CISong* song, bool wholeRow);
 };

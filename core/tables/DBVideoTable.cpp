@@ -144,14 +144,23 @@ void DBVideoTable::ReadThumbnail(wxSQLite3ResultSet& row, CIVideo& video)
     video.SetThumbnailData(copy, width, height);
 }
 
+bool DBVideoTable::ReadInto(CIVideo* video, bool wholeRow)
+{
+    // A whole row read without an item of the caller's is read and dropped.
+    CIVideo* read = ReadVideo(video, wholeRow);
+    if (read != video)
+        delete read;
+    return read != nullptr;
+}
+
 bool DBVideoTable::GetVideoByPath(const wxString& path, CIVideo* video, bool wholeRow)
 {
-    return Select(wxS("WHERE VideoFilePath = ?"), {path}) && ReadVideo(video, wholeRow);
+    return Select(wxS("WHERE VideoFilePath = ?"), {path}) && ReadInto(video, wholeRow);
 }
 
 bool DBVideoTable::GetVideoById(int id, CIVideo* video, bool wholeRow)
 {
-    return Select(wxS("WHERE VideoID = ?"), {id}) && ReadVideo(video, wholeRow);
+    return Select(wxS("WHERE VideoID = ?"), {id}) && ReadInto(video, wholeRow);
 }
 
 bool DBVideoTable::DeleteVideoByPath(const wxString& path)

@@ -34,6 +34,7 @@ public:
     static void SetVideoKeywords(CIVideo* video, const wxString& text);
 
 private:
+    bool ReadInto(CIVideo* video, bool wholeRow);
     // TNWidth to Thumbnail, as both the insert and the update write them.
     static void AppendDetails(SQLParams& params, const CIVideo& video);
     static void ReadThumbnail(wxSQLite3ResultSet& row, CIVideo& video);

@@ -1,12 +1,9 @@
 // Photo albums, video albums and playlists over a copy of the installed
 // template.
 
-#include "core/CISong.h"
-#include "core/CIVideo.h"
 #include "core/tables/DBAlbums.h"
-#include "core/tables/DBMusicTable.h"
 #include "core/tables/DBPictureTable.h"
-#include "core/tables/DBVideoTable.h"
+#include "tests/core/tables/MediaRows.h"
 #include "tests/core/tables/TablesFixture.h"
 
 namespace {
@@ -22,20 +19,13 @@ protected:
         EXPECT_TRUE(pictures.AddPicture(path, record));
         return path;
     }
-    wxString AddVideo(const wxString& name)
+    template <class Rows>
+    wxString AddRow(const wxString& name)
     {
-        const wxString path = CopyMedia(wxS("video.mp4"), name);
-        CIVideo video;
-        DBVideoTable videos(&m_library);
-        EXPECT_TRUE(videos.AddVideo(path, &video));
-        return path;
-    }
-    wxString AddSong(const wxString& name)
-    {
-        const wxString path = CopyMedia(wxS("song_tagged.ogg"), name);
-        CISong song;
-        DBMusicTable songs(&m_library);
-        EXPECT_TRUE(songs.AddSong(path, &song));
+        const wxString path = CopyMedia(Rows::Fixture, name);
+        typename Rows::Item item;
+        typename Rows::Table table(&m_library);
+        EXPECT_TRUE(Rows::Add(table, path, &item));
         return path;
     }
 };
@@ -114,8 +104,8 @@ TEST_F(Albums, MembersListInOrderAndLeaveWithTheirRowOrGroup)
 TEST_F(Albums, EachKindKeepsItsOwnGroupsAndMembers)
 {
     const wxString photo = AddPhoto(wxS("p.jpg"));
-    const wxString video = AddVideo(wxS("v.mp4"));
-    const wxString song = AddSong(wxS("s \"1\".ogg"));
+    const wxString video = AddRow<test::VideoRows>(wxS("v.mp4"));
+    const wxString song = AddRow<test::SongRows>(wxS("s \"1\".ogg"));
     DBAlbums albums(&m_library);
     for (int kind : {DBAlbums::KindPhoto, DBAlbums::KindVideo, DBAlbums::KindPlaylist}) {
         albums.SetKind(kind);
@@ -166,9 +156,9 @@ TEST_F(Albums, EachKindKeepsItsOwnGroupsAndMembers)
 
 TEST_F(Albums, SongsLeaveEveryPlaylistAndAMissingRowEndsTheListing)
 {
-    const wxString first = AddSong(wxS("1.ogg"));
-    const wxString second = AddSong(wxS("2.ogg"));
-    const wxString third = AddSong(wxS("3.ogg"));
+    const wxString first = AddRow<test::SongRows>(wxS("1.ogg"));
+    const wxString second = AddRow<test::SongRows>(wxS("2.ogg"));
+    const wxString third = AddRow<test::SongRows>(wxS("3.ogg"));
     DBAlbums playlists(&m_library);
     playlists.SetKind(DBAlbums::KindPlaylist);
     for (const wxString name : {wxS("Mix"), wxS("Party")}) {

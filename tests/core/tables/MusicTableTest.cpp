@@ -6,8 +6,6 @@
 #include "core/tables/DBMusicTable.h"
 #include "tests/core/tables/TablesFixture.h"
 
-#include <climits>
-#include <memory>
 
 namespace {
 
@@ -80,33 +78,6 @@ TEST_F(MusicTable, TagsTravelToTheRowAndBackWithQuotesAndYearTexts)
     read.SetTrack(4);
     ASSERT_TRUE(songs.UpdateSong(&read));
     EXPECT_EQ(Cli(wxS("SELECT Title, Track FROM MUSIC")), wxS("Renamed|4"));
-
-    EXPECT_FALSE(songs.GetSongByPath(path, nullptr, false));
-    CISong idOnly;
-    ASSERT_TRUE(songs.GetSongById(1, &idOnly, false));
-    EXPECT_EQ(idOnly.GetId(), 1);
-    EXPECT_EQ(idOnly.GetPath(), wxString());
-}
-
-TEST_F(MusicTable, SmallSongsKeepTheirEditsAndFilesPast2GiBTheirLength)
-{
-    const wxString small = MakeSmallCopy(wxS("song_id3v23.mp3"), wxS("small.mp3"), 5000);
-    const wxString large = MakeSparseFile(wxS("large.flac"), wxFileOffset(3) << 30);
-    DBMusicTable songs(&m_library);
-    for (const wxString& path : {small, large}) {
-        CISong song;
-        ASSERT_TRUE(songs.AddSong(path, &song));
-        song.SetTitle(wxS("Edited"));
-        EXPECT_TRUE(songs.UpdateSong(&song));
-    }
-    EXPECT_EQ(Cli(wxS("SELECT Title, FileSize FROM MUSIC ORDER BY SongID")), wxS("Edited|5000\nEdited|3221225472"));
-    CISong read;
-    ASSERT_TRUE(songs.GetSongByPath(large, &read, true));
-    EXPECT_EQ(read.GetFileSize(), INT_MAX);
-
-    CISong missing(m_media.File(wxS("missing.mp3")));
-    EXPECT_FALSE(songs.InsertSong(&missing));
-    EXPECT_FALSE(songs.UpdateSong(&missing));
 }
 
 TEST_F(MusicTable, AMovedSongIsFoundWhereItsTagsPutIt)
@@ -190,21 +161,6 @@ TEST_F(MusicTable, GenresAreListedOnceEach)
     ASSERT_EQ(genres.size(), 2u);
     EXPECT_EQ(genres[0], wxS("Rock"));
     EXPECT_EQ(genres[1], wxString());
-}
-
-TEST_F(MusicTable, ARefusedInsertIsReportedWithItsStatement)
-{
-    test::RecordingUserInterface ui;
-    m_library.GetConnection()->ExecuteUpdate(
-        wxS("CREATE TRIGGER refuse BEFORE INSERT ON MUSIC BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const wxString path = CopyMedia(wxS("song_tagged.ogg"), wxS("song.ogg"));
-    CISong song;
-    DBMusicTable songs(&m_library);
-    EXPECT_FALSE(songs.AddSong(path, &song));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.StartsWith(wxS("Error updating Database: SQLITE_CONSTRAINT\nINSERT INTO MUSIC")));
-    EXPECT_EQ(ui.messages[0].caption, wxS("Database Error"));
-    EXPECT_EQ(Count(wxS("MUSIC")), 0);
 }
 
 } // namespace

@@ -9,9 +9,7 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 
-#include <climits>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -155,48 +153,6 @@ TEST_F(VideoTable, DetailsTravelWithQuotesAndOnlyACleanedFlagOfOneCounts)
     }
 }
 
-TEST_F(VideoTable, ReadingWithoutTheWholeRowGivesOnlyTheId)
-{
-    const wxString path = CopyMedia(wxS("video.mpg"), wxS("clip.mpg"));
-    CIVideo video;
-    DBVideoTable videos(&m_library);
-    ASSERT_TRUE(videos.AddVideo(path, &video));
-
-    EXPECT_FALSE(videos.GetVideoByPath(path, nullptr, false));
-    CIVideo idOnly;
-    ASSERT_TRUE(videos.GetVideoByPath(path, &idOnly, false));
-    EXPECT_EQ(idOnly.GetId(), 1);
-    EXPECT_EQ(idOnly.GetPath(), wxString());
-
-    // With no item to fill, the whole row comes back as a new one.
-    ASSERT_TRUE(videos.Select());
-    std::unique_ptr<CIVideo> made(videos.ReadVideo(nullptr, true));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->GetPath(), path);
-    EXPECT_EQ(videos.ReadVideo(nullptr, true), nullptr);
-}
-
-TEST_F(VideoTable, EditsOfSmallVideosAreSavedAndFilesPast2GiBKeepTheirLength)
-{
-    const wxString small = MakeSmallCopy(wxS("video.mp4"), wxS("small.mp4"), 5000);
-    const wxString large = MakeSparseFile(wxS("large.mp4"), wxFileOffset(3) << 30);
-    DBVideoTable videos(&m_library);
-    for (const wxString& path : {small, large}) {
-        CIVideo video;
-        ASSERT_TRUE(videos.AddVideo(path, &video));
-        video.SetTitle(wxS("Edited"));
-        EXPECT_TRUE(videos.UpdateVideo(&video));
-    }
-    EXPECT_EQ(Cli(wxS("SELECT Title, FileSize FROM VIDEOS ORDER BY VideoID")),
-              wxS("Edited|5000\nEdited|3221225472"));
-    CIVideo read;
-    ASSERT_TRUE(videos.GetVideoByPath(large, &read, true));
-    EXPECT_EQ(read.GetFileSize(), INT_MAX);
-
-    CIVideo missing(m_media.File(wxS("missing.mp4")));
-    EXPECT_FALSE(videos.UpdateVideo(&missing));
-}
-
 TEST_F(VideoTable, ARowWhoseFileIsGoneIsRemovedWithItsAlbumMemberships)
 {
     const wxString gone = CopyMedia(wxS("video.mp4"), wxS("gone \"1\".mp4"));
@@ -226,21 +182,6 @@ TEST_F(VideoTable, ARowWhoseFileIsGoneIsRemovedWithItsAlbumMemberships)
     EXPECT_EQ(Count(wxS("VIDEOS")), 0);
     EXPECT_EQ(Count(wxS("VideoAlbum")), 0);
     EXPECT_EQ(Count(wxS("VideoAlbumMaster")), 1);
-}
-
-TEST_F(VideoTable, ARefusedInsertIsReportedAndWritesNothing)
-{
-    test::RecordingUserInterface ui;
-    m_library.GetConnection()->ExecuteUpdate(
-        wxS("CREATE TRIGGER refuse BEFORE INSERT ON VIDEOS BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const wxString path = CopyMedia(wxS("video.mp4"), wxS("clip.mp4"));
-    CIVideo video;
-    DBVideoTable videos(&m_library);
-    EXPECT_FALSE(videos.AddVideo(path, &video));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, wxS("Error updating Database: SQLITE_CONSTRAINT"));
-    EXPECT_EQ(ui.messages[0].caption, wxS("Database Error"));
-    EXPECT_EQ(Count(wxS("VIDEOS")), 0);
 }
 
 } // namespace
