@@ -2,18 +2,17 @@
 // photo files taken in with their rows, deletion to the trash, albums by name
 // and the music views' columns.
 
-#include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/DBMusicColumns.h"
 #include "core/ThreadRegistry.h"
 #include "core/library/NodeDB.h"
 #include "tests/core/LibraryFixture.h"
+#include "tests/devices/disk/TopWindowNotices.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
-#include <wx/frame.h>
 #include <wx/wxsqlite3.h>
 
 #include <memory>
@@ -204,25 +203,7 @@ TEST_F(NodeDBTest, DeletingTheNodeMidScanWaitsForTheScan)
 class NodeDBGui : public NodeDBTest
 {
 protected:
-    void SetUp() override
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("top"));
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Bind(wxEVT_CONTENT_LIST_UPDATED, [this](wxCommandEvent& event) {
-            m_notices.push_back(event.GetInt());
-            m_nodes.push_back(event.GetClientData());
-        });
-    }
-    void TearDown() override
-    {
-        wxTheApp->SetTopWindow(nullptr);
-        m_frame->Destroy();
-        test::PumpEventsOnce();
-    }
-
-    wxFrame* m_frame = nullptr;
-    std::vector<int> m_notices;
-    std::vector<void*> m_nodes;
+    test::TopWindowNotices m_notices;
 };
 
 TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
@@ -239,15 +220,14 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     ASSERT_NE(photos, nullptr);
     EXPECT_EQ(node.LoadPhotos(nullptr), photos);
     photos->StopLoader();
-    ASSERT_TRUE(test::PumpUntil([&] { return m_notices.size() >= 3 && photos->GetCount() == 1200; }));
-    for (int i = 0; i < 20; ++i)
-        test::PumpEventsOnce();
+    ASSERT_TRUE(test::PumpUntil([&] { return m_notices.mediaTypes.size() >= 3 && photos->GetCount() == 1200; }));
+    m_notices.Drain();
     EXPECT_EQ(node.LoadPhotos(nullptr), photos);
     photos->StopLoader();
 
     // After the 501st and the 1,002nd photo, and at the end.
-    EXPECT_EQ(m_notices, (std::vector<int>{1, 1, 1}));
-    EXPECT_EQ(m_nodes, (std::vector<void*>(3, &node)));
+    EXPECT_EQ(m_notices.mediaTypes, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(m_notices.nodes, (std::vector<void*>(3, &node)));
     EXPECT_EQ(photos->GetCount(), 1200);
     EXPECT_EQ(photos->GetMediaType(), 1);
     int fullReads = 0;

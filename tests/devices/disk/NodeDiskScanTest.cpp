@@ -1,7 +1,6 @@
 // The disk node's folder walk: what it lists, what it skips, when the top
 // window hears of it, and that a node waits for its scan before it goes.
 
-#include "core/AppEvents.h"
 #include "core/CISong.h"
 #include "core/ContentList.h"
 #include "core/ThreadRegistry.h"
@@ -9,12 +8,12 @@
 #include "devices/disk/NodeDisk.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/Sandbox.h"
+#include "tests/devices/disk/TopWindowNotices.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 
 #include <unistd.h>
 
@@ -198,39 +197,19 @@ TEST_F(NodeDiskScan, DeletingTheNodeMidScanWaitsForTheScan)
 class NodeDiskScanGui : public NodeDiskScan
 {
 protected:
-    void SetUp() override
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("top"));
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Bind(wxEVT_CONTENT_LIST_UPDATED, [this](wxCommandEvent& event) {
-            m_notices.push_back(event.GetInt());
-            m_nodes.push_back(event.GetClientData());
-        });
-    }
-    void TearDown() override
-    {
-        wxTheApp->SetTopWindow(nullptr);
-        m_frame->Destroy();
-        test::PumpEventsOnce();
-    }
-
     std::vector<int> ScanAndCollect(NodeDisk& node, size_t expected)
     {
-        m_notices.clear();
-        m_nodes.clear();
+        m_notices.Clear();
         node.SetRootPath(m_tree.Root());
         EXPECT_NE(node.LoadMusic(nullptr), nullptr);
-        EXPECT_TRUE(test::PumpUntil([&] { return !node.IsLoading() && m_notices.size() >= expected; }));
-        for (int i = 0; i < 20; ++i)
-            test::PumpEventsOnce();  // nothing more may come
-        for (void* data : m_nodes)
+        EXPECT_TRUE(test::PumpUntil([&] { return !node.IsLoading() && m_notices.mediaTypes.size() >= expected; }));
+        m_notices.Drain();
+        for (void* data : m_notices.nodes)
             EXPECT_EQ(data, &node);
-        return m_notices;
+        return m_notices.mediaTypes;
     }
 
-    wxFrame* m_frame = nullptr;
-    std::vector<int> m_notices;
-    std::vector<void*> m_nodes;
+    test::TopWindowNotices m_notices;
 };
 
 TEST_F(NodeDiskScanGui, NoticesComeAtTheBatchSizesAndOnceAtTheEnd)
