@@ -1,6 +1,7 @@
 #include "app/ZoltTreeCtl.h"
 
 #include "app/ZoltTreeCtlEvent.h"
+#include "app/ZoltTreeDropTarget.h"
 #include "ui/FontSpec.h"
 #include "ui/SkinGraphics.h"
 
@@ -45,6 +46,7 @@ bool ZoltTreeCtl::Create(wxWindow* parent, wxWindowID id, const wxPoint& positio
     if (!wxControl::Create(parent, id, position, size, wxVSCROLL | wxBORDER_NONE, wxDefaultValidator,
                            wxS("ZoltTreeCtl")))
         return false;
+    SetDropTarget(new ZoltTreeDropTarget(this));
     return true;
 }
 
