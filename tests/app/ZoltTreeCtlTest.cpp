@@ -2,7 +2,7 @@
 
 #include "tests/app/TreeFixture.h"
 
-#include <wx/dcscreen.h>
+#include <algorithm>
 
 namespace {
 
@@ -244,6 +244,116 @@ TEST_F(ZoltTreeCtlGui, NodeImagesShowChildrenSelectionAndStatus)
     }
     // Below the last row.
     EXPECT_EQ(Pixel(image, TREE_WIDTH / 2, y + 5), background);
+}
+
+TEST_F(ZoltTreeCtlGui, HeadingsSitOnPlainBandsAndAreCentredOrAtTheMargin)
+{
+    ASSERT_TRUE(StyleTree());
+    const wxColour tile(0, 128, 0);
+    m_tree->SetBackgroundBitmap(WritePicture(wxS("tile.png"), 7, 7, tile));
+    const wxColour text(255, 0, 255);
+    const wxColour shadow(0, 255, 255);
+    m_tree->AddHeading(wxS("MMMM"));
+    m_tree->AppendItem(wxS("Library"), nullptr);
+    m_tree->AddHeading(wxS("MMMM"));
+
+    struct Case
+    {
+        const char* justification;
+        bool centred;
+    };
+    for (const Case& c : {Case{"LEFT", false}, Case{"RIGHT", false}, Case{"CENTER", true}}) {
+        SCOPED_TRACE(c.justification);
+        ASSERT_TRUE(LoadSkin(wxString::Format(wxS("<Skin><TreeCtl><StaticFont Size=\"10\" Weight=\"BOLD\" "
+                                                 "Justification=\"%s\"><TextColor1 Red=\"255\" Blue=\"255\"/>"
+                                                 "<TextColor2 Green=\"255\" Blue=\"255\"/></StaticFont>"
+                                                 "</TreeCtl></Skin>"),
+                                              c.justification)));
+        FontSpec font;
+        ASSERT_TRUE(m_document.GetFont(wxS("TreeCtl"), wxString(), font, wxS("StaticFont")));
+        m_tree->SetHeadingFont(font);
+        const wxImage image = Snapshot();
+
+        const int width = m_tree->GetClientSize().x;
+        for (const int top : {0, HEADING_ROW + NODE_ROW}) {
+            // The band above a heading is the plain colour, over the width.
+            for (const int x : {1, width / 2, width - 2})
+                EXPECT_EQ(Pixel(image, x, top + 3), wxColour(219, 219, 219)) << top;
+            int left = width;
+            int right = -1;
+            bool shadowSeen = false;
+            for (int y = top + 8; y < top + HEADING_ROW; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const wxColour pixel = Pixel(image, x, y);
+                    if (pixel == text) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                    shadowSeen = shadowSeen || pixel == shadow;
+                }
+            ASSERT_LT(left, right) << top;
+            EXPECT_TRUE(shadowSeen);
+            if (c.centred) {
+                EXPECT_NEAR(left, width - 1 - right, 3);
+                EXPECT_GT(left, MARGIN + 10);
+            } else {
+                EXPECT_GE(left, MARGIN);
+                EXPECT_LE(left, MARGIN + 3);
+            }
+        }
+        // The node's gap and the margins beside it show the tiled picture.
+        EXPECT_EQ(Pixel(image, width / 2, HEADING_ROW + 1), tile);
+        EXPECT_EQ(Pixel(image, 2, HEADING_ROW + 12), tile);
+    }
+}
+
+TEST_F(ZoltTreeCtlGui, ScrollingMovesInWholeRows)
+{
+    ASSERT_TRUE(StyleTree());
+    m_tree->SetHeadingGap(14);  // a heading row of 30 against node rows of 24
+    const int headingRow = 14 + HEADING_HEIGHT;
+    m_tree->AddHeading(wxS("Sources"));
+    for (int i = 0; i < 3; ++i)
+        m_tree->AppendItem(wxString::Format(wxS("Node %d"), i), nullptr);
+
+    // Everything fits: nothing scrolls.
+    m_tree->ScrollTo(50);
+    EXPECT_EQ(m_tree->GetScrollOffset(), 0);
+
+    for (int i = 3; i < 30; ++i)
+        m_tree->AppendItem(wxString::Format(wxS("Node %d"), i), nullptr);
+    const int total = headingRow + 30 * NODE_ROW;
+    EXPECT_EQ(m_tree->GetTotalHeight(), total);
+    EXPECT_EQ(m_tree->GetScrollRange(wxVERTICAL), total);
+    EXPECT_EQ(m_tree->GetScrollThumb(wxVERTICAL), m_tree->GetClientSize().y);
+
+    const int limit = total - m_tree->GetClientSize().y;
+    const int lastTop = headingRow + (limit - headingRow + NODE_ROW - 1) / NODE_ROW * NODE_ROW;
+    struct Step
+    {
+        wxEventType type;
+        int position;
+        int offset;  // after the repaint
+    };
+    const Step steps[] = {
+        {wxEVT_SCROLLWIN_LINEDOWN, 0, headingRow},  // the second row, whatever its height
+        {wxEVT_SCROLLWIN_LINEDOWN, 0, headingRow + NODE_ROW},
+        {wxEVT_SCROLLWIN_LINEUP, 0, headingRow},
+        {wxEVT_SCROLLWIN_PAGEDOWN, 0, headingRow + 3 * NODE_ROW},
+        {wxEVT_SCROLLWIN_PAGEUP, 0, headingRow},
+        {wxEVT_SCROLLWIN_THUMBTRACK, headingRow + 5, headingRow + NODE_ROW},
+        // Limited to what does not fit, then on to the next row boundary.
+        {wxEVT_SCROLLWIN_THUMBRELEASE, 100000, lastTop},
+        {wxEVT_SCROLLWIN_THUMBTRACK, -5, 0},
+    };
+    for (const Step& step : steps) {
+        wxScrollWinEvent event(step.type, step.position, wxVERTICAL);
+        m_tree->GetEventHandler()->ProcessEvent(event);
+        Snapshot();
+        EXPECT_EQ(m_tree->GetScrollOffset(), step.offset) << step.type << " " << step.position;
+        // The toolkit keeps its thumb within the range.
+        EXPECT_EQ(m_tree->GetScrollPos(wxVERTICAL), std::min(step.offset, limit));
+    }
 }
 
 } // namespace
