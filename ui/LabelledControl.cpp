@@ -3,15 +3,32 @@
 #include "ui/ControlsDocument.h"
 #include "ui/wxTrnspStaticText.h"
 
-#include <wx/sizer.h>
-
-wxTrnspStaticText* AddControlLabel(wxBoxSizer* sizer, wxWindow* control, const wxString& labelKey,
-                                   const wxString& labelText, const wxString& container, int labelBorder)
+void LabelClickHandler::Attach(wxTrnspStaticText* label)
 {
-    sizer->Add(control, 0, 0, 0);
-    auto* label = new wxTrnspStaticText(control->GetParent(), wxID_ANY, labelKey, labelText, container,
-                                        wxDefaultPosition, wxDefaultSize, 0, wxS("staticText"));
-    sizer->Add(label, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, labelBorder);
+    m_label = label;
+    label->Bind(wxEVT_LEFT_UP, &LabelClickHandler::OnLeftUp, this);
+}
+
+bool LabelClickHandler::IsLabelEnabled() const
+{
+    return m_label->GetEnabled();
+}
+
+void LabelClickHandler::OnLeftUp(wxMouseEvent& event)
+{
+    // A disabled label swallows the click in its own handler.
+    event.Skip();
+    if (IsLabelEnabled())
+        OnLabelClick();
+}
+
+void LabelledControl::AddControlAndLabel(wxWindow* control, const wxString& labelKey, const wxString& labelText,
+                                         const wxString& container, int labelBorder)
+{
+    Add(control, 0, 0, 0);
+    m_label = new wxTrnspStaticText(control->GetParent(), wxID_ANY, labelKey, labelText, container,
+                                    wxDefaultPosition, wxDefaultSize, 0, wxS("staticText"));
+    Add(m_label, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, labelBorder);
 
     control->SetBackgroundStyle(wxBG_STYLE_COLOUR);
     if (const ControlsDocument* document = GetControlsDocument()) {
@@ -19,5 +36,15 @@ wxTrnspStaticText* AddControlLabel(wxBoxSizer* sizer, wxWindow* control, const w
         if (background.IsOk())
             control->SetBackgroundColour(background);
     }
-    return label;
+    Layout();
+}
+
+void LabelledControl::SetLabel(const wxString& labelKey)
+{
+    m_label->SetLabel(labelKey);
+}
+
+void LabelledControl::SetFont(const wxFont& font)
+{
+    m_label->SetFont(font);
 }

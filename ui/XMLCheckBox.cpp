@@ -1,6 +1,5 @@
 #include "ui/XMLCheckBox.h"
 
-#include "ui/LabelledControl.h"
 #include "ui/VDCheckBox.h"
 #include "ui/wxTrnspStaticText.h"
 
@@ -15,17 +14,13 @@ const int LABEL_BORDER = 2;
 void CBClickEvtHandler::Attach(VDCheckBox* box, wxTrnspStaticText* label)
 {
     m_box = box;
-    m_label = label;
-    label->Bind(wxEVT_LEFT_UP, &CBClickEvtHandler::OnLeftUp, this);
+    LabelClickHandler::Attach(label);
     label->Bind(wxEVT_ENTER_WINDOW, &CBClickEvtHandler::OnEnterOrLeave, this);
     label->Bind(wxEVT_LEAVE_WINDOW, &CBClickEvtHandler::OnEnterOrLeave, this);
 }
 
-void CBClickEvtHandler::OnLeftUp(wxMouseEvent& event)
+void CBClickEvtHandler::OnLabelClick()
 {
-    event.Skip();
-    if (!m_label->GetEnabled())
-        return;
     m_box->SetValue(!m_box->GetValue());
     wxCommandEvent click(wxEVT_CHECKBOX, m_box->GetId());
     click.SetInt(m_box->GetValue() ? 1 : 0);
@@ -36,7 +31,7 @@ void CBClickEvtHandler::OnLeftUp(wxMouseEvent& event)
 void CBClickEvtHandler::OnEnterOrLeave(wxMouseEvent& event)
 {
     event.Skip();
-    if (!m_label->GetEnabled())
+    if (!IsLabelEnabled())
         return;
     const bool value = m_box->GetValue();
     m_box->SetValue(!value);
@@ -45,13 +40,11 @@ void CBClickEvtHandler::OnEnterOrLeave(wxMouseEvent& event)
 
 XMLCheckBox::XMLCheckBox(wxWindow* parent, wxWindowID id, const wxString& labelKey, const wxString& labelText,
                          const wxString& container, const wxPoint&, const wxSize&, long style)
-    : wxBoxSizer(wxHORIZONTAL)
 {
     m_box = new VDCheckBox(parent, id, wxString(), wxString(), wxDefaultPosition, wxDefaultSize,
                            style | wxTRANSPARENT_WINDOW);
-    m_label = AddControlLabel(this, m_box, labelKey, labelText, container, LABEL_BORDER);
+    AddControlAndLabel(m_box, labelKey, labelText, container, LABEL_BORDER);
     m_clickHandler.Attach(m_box, m_label);
-    Layout();
 }
 
 void XMLCheckBox::SetValue(bool value)
@@ -68,16 +61,6 @@ void XMLCheckBox::Enable(bool enable)
 {
     m_box->Enable(enable);
     m_label->Enable(enable);
-}
-
-void XMLCheckBox::SetLabel(const wxString& labelKey)
-{
-    m_label->SetLabel(labelKey);
-}
-
-void XMLCheckBox::SetFont(const wxFont& font)
-{
-    m_label->SetFont(font);
 }
 
 void XMLCheckBox::Show(bool show)

@@ -1,31 +1,28 @@
 #pragma once
-// The skinned check box: a native box without text and a separate
-// transparent label styled from a skin container. It is a sizer, placed by
-// its owner; the box and the label are children of the parent window. A
-// click on the label toggles the box as a click on the box would, unless the
-// label is disabled. GUI thread.
+// The skinned check box: a native box without text and a separate clickable
+// label styled from a skin container. It is a sizer, placed by its owner. A
+// click on the label toggles the box as a click on the box would; hovering
+// over the label repaints the box. GUI thread.
 
-#include <wx/event.h>
-#include <wx/sizer.h>
+#include "ui/LabelledControl.h"
 
 class VDCheckBox;
-class wxTrnspStaticText;
 
-// Passes clicks on the label on to the box; hovering repaints the box.
-class CBClickEvtHandler : public wxEvtHandler
+class CBClickEvtHandler : public LabelClickHandler
 {
 public:
     void Attach(VDCheckBox* box, wxTrnspStaticText* label);
 
+protected:
+    void OnLabelClick() override;
+
 private:
-    void OnLeftUp(wxMouseEvent& event);
     void OnEnterOrLeave(wxMouseEvent& event);
 
     VDCheckBox* m_box = nullptr;
-    wxTrnspStaticText* m_label = nullptr;
 };
 
-class XMLCheckBox : public wxBoxSizer
+class XMLCheckBox : public LabelledControl
 {
 public:
     // Position and size are not used: the owner places the sizer.
@@ -37,17 +34,13 @@ public:
     bool GetValue() const;
     // Box and label.
     void Enable(bool enable = true);
-    void SetLabel(const wxString& labelKey);
-    void SetFont(const wxFont& font);
     void Show(bool show = true);
     void Hide() { Show(false); }
     bool IsShown() const;
 
     VDCheckBox* GetBox() const { return m_box; }
-    wxTrnspStaticText* GetLabel() const { return m_label; }
 
 private:
-    wxTrnspStaticText* m_label;
     VDCheckBox* m_box;
     CBClickEvtHandler m_clickHandler;
 

@@ -1,6 +1,5 @@
 #include "ui/XMLRadioButton.h"
 
-#include "ui/LabelledControl.h"
 #include "ui/VDRadioButton.h"
 #include "ui/wxTrnspStaticText.h"
 
@@ -15,14 +14,12 @@ const int LABEL_BORDER = 5;
 void ClickEvtHandler::Attach(VDRadioButton* radio, wxTrnspStaticText* label)
 {
     m_radio = radio;
-    m_label = label;
-    label->Bind(wxEVT_LEFT_UP, &ClickEvtHandler::OnLeftUp, this);
+    LabelClickHandler::Attach(label);
 }
 
-void ClickEvtHandler::OnLeftUp(wxMouseEvent& event)
+void ClickEvtHandler::OnLabelClick()
 {
-    event.Skip();
-    if (!m_label->GetEnabled() || m_radio->GetValue())
+    if (m_radio->GetValue())
         return;
     m_radio->SetValue(true);
     wxCommandEvent click(wxEVT_RADIOBUTTON, m_radio->GetId());
@@ -34,13 +31,11 @@ void ClickEvtHandler::OnLeftUp(wxMouseEvent& event)
 XMLRadioButton::XMLRadioButton(wxWindow* parent, wxWindowID id, const wxString& labelKey,
                                const wxString& labelText, const wxString& container, const wxPoint&,
                                const wxSize&, long style)
-    : wxBoxSizer(wxHORIZONTAL)
 {
     m_radio = new VDRadioButton(parent, id, wxString(), wxString(), wxDefaultPosition, wxDefaultSize,
                                 style | wxTRANSPARENT_WINDOW);
-    m_label = AddControlLabel(this, m_radio, labelKey, labelText, container, LABEL_BORDER);
+    AddControlAndLabel(m_radio, labelKey, labelText, container, LABEL_BORDER);
     m_clickHandler.Attach(m_radio, m_label);
-    Layout();
 }
 
 XMLRadioButton::XMLRadioButton(wxWindow* parent, wxWindowID id, const wxString& labelKey,
@@ -68,14 +63,4 @@ void XMLRadioButton::Disable()
 {
     m_radio->Disable();
     m_label->Disable();
-}
-
-void XMLRadioButton::SetLabel(const wxString& labelKey)
-{
-    m_label->SetLabel(labelKey);
-}
-
-void XMLRadioButton::SetFont(const wxFont& font)
-{
-    m_label->SetFont(font);
 }

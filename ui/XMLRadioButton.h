@@ -1,30 +1,26 @@
 #pragma once
 // The skinned radio button: a native radio button without text and a
-// separate transparent label styled from a skin container. It is a sizer,
-// placed by its owner; the button and the label are children of the parent
-// window. A click on the label selects an unselected button as a click on
-// the button would, unless the label is disabled. GUI thread.
+// separate clickable label styled from a skin container. It is a sizer,
+// placed by its owner. A click on the label selects an unselected button as
+// a click on the button would. GUI thread.
 
-#include <wx/event.h>
-#include <wx/sizer.h>
+#include "ui/LabelledControl.h"
 
 class VDRadioButton;
-class wxTrnspStaticText;
 
-// Passes clicks on the label on to the radio button.
-class ClickEvtHandler : public wxEvtHandler
+class ClickEvtHandler : public LabelClickHandler
 {
 public:
     void Attach(VDRadioButton* radio, wxTrnspStaticText* label);
 
-private:
-    void OnLeftUp(wxMouseEvent& event);
+protected:
+    void OnLabelClick() override;
 
+private:
     VDRadioButton* m_radio = nullptr;
-    wxTrnspStaticText* m_label = nullptr;
 };
 
-class XMLRadioButton : public wxBoxSizer
+class XMLRadioButton : public LabelledControl
 {
 public:
     // Position and size are not used: the owner places the sizer. The style
@@ -41,14 +37,10 @@ public:
     void Enable(bool enable = true);
     // The radio button, and the label greyed.
     void Disable();
-    void SetLabel(const wxString& labelKey);
-    void SetFont(const wxFont& font);
 
     VDRadioButton* GetRadioButton() const { return m_radio; }
-    wxTrnspStaticText* GetLabel() const { return m_label; }
 
 private:
-    wxTrnspStaticText* m_label;
     VDRadioButton* m_radio;
     ClickEvtHandler m_clickHandler;
 
