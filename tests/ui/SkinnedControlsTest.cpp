@@ -187,7 +187,10 @@ TEST_F(SkinnedControlsGui, CaptionedButtonsTakeTheButtonFontWhateverSizeIsAsked)
     EXPECT_EQ(bare->GetCaptionFont()->GetPointSize(), 8);
 }
 
-TEST_F(SkinnedControlsGui, ClickingACheckBoxLabelTogglesTheBoxOnceUnlessDisabled)
+// Real clicks need the display to themselves.
+using LabelClicksScreenGui = SkinnedControlsGui;
+
+TEST_F(LabelClicksScreenGui, ClickingACheckBoxLabelTogglesTheBoxOnceUnlessDisabled)
 {
     const int id = 10016;
     auto* check = new XMLCheckBox(m_frame, id, wxS("Save Login and Password"), wxS("Save"), wxS("Dialogs"));
@@ -222,7 +225,7 @@ TEST_F(SkinnedControlsGui, ClickingACheckBoxLabelTogglesTheBoxOnceUnlessDisabled
     EXPECT_TRUE(check->IsShown());
 }
 
-TEST_F(SkinnedControlsGui, ClickingARadioLabelSelectsItOnlyWhenUnselected)
+TEST_F(LabelClicksScreenGui, ClickingARadioLabelSelectsItOnlyWhenUnselected)
 {
     auto* row = new wxBoxSizer(wxVERTICAL);
     auto* first = new XMLRadioButton(m_frame, 10043, wxS("No Album"), wxS("No Album"), wxRB_GROUP, wxS("Dialogs"));

@@ -107,7 +107,10 @@ TEST_F(SkinnedBasesGui, DialogWithoutParentOpensOverTheTopWindow)
     dialog->Destroy();
 }
 
-TEST_F(SkinnedBasesGui, ReturnAndEscapeClickTheSkinnedButtonsAndEndTheRun)
+// Real key presses need the display to themselves.
+using DialogKeysScreenGui = SkinnedBasesGui;
+
+TEST_F(DialogKeysScreenGui, ReturnAndEscapeClickTheSkinnedButtonsAndEndTheRun)
 {
     struct Case
     {
