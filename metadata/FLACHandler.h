@@ -21,9 +21,9 @@ public:
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;
-    // Pictures over 16,000,000 bytes are refused.
 
 protected:
+    // Pictures over 16,000,000 bytes are refused.
     uint32_t GetPictureLimit() const override;
 
 private:

@@ -75,6 +75,7 @@ public:
 
 protected:
     uint32_t GetPictureLimit() const override;
+
     // Index of the first active frame with that id, or -1.
     int FindFrame(const char16_t* id) const;
     void RemoveFrame(int index);

@@ -22,9 +22,9 @@ public:
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;
-    // Refused when the picture and the rest of the comment page exceed 56000 bytes.
 
 protected:
+    // Refused when the picture and the rest of the comment page exceed 56000 bytes.
     uint32_t GetPictureLimit() const override;
 
 private:
