@@ -61,6 +61,20 @@ bool ThreadRegistry::StopThread(VDThread* thread)
     return registered;
 }
 
+bool ThreadRegistry::ConfirmAndStopThread(VDThread* thread)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_asking || !IsRegistered(thread))
+            return false;
+        m_asking = thread;
+        m_askingFrom = std::this_thread::get_id();
+    }
+    const bool agreed = thread->ConfirmExit();
+    Unpin();
+    return agreed && StopThread(thread);
+}
+
 void ThreadRegistry::RemoveThread(VDThread* thread)
 {
     std::unique_lock<std::mutex> lock(m_lock);

@@ -35,6 +35,12 @@ public:
     // running its exit hook is waited for all the same, so that afterwards
     // nothing of it touches what the caller is about to free.
     bool StopThread(VDThread* thread);
+    // Asks a registered thread whether it may be stopped now and, when it
+    // agrees, stops it as StopThread does. The thread cannot leave the
+    // registry while it is asked, so a thread that ended meanwhile is never
+    // touched. False when it is not registered, refuses, or another question
+    // is being asked.
+    bool ConfirmAndStopThread(VDThread* thread);
     // Removes one entry of the thread; called by the thread in its OnExit.
     void RemoveThread(VDThread* thread);
     // Asks every registered thread in registration order whether the

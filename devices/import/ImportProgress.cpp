@@ -114,15 +114,12 @@ wxSize ImportProgress::DoGetBestSize() const
 void ImportProgress::OnStop(wxCommandEvent&)
 {
     ThreadRegistry* registry = GetThreadRegistry();
+    if (!m_thread || !registry)
+        return;
     // The thread deletes itself when it ends, possibly before the node tree
-    // detaches it: only a thread still registered may be asked anything.
-    if (!m_thread || !registry || !registry->HasThread(m_thread))
-        return;
-    if (!m_thread->ConfirmExit())
-        return;
-    registry->StopThread(m_thread);
-    // It has ended and deleted itself.
-    m_thread = nullptr;
+    // detaches it, so it is asked only through the registry.
+    if (registry->ConfirmAndStopThread(m_thread))
+        m_thread = nullptr;
 }
 
 void ImportProgress::OnScanning(wxCommandEvent& event)

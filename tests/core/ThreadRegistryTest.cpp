@@ -331,3 +331,38 @@ TEST_F(ThreadRegistryTest, StopRacingWithTheThreadsOwnEnd)
 }
 
 } // namespace
+
+TEST_F(ThreadRegistryTest, ConfirmAndStopAsksOnlyARegisteredThreadAndStopsItWhenItAgrees)
+{
+    Probe probe;
+    probe.agree = false;
+    auto* thread = new ProbeThread(probe);
+    ASSERT_TRUE(thread->Start());
+
+    EXPECT_FALSE(registry.ConfirmAndStopThread(thread));
+    EXPECT_EQ(probe.asked, 1);
+    EXPECT_TRUE(registry.HasThread(thread));
+
+    probe.agree = true;
+    EXPECT_TRUE(registry.ConfirmAndStopThread(thread));
+    EXPECT_TRUE(probe.stopSeen);
+    EXPECT_TRUE(probe.destroyed);
+
+    // Gone: neither asked nor stopped.
+    EXPECT_FALSE(registry.ConfirmAndStopThread(thread));
+    EXPECT_EQ(probe.asked, 2);
+}
+
+TEST_F(ThreadRegistryTest, ConfirmAndStopKeepsAThreadEndingDuringTheQuestionAlive)
+{
+    EndsWhileAskedThread::exitedWhileAsked = true;
+    EndsWhileAskedThread::canaryIntact = false;
+    Probe probe;
+    auto* thread = new EndsWhileAskedThread(probe);
+    ASSERT_TRUE(thread->Start());
+
+    registry.ConfirmAndStopThread(thread);
+    EXPECT_FALSE(EndsWhileAskedThread::exitedWhileAsked);
+    EXPECT_TRUE(EndsWhileAskedThread::canaryIntact);
+    EXPECT_TRUE(probe.destroyed);
+}
