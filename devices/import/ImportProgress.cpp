@@ -46,13 +46,7 @@ ImportProgress::ImportProgress(wxWindow* parent, wxWindowID id)
     m_status = CreateProgressText(this, wxS("  "));
     box->Add(m_status, 0, wxEXPAND | wxTOP, 5);
 
-    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    m_stopButton = CreateStopButton(this);
-    buttonRow->Add(m_stopButton, 0, wxALIGN_CENTER_VERTICAL);
-    m_animation = CreateProgressAnimation(this, FindProgressAnimation());
-    if (m_animation)
-        buttonRow->Add(m_animation, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-    box->Add(buttonRow, 0, wxTOP, 5);
+    box->Add(CreateStopRow(this, m_stopButton, m_animation), 0, wxTOP, 5);
 
     static const wxChar* const LABELS[ROW_COUNT] = {wxS("Photos Imported:"), wxS("Videos Imported:"),
                                                     wxS("Audio Imported:")};

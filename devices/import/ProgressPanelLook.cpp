@@ -40,11 +40,6 @@ VDAnimateCtl* CreateProgressAnimation(wxWindow* panel, const wxString& stripPath
     return animation;
 }
 
-wxString FindProgressAnimation()
-{
-    return FindSkinGraphic(ANIMATION_STRIP);
-}
-
 wxString GetProgressAnimationPath()
 {
     return GetGraphicsFolder() + ANIMATION_STRIP;
@@ -63,4 +58,15 @@ void RunProgressAnimation(VDAnimateCtl* animation, bool run)
 VDBitmapButton* CreateStopButton(wxWindow* panel)
 {
     return new VDBitmapButton(panel, PROGRESS_STOP_ID, FindSkinGraphic(wxS("treeprogr_btn_stop.png")));
+}
+
+wxSizer* CreateStopRow(wxWindow* panel, VDBitmapButton*& stopButton, VDAnimateCtl*& animation)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    stopButton = CreateStopButton(panel);
+    row->Add(stopButton, 0, wxALIGN_CENTER_VERTICAL);
+    animation = CreateProgressAnimation(panel, FindSkinGraphic(ANIMATION_STRIP));
+    if (animation)
+        row->Add(animation, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
+    return row;
 }

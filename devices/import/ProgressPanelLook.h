@@ -8,6 +8,7 @@
 class VDAnimateCtl;
 class VDBitmapButton;
 class VDBitmapSizer;
+class wxSizer;
 class wxTrnspStaticText;
 class wxWindow;
 
@@ -24,8 +25,6 @@ wxTrnspStaticText* CreateProgressText(wxWindow* panel, const wxString& key);
 // The busy animation from the strip at that path; null when the strip does
 // not load, so a skin without it still gets a working panel.
 VDAnimateCtl* CreateProgressAnimation(wxWindow* panel, const wxString& stripPath);
-// The strip's path, preferring the language sub-folder.
-wxString FindProgressAnimation();
 // The strip's path straight in the graphics folder.
 wxString GetProgressAnimationPath();
 
@@ -33,3 +32,7 @@ wxString GetProgressAnimationPath();
 void RunProgressAnimation(VDAnimateCtl* animation, bool run);
 
 VDBitmapButton* CreateStopButton(wxWindow* panel);
+
+// The row of the stop button and, 10 px to its right, the busy animation of
+// the strip that prefers the language sub-folder (null when it does not load).
+wxSizer* CreateStopRow(wxWindow* panel, VDBitmapButton*& stopButton, VDAnimateCtl*& animation);

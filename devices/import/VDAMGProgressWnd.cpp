@@ -49,13 +49,8 @@ VDAMGProgressWnd::VDAMGProgressWnd(wxWindow* parent, wxWindowID id)
     m_detailLine = CreateProgressText(this, wxS(" "));
     box->Add(m_detailLine, 0, wxEXPAND | wxBOTTOM, 5);
 
-    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    m_stopButton = CreateStopButton(this);
-    buttonRow->Add(m_stopButton, 0, wxALIGN_CENTER_VERTICAL);
-    m_animation = CreateProgressAnimation(this, FindProgressAnimation());
-    if (m_animation)
-        buttonRow->Add(m_animation, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-    box->Add(buttonRow);
+    VDBitmapButton* stopButton = nullptr;
+    box->Add(CreateStopRow(this, stopButton, m_animation));
 
     frame->Add(box, 1, wxEXPAND | wxALL, 10);
     PushBitmapSizerHandlers(this);

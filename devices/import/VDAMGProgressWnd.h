@@ -10,7 +10,6 @@
 #include <wx/panel.h>
 
 class VDAnimateCtl;
-class VDBitmapButton;
 class wxTrnspStaticText;
 
 class VDAMGProgressWnd : public wxPanel, public ProgressCallback
@@ -45,7 +44,6 @@ private:
 
     wxTrnspStaticText* m_detailLine = nullptr;
     wxTrnspStaticText* m_messageLine = nullptr;
-    VDBitmapButton* m_stopButton = nullptr;
     VDAnimateCtl* m_animation = nullptr;
     int m_total = 0;
     int m_offset = 0;
