@@ -130,13 +130,16 @@ void MediaImportThread::ImportFile(const wxString& path, const wxString& album)
 {
     if (!m_library)
         return;
+    // The first kind the file is of, among the chosen ones, is the only one tried.
     const int types = m_data.m_mediaTypes;
     int mediaType = ContentItem::MEDIA_NONE;
     if ((types & kPhotoBit) && GetPhotoFileType(path) != -1)
         mediaType = ContentItem::MEDIA_PHOTO;
+    else if ((types & kVideoBit) && GetVideoFileType(path) != -1)
+        mediaType = ContentItem::MEDIA_VIDEO;
     else if ((types & kMusicBit) && GetAudioFileType(path) != -1)
         mediaType = ContentItem::MEDIA_MUSIC;
-    if (mediaType == ContentItem::MEDIA_NONE)
+    else
         return;
     if (!wxFileName::IsFileReadable(path)) {
         ++m_unreadable;
@@ -144,17 +147,26 @@ void MediaImportThread::ImportFile(const wxString& path, const wxString& album)
     }
 
     bool added = false;
-    if (mediaType == ContentItem::MEDIA_PHOTO) {
+    int mediaBit = kPhotoBit;
+    switch (mediaType) {
+    case ContentItem::MEDIA_PHOTO:
         // Pictures under the 10240-byte minimum are icons and thumbnails.
         added = !m_library->HasPhotoFile(path) && m_library->AddPhotoFile(path, true);
-    } else {
+        break;
+    case ContentItem::MEDIA_VIDEO:
+        added = !m_library->HasVideoFile(path) && m_library->AddVideoFile(path);
+        mediaBit = kVideoBit;
+        break;
+    default:
         added = !m_library->HasSongFile(path) && m_library->AddSongFile(path);
+        mediaBit = kMusicBit;
+        break;
     }
     if (!added)
         return;
     if (!album.empty())
         FileItem(mediaType, album, path);
-    CountImported(mediaType == ContentItem::MEDIA_PHOTO ? kPhotoBit : kMusicBit);
+    CountImported(mediaBit);
 }
 
 void MediaImportThread::FileItem(int mediaType, const wxString& album, const wxString& path)

@@ -44,6 +44,8 @@ private:
     // main frame offers, in skin order, then the desktop.
     void ScanStandardFolders();
     void ScanFolder(const wxString& folder, bool noAlbums);
+    // Adds the file when it is of a chosen media type and new to the library;
+    // a non-empty album name files it there.
     void ImportFile(const wxString& path, const wxString& album);
     // Files the item into the album of its media type (1, 2 or 3), making
     // the album first when needed.
@@ -57,8 +59,6 @@ private:
     MediaImportData m_data;
     // Items imported since the current folder scan began.
     int m_folderCount = 0;
-    // Whether the folder being scanned files its items into an album.
-    bool m_filing = false;
     int m_unreadable = 0;
     wxEvtHandler* m_sink = nullptr;
 };

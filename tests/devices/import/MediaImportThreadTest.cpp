@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -34,9 +35,9 @@ wxString ShellQuote(const wxString& text)
 }
 
 // The sink: one short word per event, in order of arrival ("S:Trip" for a
-// scanned folder's last component, "C:1/0/0" for counts of photos, videos
-// and songs, "R" for a refresh, "D" for the end). Payloads are deleted here,
-// as the receiver's duty.
+// scanned folder's last component, "C" for counts, "R" for a refresh, "D"
+// for the end); the counts themselves as "photos/videos/songs". Payloads are
+// deleted here, as the receiver's duty.
 class EventTrace : public wxEvtHandler
 {
 public:
@@ -51,7 +52,8 @@ public:
         Bind(wxEVT_IMPORT_COUNTS, [this](wxCommandEvent& event) {
             auto* counts = static_cast<ImportCounts*>(event.GetClientData());
             EXPECT_EQ(event.GetEventObject(), this);
-            Add(wxString::Format("C:%d/%d/%d", counts->m_photos, counts->m_videos, counts->m_songs));
+            m_counts.push_back(wxString::Format("%d/%d/%d", counts->m_photos, counts->m_videos, counts->m_songs));
+            Add(wxS("C"));
             delete counts;
         });
         Bind(wxEVT_REFRESH_CURRENT_VIEW, [this](wxCommandEvent& event) {
@@ -67,11 +69,13 @@ public:
 
     wxString Text() const { return m_text; }
     const std::vector<wxString>& Folders() const { return m_folders; }
+    const std::vector<wxString>& Counts() const { return m_counts; }
     bool IsDone() const { return m_done; }
     void Clear()
     {
         m_text.clear();
         m_folders.clear();
+        m_counts.clear();
         m_done = false;
     }
 
@@ -80,6 +84,7 @@ private:
 
     wxString m_text;
     std::vector<wxString> m_folders;
+    std::vector<wxString> m_counts;
     bool m_done = false;
 };
 
@@ -176,28 +181,42 @@ protected:
     test::TempDir m_media;
 };
 
-TEST_F(MediaImport, FolderRunImportsNewPhotosIntoTheFolderAlbumOnce)
+TEST_F(MediaImport, FolderRunImportsEachNewFileIntoTheFolderAlbumOnce)
 {
     for (const char* name : {"a.jpg", "b.jpg", "c.JPG"})
         Put(wxString("Trip/") + name, wxS("photo_exif.jpg"));
+    Put(wxS("Trip/song.mp3"), wxS("song_id3v24.mp3"));
+    Put(wxS("Trip/clip.avi"), wxS("video.avi"));
     const wxString trip = Media(wxS("Trip"));
 
     Run(FolderRun(trip));
-    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("3"));
-    EXPECT_EQ(Cli(wxS("SELECT AlbumName FROM AlbumMaster")), wxS("Trip"));
-    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM Album")), wxS("3"));
-    EXPECT_EQ(m_trace.Text(), wxS("S:Trip C:1/0/0 C:2/0/0 C:3/0/0 R R D"));
+    EXPECT_EQ(Cli(wxS("SELECT (SELECT count(*) FROM PICTURES), (SELECT count(*) FROM VIDEOS), "
+                      "(SELECT count(*) FROM MUSIC)")),
+              wxS("3|1|1"));
+    EXPECT_EQ(Cli(wxS("SELECT m.AlbumName, count(*) FROM AlbumMaster m JOIN Album a ON a.AlbumID = m.AlbumID "
+                      "UNION ALL SELECT m.AlbumName, count(*) FROM VideoAlbumMaster m "
+                      "JOIN VideoAlbum a ON a.AlbumID = m.AlbumID "
+                      "UNION ALL SELECT m.AlbumName, count(*) FROM PlaylistMaster m "
+                      "JOIN Playlist a ON a.AlbumID = m.AlbumID")),
+              wxS("Trip|3\nTrip|1\nTrip|1"));
+    EXPECT_EQ(m_trace.Text(), wxS("S:Trip C C C C C R R D"));
+    // Each count event carries the three running totals, one more than before.
+    ASSERT_EQ(m_trace.Counts().size(), 5u);
+    EXPECT_EQ(m_trace.Counts().back(), wxS("3/1/1"));
     EXPECT_EQ(m_trace.Folders(), std::vector<wxString>{trip});
-    EXPECT_EQ(m_tree.m_items, std::vector<wxString>{wxS("Trip/1/1")});
-    EXPECT_EQ(m_tree.m_nodes, std::vector<ZoltNode*>{m_library});
+    std::vector<wxString> albums = m_tree.m_items;
+    std::sort(albums.begin(), albums.end());
+    EXPECT_EQ(albums, (std::vector<wxString>{wxS("Trip/1/1"), wxS("Trip/2/1"), wxS("Trip/3/1")}));
+    EXPECT_EQ(m_tree.m_nodes, std::vector<ZoltNode*>(3, m_library));
     EXPECT_EQ(m_library->GetContentList(1)->GetCount(), 3);
 
     // A second run finds everything in the library already.
     Run(FolderRun(trip));
-    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("3"));
-    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM Album")), wxS("3"));
+    EXPECT_EQ(Cli(wxS("SELECT (SELECT count(*) FROM PICTURES), (SELECT count(*) FROM VIDEOS), "
+                      "(SELECT count(*) FROM MUSIC), (SELECT count(*) FROM Album)")),
+              wxS("3|1|1|3"));
     EXPECT_EQ(m_trace.Text(), wxS("S:Trip R D"));
-    EXPECT_EQ(m_tree.m_items.size(), 1u);
+    EXPECT_EQ(m_tree.m_items.size(), 3u);
 }
 
 TEST_F(MediaImport, OnlyMediaFilesOfTheChosenTypesAreTaken)
@@ -279,13 +298,16 @@ TEST_F(MediaImport, RefreshesEveryFifteenthImportOfAFolderAndAtItsEnd)
 
     Run(data);
     wxString expected = wxS("S:Many");
+    std::vector<wxString> counts;
     for (int count = 1; count <= 31; ++count) {
-        expected << wxString::Format(" C:%d/0/0", count);
+        expected << wxS(" C");
+        counts.push_back(wxString::Format("%d/0/0", count));
         if ((count + 1) % 15 == 0)
             expected << wxS(" R");
     }
     expected << wxS(" R R D");
     EXPECT_EQ(m_trace.Text(), expected);
+    EXPECT_EQ(m_trace.Counts(), counts);
     EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("31"));
     EXPECT_EQ(Cli(wxS("SELECT count(*) FROM AlbumMaster")), wxS("0"));
     EXPECT_TRUE(m_tree.m_items.empty());
@@ -301,7 +323,7 @@ TEST_F(MediaImport, AStopEndsTheRunWithinOneEntry)
     m_tree.m_stopOnAlbum = thread;
 
     Run(thread);
-    EXPECT_EQ(m_trace.Text(), wxS("S:Long C:1/0/0 R D"));
+    EXPECT_EQ(m_trace.Text(), wxS("S:Long C R D"));
     EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("1"));
     EXPECT_FALSE(m_threads.HasThread(thread));
 }
@@ -358,6 +380,8 @@ TEST_F(StandardFolders, PhotosComeFromPicturesAndDesktopNeverFromMusic)
                               wxS("Desktop/cover.jpg")};
     for (const wxString& file : files)
         PutAt(HomeFile(file), wxS("photo_plain.jpg"));
+    PutAt(HomeFile(wxS("Music/song.mp3")), wxS("song_id3v23.mp3"));
+    PutAt(HomeFile(wxS("Videos/clip.mp4")), wxS("video.mp4"));
     // Photos, videos, music in skin order (109, 110, 178 are 6108, 6109, 6177).
     LoadSkin(wxS("109 110 178"));
 
@@ -365,6 +389,7 @@ TEST_F(StandardFolders, PhotosComeFromPicturesAndDesktopNeverFromMusic)
     EXPECT_EQ(Cli(wxS("SELECT PictureFilePath FROM PICTURES ORDER BY PictureFilePath")),
               HomeFile(wxS("Desktop/cover.jpg")) + "\n" + HomeFile(wxS("Pictures/Sub/inner.jpg")) + "\n" +
                   HomeFile(wxS("Pictures/top.jpg")));
+    EXPECT_EQ(Cli(wxS("SELECT (SELECT count(*) FROM VIDEOS), (SELECT count(*) FROM MUSIC)")), wxS("1|1"));
     // Only the sub-folder of a standard folder gets an album.
     EXPECT_EQ(Cli(wxS("SELECT m.AlbumName, p.PictureFilePath FROM AlbumMaster m JOIN Album a ON a.AlbumID = m.AlbumID "
                       "JOIN PICTURES p ON p.PictureID = a.ContentID")),
@@ -376,8 +401,10 @@ TEST_F(StandardFolders, PhotosComeFromPicturesAndDesktopNeverFromMusic)
 
 TEST_F(StandardFolders, AMediaTypeTheSkinLacksHasNoFolderScanned)
 {
+    PutAt(HomeFile(wxS("Videos/clip.mp4")), wxS("video.mp4"));
     LoadSkin(wxS("178 109"));
     Run(StandardRun(7));
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM VIDEOS")), wxS("0"));
     EXPECT_EQ(m_trace.Folders(),
               (std::vector<wxString>{HomeFile(wxS("Music")), HomeFile(wxS("Pictures")), HomeFile(wxS("Desktop"))}));
 }
