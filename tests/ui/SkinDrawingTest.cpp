@@ -2,6 +2,7 @@
 // records, grid styles with their pictures, bitmap frames, the animation
 // control and text fitting.
 
+#include "tests/ui/Canvas.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/TextFitting.h"
 #include "ui/VDAnimateCtl.h"
@@ -24,37 +25,8 @@ const wxColour EDGE(0, 200, 200);
 const wxColour EDGE_MARK(90, 20, 160);  // first column of each tile
 const wxColour FILL(250, 170, 30);
 
-// A canvas of memory bitmap pixels, white at first.
-class Canvas
-{
-public:
-    Canvas(int width, int height) : m_bitmap(width, height, 24)
-    {
-        m_dc.SelectObject(m_bitmap);
-        m_dc.SetBackground(*wxWHITE_BRUSH);
-        m_dc.Clear();
-    }
-
-    wxDC& Dc() { return m_dc; }
-
-    // The picture as drawn so far.
-    wxImage Image()
-    {
-        m_dc.SelectObject(wxNullBitmap);
-        wxImage image = m_bitmap.ConvertToImage();
-        m_dc.SelectObject(m_bitmap);
-        return image;
-    }
-
-private:
-    wxBitmap m_bitmap;
-    wxMemoryDC m_dc;
-};
-
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+using test::Canvas;
+using test::Pixel;
 
 wxBitmap Solid(int width, int height, const wxColour& colour)
 {

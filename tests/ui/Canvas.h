@@ -1,0 +1,42 @@
+#pragma once
+// Drawing probed on memory bitmap pixels.
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+namespace test {
+
+// A canvas of memory bitmap pixels, white at first.
+class Canvas
+{
+public:
+    Canvas(int width, int height) : m_bitmap(width, height, 24)
+    {
+        m_dc.SelectObject(m_bitmap);
+        m_dc.SetBackground(*wxWHITE_BRUSH);
+        m_dc.Clear();
+    }
+
+    wxDC& Dc() { return m_dc; }
+
+    // The picture as drawn so far.
+    wxImage Image()
+    {
+        m_dc.SelectObject(wxNullBitmap);
+        wxImage image = m_bitmap.ConvertToImage();
+        m_dc.SelectObject(m_bitmap);
+        return image;
+    }
+
+private:
+    wxBitmap m_bitmap;
+    wxMemoryDC m_dc;
+};
+
+inline wxColour Pixel(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+} // namespace test
