@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <ostream>
+
 namespace test {
 
 // A canvas of memory bitmap pixels, white at first.
@@ -40,3 +42,9 @@ inline wxColour Pixel(const wxImage& image, int x, int y)
 }
 
 } // namespace test
+
+// Colours in test failures as numbers, not addresses.
+inline void PrintTo(const wxColour& colour, std::ostream* out)
+{
+    *out << "(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
+}
