@@ -15,7 +15,6 @@
 
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/tooltip.h>
@@ -183,20 +182,13 @@ protected:
 
     void InstallCatalog()
     {
-        const wxString folder = m_catalogs.Path() + wxS("/fr/LC_MESSAGES");
-        ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-        const wxString po = m_catalogs.File(wxS("fr.po"));
-        {
-            wxFFile out(po, wxS("w"));
-            out.Write(wxS("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                          "msgid \"Open\"\nmsgstr \"Ouvrir\"\n\n"
-                          "msgid \"Folder\"\nmsgstr \"Dossier\"\n\n"
-                          "msgid \"Repeat\"\nmsgstr \"En boucle\"\n\n"
-                          "msgid \"Shuffle\"\nmsgstr \"Au hasard\"\n\n"
-                          "msgid \"Volume\"\nmsgstr \"Son\"\n\n"
-                          "msgid \"Opens the folder\"\nmsgstr \"Ouvre le dossier\"\n"));
-        }
-        ASSERT_EQ(0, test::RunShell(wxS("msgfmt -o '") + folder + wxS("/ZoltTree.mo' '") + po + wxS("'")));
+        ASSERT_TRUE(test::WriteCatalog(m_catalogs.Path(), wxS("fr"), wxS("ZoltTree"),
+                                       wxS("msgid \"Open\"\nmsgstr \"Ouvrir\"\n\n"
+                                           "msgid \"Folder\"\nmsgstr \"Dossier\"\n\n"
+                                           "msgid \"Repeat\"\nmsgstr \"En boucle\"\n\n"
+                                           "msgid \"Shuffle\"\nmsgstr \"Au hasard\"\n\n"
+                                           "msgid \"Volume\"\nmsgstr \"Son\"\n\n"
+                                           "msgid \"Opens the folder\"\nmsgstr \"Ouvre le dossier\"\n")));
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(m_catalogs.Path());
         auto* translations = new wxTranslations;
         wxTranslations::Set(translations);
