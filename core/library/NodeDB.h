@@ -51,7 +51,7 @@ public:
     // dropped on the way and does not count).
     bool HasPhotoFile(const wxString& path);
     // A row and a registered item for the file; false when the node holds
-    // the file already.
+    // the file already (or, for a song, its tags cannot be read).
     bool AddVideoFile(const wxString& path);
     bool AddSongFile(const wxString& path) override;
     // The library holds a row for the file.
