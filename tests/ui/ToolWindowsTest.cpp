@@ -5,7 +5,7 @@
 #include "core/MenuManager.h"
 #include "core/ProgramFolders.h"
 #include "tests/common/TestSupport.h"
-#include "tests/ui/AssertCounter.h"
+#include "tests/ui/AssertRecorder.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
@@ -80,7 +80,7 @@ protected:
     {
         SetMenuManagerInstance(nullptr);
         m_frame->Destroy();
-        for (const wxString& failure : test::AssertCounter::Failures())
+        for (const wxString& failure : test::AssertRecorder::Failures())
             ADD_FAILURE() << failure;
     }
 
@@ -94,7 +94,7 @@ protected:
         WritePicture(wxS("thumb.png"), 10, 10, *wxWHITE);
     }
 
-    test::AssertCounter m_asserts;
+    test::AssertRecorder m_asserts;
     wxFrame* m_frame;
     wxPanel* m_top;
     wxPanel* m_bottom;
@@ -323,7 +323,7 @@ TEST_F(ReferenceSkinToolsGui, EveryListMenuAndBarBuildsWithoutAToolkitComplaint)
         }
     }
     EXPECT_GT(lists, 5);
-    EXPECT_TRUE(test::AssertCounter::Failures().empty());
+    EXPECT_TRUE(test::AssertRecorder::Failures().empty());
 }
 
 TEST_F(ReferenceSkinToolsGui, SearchFieldIsAsHighAsTheFramesLeftSide)
