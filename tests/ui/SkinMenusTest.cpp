@@ -148,6 +148,15 @@ protected:
         return bar;
     }
 
+    // A menu of the frame's own with one entry.
+    static wxMenu* AppendMenu(wxMenuBar* bar, const wxString& title, int id)
+    {
+        auto* menu = new wxMenu;
+        menu->Append(id, wxS("Frame's own"));
+        bar->Append(menu, title);
+        return menu;
+    }
+
     static Titles TitlesOf(const wxMenuBar* bar)
     {
         Titles titles;
@@ -251,9 +260,7 @@ TEST_F(SkinMenusGui, MenuBarTakesTitledMenusButNeverTheContextMenu)
 TEST_F(SkinMenusGui, MenuBarReplacesAMenuOfTheSameTitle)
 {
     wxMenuBar* bar = InstallMenuBar();
-    auto* stale = new wxMenu;
-    stale->Append(6500, wxS("Stale"));
-    bar->Append(stale, wxS("Help"));
+    AppendMenu(bar, wxS("Help"), 6500);
 
     wxString title;
     ASSERT_TRUE(m_document.BuildMenuBar(bar, title, wxS("Frame")));
@@ -265,9 +272,7 @@ TEST_F(SkinMenusGui, MenuBarReplacesAMenuOfTheSameTitle)
 TEST_F(SkinMenusGui, ViewMenusMergeIntoTheBarAndFixedMenusStayWhenTakenAway)
 {
     wxMenuBar* bar = InstallMenuBar();
-    auto* edit = new wxMenu;
-    edit->Append(6600, wxS("Frame's own"));
-    bar->Append(edit, wxS("Edit"));
+    const wxMenu* edit = AppendMenu(bar, wxS("Edit"), 6600);
     wxEvtHandler view;
 
     ASSERT_TRUE(m_document.MergeViewMenus(&view, wxS("PhotoView"), true));

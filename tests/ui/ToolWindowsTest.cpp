@@ -94,10 +94,19 @@ protected:
         WritePicture(wxS("thumb.png"), 10, 10, *wxWHITE);
     }
 
+    // The test skin's "Envelope" tools on the two panels.
+    bool BuildEnvelopeTools()
+    {
+        WriteSkinPictures();
+        return LoadSkin(SKIN) &&
+               m_document.BuildToolbars(m_top, m_bottom, m_topItems, m_bottomItems, wxS("Envelope"), wxS("Tools"));
+    }
+
     test::AssertRecorder m_asserts;
     wxFrame* m_frame;
     wxPanel* m_top;
     wxPanel* m_bottom;
+    ToolItemList m_topItems, m_bottomItems;
 };
 
 template <typename T>
@@ -108,10 +117,9 @@ T* As(const ToolItem& item)
 
 TEST_F(ToolWindowsGui, EachTypeMakesItsWindowOnItsBarsParent)
 {
-    WriteSkinPictures();
-    ASSERT_TRUE(LoadSkin(SKIN));
-    ToolItemList top, bottom;
-    ASSERT_TRUE(m_document.BuildToolbars(m_top, m_bottom, top, bottom, wxS("Envelope"), wxS("Tools")));
+    ASSERT_TRUE(BuildEnvelopeTools());
+    const ToolItemList& top = m_topItems;
+    const ToolItemList& bottom = m_bottomItems;
     ASSERT_EQ(3u, top.size());
     ASSERT_EQ(9u, bottom.size());
 
@@ -171,10 +179,8 @@ TEST_F(ToolWindowsGui, EachTypeMakesItsWindowOnItsBarsParent)
 
 TEST_F(ToolWindowsGui, SearchGroupIsAFramedFieldWithItsClearButton)
 {
-    WriteSkinPictures();
-    ASSERT_TRUE(LoadSkin(SKIN));
-    ToolItemList top, bottom;
-    ASSERT_TRUE(m_document.BuildToolbars(m_top, m_bottom, top, bottom, wxS("Envelope"), wxS("Tools")));
+    ASSERT_TRUE(BuildEnvelopeTools());
+    const ToolItemList& top = m_topItems;
     wxWindow* panel = top[2]->GetWindow();
     EXPECT_EQ(6164, top[2]->GetId());
     EXPECT_EQ(0x200, top[2]->GetFlags());
@@ -202,10 +208,8 @@ TEST_F(ToolWindowsGui, SearchGroupIsAFramedFieldWithItsClearButton)
 
 TEST_F(ToolWindowsGui, CapacityPanelStacksItsSubItemsWithADisplayOnlyMeter)
 {
-    WriteSkinPictures();
-    ASSERT_TRUE(LoadSkin(SKIN));
-    ToolItemList top, bottom;
-    ASSERT_TRUE(m_document.BuildToolbars(m_top, m_bottom, top, bottom, wxS("Envelope"), wxS("Tools")));
+    ASSERT_TRUE(BuildEnvelopeTools());
+    const ToolItemList& bottom = m_bottomItems;
     wxWindow* panel = bottom[8]->GetWindow();
     wxSizer* sizer = panel->GetSizer();
     ASSERT_NE(nullptr, sizer);
