@@ -89,7 +89,7 @@ wxWindow* CreateTextLabel(wxWindow* parent, const wxXmlNode* item)
                                  wxDefaultPosition, wxDefaultSize, 0, name);
 }
 
-VDSlider* MakeSlider(wxWindow* parent, const wxXmlNode* item)
+VDSlider* CreateToolSlider(wxWindow* parent, const wxXmlNode* item)
 {
     return WithToolTip(new VDSlider(parent, ReadNumber(item, wxS("ID")) + SKIN_ID_OFFSET,
                                     ReadGraphicPath(item, wxS("Graphic")), ReadGraphicPath(item, wxS("ThumbGraphic")),
@@ -154,7 +154,7 @@ wxWindow* ControlsDocument::CreateToolWindow(wxWindow* parent, wxXmlNode* item, 
     if (type == wxS("BITMAPBUTTON"))
         return CreateBitmapButton(parent, item, id);
     if (type == wxS("SLIDER"))
-        return Hidden(MakeSlider(parent, item));
+        return Hidden(CreateToolSlider(parent, item));
     if (type == wxS("PROGRESSSLIDER"))
         return CreateProgressSlider(parent, item, id);
     if (type == wxS("TEXTLABEL"))
@@ -253,7 +253,7 @@ VDSlider* ControlsDocument::CreateSlider(const wxString& container, const wxStri
     const wxXmlNode* slider = FindContainer(container, element);
     if (!slider || slider->GetAttribute(wxS("Type")) != wxS("Slider"))
         return nullptr;
-    return MakeSlider(parent, slider);
+    return CreateToolSlider(parent, slider);
 }
 
 bool ControlsDocument::LoadToolbarBackground(Toolbar* toolbar, const wxString& prefix,
