@@ -12,6 +12,7 @@
 // queues a copy to the view window, where Attach bound the view's handler.
 // GUI thread.
 
+#include "ui/ToolItem.h"
 #include "views/NotifyEventItem.h"
 
 #include <wx/colour.h>
@@ -23,7 +24,6 @@
 
 class ContentList;
 class Toolbar;
-class ToolItem;
 class wxContextMenuEvent;
 class wxWindow;
 
@@ -71,8 +71,8 @@ public:
     wxString GetStatusText() const { return m_statusText; }
     wxColour GetViewBackgroundColour() const { return m_backgroundColour; }
     void SetPublishStatus(bool publish) { m_publishStatus = publish; }
-    const std::vector<std::unique_ptr<ToolItem>>& GetTopTools() const { return m_topTools; }
-    const std::vector<std::unique_ptr<ToolItem>>& GetBottomTools() const { return m_bottomTools; }
+    const ToolItemList& GetTopTools() const { return m_topTools; }
+    const ToolItemList& GetBottomTools() const { return m_bottomTools; }
 
 protected:
     // Back to the state of a view not yet given a list or tools.
@@ -82,8 +82,8 @@ protected:
 
     ContentList* m_contentList = nullptr;
     NotifyEventList m_notifyItems;
-    std::vector<std::unique_ptr<ToolItem>> m_topTools;
-    std::vector<std::unique_ptr<ToolItem>> m_bottomTools;
+    ToolItemList m_topTools;
+    ToolItemList m_bottomTools;
     Toolbar* m_topToolbar = nullptr;
     Toolbar* m_bottomToolbar = nullptr;
     wxEvtHandler* m_eventSink = nullptr;

@@ -8,6 +8,7 @@
 // status text and tool events. The subclasses own their views. GUI thread.
 
 #include "ui/BitmapFrame.h"
+#include "ui/ToolItem.h"
 
 #include <wx/window.h>
 
@@ -16,10 +17,9 @@
 
 class ContentItem;
 class ContentList;
+class Toolbar;
 class ControlBase;
 class EnvelopeStatusBar;
-class Toolbar;
-class ToolItem;
 class wxContextMenuEvent;
 class wxEraseEvent;
 class wxPaintEvent;
@@ -77,8 +77,8 @@ protected:
     Toolbar* m_topToolbar = nullptr;
     Toolbar* m_bottomToolbar = nullptr;
     EnvelopeStatusBar* m_statusBar = nullptr;
-    std::vector<std::unique_ptr<ToolItem>> m_topTools;
-    std::vector<std::unique_ptr<ToolItem>> m_bottomTools;
+    ToolItemList m_topTools;
+    ToolItemList m_bottomTools;
     wxWindow* m_viewWindow = nullptr;
     ControlBase* m_view = nullptr;
     ContentList* m_contentList = nullptr;
