@@ -13,7 +13,6 @@
 #include "views/EnvelopeBase.h"
 
 #include <wx/sizer.h>
-#include <wx/socket.h>
 #include <wx/thread.h>
 
 namespace {
@@ -52,7 +51,6 @@ NodeController::~NodeController()
 
 void NodeController::Init()
 {
-    wxSocketBase::Initialize();
     SetSink(m_nodeTree);
     const ControlsDocument* skin = GetControlsDocument();
     LoadNodes(skin ? skin->FindContainer(wxS("Nodes")) : nullptr);
