@@ -5,6 +5,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/NodeFakes.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "views/EnvelopeBase.h"
@@ -45,12 +46,12 @@ public:
     bool SupportsVideoAlbums() override { return albums; }
     bool SupportsPlaylists() override { return albums; }
     bool CanCreateAlbums() override { return albums; }
-    bool LoadPhotoAlbums() override { return StartListing(); }
-    bool LoadVideoAlbums() override { return StartListing(); }
-    bool LoadPlaylists() override { return StartListing(); }
-    bool GetNextPhotoAlbumName(wxString& name) override { return Next(name); }
-    bool GetNextVideoAlbumName(wxString& name) override { return Next(name); }
-    bool GetNextPlaylistName(wxString& name) override { return Next(name); }
+    bool LoadPhotoAlbums() override { return albumNames.Start(); }
+    bool LoadVideoAlbums() override { return albumNames.Start(); }
+    bool LoadPlaylists() override { return albumNames.Start(); }
+    bool GetNextPhotoAlbumName(wxString& name) override { return albumNames.Next(name); }
+    bool GetNextVideoAlbumName(wxString& name) override { return albumNames.Next(name); }
+    bool GetNextPlaylistName(wxString& name) override { return albumNames.Next(name); }
     ContentList* SelectPhotoAlbum(const wxString&) override { return this->m_albumList; }
     bool DeletePhotoAlbum(const wxString& name) override { return Delete(name); }
     bool DeletePlaylist(const wxString& name) override { return Delete(name); }
@@ -61,7 +62,7 @@ public:
     bool albums = true;
     bool deletes = true;
     int loadCount = 0;
-    std::vector<wxString> albumNames;
+    test::AlbumNameList albumNames;
     std::vector<wxString> deleted;
 
 private:
@@ -74,25 +75,11 @@ private:
             list->SetMediaType(mediaType);
         return list;
     }
-    bool StartListing()
-    {
-        m_next = 0;
-        return true;
-    }
-    bool Next(wxString& name)
-    {
-        if (m_next >= albumNames.size())
-            return false;
-        name = albumNames[m_next++];
-        return true;
-    }
     bool Delete(const wxString& name)
     {
         deleted.push_back(name);
         return deletes;
     }
-
-    size_t m_next = 0;
 };
 
 class PlainNode : public ZoltNode
@@ -127,7 +114,7 @@ protected:
     {
         m_controller.RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [this] {
             library = new LocalNode(ZoltNode::KIND_LIBRARY | ZoltNode::KIND_DISK, wxS("My Computer"));
-            library->albumNames = {wxS("Holidays"), wxS("Family")};
+            library->albumNames.names = {wxS("Holidays"), wxS("Family")};
             return library;
         });
         m_controller.RegisterNodeFactory(ZoltNode::KIND_FACEBOOK, [this] {
