@@ -8,6 +8,7 @@
 #include "core/GraphicsFolder.h"
 #include "core/MenuManager.h"
 #include "core/ZoltNode.h"
+#include "devices/import/DlgCreateAlbum.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "views/EnvelopeBase.h"
@@ -30,6 +31,15 @@ void FreezeMenuBar(bool freeze)
         menus->ThawMenuBar();
 }
 
+bool AskAndCreateAlbum(ZoltNode* node, int mediaType, wxString& name)
+{
+    DlgCreateAlbum dialog(node, mediaType, nullptr);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    name = dialog.GetAlbumName();
+    return true;
+}
+
 } // namespace
 
 NodeController* GetNodeController()
@@ -37,7 +47,7 @@ NodeController* GetNodeController()
     return g_controller;
 }
 
-NodeController::NodeController()
+NodeController::NodeController() : m_albumPrompt(AskAndCreateAlbum)
 {
     g_controller = this;
     SetNodeControllerServices(this);

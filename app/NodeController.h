@@ -92,7 +92,8 @@ public:
     // One child item per album of the node for the current media type.
     void AddAlbumItems(ZoltTreeItem* nodeItem);
     // Asks for a new album's name for the node and media type and creates the
-    // album in the node; true, with the name, when the user confirmed.
+    // album in the node; true, with the name, when the user confirmed. The
+    // create-album dialog unless replaced.
     typedef std::function<bool(ZoltNode* node, int mediaType, wxString& name)> AlbumPrompt;
     void SetAlbumPrompt(AlbumPrompt prompt) { m_albumPrompt = std::move(prompt); }
     // The create-album command on the selected item.
