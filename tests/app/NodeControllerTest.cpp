@@ -413,8 +413,7 @@ TEST_F(NodeControllerGui, AlbumButtonTipsFollowTheMediaType)
     Start(SKIN_NODES);
     auto* create = dynamic_cast<VDBitmapButton*>(m_nodeTree->GetCreateAlbumButton());
     auto* remove = dynamic_cast<VDBitmapButton*>(m_nodeTree->GetRemoveAlbumButton());
-    if (!create || !remove)
-        GTEST_SKIP() << "the skin's tool lists make no bitmap buttons yet";
+    ASSERT_TRUE(create && remove);
     const struct
     {
         int mediaType;
