@@ -85,12 +85,7 @@ class ScopedFrenchCatalog
 public:
     explicit ScopedFrenchCatalog(const char* entries)
     {
-        const wxString folder = m_dir.Path() + wxS("/fr/LC_MESSAGES");
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const wxString po = m_dir.File(wxS("fr.po"));
-        wxFFile(po, wxS("w")).Write(wxString(wxS("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n")) +
-                                    entries);
-        m_made = test::RunShell(wxS("msgfmt -o '") + folder + wxS("/ZoltMenus.mo' '") + po + wxS("'")) == 0;
+        m_made = test::WriteCatalog(m_dir.Path(), wxS("fr"), wxS("ZoltMenus"), wxString::FromUTF8(entries));
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(m_dir.Path());
         auto* translations = new wxTranslations;
         wxTranslations::Set(translations);
