@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
