@@ -11,6 +11,7 @@
 
 #include "ui/BitmapFrame.h"
 #include "ui/FontSpec.h"
+#include "ui/ToolItem.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -20,6 +21,13 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+class Toolbar;
+class VDSlider;
+class wxEvtHandler;
+class wxMenu;
+class wxMenuBar;
+class wxPanel;
+class wxSizer;
 class wxWindow;
 
 // Skin "ID" attributes hold the command id minus this offset.
@@ -131,8 +139,61 @@ public:
     // Sizer alignment flags of the skin's words, each found anywhere in the
     // upper-cased text ("CENTER_VERTICAL" thus also centres horizontally).
     static int ReadAlignmentFlags(const wxString& words);
+    // Border sides of the skin's "Padding" words; "ALL" gives every side.
+    static int ReadPaddingFlags(const wxString& words);
+
+    // Menus (ControlsDocumentMenus.cpp). Labels, help texts and titles are
+    // keys translated as they are built; an accelerator after a tab is kept.
+    // AddMenuItem adds one "Item" to the menu, or to the sub-menu open in
+    // subMenu, which a -2 entry opens and a -3 entry closes.
+    static bool AddMenuItem(wxMenu* menu, wxMenu*& subMenu, wxXmlNode* item);
+    // Appends every menu of the container but "Context" under its title;
+    // title gets the last title built. False when the container is missing.
+    bool BuildMenuBar(wxMenuBar* menuBar, wxString& title, const wxString& container) const;
+    // Puts the container's menus on the frame's bar, or takes them away,
+    // through the menu manager; a "Fixed" menu stays on the bar when taken
+    // away. False when the container is missing.
+    bool MergeViewMenus(wxEvtHandler* handler, const wxString& container, bool add) const;
+    // Fills menu with the entries of the container's "Menu" of that "Name";
+    // false when there is none.
+    bool BuildMenuByName(wxMenu* menu, wxString& title, const wxString& container, const wxString& name) const;
+    // Fills menu from "NodeRightClick", the envelope's element and its
+    // "Node" or "Album" child; false when any of them is missing.
+    bool BuildNodeMenu(wxMenu* menu, const wxString& envelope, const wxString& kind) const;
+
+    // Tool lists (ControlsDocumentTools.cpp). Every "Item" of a list becomes
+    // a window, created hidden as a rule, and a record for the caller.
+    // An entry belongs to the top bar when its "Toolbar" reads "TOP" in any case.
+    static bool IsTopToolItem(const wxXmlNode* item);
+    // The record of an "Item" without its window: command id, proportion,
+    // alignment and border flags, border.
+    static std::unique_ptr<ToolItem> ReadToolItem(wxXmlNode* item);
+    // Makes the windows of the list's entries on the top or bottom parent
+    // and appends their records to the matching list.
+    void CreateToolItems(wxWindow* topParent, wxWindow* bottomParent, ToolItemList& top, ToolItemList& bottom,
+                         wxXmlNode* list) const;
+    // CreateToolItems on the container's list; false when it is missing.
+    bool BuildToolbars(wxWindow* topParent, wxWindow* bottomParent, ToolItemList& top, ToolItemList& bottom,
+                       const wxString& container, const wxString& listName) const;
+    // Makes only the list's top entries, on the one parent, then places every
+    // record of items in the sizer; false when the list is missing.
+    bool BuildToolSizer(wxWindow* parent, ToolItemList& items, wxSizer* sizer, const wxString& container,
+                        const wxString& listName) const;
+    // A framed search field with its clear button, inside the panel.
+    void CreateSearchGroup(wxPanel* panel, wxXmlNode* item) const;
+    // The blank disc's capacity: the item's "SubItem" label and meter in a frame.
+    void CreateSubItemPanel(wxPanel* panel, wxXmlNode* item) const;
+    // A slider from the container's element of that name, or from the
+    // container itself without a name, when its "Type" is "Slider"; shown.
+    // Null when it is missing or of another type.
+    VDSlider* CreateSlider(const wxString& container, const wxString& element, wxWindow* parent) const;
+    // Gives the bar the three pieces of the container's element named by the
+    // prefix and "ToolbarBkgdBitmaps"; false when it is missing.
+    bool LoadToolbarBackground(Toolbar* toolbar, const wxString& prefix, const wxString& container) const;
 
 private:
+    std::unique_ptr<ToolItem> CreateToolItem(wxWindow* parent, wxXmlNode* item) const;
+    wxWindow* CreateToolWindow(wxWindow* parent, wxXmlNode* item, wxWindowID id) const;
     bool HasSwitch(const wxString& name) const;
 
     bool m_loaded = false;

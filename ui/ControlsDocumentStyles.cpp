@@ -296,23 +296,38 @@ bool ControlsDocument::GetGridStyle(GridStyle& style, const wxString& container,
     return true;
 }
 
-int ControlsDocument::ReadAlignmentFlags(const wxString& words)
+namespace {
+
+// Combines the flags of every word found anywhere in the upper-cased text.
+int CombineWordFlags(const wxString& text, std::initializer_list<std::pair<const wxChar*, int>> words)
 {
-    const wxString upper = words.Upper();
+    const wxString upper = text.Upper();
     int flags = 0;
-    const std::pair<const wxChar*, int> table[] = {
-        {wxS("GROW"), wxEXPAND},
-        {wxS("BOTTOM"), wxALIGN_BOTTOM},
-        {wxS("RIGHT"), wxALIGN_RIGHT},
-        {wxS("CENTER_VERTICAL"), wxALIGN_CENTER_VERTICAL},
-        {wxS("CENTER_HORIZONTAL"), wxALIGN_CENTER_HORIZONTAL},
-        {wxS("CENTER"), wxALIGN_CENTER},
-    };
-    for (const auto& [word, flag] : table) {
+    for (const auto& [word, flag] : words) {
         if (HasWord(upper, word))
             flags |= flag;
     }
     return flags;
+}
+
+} // namespace
+
+int ControlsDocument::ReadAlignmentFlags(const wxString& words)
+{
+    return CombineWordFlags(words, {{wxS("GROW"), wxEXPAND},
+                                    {wxS("BOTTOM"), wxALIGN_BOTTOM},
+                                    {wxS("RIGHT"), wxALIGN_RIGHT},
+                                    {wxS("CENTER_VERTICAL"), wxALIGN_CENTER_VERTICAL},
+                                    {wxS("CENTER_HORIZONTAL"), wxALIGN_CENTER_HORIZONTAL},
+                                    {wxS("CENTER"), wxALIGN_CENTER}});
+}
+
+int ControlsDocument::ReadPaddingFlags(const wxString& words)
+{
+    if (HasWord(words.Upper(), wxS("ALL")))
+        return wxALL;
+    return CombineWordFlags(words, {{wxS("TOP"), wxTOP}, {wxS("BOTTOM"), wxBOTTOM}, {wxS("LEFT"), wxLEFT},
+                                    {wxS("RIGHT"), wxRIGHT}});
 }
 
 void LoadSkinBitmapAttr(wxBitmap& bitmap, wxXmlNode* element, const wxString& graphicsFolder,

@@ -21,6 +21,27 @@ namespace {
 
 const int kThumbnailSide = 320;
 
+int IdOf(const PictureRecord& record)
+{
+    return record.id;
+}
+
+int IdOf(const ContentItem& item)
+{
+    return item.GetId();
+}
+
+// The row id of the album's next member; false at the end.
+template <class Member>
+bool ReadMemberId(DBAlbums& albums, bool (DBAlbums::*next)(Member&), int& id)
+{
+    Member member;
+    if (!(albums.*next)(member))
+        return false;
+    id = IdOf(member);
+    return true;
+}
+
 } // namespace
 
 NodeDB::NodeDB() : m_database(std::make_unique<LibraryDatabase>())
@@ -400,70 +421,59 @@ ContentList* NodeDB::SelectAlbumOfKind(int kind, const ContentList* list, const 
 ContentList* NodeDB::SelectPhotoAlbum(const wxString& name)
 {
     return SelectAlbumOfKind(DBAlbums::KindPhoto, m_photoList, name, [](DBAlbums& albums, int& id) {
-        PictureRecord member;
-        if (!albums.GetNextPhotoMember(member))
-            return false;
-        id = member.id;
-        return true;
+        return ReadMemberId(albums, &DBAlbums::GetNextPhotoMember, id);
     });
 }
 
 ContentList* NodeDB::SelectVideoAlbum(const wxString& name)
 {
     return SelectAlbumOfKind(DBAlbums::KindVideo, m_videoList, name, [](DBAlbums& albums, int& id) {
-        CIVideo member;
-        if (!albums.GetNextVideoMember(member))
-            return false;
-        id = member.GetId();
-        return true;
+        return ReadMemberId(albums, &DBAlbums::GetNextVideoMember, id);
     });
 }
 
 ContentList* NodeDB::SelectPlaylist(const wxString& name)
 {
     return SelectAlbumOfKind(DBAlbums::KindPlaylist, m_musicList, name, [](DBAlbums& albums, int& id) {
-        CISong member;
-        if (!albums.GetNextSongMember(member))
-            return false;
-        id = member.GetId();
-        return true;
+        return ReadMemberId(albums, &DBAlbums::GetNextSongMember, id);
     });
+}
+
+bool NodeDB::ChangeMembership(bool (DBAlbums::*change)(const wxString&, const wxString&), const wxString& name,
+                              const wxString& path)
+{
+    DBAlbums albums(m_database.get());
+    return (albums.*change)(path, name);
 }
 
 bool NodeDB::AddToPhotoAlbum(const wxString& name, const wxString& path)
 {
-    DBAlbums albums(m_database.get());
-    return albums.AddToPhotoAlbum(path, name);
+    return ChangeMembership(&DBAlbums::AddToPhotoAlbum, name, path);
 }
 
 bool NodeDB::AddToVideoAlbum(const wxString& name, const wxString& path)
 {
-    DBAlbums albums(m_database.get());
-    return albums.AddToVideoAlbum(path, name);
+    return ChangeMembership(&DBAlbums::AddToVideoAlbum, name, path);
 }
 
 bool NodeDB::AddToPlaylist(const wxString& name, const wxString& path)
 {
-    DBAlbums albums(m_database.get());
-    return albums.AddToPlaylist(path, name);
+    return ChangeMembership(&DBAlbums::AddToPlaylist, name, path);
 }
 
 bool NodeDB::RemoveFromPhotoAlbum(const wxString& name, const wxString& path)
 {
-    DBAlbums albums(m_database.get());
-    return albums.RemoveFromPhotoAlbum(path, name);
+    return ChangeMembership(&DBAlbums::RemoveFromPhotoAlbum, name, path);
 }
 
 bool NodeDB::RemoveFromVideoAlbum(const wxString& name, const wxString& path)
 {
-    DBAlbums albums(m_database.get());
-    return albums.RemoveFromVideoAlbum(path, name);
+    return ChangeMembership(&DBAlbums::RemoveFromVideoAlbum, name, path);
 }
 
 bool NodeDB::RemoveFromPlaylist(const wxString& name, const wxString& path)
 {
-    DBAlbums albums(m_database.get());
-    return albums.RemoveFromPlaylist(path, name);
+    return ChangeMembership(&DBAlbums::RemoveFromPlaylist, name, path);
 }
 
 // --- Folders ---

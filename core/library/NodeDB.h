@@ -51,7 +51,7 @@ public:
     // dropped on the way and does not count).
     bool HasPhotoFile(const wxString& path);
     // A row and a registered item for the file; false when the node holds
-    // the file already.
+    // the file already (or, for a song, its tags cannot be read).
     bool AddVideoFile(const wxString& path);
     bool AddSongFile(const wxString& path) override;
     // The library holds a row for the file.
@@ -155,6 +155,9 @@ private:
     // nextMemberId reads the next member's row id; false at the end.
     ContentList* SelectAlbumOfKind(int kind, const ContentList* list, const wxString& name,
                                    const std::function<bool(DBAlbums&, int&)>& nextMemberId);
+    // change adds or removes the file at path in the named group.
+    bool ChangeMembership(bool (DBAlbums::*change)(const wxString&, const wxString&), const wxString& name,
+                          const wxString& path);
     bool LoadAlbumNames(int kind);
     bool GetNextAlbumName(wxString& name);
     bool CreateAlbumOfKind(int kind, const wxString& name);

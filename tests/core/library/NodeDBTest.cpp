@@ -435,7 +435,7 @@ TEST_F(NodeDBTest, KeepsAlbumCoversAndGenrePicturesForEveryNode)
     EXPECT_FALSE(library.GetAlbumCoverPath(wxS("Fixture Album"), path));
 
     // Distinct genres of the songs, empty ones left out.
-    for (const wxString& name : {wxS("1.mp3"), wxS("2.mp3"), wxS("3.mp3")})
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
         ASSERT_TRUE(node.AddSongFile(PutFile(name, wxS("song_id3v23.mp3"))));
     Execute(node, wxS("UPDATE MUSIC SET Genre = '' WHERE SongFilePath LIKE '%3.mp3'"));
     wxArrayString genres;

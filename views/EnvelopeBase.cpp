@@ -1,0 +1,405 @@
+#include "views/EnvelopeBase.h"
+
+#include "core/AppEvents.h"
+#include "core/ContentList.h"
+#include "core/ZoltNode.h"
+#include "devices/disk/NodeDisk.h"
+#include "ui/ControlsDocument.h"
+#include "ui/Toolbar.h"
+#include "ui/VDSlider.h"
+#include "views/BlankDiscCapacity.h"
+#include "views/ControlBase.h"
+#include "views/EnvelopeStatusBar.h"
+#include "views/ViewFunctions.h"
+
+#include <wx/dcclient.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <memory>
+
+namespace {
+
+const int ID_SEARCH_FIELD = 6158;
+const int ID_CLEAR_SEARCH = 6159;
+const int ID_EXIT_FULL_VIEW = 6699;
+const int ID_FULL_VIEW = 6700;
+const int ID_BLANK_DISC_CAPACITY = 6701;
+const int ID_CAPACITY_TEXT = 6702;
+const int ID_CAPACITY_GAUGE = 6703;
+const int ID_COPY_TO_DEVICE = 6710;
+
+void ShowWindow(wxWindow* window, bool show)
+{
+    if (window)
+        window->Show(show);
+}
+
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(EnvelopeBase, wxWindow);
+
+wxBEGIN_EVENT_TABLE(EnvelopeBase, wxWindow)
+    EVT_PAINT(EnvelopeBase::OnPaint)
+    EVT_SIZE(EnvelopeBase::OnSize)
+    EVT_COMMAND(wxID_ANY, wxEVT_VIEW_STATUS_TEXT, EnvelopeBase::OnViewStatusText)
+    EVT_CONTEXT_MENU(EnvelopeBase::OnContextMenu)
+    EVT_TEXT(ID_SEARCH_FIELD, EnvelopeBase::OnSearchText)
+    EVT_BUTTON(ID_CLEAR_SEARCH, EnvelopeBase::OnClearSearch)
+    EVT_BUTTON(ID_FULL_VIEW, EnvelopeBase::OnEnterFullView)
+    EVT_BUTTON(ID_EXIT_FULL_VIEW, EnvelopeBase::OnLeaveFullView)
+    EVT_BUTTON(ID_COPY_TO_DEVICE, EnvelopeBase::OnCopyToDevice)
+    EVT_COMMAND(wxID_ANY, wxEVT_BURN_TOOLS_ENABLE, EnvelopeBase::OnBurnToolsEnable)
+    EVT_ERASE_BACKGROUND(EnvelopeBase::OnEraseBackground)
+wxEND_EVENT_TABLE()
+
+EnvelopeBase::EnvelopeBase() : m_skinName(wxS("NoNameSet")) {}
+
+EnvelopeBase::~EnvelopeBase()
+{
+    // The views may still hold the search list while they go.
+    DestroyChildren();
+    delete m_searchList;
+}
+
+bool EnvelopeBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                          const wxString& name)
+{
+    // The frame paint covers the whole area.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxWindow::Create(parent, id, pos, size, style, name))
+        return false;
+    m_skinName = GetName();
+    const ControlsDocument* skin = GetControlsDocument();
+    if (skin)
+        m_skinMinSize = skin->GetMinSize(this, m_skinName);
+
+    m_topToolbar = new Toolbar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxS("Toolbar"));
+    m_bottomToolbar = new Toolbar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxS("Toolbar"));
+    SetSize(size.x < 1 || size.y < 1 ? GetBestSize() : size);
+
+    if (skin) {
+        skin->BuildToolbars(m_topToolbar, m_bottomToolbar, m_topTools, m_bottomTools, m_skinName, wxS("Tools"));
+        skin->LoadToolbarBackground(m_topToolbar, wxS("Top"), m_skinName);
+        skin->LoadToolbarBackground(m_bottomToolbar, wxS("Bottom"), m_skinName);
+
+        wxString graphic;
+        int verticalMargin = 0;
+        int leftMargin = 0;
+        FontSpec font;
+        if (skin->GetStatusBarStyle(graphic, verticalMargin, leftMargin, font, m_skinName))
+            m_statusBar = new EnvelopeStatusBar(this, graphic, verticalMargin, leftMargin, font, wxID_ANY,
+                                                wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
+                                                wxS("EnvelopeStatusBar"));
+
+        FrameGraphics names;
+        if (skin->GetBitmapFrame(m_skinName, names))
+            LoadFrameBitmaps(names, m_frameBitmaps);
+    }
+
+    m_topToolbar->AddItems(m_topTools);
+    m_bottomToolbar->AddItems(m_bottomTools);
+
+    m_exitFullViewTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_EXIT_FULL_VIEW);
+    m_fullViewTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_FULL_VIEW);
+    m_copyToDeviceTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_COPY_TO_DEVICE);
+    if (FindToolWindowInEither(m_topTools, m_bottomTools, ID_BLANK_DISC_CAPACITY)) {
+        m_capacityText = FindWindow(ID_CAPACITY_TEXT);
+        m_capacityGauge = FindWindow(ID_CAPACITY_GAUGE);
+        // The gauge only displays.
+        if (auto* gauge = dynamic_cast<VDSlider*>(m_capacityGauge))
+            gauge->m_clickable = false;
+    }
+
+    ShowWindow(m_exitFullViewTool, false);
+    m_topToolbar->Layout();
+    m_bottomToolbar->Layout();
+    return true;
+}
+
+wxSize EnvelopeBase::DoGetBestSize() const
+{
+    return m_skinMinSize;
+}
+
+void EnvelopeBase::SetSearchTools(wxWindow* searchField, wxWindow* clearSearchButton)
+{
+    m_searchField = searchField;
+    m_clearSearchButton = clearSearchButton;
+}
+
+void EnvelopeBase::SetContent(ContentList* list)
+{
+    m_unfilteredList = nullptr;
+    if (auto* field = wxDynamicCast(m_searchField, wxTextCtrl))
+        field->ChangeValue(wxString());
+    if (m_clearSearchButton)
+        m_clearSearchButton->Disable();
+    DeleteSearchList();
+
+    if (list != m_contentList) {
+        m_contentList = list;
+        RefreshContent();
+    }
+    UpdateNodeTools();
+    UpdateCopyToDeviceTool();
+}
+
+void EnvelopeBase::UpdateCopyToDeviceTool()
+{
+    ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
+    if (!node || !m_copyToDeviceTool)
+        return;
+    const auto* disk = (node->GetKindBits() & ZoltNode::KIND_DISK) ? dynamic_cast<NodeDisk*>(node) : nullptr;
+    m_copyToDeviceTool->Show(disk && disk->IsImportMediaDevice());
+}
+
+void EnvelopeBase::RefreshContent()
+{
+    if (m_view)
+        m_view->Refresh();
+}
+
+void EnvelopeBase::SetContentList(ContentList* list)
+{
+    m_contentList = list;
+    RefreshContent();
+}
+
+void EnvelopeBase::Activate()
+{
+    if (m_active)
+        return;
+    m_active = true;
+    if (const ControlsDocument* skin = GetControlsDocument())
+        skin->MergeViewMenus(this, m_skinName, true);
+    if (m_view)
+        m_view->Activate();
+}
+
+void EnvelopeBase::Deactivate()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_view)
+        m_view->Deactivate();
+    if (const ControlsDocument* skin = GetControlsDocument())
+        skin->MergeViewMenus(this, m_skinName, false);
+}
+
+bool EnvelopeBase::UpdateMenus()
+{
+    const ControlsDocument* skin = GetControlsDocument();
+    return skin && skin->MergeViewMenus(this, m_skinName, m_active);
+}
+
+int EnvelopeBase::FrameWidth(FrameSlot slot) const
+{
+    const wxBitmap& piece = m_frameBitmaps[slot];
+    return piece.IsOk() ? piece.GetWidth() : 0;
+}
+
+int EnvelopeBase::BestHeight(const wxWindow* window)
+{
+    return window ? window->GetBestSize().y : 0;
+}
+
+wxRect EnvelopeBase::GetViewRect(int width, int height)
+{
+    const int x = FrameWidth(FRAME_LEFT);
+    const int y = FrameWidth(FRAME_TOP) + BestHeight(m_topToolbar);
+    const int viewWidth = width - FrameWidth(FRAME_RIGHT) - FrameWidth(FRAME_LEFT);
+    const int viewHeight =
+        height - (FrameWidth(FRAME_BOTTOM) + BestHeight(m_bottomToolbar)) - y - BestHeight(m_statusBar);
+    return wxRect(x, y, viewWidth, viewHeight);
+}
+
+void EnvelopeBase::SetView(ControlBase* view)
+{
+    if (m_view)
+        m_view->Deactivate();
+    m_view = view;
+    m_viewWindow = view ? view->GetWindow() : nullptr;
+    if (m_active && m_view)
+        m_view->Activate();
+}
+
+void EnvelopeBase::SetFullView(bool on, bool force)
+{
+    if (on == m_fullView && !force)
+        return;
+    m_fullView = on;
+    ShowWindow(m_exitFullViewTool, on);
+    ShowWindow(m_fullViewTool, !on);
+    Layout();
+    SendSizeEvent();
+    if (wxWindow* parent = GetParent()) {
+        wxCommandEvent toggled(wxEVT_FULL_VIEW_TOGGLED, GetId());
+        toggled.SetInt(on ? 1 : 0);
+        toggled.SetEventObject(this);
+        wxPostEvent(parent, toggled);
+    }
+}
+
+bool EnvelopeBase::RemoveItem(ContentItem* item)
+{
+    bool removed = m_contentList && m_contentList->Remove(item);
+    if (m_unfilteredList)
+        removed = m_unfilteredList->Remove(item);
+    return removed;
+}
+
+void EnvelopeBase::UpdateNodeTools()
+{
+    ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
+    if (!node)
+        return;
+    const bool blankDisc = (node->GetKindBits() & ZoltNode::KIND_BLANK_CD) != 0;
+    if (m_capacityGauge) {
+        m_capacityGauge->Show(blankDisc);
+        if (m_capacityText)
+            ShowWindow(m_capacityText->GetParent(), blankDisc);
+    }
+    ShowWindow(m_capacityText, blankDisc);
+    const auto* capacity = blankDisc ? dynamic_cast<BlankDiscCapacity*>(node) : nullptr;
+    if (!capacity)
+        return;
+    if (m_capacityText)
+        m_capacityText->SetLabel(capacity->GetCapacityText());
+    if (auto* gauge = dynamic_cast<VDSlider*>(m_capacityGauge))
+        gauge->SetValue(capacity->GetUsedPercent());
+}
+
+void EnvelopeBase::ForwardToView(wxEvent& event)
+{
+    event.Skip();
+    // What the view lets through comes up here again: it is not sent back.
+    if (!m_viewWindow || m_forwarding)
+        return;
+    wxWeakRef<wxWindow> target(m_viewWindow);
+    std::shared_ptr<wxEvent> copy(event.Clone());
+    CallAfter([this, target, copy]() {
+        // The view may have changed meanwhile; the copy still goes to the
+        // window it was meant for, unless that is gone.
+        if (!target)
+            return;
+        m_forwarding = true;
+        target->GetEventHandler()->ProcessEvent(*copy);
+        m_forwarding = false;
+    });
+}
+
+void EnvelopeBase::DeleteSearchList()
+{
+    if (!m_searchList)
+        return;
+    m_searchBusy = true;
+    m_searchList->StopLoader();
+    delete m_searchList;
+    m_searchList = nullptr;
+    m_searchBusy = false;
+}
+
+void EnvelopeBase::OnPaint(wxPaintEvent& event)
+{
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    DrawBitmapFrame(dc, 0, 0, size.x, size.y, m_frameBitmaps, wxNullColour);
+}
+
+void EnvelopeBase::OnSize(wxSizeEvent& event)
+{
+    if (!m_topToolbar)
+        return;
+    const wxSize size = event.GetSize();
+    const int bottomHeight = BestHeight(m_bottomToolbar);
+
+    m_topToolbar->SetSize(FrameWidth(FRAME_LEFTTOP), FrameWidth(FRAME_TOP),
+                          size.x - FrameWidth(FRAME_RIGHTTOP) - FrameWidth(FRAME_LEFTTOP),
+                          BestHeight(m_topToolbar));
+    m_topToolbar->Layout();
+    m_topToolbar->Refresh();
+
+    if (m_statusBar)
+        m_statusBar->SetSize(FrameWidth(FRAME_LEFT),
+                             size.y - bottomHeight - BestHeight(m_statusBar) - FrameWidth(FRAME_BOTTOM),
+                             size.x - FrameWidth(FRAME_RIGHT) - FrameWidth(FRAME_LEFT), BestHeight(m_statusBar));
+
+    m_bottomToolbar->SetSize(FrameWidth(FRAME_LEFTBOTTOM), size.y - bottomHeight - FrameWidth(FRAME_BOTTOM),
+                             size.x - FrameWidth(FRAME_RIGHTBOTTOM) - FrameWidth(FRAME_LEFTBOTTOM), bottomHeight);
+    m_bottomToolbar->Layout();
+    m_bottomToolbar->Refresh();
+    event.Skip();
+}
+
+void EnvelopeBase::OnViewStatusText(wxCommandEvent& event)
+{
+    if (m_statusBar)
+        m_statusBar->SetText(event.GetString());
+}
+
+void EnvelopeBase::OnContextMenu(wxContextMenuEvent& event)
+{
+    if (m_view)
+        m_view->ShowContextMenu(event);
+}
+
+void EnvelopeBase::OnSearchText(wxCommandEvent& event)
+{
+    if (m_searchBusy)
+        return;
+    DeleteSearchList();
+    const wxString text = event.GetString();
+    if (m_clearSearchButton)
+        m_clearSearchButton->Enable(!text.empty());
+    if (!text.empty()) {
+        if (!m_unfilteredList)
+            m_unfilteredList = m_contentList;
+        if (!m_unfilteredList)
+            return;
+        m_searchList = m_unfilteredList->Filter(text);
+        SetContentList(m_searchList);
+    } else if (m_unfilteredList) {
+        m_restoring = true;
+        SetContent(m_unfilteredList);
+        m_restoring = false;
+    }
+}
+
+void EnvelopeBase::OnClearSearch(wxCommandEvent& event)
+{
+    if (auto* field = wxDynamicCast(m_searchField, wxTextCtrl))
+        field->SetValue(wxString());
+}
+
+void EnvelopeBase::OnEnterFullView(wxCommandEvent& event)
+{
+    if (!m_fullView)
+        SetFullView(true, true);
+}
+
+void EnvelopeBase::OnLeaveFullView(wxCommandEvent& event)
+{
+    if (m_fullView)
+        SetFullView(false, true);
+}
+
+void EnvelopeBase::OnCopyToDevice(wxCommandEvent& event)
+{
+    if (wxWindow* parent = GetParent()) {
+        wxCommandEvent repost(wxEVT_BUTTON, event.GetId());
+        repost.SetEventObject(this);
+        wxPostEvent(parent, repost);
+    }
+}
+
+void EnvelopeBase::OnBurnToolsEnable(wxCommandEvent& event)
+{
+    // Stops here; the music envelope handles it itself.
+}
+
+void EnvelopeBase::OnEraseBackground(wxEraseEvent& event)
+{
+    // The frame paint covers the area.
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The content area of one media type, base of the photo, music and video
+// envelopes. Built from the skin container named after the window: a top
+// and a bottom tool bar, an optional status bar and a bitmap frame around
+// the client area. It owns the search field's filtering, the full-view
+// toggle, the blank-disc capacity tools and the copy-to-device tool, and
+// holds the one current view, to which it routes the content list, menus,
+// status text and tool events. The subclasses own their views. GUI thread.
+
+#include "ui/BitmapFrame.h"
+#include "ui/ToolItem.h"
+
+#include <wx/window.h>
+
+#include <memory>
+#include <vector>
+
+class ContentItem;
+class ContentList;
+class Toolbar;
+class ControlBase;
+class EnvelopeStatusBar;
+class wxContextMenuEvent;
+class wxEraseEvent;
+class wxPaintEvent;
+class wxSizeEvent;
+
+class EnvelopeBase : public wxWindow
+{
+public:
+    EnvelopeBase();
+    ~EnvelopeBase() override;
+
+    virtual bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxDefaultSize, long style = 0,
+                        const wxString& name = wxS("EnvelopeBase"));
+    // The controller's entry for a new list: resets the search, stores the
+    // list and refreshes the view when the list changed, updates the node
+    // tools. Subclasses give the list to their views first.
+    virtual void SetContent(ContentList* list);
+    virtual void RefreshContent();
+    virtual void SetContentList(ContentList* list);
+    virtual void Activate();
+    virtual void Deactivate();
+    virtual bool UpdateMenus();
+    // Where the subclasses place their views inside a client area of that size.
+    virtual wxRect GetViewRect(int width, int height);
+    virtual void SetView(ControlBase* view);
+
+    // Nothing when on equals the current state and force is false; else
+    // switches the full-view tools and posts wxEVT_FULL_VIEW_TOGGLED to the
+    // parent.
+    void SetFullView(bool on, bool force);
+    bool IsFullView() const { return m_fullView; }
+    // Removes the item from the shown list and, during a search, from the
+    // list the search filters; the answer of the last removal.
+    bool RemoveItem(ContentItem* item);
+    // Shows the blank-disc capacity for such a node, hides it otherwise.
+    void UpdateNodeTools();
+    // The function views get through ControlBase::SetTools: queues a copy of
+    // the event to the current view's window and lets it go on here.
+    void ForwardToView(wxEvent& event);
+
+    bool IsActive() const { return m_active; }
+    ContentList* GetContentList() const { return m_contentList; }
+    ControlBase* GetView() const { return m_view; }
+    Toolbar* GetTopToolbar() const { return m_topToolbar; }
+    Toolbar* GetBottomToolbar() const { return m_bottomToolbar; }
+    EnvelopeStatusBar* GetStatusBar() const { return m_statusBar; }
+    wxString GetSkinName() const { return m_skinName; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+    // The subclasses' tools that carry the search group.
+    void SetSearchTools(wxWindow* searchField, wxWindow* clearSearchButton);
+
+    Toolbar* m_topToolbar = nullptr;
+    Toolbar* m_bottomToolbar = nullptr;
+    EnvelopeStatusBar* m_statusBar = nullptr;
+    ToolItemList m_topTools;
+    ToolItemList m_bottomTools;
+    wxWindow* m_viewWindow = nullptr;
+    ControlBase* m_view = nullptr;
+    ContentList* m_contentList = nullptr;
+    ContentList* m_searchList = nullptr;
+    ContentList* m_unfilteredList = nullptr;
+    wxWindow* m_capacityText = nullptr;
+    wxWindow* m_capacityGauge = nullptr;
+    wxString m_skinName;
+    bool m_active = false;
+    FrameBitmaps m_frameBitmaps;
+    wxWindow* m_searchField = nullptr;
+    wxWindow* m_clearSearchButton = nullptr;
+    wxWindow* m_exitFullViewTool = nullptr;
+    wxWindow* m_fullViewTool = nullptr;
+    wxWindow* m_copyToDeviceTool = nullptr;
+    // Set while a search ends by showing the unfiltered list again.
+    bool m_restoring = false;
+    bool m_searchBusy = false;
+    bool m_fullView = false;
+
+private:
+    void DeleteSearchList();
+    int FrameWidth(FrameSlot slot) const;
+    // The best height of a bar, 0 without one.
+    static int BestHeight(const wxWindow* window);
+    void UpdateCopyToDeviceTool();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnViewStatusText(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnSearchText(wxCommandEvent& event);
+    void OnClearSearch(wxCommandEvent& event);
+    void OnEnterFullView(wxCommandEvent& event);
+    void OnLeaveFullView(wxCommandEvent& event);
+    void OnCopyToDevice(wxCommandEvent& event);
+    void OnBurnToolsEnable(wxCommandEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+
+    wxSize m_skinMinSize;
+    // Set while a forwarded event is processed by the view, so that what the
+    // view lets through to this window is not forwarded again.
+    bool m_forwarding = false;
+
+    wxDECLARE_DYNAMIC_CLASS(EnvelopeBase);
+    wxDECLARE_EVENT_TABLE();
+};

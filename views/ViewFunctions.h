@@ -1,0 +1,25 @@
+#pragma once
+// Small functions the envelopes and views share: finding a tool's window,
+// rotating the selected photos and popping up a skin menu. GUI thread.
+
+#include "ui/ToolItem.h"
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class ContentList;
+class wxWindow;
+
+// The window of the first record with that command id; null when none.
+wxWindow* FindToolWindow(const ToolItemList& tools, int id);
+// The first list's window for the id, else the second's.
+wxWindow* FindToolWindowInEither(const ToolItemList& first, const ToolItemList& second, int id);
+
+// Turns the full image of every selected photo by 90 degrees and saves it;
+// items without a full image are skipped. Always true.
+bool RotateSelectedPhotos(ContentList* list, bool clockwise);
+
+// Pops up the container's menu of that name at the point (the window's
+// centre for (-1, -1)); nothing while a tool window is open.
+void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
+                         const wxString& menuName);
