@@ -51,10 +51,15 @@ const char* const ENVELOPE_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
   </ToolEnvelope>
   <FirstView>
     <Tools>
-      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="401"/>
+      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="402"/>
     </Tools>
     <BackgroundColor Red="10" Green="20" Blue="30"/>
   </FirstView>
+  <OtherView>
+    <Tools>
+      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="402"/>
+    </Tools>
+  </OtherView>
 </Skin>
 )";
 
