@@ -4,6 +4,7 @@
 // instance per user; settings, log, locale, splash, skin, libraries, main
 // window) and releases the process-wide state in OnExit. GUI thread only.
 
+#include "app/NodeController.h"
 #include "app/ZMSplashScreen.h"
 #include "core/CurlGlobal.h"
 #include "core/GraphicsFolder.h"
@@ -55,6 +56,9 @@ private:
     wxSingleInstanceChecker* m_checker = nullptr;
     wxWeakRef<ZMSplashScreen> m_splash;
     AppState m_appState;
+    // The sources, the tree's controller and the worker-thread registry; its
+    // nodes go before the skin and the folders they use.
+    NodeController m_nodeController;
     // The toolkit's own target while the log goes to the log file.
     wxLog* m_previousLog = nullptr;
 };

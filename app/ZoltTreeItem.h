@@ -21,6 +21,7 @@ public:
     ZoltTreeItem& operator=(const ZoltTreeItem&) = delete;
 
     const wxString& GetLabel() const { return m_label; }
+    void SetLabel(const wxString& label) { m_label = label; }
     int GetLevel() const { return m_level; }
     bool IsHeading() const { return m_heading; }
 

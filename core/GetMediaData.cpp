@@ -11,7 +11,6 @@
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 
 #include <cstring>
 #include <vector>

@@ -15,3 +15,13 @@ void ProgressCallback::Start(int total, const wxChar* message)
     m_cancelled = false;
     m_message = message ? wxString(message) : wxString();
 }
+
+void ProgressCallback::Fail(const wxChar* message)
+{
+    Finish();
+}
+
+int ProgressCallback::GetOffset() const
+{
+    return 0;
+}

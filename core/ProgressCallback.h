@@ -4,6 +4,10 @@
 // poll the cancelled flag between units of work; a plain instance is a silent
 // cancel token. Windows that show progress derive from it and must not touch
 // GTK from the worker thread.
+//
+// Calling order: Start, then optionally SetTotal and SetOffset, then any
+// number of SetProgress and SetItemName, then Finish or Fail. Cancel may come
+// at any time from the GUI thread. A null text stands for the empty text.
 
 #include <wx/string.h>
 
@@ -21,8 +25,16 @@ public:
     // Begins counted work: clears the cancelled flag and keeps the message
     // (null stands for the empty text); the total is not kept here.
     virtual void Start(int total, const wxChar* message);
+    virtual void SetTotal(int total) {}
     virtual void SetProgress(int position) {}
     virtual void Finish() {}
+    virtual void SetItemName(const wxChar* name) {}
+    // Ends the work as Finish does; the base ignores the message.
+    virtual void Fail(const wxChar* message);
+    // Where the counted positions start within a larger run; the base keeps
+    // no offset and answers 0.
+    virtual void SetOffset(int offset) {}
+    virtual int GetOffset() const;
 
     const wxString& GetMessage() const { return m_message; }
 

@@ -125,10 +125,6 @@ ZoltNode::~ZoltNode()
 {
     // The threads work on this node's lists and queue: they stop first.
     StopTransfer();
-    if (m_scanThread) {
-        if (ThreadRegistry* registry = GetThreadRegistry())
-            registry->StopThread(m_scanThread);
-    }
     // The window shows the queue.
     if (m_transferWindow)
         m_transferWindow->DestroyWindow();

@@ -74,9 +74,9 @@ public:
         MASK_MUSIC = 4
     };
 
-    // Lists, queue and scan thread go with the node. A transfer still running
-    // is stopped first; the registry stops it (and the loaders) before it
-    // deletes a node, while the node is still whole.
+    // Lists and queue go with the node. A transfer still running is stopped
+    // first; the registry stops it (and the loaders) before it deletes a
+    // node, while the node is still whole.
     virtual ~ZoltNode();
     ZoltNode(const ZoltNode&) = delete;
     ZoltNode& operator=(const ZoltNode&) = delete;
@@ -342,9 +342,6 @@ protected:
     void AddKindBits(unsigned bits) { m_kindBits |= bits; }
     void SetIconName(const wxString& name) { m_iconName = name; }
     void SetDefaultFolder(const wxString& folder) { m_defaultFolder = folder; }
-    // A thread kept here is stopped and waited for by the destructor.
-    void SetScanThread(VDThread* thread) { m_scanThread = thread; }
-    VDThread* GetScanThread() const { return m_scanThread; }
 
     // Start of a load operation: makes a missing list (true), else true only
     // while the list was never loaded (media type 0).
@@ -383,5 +380,4 @@ private:
     wxString m_rootPath;
     wxString m_transferAlbum;
     wxString m_selectedAlbumName;
-    VDThread* m_scanThread = nullptr;
 };

@@ -22,6 +22,7 @@
 #include <wx/xml/xml.h>
 
 class Toolbar;
+class VDSlider;
 class wxEvtHandler;
 class wxMenu;
 class wxMenuBar;
@@ -182,6 +183,10 @@ public:
     void CreateSearchGroup(wxPanel* panel, wxXmlNode* item) const;
     // The blank disc's capacity: the item's "SubItem" label and meter in a frame.
     void CreateSubItemPanel(wxPanel* panel, wxXmlNode* item) const;
+    // A slider from the container's element of that name, or from the
+    // container itself without a name, when its "Type" is "Slider"; shown.
+    // Null when it is missing or of another type.
+    VDSlider* CreateSlider(const wxString& container, const wxString& element, wxWindow* parent) const;
     // Gives the bar the three pieces of the container's element named by the
     // prefix and "ToolbarBkgdBitmaps"; false when it is missing.
     bool LoadToolbarBackground(Toolbar* toolbar, const wxString& prefix, const wxString& container) const;

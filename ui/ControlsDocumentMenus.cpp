@@ -8,7 +8,6 @@
 #include "core/XmlFunctions.h"
 #include "ui/SkinElements.h"
 
-#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <vector>
@@ -24,24 +23,18 @@ enum MenuEntryId
 
 const wxString CONTEXT_MENU = wxS("Context");
 
-// An empty key stays empty: the catalog's header hides behind it.
-wxString Translate(const wxString& key)
-{
-    return key.empty() ? key : wxGetTranslation(key);
-}
-
 // The accelerator after the first tab is not a text to translate.
 wxString TranslateMenuLabel(const wxString& label)
 {
     const size_t tab = label.find(wxS('\t'));
     if (tab == wxString::npos)
-        return Translate(label);
-    return Translate(label.substr(0, tab)) + label.substr(tab);
+        return TranslateSkinKey(label);
+    return TranslateSkinKey(label.substr(0, tab)) + label.substr(tab);
 }
 
 wxString ReadMenuTitle(const wxXmlNode* title)
 {
-    return Translate(title->GetNodeContent());
+    return TranslateSkinKey(title->GetNodeContent());
 }
 
 bool IsMenuBarMenu(const wxXmlNode* menu)
@@ -97,7 +90,7 @@ bool ControlsDocument::AddMenuItem(wxMenu* menu, wxMenu*& subMenu, wxXmlNode* it
     if (!item->HasAttribute(wxS("Name")))
         label = item->GetAttribute(wxS("Text"));
     const int id = GetXmlAttrInt(item, wxS("ID"));
-    const wxString help = Translate(item->GetAttribute(wxS("Tooltip")));
+    const wxString help = TranslateSkinKey(item->GetAttribute(wxS("Tooltip")));
     const bool check = !item->GetAttribute(wxS("CheckItem")).empty();
     wxMenu* target = subMenu ? subMenu : menu;
 

@@ -1,5 +1,6 @@
 #include "ui/SkinElements.h"
 
+#include <wx/intl.h>
 #include <wx/xml/xml.h>
 
 std::vector<wxXmlNode*> GetChildElements(const wxXmlNode* parent, const wxString& name)
@@ -10,4 +11,9 @@ std::vector<wxXmlNode*> GetChildElements(const wxXmlNode* parent, const wxString
             elements.push_back(child);
     }
     return elements;
+}
+
+wxString TranslateSkinKey(const wxString& key)
+{
+    return key.empty() ? key : wxGetTranslation(key);
 }

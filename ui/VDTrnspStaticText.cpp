@@ -1,6 +1,7 @@
 #include "ui/VDTrnspStaticText.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -59,10 +60,10 @@ void VDTrnspStaticText::SetLabel(const wxString& key)
     if (HasFlag(wxST_NO_AUTORESIZE)) {
         GetClientSize(&m_labelWidth, &m_labelHeight);
     } else {
-        wxClientDC dc(this);
-        dc.SetFont(GetFont());
-        dc.GetMultiLineTextExtent(m_label, &m_labelWidth, &m_labelHeight);
-        SetClientSize(m_labelWidth, m_labelHeight);
+        const wxSize extent = DoGetBestClientSize();
+        m_labelWidth = extent.x;
+        m_labelHeight = extent.y;
+        SetClientSize(extent);
     }
     if (wxWindow* parent = GetParent())
         parent->RefreshRect(wxRect(GetPosition(), wxSize(m_labelWidth, m_labelHeight)), true);
@@ -76,6 +77,16 @@ void VDTrnspStaticText::Retranslate()
 {
     SetLabel(m_labelKey);
     SetWindowLabel(m_label);
+}
+
+wxSize VDTrnspStaticText::DoGetBestClientSize() const
+{
+    wxMemoryDC dc;
+    dc.SetFont(m_font.IsOk() ? m_font : GetFont());
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetMultiLineTextExtent(m_label, &width, &height);
+    return wxSize(width, height);
 }
 
 bool VDTrnspStaticText::Enable(bool enable)

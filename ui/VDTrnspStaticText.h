@@ -69,6 +69,10 @@ public:
     // draw over a background picture turn this off.
     bool m_nativeLabel = true;
 
+protected:
+    // The multi-line extent of the shown label in the label font.
+    wxSize DoGetBestClientSize() const override;
+
 private:
     void SetWindowLabel(const wxString& text);
 

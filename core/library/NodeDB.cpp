@@ -1,19 +1,46 @@
 #include "core/library/NodeDB.h"
 
 #include "core/CIPhoto.h"
+#include "core/CISong.h"
+#include "core/CIVideo.h"
 #include "core/ContentList.h"
+#include "core/DBMusicArt.h"
 #include "core/DBMusicColumns.h"
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
+#include "core/TextUtils.h"
 #include "core/library/ScanDBThread.h"
 #include "core/tables/DBAlbums.h"
+#include "core/tables/DBMusicTable.h"
 #include "core/tables/DBPictureTable.h"
+#include "core/tables/DBVideoTable.h"
 
 #include <wx/intl.h>
 
 namespace {
 
 const int kThumbnailSide = 320;
+
+int IdOf(const PictureRecord& record)
+{
+    return record.id;
+}
+
+int IdOf(const ContentItem& item)
+{
+    return item.GetId();
+}
+
+// The row id of the album's next member; false at the end.
+template <class Member>
+bool ReadMemberId(DBAlbums& albums, bool (DBAlbums::*next)(Member&), int& id)
+{
+    Member member;
+    if (!(albums.*next)(member))
+        return false;
+    id = IdOf(member);
+    return true;
+}
 
 } // namespace
 
@@ -58,10 +85,25 @@ CIPhoto* NodeDB::AddPhotoFile(const wxString& path, bool keepMinimum)
     if (!pictures.AddPicture(path, record))
         return nullptr;
     auto* photo = new CIPhoto(record.path);
-    if (RegisterItem(photo))
-        return photo;
-    delete photo;
-    return nullptr;
+    return RegisterNewItem(photo) ? photo : nullptr;
+}
+
+bool NodeDB::RegisterNewItem(ContentItem* item)
+{
+    if (RegisterItem(item))
+        return true;
+    delete item;
+    return false;
+}
+
+bool NodeDB::AddVideoFile(const wxString& path)
+{
+    return RegisterNewItem(new CIVideo(path));
+}
+
+bool NodeDB::AddSongFile(const wxString& path)
+{
+    return RegisterNewItem(new CISong(path));
 }
 
 bool NodeDB::HasPhotoFile(const wxString& path)
@@ -71,12 +113,42 @@ bool NodeDB::HasPhotoFile(const wxString& path)
     return pictures.GetPictureByPath(path, record) && !record.removed;
 }
 
+bool NodeDB::HasVideoFile(const wxString& path)
+{
+    DBVideoTable videos(m_database.get());
+    CIVideo scratch;
+    return videos.GetVideoByPath(path, &scratch, false);
+}
+
+bool NodeDB::HasSongFile(const wxString& path)
+{
+    DBMusicTable songs(m_database.get());
+    CISong scratch;
+    return songs.GetSongByPath(path, &scratch, false);
+}
+
+// The album list borrows its items, one of which may be the deleted one's:
+// each record delete empties it first.
+
 bool NodeDB::DeletePhotoRecord(const wxString& path)
 {
-    // The album list borrows its items, one of which may be the photo's.
     m_albumList->Clear();
     DBPictureTable pictures(m_database.get());
     return pictures.DeletePictureByPath(path);
+}
+
+bool NodeDB::DeleteVideoRecord(const wxString& path)
+{
+    m_albumList->Clear();
+    DBVideoTable videos(m_database.get());
+    return videos.DeleteVideoByPath(path);
+}
+
+bool NodeDB::DeleteSongRecord(const wxString& path)
+{
+    m_albumList->Clear();
+    DBMusicTable songs(m_database.get());
+    return songs.DeleteSongByPath(path);
 }
 
 bool NodeDB::IsLoading()
@@ -133,18 +205,100 @@ ContentList* NodeDB::LoadPhotos(wxEvtHandler* sink)
     return m_photoList;
 }
 
-bool NodeDB::DeletePhoto(const wxString& path)
+bool NodeDB::DeleteToTrash(const wxString& path, bool (NodeDB::*dropRecord)(const wxString&))
 {
     // A file the trash refuses stays, and so does its row: it is never
     // deleted for good in its place.
     if (!MoveToRecycleBin(path))
         return false;
-    return DeletePhotoRecord(path);
+    return (this->*dropRecord)(path);
+}
+
+bool NodeDB::DeletePhoto(const wxString& path)
+{
+    return DeleteToTrash(path, &NodeDB::DeletePhotoRecord);
 }
 
 bool NodeDB::ReadPhotoMetadata(ContentItem*)
 {
     return true;
+}
+
+bool NodeDB::WritePhotoMetadata(ContentItem* item)
+{
+    auto* photo = dynamic_cast<CIPhoto*>(item);
+    if (!photo)
+        return false;
+    // The row is what the library shows, whether the file took the fields or not.
+    NodeDisk::WritePhotoMetadata(item);
+    DBPictureTable pictures(m_database.get());
+    PictureRecord record(*photo);
+    return pictures.UpdatePicture(record);
+}
+
+// --- Videos and music ---
+
+ContentList* NodeDB::LoadTableList(ContentList*& list, int mediaType, DBTable& table, const wxString& clause,
+                                   const std::function<ContentItem*()>& readRow)
+{
+    if (!PrepareContentList(list))
+        return list;
+    list->SetMediaType(mediaType);
+    list->Clear();
+    if (!table.Select(clause))
+        return list;
+    while (ContentItem* item = readRow()) {
+        // An empty path: the file was gone and the row has been dropped.
+        if (item->GetPath().empty())
+            delete item;
+        else
+            list->Append(item, true);
+    }
+    return list;
+}
+
+ContentList* NodeDB::LoadVideos(wxEvtHandler*)
+{
+    DBVideoTable videos(m_database.get());
+    return LoadTableList(m_videoList, ContentItem::MEDIA_VIDEO, videos, wxString(),
+                         [&videos]() -> ContentItem* { return videos.ReadVideo(nullptr, true); });
+}
+
+ContentList* NodeDB::LoadMusic(wxEvtHandler*)
+{
+    DBMusicTable songs(m_database.get());
+    return LoadTableList(m_musicList, ContentItem::MEDIA_MUSIC, songs, wxS("ORDER BY Album, Track"),
+                         [&songs]() -> ContentItem* { return songs.ReadSong(nullptr, true); });
+}
+
+bool NodeDB::DeleteVideo(const wxString& path)
+{
+    return DeleteToTrash(path, &NodeDB::DeleteVideoRecord);
+}
+
+bool NodeDB::DeleteSong(const wxString& path)
+{
+    return DeleteToTrash(path, &NodeDB::DeleteSongRecord);
+}
+
+bool NodeDB::WriteVideoInfo(ContentItem* item)
+{
+    auto* video = dynamic_cast<CIVideo*>(item);
+    if (!video)
+        return false;
+    DBVideoTable videos(m_database.get());
+    return videos.UpdateVideo(video);
+}
+
+bool NodeDB::WriteSongInfo(ContentItem* item, bool intoFile)
+{
+    auto* song = dynamic_cast<CISong*>(item);
+    if (!song)
+        return false;
+    if (intoFile && !NodeDisk::WriteSongInfo(item, true))
+        return false;
+    DBMusicTable songs(m_database.get());
+    return songs.UpdateSong(song);
 }
 
 // --- Albums, video albums and playlists ---
@@ -243,35 +397,83 @@ bool NodeDB::DeletePlaylist(const wxString& name)
     return DeleteAlbumOfKind(DBAlbums::KindPlaylist, name);
 }
 
-ContentList* NodeDB::SelectPhotoAlbum(const wxString& name)
+ContentList* NodeDB::SelectAlbumOfKind(int kind, const ContentList* list, const wxString& name,
+                                       const std::function<bool(DBAlbums&, int&)>& nextMemberId)
 {
-    if (!m_photoList)
+    if (!list)
         return nullptr;
     DBAlbums albums(m_database.get());
-    albums.SetKind(DBAlbums::KindPhoto);
+    albums.SetKind(kind);
     if (!albums.SelectAlbumMembers(name))
         return nullptr;
     m_albumList->Clear();
     m_albumList->SetOwnsItems(false);
-    PictureRecord member;
-    while (albums.GetNextPhotoMember(member)) {
-        if (ContentItem* photo = m_photoList->FindById(member.id))
-            m_albumList->Add(photo, true);
+    int id = -1;
+    while (nextMemberId(albums, id)) {
+        // Members the list does not hold (yet) are left out.
+        if (ContentItem* item = list->FindById(id))
+            m_albumList->Add(item, true);
     }
     m_albumList->SetName(name);
     return m_albumList;
 }
 
-bool NodeDB::AddToPhotoAlbum(const wxString& name, const wxString& path)
+ContentList* NodeDB::SelectPhotoAlbum(const wxString& name)
+{
+    return SelectAlbumOfKind(DBAlbums::KindPhoto, m_photoList, name, [](DBAlbums& albums, int& id) {
+        return ReadMemberId(albums, &DBAlbums::GetNextPhotoMember, id);
+    });
+}
+
+ContentList* NodeDB::SelectVideoAlbum(const wxString& name)
+{
+    return SelectAlbumOfKind(DBAlbums::KindVideo, m_videoList, name, [](DBAlbums& albums, int& id) {
+        return ReadMemberId(albums, &DBAlbums::GetNextVideoMember, id);
+    });
+}
+
+ContentList* NodeDB::SelectPlaylist(const wxString& name)
+{
+    return SelectAlbumOfKind(DBAlbums::KindPlaylist, m_musicList, name, [](DBAlbums& albums, int& id) {
+        return ReadMemberId(albums, &DBAlbums::GetNextSongMember, id);
+    });
+}
+
+bool NodeDB::ChangeMembership(bool (DBAlbums::*change)(const wxString&, const wxString&), const wxString& name,
+                              const wxString& path)
 {
     DBAlbums albums(m_database.get());
-    return albums.AddToPhotoAlbum(path, name);
+    return (albums.*change)(path, name);
+}
+
+bool NodeDB::AddToPhotoAlbum(const wxString& name, const wxString& path)
+{
+    return ChangeMembership(&DBAlbums::AddToPhotoAlbum, name, path);
+}
+
+bool NodeDB::AddToVideoAlbum(const wxString& name, const wxString& path)
+{
+    return ChangeMembership(&DBAlbums::AddToVideoAlbum, name, path);
+}
+
+bool NodeDB::AddToPlaylist(const wxString& name, const wxString& path)
+{
+    return ChangeMembership(&DBAlbums::AddToPlaylist, name, path);
 }
 
 bool NodeDB::RemoveFromPhotoAlbum(const wxString& name, const wxString& path)
 {
-    DBAlbums albums(m_database.get());
-    return albums.RemoveFromPhotoAlbum(path, name);
+    return ChangeMembership(&DBAlbums::RemoveFromPhotoAlbum, name, path);
+}
+
+bool NodeDB::RemoveFromVideoAlbum(const wxString& name, const wxString& path)
+{
+    return ChangeMembership(&DBAlbums::RemoveFromVideoAlbum, name, path);
+}
+
+bool NodeDB::RemoveFromPlaylist(const wxString& name, const wxString& path)
+{
+    return ChangeMembership(&DBAlbums::RemoveFromPlaylist, name, path);
 }
 
 // --- Folders ---
@@ -323,12 +525,68 @@ bool NodeDB::RegisterItem(ContentItem* item)
 {
     if (!ZoltNode::RegisterItem(item))
         return false;
+    const wxString path = item->GetPath();
     if (auto* photo = dynamic_cast<CIPhoto*>(item)) {
         DBPictureTable pictures(m_database.get());
         PictureRecord record;
-        pictures.AddPicture(photo->GetPath(), record);
-        if (pictures.GetPictureByPath(photo->GetPath(), record))
+        pictures.AddPicture(path, record);
+        if (pictures.GetPictureByPath(path, record))
             ApplyPictureRecord(*photo, record);
+    } else if (auto* video = dynamic_cast<CIVideo*>(item)) {
+        video->LoadDetails();
+        DBVideoTable videos(m_database.get());
+        videos.AddVideo(path, video);
+        videos.GetVideoByPath(path, video, true);
+    } else if (auto* song = dynamic_cast<CISong*>(item)) {
+        // The base registration has read the song's tags.
+        DBMusicTable songs(m_database.get());
+        songs.AddSong(path, song);
+        songs.GetSongByPath(path, song, true);
     }
     return true;
+}
+
+// --- Album covers and genre pictures, for every node ---
+
+bool NodeDB::GetAlbumCoverPath(const wxString& key, wxString& path)
+{
+    path.clear();
+    if (key.empty())
+        return false;
+    DBMusicAlbumCovers covers(m_database.get());
+    return covers.FindImage(key, path);
+}
+
+bool NodeDB::AddAlbumCover(const wxString& key, const wxString& imagePath)
+{
+    DBMusicAlbumCovers covers(m_database.get());
+    return covers.AddImage(key, imagePath);
+}
+
+bool NodeDB::DeleteAlbumCover(const wxString& key)
+{
+    DBMusicAlbumCovers covers(m_database.get());
+    return covers.DeleteImage(key);
+}
+
+bool NodeDB::GetGenres(wxArrayString& genres)
+{
+    DBMusicTable songs(m_database.get());
+    if (!songs.QueryGenres())
+        return false;
+    wxString genre;
+    while (songs.GetNextGenre(genre)) {
+        if (!genre.empty())
+            genres.Add(genre);
+    }
+    return true;
+}
+
+wxString NodeDB::GetGenreImagePath(const wxString& genre)
+{
+    DBMusicGenre pictures(m_database.get());
+    wxString path;
+    if (pictures.FindImage(genre, path) && !path.empty())
+        return path;
+    return MakeValidFileName(genre.Lower());
 }

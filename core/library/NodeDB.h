@@ -6,20 +6,28 @@
 //
 // Photos, usually the largest table, are read by a ScanDBThread so the view
 // opens at once and fills in steps; the top window hears of them every 500
-// photos or so and at the end.
+// photos or so and at the end. Videos and music are read on the caller's
+// thread.
+//
+// It also keeps, for every node, the album covers and genre pictures
+// (LibraryServices). Its DeleteAlbumCover is that interface's: it forgets the
+// record only, where ZoltNode's also deletes the cover's file.
 
+#include "core/LibraryServices.h"
 #include "devices/disk/NodeDisk.h"
 #include "devices/disk/ScanThreadSlot.h"
 
+#include <functional>
 #include <memory>
 
 class CIPhoto;
 class DBAlbums;
 class DBMusicColumns;
+class DBTable;
 class LibraryDatabase;
 struct PictureRecord;
 
-class NodeDB : public NodeDisk
+class NodeDB : public NodeDisk, public LibraryServices
 {
 public:
     // Opens the library at once; a library that cannot be opened has been
@@ -42,8 +50,17 @@ public:
     // The library holds a row for the file (a row whose file is gone is
     // dropped on the way and does not count).
     bool HasPhotoFile(const wxString& path);
-    // Removes the photo's row and memberships; the file stays.
+    // A row and a registered item for the file; false when the node holds
+    // the file already (or, for a song, its tags cannot be read).
+    bool AddVideoFile(const wxString& path);
+    bool AddSongFile(const wxString& path) override;
+    // The library holds a row for the file.
+    bool HasVideoFile(const wxString& path);
+    bool HasSongFile(const wxString& path) override;
+    // Remove the item's row and memberships; the file stays.
     bool DeletePhotoRecord(const wxString& path);
+    bool DeleteVideoRecord(const wxString& path);
+    bool DeleteSongRecord(const wxString& path);
 
     // From the photo scan thread, once it touches the node no more.
     void OnPhotoScanEnded(VDThread* thread) { m_photoScan.Release(thread); }
@@ -66,6 +83,20 @@ public:
     bool DeletePhoto(const wxString& path) override;
     // The details come from the row.
     bool ReadPhotoMetadata(ContentItem* item) override;
+    // Into the file as a disk node does (whatever that answers), then the row.
+    bool WritePhotoMetadata(ContentItem* item) override;
+
+    // The whole table, once; later calls return the list unchanged. Rows
+    // whose files are gone are dropped; songs come by album and track.
+    ContentList* LoadVideos(wxEvtHandler* sink) override;
+    ContentList* LoadMusic(wxEvtHandler* sink) override;
+    // As DeletePhoto.
+    bool DeleteVideo(const wxString& path) override;
+    bool DeleteSong(const wxString& path) override;
+    // The row only: no side file is written.
+    bool WriteVideoInfo(ContentItem* item) override;
+    // With intoFile the file's tags first (false when that fails), then the row.
+    bool WriteSongInfo(ContentItem* item, bool intoFile) override;
 
     bool LoadPhotoAlbums() override;
     bool LoadVideoAlbums() override;
@@ -79,11 +110,17 @@ public:
     bool DeletePhotoAlbum(const wxString& name) override;
     bool DeleteVideoAlbum(const wxString& name) override;
     bool DeletePlaylist(const wxString& name) override;
-    // The album list with the album's photos that the photo list holds;
-    // null when the album is unknown.
+    // The album list with the album's members that the media type's list
+    // holds; null when the album is unknown or the list was never made.
     ContentList* SelectPhotoAlbum(const wxString& name) override;
+    ContentList* SelectVideoAlbum(const wxString& name) override;
+    ContentList* SelectPlaylist(const wxString& name) override;
     bool AddToPhotoAlbum(const wxString& name, const wxString& path) override;
+    bool AddToVideoAlbum(const wxString& name, const wxString& path) override;
+    bool AddToPlaylist(const wxString& name, const wxString& path) override;
     bool RemoveFromPhotoAlbum(const wxString& name, const wxString& path) override;
+    bool RemoveFromVideoAlbum(const wxString& name, const wxString& path) override;
+    bool RemoveFromPlaylist(const wxString& name, const wxString& path) override;
 
     // The user's pictures, videos and music folders.
     wxString GetDefaultPhotoFolder() override;
@@ -99,7 +136,28 @@ public:
     // item's fields from it.
     bool RegisterItem(ContentItem* item) override;
 
+    bool GetAlbumCoverPath(const wxString& key, wxString& path) override;
+    bool AddAlbumCover(const wxString& key, const wxString& imagePath) override;
+    bool DeleteAlbumCover(const wxString& key) override;
+    bool GetGenres(wxArrayString& genres) override;
+    wxString GetGenreImagePath(const wxString& genre) override;
+
 private:
+    // Registers a new item; a refused one is deleted.
+    bool RegisterNewItem(ContentItem* item);
+    // The trash takes the file, then dropRecord the row; nothing changes when
+    // the trash refuses.
+    bool DeleteToTrash(const wxString& path, bool (NodeDB::*dropRecord)(const wxString&));
+    // The list read from table (selected with clause) on its first load;
+    // readRow gives a new item per row, null at the end.
+    ContentList* LoadTableList(ContentList*& list, int mediaType, DBTable& table, const wxString& clause,
+                               const std::function<ContentItem*()>& readRow);
+    // nextMemberId reads the next member's row id; false at the end.
+    ContentList* SelectAlbumOfKind(int kind, const ContentList* list, const wxString& name,
+                                   const std::function<bool(DBAlbums&, int&)>& nextMemberId);
+    // change adds or removes the file at path in the named group.
+    bool ChangeMembership(bool (DBAlbums::*change)(const wxString&, const wxString&), const wxString& name,
+                          const wxString& path);
     bool LoadAlbumNames(int kind);
     bool GetNextAlbumName(wxString& name);
     bool CreateAlbumOfKind(int kind, const wxString& name);

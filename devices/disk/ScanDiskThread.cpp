@@ -7,6 +7,7 @@
 #include "core/MediaFileTypes.h"
 #include "core/ThreadRegistry.h"
 #include "devices/disk/NodeDisk.h"
+#include "devices/disk/PlainFolder.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -21,12 +22,6 @@ const int kVideoBatch = 15;
 bool IsOnBatch(int count, int batch)
 {
     return count != 0 && count % batch == 0;
-}
-
-// A real folder, not a link to one: a link could lead back up the tree.
-bool IsPlainFolder(const wxString& path)
-{
-    return wxFileName::DirExists(path) && !wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW);
 }
 
 } // namespace

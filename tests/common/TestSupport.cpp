@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -22,6 +23,22 @@ static wxString EnvOr(const char* name, const wxString& fallback)
 wxString FixturePath(const wxString& name)
 {
     return wxFileName(EnvOr("ZM_FIXTURES", wxS(".")), name).GetFullPath();
+}
+
+bool WriteCatalog(const wxString& folder, const wxString& language, const wxString& catalog,
+                  const wxString& entries)
+{
+    const wxString messages = folder + wxS("/") + language + wxS("/LC_MESSAGES");
+    if (!wxFileName::Mkdir(messages, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return false;
+    const wxString po = messages + wxS("/") + catalog + wxS(".po");
+    wxFFile out(po, wxS("w"));
+    if (!out.IsOpened() ||
+        !out.Write(wxS("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n") + entries,
+                   wxConvUTF8) ||
+        !out.Close())
+        return false;
+    return RunShell(wxS("msgfmt -o '") + messages + wxS("/") + catalog + wxS(".mo' '") + po + wxS("'")) == 0;
 }
 
 wxString RuntimeDir()

@@ -22,6 +22,12 @@ int RunShell(const wxString& command);
 // with the trailing newline removed.
 wxString CaptureShell(const wxString& command);
 
+// Compiles a message catalog from the text of a .po file (its header entry
+// added) into <folder>/<language>/LC_MESSAGES/<catalog>.mo with msgfmt; true
+// when that worked.
+bool WriteCatalog(const wxString& folder, const wxString& language, const wxString& catalog,
+                  const wxString& entries);
+
 // A fresh empty folder, removed with everything in it when the object dies.
 class TempDir
 {

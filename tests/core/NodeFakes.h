@@ -28,6 +28,30 @@ public:
     explicit KindNode(unsigned kind = 0) { AddKindBits(kind); }
 };
 
+// Album names a node lists one by one, as its GetNext...Name operations do.
+class AlbumNameList
+{
+public:
+    bool Start()
+    {
+        m_next = 0;
+        return listed;
+    }
+    bool Next(wxString& name)
+    {
+        if (m_next >= names.size())
+            return false;
+        name = names[m_next++];
+        return true;
+    }
+
+    std::vector<wxString> names;
+    bool listed = true;
+
+private:
+    size_t m_next = 0;
+};
+
 // Supports albums of every media type, records what was added to them and
 // lists the album names it is given.
 class AlbumNode : public KindNode
@@ -49,9 +73,9 @@ public:
     bool LoadPhotoAlbums() override { return StartListing(); }
     bool LoadVideoAlbums() override { return StartListing(); }
     bool LoadPlaylists() override { return StartListing(); }
-    bool GetNextPhotoAlbumName(wxString& name) override { return Next(name); }
-    bool GetNextVideoAlbumName(wxString& name) override { return Next(name); }
-    bool GetNextPlaylistName(wxString& name) override { return Next(name); }
+    bool GetNextPhotoAlbumName(wxString& name) override { return m_names.Next(name); }
+    bool GetNextVideoAlbumName(wxString& name) override { return m_names.Next(name); }
+    bool GetNextPlaylistName(wxString& name) override { return m_names.Next(name); }
     bool ReadSongInfo(ContentItem*) override { return songDetailsRead; }
     bool IsLoadOnDemand() override { return loadOnDemand; }
     ContentList* LoadPhotos(wxEvtHandler*) override
@@ -78,18 +102,12 @@ private:
     }
     bool StartListing()
     {
-        m_next = 0;
-        return albumsListed;
-    }
-    bool Next(wxString& name)
-    {
-        if (m_next >= albumNames.size())
-            return false;
-        name = albumNames[m_next++];
-        return true;
+        m_names.names = albumNames;
+        m_names.listed = albumsListed;
+        return m_names.Start();
     }
 
-    size_t m_next = 0;
+    AlbumNameList m_names;
 };
 
 // Serves the files at the paths it is asked for as item streams.

@@ -15,3 +15,25 @@ TEST(ProgressCallback, CancelledFlagLifecycle)
     progress.Start(10, nullptr);
     EXPECT_TRUE(progress.GetMessage().empty());
 }
+
+// A callback that records which of its hooks the base operations reach.
+class RecordingCallback : public ProgressCallback
+{
+public:
+    void Finish() override { ++m_finished; }
+
+    int m_finished = 0;
+};
+
+TEST(ProgressCallback, FailEndsLikeFinishAndOffsetIsNotKept)
+{
+    RecordingCallback progress;
+    progress.Start(3, wxS("Ripping"));
+    progress.SetOffset(40);
+    EXPECT_EQ(0, progress.GetOffset());
+    progress.Fail(wxS("read error"));
+    EXPECT_EQ(1, progress.m_finished);
+    progress.Fail(nullptr);
+    EXPECT_EQ(2, progress.m_finished);
+    EXPECT_EQ(wxS("Ripping"), progress.GetMessage());
+}

@@ -780,16 +780,9 @@ TEST(PhotoInformationTexts, FieldTable)
 TEST(PhotoInformationTexts, ValueNamesFollowTheCatalog)
 {
     test::TempDir dir;
-    const wxString folder = dir.Path() + wxS("/fr/LC_MESSAGES");
-    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    const wxString po = dir.File(wxS("fr.po"));
-    {
-        wxFFile out(po, wxS("w"));
-        out.Write(wxS("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                      "msgid \"No, auto\"\nmsgstr \"Non, automatique\"\n\n"
-                      "msgid \"72 x 72 DPI\"\nmsgstr \"72 x 72 PPP\"\n"));
-    }
-    ASSERT_EQ(0, test::RunShell(wxS("msgfmt -o ") + Quote(folder + wxS("/ZoltManager.mo")) + wxS(" ") + Quote(po)));
+    ASSERT_TRUE(test::WriteCatalog(dir.Path(), wxS("fr"), wxS("ZoltManager"),
+                                   wxS("msgid \"No, auto\"\nmsgstr \"Non, automatique\"\n\n"
+                                       "msgid \"72 x 72 DPI\"\nmsgstr \"72 x 72 PPP\"\n")));
 
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(dir.Path());
     auto* translations = new wxTranslations;

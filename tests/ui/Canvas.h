@@ -7,6 +7,8 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 
+#include <ostream>
+
 namespace test {
 
 // A canvas of memory bitmap pixels, white at first.
@@ -53,3 +55,9 @@ inline wxImage CaptureScreen(const wxRect& rect)
 }
 
 } // namespace test
+
+// Colours in test failures as numbers, not addresses.
+inline void PrintTo(const wxColour& colour, std::ostream* out)
+{
+    *out << "(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
+}

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -85,12 +84,7 @@ class ScopedFrenchCatalog
 public:
     explicit ScopedFrenchCatalog(const char* entries)
     {
-        const wxString folder = m_dir.Path() + wxS("/fr/LC_MESSAGES");
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const wxString po = m_dir.File(wxS("fr.po"));
-        wxFFile(po, wxS("w")).Write(wxString(wxS("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n")) +
-                                    entries);
-        m_made = test::RunShell(wxS("msgfmt -o '") + folder + wxS("/ZoltMenus.mo' '") + po + wxS("'")) == 0;
+        m_made = test::WriteCatalog(m_dir.Path(), wxS("fr"), wxS("ZoltMenus"), wxString::FromUTF8(entries));
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(m_dir.Path());
         auto* translations = new wxTranslations;
         wxTranslations::Set(translations);
@@ -146,6 +140,15 @@ protected:
         m_manager.Init(bar, 1, m_frame, wxCommandEventHandler(MenuFrame::OnMenu));
         SetMenuManagerInstance(&m_manager);
         return bar;
+    }
+
+    // A menu of the frame's own with one entry.
+    static wxMenu* AppendMenu(wxMenuBar* bar, const wxString& title, int id)
+    {
+        auto* menu = new wxMenu;
+        menu->Append(id, wxS("Frame's own"));
+        bar->Append(menu, title);
+        return menu;
     }
 
     static Titles TitlesOf(const wxMenuBar* bar)
@@ -251,9 +254,7 @@ TEST_F(SkinMenusGui, MenuBarTakesTitledMenusButNeverTheContextMenu)
 TEST_F(SkinMenusGui, MenuBarReplacesAMenuOfTheSameTitle)
 {
     wxMenuBar* bar = InstallMenuBar();
-    auto* stale = new wxMenu;
-    stale->Append(6500, wxS("Stale"));
-    bar->Append(stale, wxS("Help"));
+    AppendMenu(bar, wxS("Help"), 6500);
 
     wxString title;
     ASSERT_TRUE(m_document.BuildMenuBar(bar, title, wxS("Frame")));
@@ -265,9 +266,7 @@ TEST_F(SkinMenusGui, MenuBarReplacesAMenuOfTheSameTitle)
 TEST_F(SkinMenusGui, ViewMenusMergeIntoTheBarAndFixedMenusStayWhenTakenAway)
 {
     wxMenuBar* bar = InstallMenuBar();
-    auto* edit = new wxMenu;
-    edit->Append(6600, wxS("Frame's own"));
-    bar->Append(edit, wxS("Edit"));
+    const wxMenu* edit = AppendMenu(bar, wxS("Edit"), 6600);
     wxEvtHandler view;
 
     ASSERT_TRUE(m_document.MergeViewMenus(&view, wxS("PhotoView"), true));

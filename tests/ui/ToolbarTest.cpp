@@ -1,7 +1,8 @@
 // The skinned tool bar: its height, its two rows, taking tools off and
 // destroying them, and the three-piece background.
 
-#include "tests/ui/AssertCounter.h"
+#include "tests/ui/AssertRecorder.h"
+#include "tests/ui/Canvas.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/Toolbar.h"
 
@@ -21,7 +22,7 @@ protected:
     ~ToolbarGui() override
     {
         m_frame->Destroy();
-        for (const wxString& failure : test::AssertCounter::Failures())
+        for (const wxString& failure : test::AssertRecorder::Failures())
             ADD_FAILURE() << failure;
     }
 
@@ -33,30 +34,22 @@ protected:
         return std::make_unique<ToolItem>(window, window->GetId(), 0, flags, border);
     }
 
-    // The bar's background as drawn for an erase of the whole bar.
+    // The bar's background as drawn for an erase of the whole bar, over white.
     static wxImage EraseInto(Toolbar* bar)
     {
         const wxSize size = bar->GetClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxBLACK_BRUSH);
-            dc.Clear();
-            wxEraseEvent erase(bar->GetId(), &dc);
-            erase.SetEventObject(bar);
-            bar->GetEventHandler()->ProcessEvent(erase);
-        }
-        return bitmap.ConvertToImage();
+        test::Canvas canvas(size.x, size.y);
+        wxEraseEvent erase(bar->GetId(), &canvas.Dc());
+        erase.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(erase);
+        return canvas.Image();
     }
 
-    test::AssertCounter m_asserts;
+    test::AssertRecorder m_asserts;
     wxFrame* m_frame;
 };
 
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+using test::Pixel;
 
 TEST_F(ToolbarGui, WithoutBackgroundTheBarIsAtLeastThirtyHighInItsOwnersSizer)
 {
@@ -140,8 +133,8 @@ TEST_F(ToolbarGui, BackgroundTilesTheMiddleBetweenTheEnds)
 {
     WritePicture(wxS("left.png"), 10, 20, *wxRED);
     WritePicture(wxS("right.png"), 12, 20, *wxBLUE);
-    // A tile whose first column is white shows where each tile begins.
-    WritePicture(wxS("mid.png"), 7, 20, [](int x, int) { return x == 0 ? *wxWHITE : *wxGREEN; });
+    // A tile whose first column is yellow shows where each tile begins.
+    WritePicture(wxS("mid.png"), 7, 20, [](int x, int) { return x == 0 ? *wxYELLOW : *wxGREEN; });
     ASSERT_TRUE(LoadSkin(wxS("<Skin><Envelope><TopToolbarBkgdBitmaps Left=\"left.png\" Right=\"right.png\" "
                              "Middle=\"mid.png\"/></Envelope></Skin>")));
 
@@ -160,9 +153,9 @@ TEST_F(ToolbarGui, BackgroundTilesTheMiddleBetweenTheEnds)
         wxColour colour;
     };
     const Probe probes[] = {
-        {0, 0, *wxRED},     {9, 19, *wxRED},     {10, 0, *wxWHITE},  {11, 0, *wxGREEN},  {17, 5, *wxWHITE},
-        {10, 20, *wxWHITE}, {11, 29, *wxGREEN},  {185, 0, *wxWHITE}, {187, 0, *wxGREEN}, {188, 0, *wxBLUE},
-        {199, 19, *wxBLUE}, {0, 25, *wxBLACK},   {195, 25, *wxBLACK},
+        {0, 0, *wxRED},     {9, 19, *wxRED},     {10, 0, *wxYELLOW},  {11, 0, *wxGREEN},  {17, 5, *wxYELLOW},
+        {10, 20, *wxYELLOW}, {11, 29, *wxGREEN},  {185, 0, *wxYELLOW}, {187, 0, *wxGREEN}, {188, 0, *wxBLUE},
+        {199, 19, *wxBLUE}, {0, 25, *wxWHITE},   {195, 25, *wxWHITE},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(p.colour, Pixel(image, p.x, p.y)) << p.x << "," << p.y;
@@ -181,7 +174,37 @@ TEST_F(ToolbarGui, GraphicsThatDoNotLoadLeaveTheDefaultLook)
     EXPECT_EQ(0, bar->GetBestSize().y);  // no middle piece: no height of its own
     const wxImage image = EraseInto(bar);
     EXPECT_EQ(*wxRED, Pixel(image, 5, 5));
-    EXPECT_EQ(*wxBLACK, Pixel(image, 50, 5));
+    EXPECT_EQ(*wxWHITE, Pixel(image, 50, 5));
 }
 
 } // namespace
+
+// Reads the display back, so it needs the display to itself.
+using ToolbarScreenGui = ToolbarGui;
+
+TEST_F(ToolbarScreenGui, ShownBarPaintsItsBackgroundOnScreen)
+{
+    test::ActiveEventLoop loop;
+    WritePicture(wxS("left.png"), 10, 20, *wxRED);
+    WritePicture(wxS("right.png"), 12, 20, *wxBLUE);
+    WritePicture(wxS("mid.png"), 7, 20, [](int x, int) { return x == 0 ? *wxYELLOW : *wxGREEN; });
+    auto* bar = new Toolbar(m_frame, wxID_ANY);
+    bar->SetBackground(wxS("left.png"), wxS("right.png"), wxS("mid.png"));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(bar, 0, wxEXPAND);
+    m_frame->SetSizer(column);
+    m_frame->SetPosition(wxPoint(40, 40));
+    m_frame->Show();
+    m_frame->Layout();
+    bar->Refresh();
+    bar->Update();
+    test::PumpUntil([] { return false; }, 300);
+
+    ASSERT_EQ(20, bar->GetSize().y);
+    const wxSize size = bar->GetClientSize();
+    const wxImage shot = test::CaptureScreen(wxRect(bar->GetScreenPosition(), size));
+    EXPECT_EQ(*wxRED, Pixel(shot, 5, 10));
+    EXPECT_EQ(*wxYELLOW, Pixel(shot, 10, 10));
+    EXPECT_EQ(*wxGREEN, Pixel(shot, 12, 10));
+    EXPECT_EQ(*wxBLUE, Pixel(shot, size.x - 1, 10));
+}

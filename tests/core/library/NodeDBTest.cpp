@@ -1,9 +1,13 @@
-// The library node: photos read from PICTURES on a thread of their own, new
-// photo files taken in with their rows, deletion to the trash, albums by name
-// and the music views' columns.
+// The library node: photos read from PICTURES on a thread of their own,
+// videos and songs read at once, new files taken in with their rows, deletion
+// to the trash, albums by name, the music views' columns and the album covers
+// and genre pictures it keeps for every node.
 
 #include "core/CIPhoto.h"
+#include "core/CISong.h"
+#include "core/CIVideo.h"
 #include "core/ContentList.h"
+#include "core/DBMusicArt.h"
 #include "core/DBMusicColumns.h"
 #include "core/ThreadRegistry.h"
 #include "core/library/NodeDB.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <memory>
@@ -24,7 +29,7 @@ class NodeDBTest : public test::LibraryFixture
 {
 protected:
     // A copy of a fixture in the media folder.
-    wxString PutPhoto(const wxString& name, const wxString& fixture)
+    wxString PutFile(const wxString& name, const wxString& fixture)
     {
         const wxString path = m_media.File(name);
         EXPECT_TRUE(wxCopyFile(test::FixturePath(fixture), path));
@@ -50,6 +55,8 @@ protected:
         db->Commit();
     }
     wxString Rows(const wxString& query) { return Dump(UserPath(), query); }
+    // Runs sql on the node's own connection.
+    static void Execute(NodeDB& node, const wxString& sql) { node.GetDatabase()->GetConnection()->ExecuteUpdate(sql); }
 
     ThreadRegistry m_threads;
     test::TempDir m_media;
@@ -72,7 +79,7 @@ TEST_F(NodeDBTest, IsALibraryDiskNodeOverTheDatabase)
 TEST_F(NodeDBTest, AddPhotoFileKeepsTheMinimumUnlessLifted)
 {
     NodeDB node;
-    const wxString small = PutPhoto(wxS("small.jpg"), wxS("photo_small.jpg"));
+    const wxString small = PutFile(wxS("small.jpg"), wxS("photo_small.jpg"));
     EXPECT_EQ(node.AddPhotoFile(small, true), nullptr);
     EXPECT_EQ(Rows(wxS("SELECT count(*) FROM PICTURES")), wxS("0\n"));
     EXPECT_EQ(node.GetContentList(1)->GetCount(), 0);
@@ -96,7 +103,7 @@ TEST_F(NodeDBTest, AddPhotoFileKeepsTheMinimumUnlessLifted)
 TEST_F(NodeDBTest, DeletePhotoSendsTheFileToTheTrashAndDropsItsRow)
 {
     NodeDB node;
-    const wxString path = PutPhoto(wxS("beach.jpg"), wxS("photo_exif.jpg"));
+    const wxString path = PutFile(wxS("beach.jpg"), wxS("photo_exif.jpg"));
     ASSERT_NE(node.AddPhotoFile(path, true), nullptr);
     ASSERT_TRUE(node.CreatePhotoAlbum(wxS("Summer")));
     ASSERT_TRUE(node.AddToPhotoAlbum(wxS("Summer"), path));
@@ -115,7 +122,7 @@ TEST_F(NodeDBTest, DeletePhotoSendsTheFileToTheTrashAndDropsItsRow)
 TEST_F(NodeDBTest, APhotoTheTrashRefusesStaysWithItsRow)
 {
     NodeDB node;
-    const wxString path = PutPhoto(wxS("beach.jpg"), wxS("photo_exif.jpg"));
+    const wxString path = PutFile(wxS("beach.jpg"), wxS("photo_exif.jpg"));
     ASSERT_NE(node.AddPhotoFile(path, true), nullptr);
     // No trash folder can be made where a file stands.
     ASSERT_TRUE(test::WriteTextFile(test::HomeSandbox::DataHome() + wxS("/Trash"), wxS("not a folder")));
@@ -198,6 +205,249 @@ TEST_F(NodeDBTest, DeletingTheNodeMidScanWaitsForTheScan)
     photos->StopLoader();
     node.reset();
     threads.reset();
+}
+
+// What differs between videos and songs, for the tests that treat both alike.
+struct MediaKind
+{
+    const char* fixture;
+    const char* table;
+    int mediaType;
+    bool (NodeDB::*add)(const wxString&);
+    bool (NodeDB::*has)(const wxString&);
+    ContentList* (NodeDB::*load)(wxEvtHandler*);
+    bool (NodeDB::*remove)(const wxString&);
+    bool (NodeDB::*createAlbum)(const wxString&);
+    bool (NodeDB::*addToAlbum)(const wxString&, const wxString&);
+    bool (NodeDB::*removeFromAlbum)(const wxString&, const wxString&);
+    ContentList* (NodeDB::*selectAlbum)(const wxString&);
+    const char* memberTable;
+};
+
+const MediaKind kMediaKinds[] = {
+    {"video.mp4", "VIDEOS", ContentItem::MEDIA_VIDEO, &NodeDB::AddVideoFile, &NodeDB::HasVideoFile,
+     &NodeDB::LoadVideos, &NodeDB::DeleteVideo, &NodeDB::CreateVideoAlbum, &NodeDB::AddToVideoAlbum,
+     &NodeDB::RemoveFromVideoAlbum, &NodeDB::SelectVideoAlbum, "VideoAlbum"},
+    {"song_id3v23.mp3", "MUSIC", ContentItem::MEDIA_MUSIC, &NodeDB::AddSongFile, &NodeDB::HasSongFile,
+     &NodeDB::LoadMusic, &NodeDB::DeleteSong, &NodeDB::CreatePlaylist, &NodeDB::AddToPlaylist,
+     &NodeDB::RemoveFromPlaylist, &NodeDB::SelectPlaylist, "Playlist"},
+};
+
+TEST_F(NodeDBTest, VideoAndSongFilesAreTakenOnceWithTheirRows)
+{
+    for (const MediaKind& kind : kMediaKinds) {
+        SCOPED_TRACE(kind.table);
+        NodeDB node;
+        const wxString path = PutFile(wxString::Format("a-%s", kind.fixture), kind.fixture);
+        const wxString count = wxString::Format("SELECT count(*) FROM %s", kind.table);
+        EXPECT_FALSE((node.*kind.has)(path));
+        ASSERT_TRUE((node.*kind.add)(path));
+        EXPECT_TRUE((node.*kind.has)(path));
+        EXPECT_EQ(Rows(count), wxS("1\n"));
+        ContentItem* item = node.GetContentList(kind.mediaType)->FindByPath(path);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetOwner(), &node);
+        EXPECT_NE(item->GetId(), -1);
+        // Once there, the file is not taken twice.
+        EXPECT_FALSE((node.*kind.add)(path));
+        EXPECT_EQ(Rows(count), wxS("1\n"));
+        EXPECT_EQ(node.GetContentList(kind.mediaType)->GetCount(), 1);
+        EXPECT_FALSE((node.*kind.has)(m_media.File(wxS("other"))));
+    }
+}
+
+TEST_F(NodeDBTest, ASongComesWithItsTagsInItsRow)
+{
+    NodeDB node;
+    const wxString path = PutFile(wxS("song.mp3"), wxS("song_id3v23.mp3"));
+    ASSERT_TRUE(node.AddSongFile(path));
+    auto* song = dynamic_cast<CISong*>(node.GetContentList(ContentItem::MEDIA_MUSIC)->FindByPath(path));
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->GetTitle(), wxS("Sine Song"));
+    EXPECT_EQ(Rows(wxS("SELECT SongID, Title, Album, Artist, Track, Genre FROM MUSIC")),
+              wxString::Format("%d|Sine Song|Fixture Album|Test Artist|3|Jazz\n", song->GetId()));
+}
+
+// Videos and songs are read from their tables on the first load only; rows
+// whose files are gone are dropped and not listed; songs come by album and
+// track.
+TEST_F(NodeDBTest, VideosAndMusicAreReadFromTheirTablesOnce)
+{
+    const std::vector<std::pair<wxString, int>> songs = {
+        {wxS("Beta"), 2}, {wxS("Alpha"), 9}, {wxS("Beta"), 1}, {wxS("Alpha"), 3}};
+    {
+        NodeDB node;
+        for (size_t i = 0; i < songs.size(); ++i) {
+            const wxString path = PutFile(wxString::Format("%zu.mp3", i), wxS("song_id3v23.mp3"));
+            ASSERT_TRUE(node.AddSongFile(path));
+            CISong* song = dynamic_cast<CISong*>(node.GetContentList(ContentItem::MEDIA_MUSIC)->FindByPath(path));
+            song->SetAlbum(songs[i].first.wx_str());
+            song->SetTrack(songs[i].second);
+            ASSERT_TRUE(node.WriteSongInfo(song, false));
+        }
+        ASSERT_TRUE(node.AddVideoFile(PutFile(wxS("clip.mp4"), wxS("video.mp4"))));
+        ASSERT_TRUE(node.AddVideoFile(PutFile(wxS("gone.avi"), wxS("video.avi"))));
+    }
+    ASSERT_TRUE(wxRemoveFile(m_media.File(wxS("gone.avi"))));
+
+    NodeDB node;
+    ContentList* videos = node.LoadVideos(nullptr);
+    ASSERT_NE(videos, nullptr);
+    EXPECT_EQ(videos->GetMediaType(), ContentItem::MEDIA_VIDEO);
+    ASSERT_EQ(videos->GetCount(), 1);
+    EXPECT_EQ(videos->GetItem(0)->GetPath(), m_media.File(wxS("clip.mp4")));
+    EXPECT_EQ(videos->GetItem(0)->GetOwner(), &node);
+    EXPECT_EQ(Rows(wxS("SELECT count(*) FROM VIDEOS")), wxS("1\n"));
+
+    ContentList* music = node.LoadMusic(nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetMediaType(), ContentItem::MEDIA_MUSIC);
+    std::vector<wxString> order;
+    for (int i = 0; i < music->GetCount(); ++i)
+        order.push_back(wxFileName(music->GetItem(i)->GetPath()).GetName());
+    EXPECT_EQ(order, (std::vector<wxString>{wxS("3"), wxS("1"), wxS("2"), wxS("0")}));
+
+    // The tables are not read again once the lists are loaded.
+    Execute(node, wxS("DELETE FROM MUSIC"));
+    EXPECT_EQ(node.LoadMusic(nullptr), music);
+    EXPECT_EQ(music->GetCount(), 4);
+    EXPECT_EQ(node.LoadVideos(nullptr), videos);
+    EXPECT_EQ(videos->GetCount(), 1);
+}
+
+TEST_F(NodeDBTest, VideoAlbumsAndPlaylistsShowTheMembersTheListHolds)
+{
+    for (const MediaKind& kind : kMediaKinds) {
+        SCOPED_TRACE(kind.table);
+        NodeDB node;
+        // Without the media type's list there is nothing to show.
+        EXPECT_EQ((node.*kind.selectAlbum)(wxS("Mix")), nullptr);
+        const wxString first = PutFile(wxString::Format("1-%s", kind.fixture), kind.fixture);
+        const wxString second = PutFile(wxString::Format("2-%s", kind.fixture), kind.fixture);
+        ASSERT_TRUE((node.*kind.add)(first));
+        ASSERT_TRUE((node.*kind.add)(second));
+        ASSERT_TRUE((node.*kind.createAlbum)(wxS("Mix")));
+        ASSERT_TRUE((node.*kind.addToAlbum)(wxS("Mix"), second));
+        ASSERT_TRUE((node.*kind.addToAlbum)(wxS("Mix"), first));
+
+        ContentList* album = (node.*kind.selectAlbum)(wxS("Mix"));
+        ASSERT_NE(album, nullptr);
+        EXPECT_EQ(album->GetName(), wxS("Mix"));
+        ASSERT_EQ(album->GetCount(), 2);
+        EXPECT_EQ(album->GetItem(0)->GetPath(), second);
+        EXPECT_EQ(album->GetItem(1)->GetPath(), first);
+        EXPECT_EQ(album->GetItem(0), node.GetContentList(kind.mediaType)->FindByPath(second));
+        EXPECT_EQ((node.*kind.selectAlbum)(wxS("Nothing")), nullptr);
+
+        ASSERT_TRUE((node.*kind.removeFromAlbum)(wxS("Mix"), second));
+        EXPECT_EQ(Rows(wxString::Format("SELECT count(*) FROM %s", kind.memberTable)), wxS("1\n"));
+        // A member the loaded list does not hold is left out.
+        node.GetContentList(kind.mediaType)->Clear();
+        album = (node.*kind.selectAlbum)(wxS("Mix"));
+        ASSERT_NE(album, nullptr);
+        EXPECT_EQ(album->GetCount(), 0);
+    }
+}
+
+TEST_F(NodeDBTest, DeletingAVideoOrSongSendsItToTheTrashAndDropsItsRow)
+{
+    const wxString trash = test::HomeSandbox::DataHome() + wxS("/Trash");
+    for (const MediaKind& kind : kMediaKinds) {
+        SCOPED_TRACE(kind.table);
+        NodeDB node;
+        const wxString name = wxString::Format("del-%s", kind.fixture);
+        const wxString path = PutFile(name, kind.fixture);
+        ASSERT_TRUE((node.*kind.add)(path));
+        ASSERT_TRUE((node.*kind.createAlbum)(wxS("Keep")));
+        ASSERT_TRUE((node.*kind.addToAlbum)(wxS("Keep"), path));
+
+        ASSERT_TRUE((node.*kind.remove)(path));
+        EXPECT_FALSE(wxFileExists(path));
+        EXPECT_TRUE(wxFileExists(trash + wxS("/files/") + name));
+        EXPECT_EQ(Rows(wxString::Format("SELECT count(*) FROM %s", kind.table)), wxS("0\n"));
+        EXPECT_EQ(Rows(wxString::Format("SELECT count(*) FROM %s", kind.memberTable)), wxS("0\n"));
+    }
+}
+
+TEST_F(NodeDBTest, AVideoOrSongTheTrashRefusesStaysWithItsRow)
+{
+    ASSERT_TRUE(test::WriteTextFile(test::HomeSandbox::DataHome() + wxS("/Trash"), wxS("not a folder")));
+    for (const MediaKind& kind : kMediaKinds) {
+        SCOPED_TRACE(kind.table);
+        NodeDB node;
+        const wxString path = PutFile(wxString::Format("stay-%s", kind.fixture), kind.fixture);
+        ASSERT_TRUE((node.*kind.add)(path));
+        EXPECT_FALSE((node.*kind.remove)(path));
+        EXPECT_TRUE(wxFileExists(path));
+        EXPECT_EQ(Rows(wxString::Format("SELECT count(*) FROM %s", kind.table)), wxS("1\n"));
+    }
+}
+
+TEST_F(NodeDBTest, EditedDetailsGoToTheRows)
+{
+    NodeDB node;
+    const wxString photoPath = PutFile(wxS("beach.jpg"), wxS("photo_exif.jpg"));
+    CIPhoto* photo = node.AddPhotoFile(photoPath, true);
+    ASSERT_NE(photo, nullptr);
+    photo->SetTitle(wxS("Sunset \"it's\""));
+    EXPECT_TRUE(node.WritePhotoMetadata(photo));
+    EXPECT_EQ(Rows(wxS("SELECT Title FROM PICTURES")), wxS("Sunset \"it's\"\n"));
+
+    const wxString videoPath = PutFile(wxS("clip.mp4"), wxS("video.mp4"));
+    ASSERT_TRUE(node.AddVideoFile(videoPath));
+    ContentItem* video = node.GetContentList(ContentItem::MEDIA_VIDEO)->FindByPath(videoPath);
+    video->SetTitle(wxS("Holiday"));
+    EXPECT_TRUE(node.WriteVideoInfo(video));
+    EXPECT_EQ(Rows(wxS("SELECT Title FROM VIDEOS")), wxS("Holiday\n"));
+
+    const wxString songPath = PutFile(wxS("song.mp3"), wxS("song_id3v23.mp3"));
+    ASSERT_TRUE(node.AddSongFile(songPath));
+    auto* song = dynamic_cast<CISong*>(node.GetContentList(ContentItem::MEDIA_MUSIC)->FindByPath(songPath));
+    song->SetTitle(wxS("Renamed"));
+    EXPECT_TRUE(node.WriteSongInfo(song, false));
+    EXPECT_EQ(Rows(wxS("SELECT Title FROM MUSIC")), wxS("Renamed\n"));
+
+    // Tags that cannot be written into the file leave the row as it was.
+    ASSERT_TRUE(test::WriteTextFile(songPath, wxS("no longer audio")));
+    song->SetTitle(wxS("Lost"));
+    EXPECT_FALSE(node.WriteSongInfo(song, true));
+    EXPECT_EQ(Rows(wxS("SELECT Title FROM MUSIC")), wxS("Renamed\n"));
+
+    // An item of another media type is no photo, video or song to write.
+    EXPECT_FALSE(node.WriteVideoInfo(photo));
+    EXPECT_FALSE(node.WriteSongInfo(video, false));
+    EXPECT_FALSE(node.WritePhotoMetadata(song));
+}
+
+TEST_F(NodeDBTest, KeepsAlbumCoversAndGenrePicturesForEveryNode)
+{
+    NodeDB node;
+    LibraryServices& library = node;
+    wxString path = wxS("stale");
+    EXPECT_FALSE(library.GetAlbumCoverPath(wxString(), path));
+    EXPECT_TRUE(path.empty());
+    EXPECT_FALSE(library.GetAlbumCoverPath(wxS("Fixture Album"), path));
+    ASSERT_TRUE(library.AddAlbumCover(wxS("Fixture Album"), wxS("/covers/1.jpg")));
+    EXPECT_FALSE(library.AddAlbumCover(wxS("Fixture Album"), wxS("/covers/2.jpg")));
+    ASSERT_TRUE(library.GetAlbumCoverPath(wxS("Fixture Album"), path));
+    EXPECT_EQ(path, wxS("/covers/1.jpg"));
+    EXPECT_TRUE(library.DeleteAlbumCover(wxS("Fixture Album")));
+    EXPECT_FALSE(library.GetAlbumCoverPath(wxS("Fixture Album"), path));
+
+    // Distinct genres of the songs, empty ones left out.
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
+        ASSERT_TRUE(node.AddSongFile(PutFile(name, wxS("song_id3v23.mp3"))));
+    Execute(node, wxS("UPDATE MUSIC SET Genre = '' WHERE SongFilePath LIKE '%3.mp3'"));
+    wxArrayString genres;
+    ASSERT_TRUE(library.GetGenres(genres));
+    ASSERT_EQ(genres.size(), 1u);
+    EXPECT_EQ(genres[0], wxS("Jazz"));
+
+    // A genre without a picture row gets its picture name.
+    EXPECT_EQ(library.GetGenreImagePath(wxS("Pop/Rock")), wxS("pop_rock"));
+    DBMusicGenre pictures(node.GetDatabase());
+    ASSERT_TRUE(pictures.AddImage(wxS("Pop/Rock"), wxS("/genres/poprock.png")));
+    EXPECT_EQ(library.GetGenreImagePath(wxS("Pop/Rock")), wxS("/genres/poprock.png"));
 }
 
 class NodeDBGui : public NodeDBTest

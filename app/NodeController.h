@@ -1,0 +1,163 @@
+#pragma once
+// The process-wide controller of the sources and the content area: the node
+// registry extended by one envelope per media type, the current media type,
+// the tree of nodes built for that type and the road from a selected tree
+// item to the envelope that shows its content (NodeControllerSelection.cpp:
+// selection, albums, drops and drags). It holds the thread registry and the
+// closing flag and serves the folders below through NodeControllerServices,
+// publishing itself while it lives. The application object owns it; the main
+// frame gives it the node tree, the envelopes and their sizer, then Init.
+//
+// GUI thread, except AddAlbumItem, which workers may call (the change is
+// carried out on the GUI thread), and IsClosing.
+
+#include "core/NodeControllerServices.h"
+#include "core/NodeRegistry.h"
+#include "core/ThreadRegistry.h"
+
+#include <wx/event.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+class ContentList;
+class EnvelopeBase;
+class NodeTree;
+class VDBitmapButton;
+class ZoltTreeCtl;
+class ZoltTreeItem;
+class wxSizer;
+
+class NodeController : public NodeRegistry, public NodeControllerServices
+{
+public:
+    NodeController();
+    ~NodeController() override;
+    NodeController(const NodeController&) = delete;
+    NodeController& operator=(const NodeController&) = delete;
+
+    // Makes the tree the nodes' sink and loads the nodes of the skin's
+    // "Nodes" section. The tree is filled when the first media type is set.
+    void Init();
+
+    // --- Envelopes and media types ---
+
+    // One envelope per media type (1 photo, 2 video, 3 music) with the tool
+    // button that selects it; neither is owned. Forgets the envelope sizer.
+    void AddView(int mediaType, VDBitmapButton* button, EnvelopeBase* envelope);
+    void ClearViews();
+    // The frame's sizer holding the envelopes; not owned.
+    void SetEnvelopeSizer(wxSizer* sizer) { m_envelopeSizer = sizer; }
+    void SetNodeTree(NodeTree* tree) { m_nodeTree = tree; }
+    NodeTree* GetNodeTree() const { return m_nodeTree; }
+    void SetPhotoEnvelope(EnvelopeBase* envelope) { m_photoEnvelope = envelope; }
+    EnvelopeBase* GetPhotoEnvelope() const { return m_photoEnvelope; }
+
+    // Shows the envelope of that type and rebuilds the tree for it; 0 hides
+    // every envelope. Setting the current type again does nothing. The node
+    // shown before is opened again when the new tree has it.
+    void SetMediaType(int mediaType);
+    // 0 before the first media type and in the home mode.
+    int GetMediaType() const;
+    bool HasCurrentView() const { return GetMediaType() != 0; }
+    // Null before the first media type.
+    EnvelopeBase* GetCurrentEnvelope() const;
+    // Shows the current envelope in the sizer and hides the others.
+    void ShowCurrentView();
+    // Deactivates the current envelope; a video envelope also stops playing.
+    void DeactivateCurrentView();
+    bool IsFullView() const { return m_fullView; }
+    void SetFullView(bool fullView) { m_fullView = fullView; }
+
+    // --- The tree of nodes ---
+
+    // Headings and one item per node offering the current media type; the
+    // first item is selected (and so opened).
+    void RebuildNodeTree();
+    // The node's item at that position among the top-level node items (-1
+    // appends), loaded and with its albums when the node's content is there.
+    ZoltTreeItem* InsertNodeItem(ZoltNode* node, int position);
+    // Where InsertNodeItem keeps the tree in category order; -1 appends.
+    int GetNodeInsertIndex(ZoltNode* node) const;
+    bool NodeHasCurrentMediaType(ZoltNode* node) const;
+    // The node's top-level item, or null.
+    ZoltTreeItem* FindNodeItem(ZoltNode* node) const;
+
+    // --- Selection, albums and drag and drop (NodeControllerSelection.cpp) ---
+
+    // A node (level 1) or album (level 2) item was selected: loads the node
+    // when needed and hands its list, or the album's, to the envelope.
+    void OnNodeSelected(ZoltTreeItem* item);
+    // One child item per album of the node for the current media type.
+    void AddAlbumItems(ZoltTreeItem* nodeItem);
+    // Asks for a new album's name for the node and media type and creates the
+    // album in the node; true, with the name, when the user confirmed. The
+    // create-album dialog unless replaced.
+    typedef std::function<bool(ZoltNode* node, int mediaType, wxString& name)> AlbumPrompt;
+    void SetAlbumPrompt(AlbumPrompt prompt) { m_albumPrompt = std::move(prompt); }
+    // The create-album command on the selected item.
+    void CreateAlbum();
+    // The remove-album command: deletes the selected album item's album, and
+    // the item once the node has deleted it.
+    void DeleteSelectedAlbum();
+    // Content was dropped on the node's item: queues it for transfer into
+    // the node (creating the album first when an album was dropped).
+    void TransferItemsToNode(ZoltNode* node, ContentList* list);
+    // Drags the node's album out of the tree; returns when the drag ends.
+    void BeginDragItems(ZoltNode* node, const wxString& albumName);
+
+    // The list under the tree's last context menu; not owned.
+    ContentList* GetContextList() const { return m_contextList; }
+    void SetContextList(ContentList* list) { m_contextList = list; }
+
+    // Sets the closing flag and stops every worker thread; false, with the
+    // flag cleared again and nothing stopped, when a thread refuses.
+    bool StopAllThreads();
+
+    // --- NodeControllerServices ---
+
+    void AddAlbumItem(ZoltNode* node, const wxString& albumName, int mediaType, bool expand) override;
+    void RefreshCurrentView(int mediaType, ZoltNode* node) override;
+    bool SelectNode(ZoltNode* node) override;
+    void UpdateNodeItem(ZoltNode* node) override;
+    bool IsClosing() const override { return m_closing; }
+
+private:
+    struct ViewRecord
+    {
+        int mediaType;
+        VDBitmapButton* button;
+        EnvelopeBase* envelope;
+    };
+
+    // The tree control of the node tree, or null without one.
+    ZoltTreeCtl* GetTree() const;
+    const ViewRecord* GetCurrentView() const;
+    // The node whose list the current envelope shows, or null.
+    ZoltNode* GetShownNode() const;
+    // AddAlbumItem's work, on the GUI thread.
+    void AddAlbumItemNow(ZoltNode* node, const wxString& albumName, int mediaType, bool expand);
+    // Appends an album item carrying the node under the node's item.
+    void AppendAlbumItem(ZoltTreeItem* nodeItem, const wxString& albumName);
+    // The node item of a node or album item.
+    static ZoltTreeItem* GetNodeItemOf(ZoltTreeItem* item);
+
+    ThreadRegistry m_threads;
+    NodeTree* m_nodeTree = nullptr;
+    EnvelopeBase* m_photoEnvelope = nullptr;
+    std::vector<ViewRecord> m_views;
+    wxSizer* m_envelopeSizer = nullptr;
+    // Index into m_views, -1 before the first media type.
+    int m_currentView = -1;
+    ContentList* m_contextList = nullptr;
+    bool m_fullView = false;
+    AlbumPrompt m_albumPrompt;
+    std::atomic<bool> m_closing{false};
+    // Receives the album items that workers add; the calls it has not run
+    // yet go with it.
+    wxEvtHandler m_guiCalls;
+};
+
+// The controller of the process; null while none exists.
+NodeController* GetNodeController();

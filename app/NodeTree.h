@@ -1,0 +1,73 @@
+#pragma once
+// The panel at the left of the main frame: the tree of nodes styled from the
+// skin's "TreeCtl" container with the album buttons below it. It turns the
+// tree's events into node controller calls and is the sink of the nodes'
+// transfer events, which mark the node's item while a transfer runs.
+// GUI thread.
+
+#include "ui/ToolItem.h"
+
+#include <wx/window.h>
+
+class ControlsDocument;
+class ZoltNode;
+class ZoltTreeCtl;
+class ZoltTreeCtlEvent;
+class ZoltTreeItem;
+
+class NodeTree : public wxWindow
+{
+public:
+    enum
+    {
+        ID_TREE = 6005,
+        ID_CREATE_ALBUM = 6123,
+        ID_REMOVE_ALBUM = 6124,
+        BEST_WIDTH = 260
+    };
+
+    NodeTree();
+    NodeTree(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
+             const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxS("NodeTree"));
+
+    // The window, then the tree and the album buttons from the skin.
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxS("NodeTree"));
+
+    ZoltTreeCtl* GetTree() const { return m_tree; }
+    // The album buttons' tool tips name albums for photos, playlists else.
+    void SetMediaType(int mediaType);
+    // The node's top-level item, or null.
+    ZoltTreeItem* FindItem(const ZoltNode* node) const;
+    // Repaints the tree (after a change of language).
+    void RefreshTree();
+    wxWindow* GetCreateAlbumButton() const { return m_createAlbumButton; }
+    wxWindow* GetRemoveAlbumButton() const { return m_removeAlbumButton; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void BuildTree(const ControlsDocument* skin);
+    void BuildTools(const ControlsDocument* skin, wxSizer* sizer);
+
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnCreateAlbum(wxCommandEvent& event);
+    void OnRemoveAlbum(wxCommandEvent& event);
+    void OnSelectionChanged(ZoltTreeCtlEvent& event);
+    void OnStatusClicked(ZoltTreeCtlEvent& event);
+    void OnDrop(ZoltTreeCtlEvent& event);
+    void OnItemMenu(ZoltTreeCtlEvent& event);
+    void OnBeginDrag(wxCommandEvent& event);
+    void OnTransferStarted(wxCommandEvent& event);
+    void OnTransferFinished(wxCommandEvent& event);
+
+    ZoltTreeCtl* m_tree = nullptr;
+    wxWindow* m_createAlbumButton = nullptr;
+    wxWindow* m_removeAlbumButton = nullptr;
+    ToolItemList m_tools;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(NodeTree);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,161 @@
+#include "devices/import/ImportProgress.h"
+
+#include "core/AppEvents.h"
+#include "core/NodeControllerServices.h"
+#include "core/ProgressData.h"
+#include "core/ThreadRegistry.h"
+#include "devices/import/ImportCounts.h"
+#include "devices/import/ProgressPanelLook.h"
+#include "ui/VDAnimateCtl.h"
+#include "ui/VDBitmapButton.h"
+#include "ui/VDBitmapSizer.h"
+#include "ui/wxTrnspStaticText.h"
+
+#include <memory>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ImportProgress, wxWindow);
+
+wxBEGIN_EVENT_TABLE(ImportProgress, wxWindow)
+    EVT_BUTTON(PROGRESS_STOP_ID, ImportProgress::OnStop)
+    EVT_COMMAND(wxID_ANY, wxEVT_IMPORT_SCANNING, ImportProgress::OnScanning)
+    EVT_COMMAND(wxID_ANY, wxEVT_IMPORT_COUNTS, ImportProgress::OnCounts)
+    EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_CURRENT_VIEW, ImportProgress::OnRefreshView)
+    EVT_SIZE(ImportProgress::OnSize)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const int CREATED_HEIGHT = 110;
+const int HEIGHT_BELOW_STOP_BUTTON = 115;
+
+wxString FormatCount(int count)
+{
+    return wxString::Format(wxS("%5d"), count);
+}
+
+} // namespace
+
+ImportProgress::ImportProgress(wxWindow* parent, wxWindowID id)
+    : wxWindow(parent, id, wxDefaultPosition, wxSize(-1, CREATED_HEIGHT), 0, wxS("ImportProgress"))
+{
+    VDBitmapSizer* frame = CreateProgressFrame(this);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+
+    m_title = CreateProgressText(this, wxS("Scanning:"));
+    box->Add(m_title);
+    m_status = CreateProgressText(this, wxS("  "));
+    box->Add(m_status, 0, wxEXPAND | wxTOP, 5);
+
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    m_stopButton = CreateStopButton(this);
+    buttonRow->Add(m_stopButton, 0, wxALIGN_CENTER_VERTICAL);
+    m_animation = CreateProgressAnimation(this, FindProgressAnimation());
+    if (m_animation)
+        buttonRow->Add(m_animation, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
+    box->Add(buttonRow, 0, wxTOP, 5);
+
+    static const wxChar* const LABELS[ROW_COUNT] = {wxS("Photos Imported:"), wxS("Videos Imported:"),
+                                                    wxS("Audio Imported:")};
+    m_grid = new wxFlexGridSizer(2, 0, 5);
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        m_labels[row] = CreateProgressText(this, LABELS[row]);
+        m_counts[row] = CreateProgressText(this, FormatCount(0));
+        AddRow(static_cast<Row>(row));
+    }
+    box->Add(m_grid);
+    box->AddStretchSpacer();
+
+    frame->Add(box, 1, wxEXPAND | wxALL, 10);
+    PushBitmapSizerHandlers(this);
+}
+
+void ImportProgress::AddRow(Row row)
+{
+    m_grid->Add(m_labels[row]);
+    m_grid->Add(m_counts[row], 0, wxALIGN_RIGHT);
+}
+
+void ImportProgress::SetStatusText(const wxString& text)
+{
+    m_title->SetLabel(text);
+}
+
+void ImportProgress::Start(const ProgressData* data)
+{
+    for (wxTrnspStaticText* count : m_counts)
+        count->SetLabel(wxString());
+    if (!data)
+        return;
+
+    m_grid->Clear(false);
+    const bool shown[ROW_COUNT] = {(data->m_mediaTypes & 1) != 0, (data->m_mediaTypes & 2) != 0,
+                                   (data->m_mediaTypes & 4) != 0};
+    for (Row row : {ROW_PHOTOS, ROW_AUDIO, ROW_VIDEOS}) {
+        m_labels[row]->Show(shown[row]);
+        m_counts[row]->Show(shown[row]);
+        if (shown[row])
+            AddRow(row);
+    }
+    Layout();
+}
+
+bool ImportProgress::Show(bool show)
+{
+    const bool changed = wxWindow::Show(show);
+    RunProgressAnimation(m_animation, show);
+    return changed;
+}
+
+wxSize ImportProgress::DoGetBestSize() const
+{
+    return wxSize(wxWindow::DoGetBestSize().x, m_stopButton->GetSize().y + HEIGHT_BELOW_STOP_BUTTON);
+}
+
+void ImportProgress::OnStop(wxCommandEvent&)
+{
+    ThreadRegistry* registry = GetThreadRegistry();
+    // The thread deletes itself when it ends, possibly before the node tree
+    // detaches it: only a thread still registered may be asked anything.
+    if (!m_thread || !registry || !registry->HasThread(m_thread))
+        return;
+    if (!m_thread->ConfirmExit())
+        return;
+    registry->StopThread(m_thread);
+    // It has ended and deleted itself.
+    m_thread = nullptr;
+}
+
+void ImportProgress::OnScanning(wxCommandEvent& event)
+{
+    std::unique_ptr<wxString> folder(static_cast<wxString*>(event.GetClientData()));
+    if (!folder)
+        return;
+    m_status->Freeze();
+    m_status->SetLabel(*folder);
+    m_status->Thaw();
+}
+
+void ImportProgress::OnCounts(wxCommandEvent& event)
+{
+    std::unique_ptr<ImportCounts> counts(static_cast<ImportCounts*>(event.GetClientData()));
+    if (!counts)
+        return;
+    const int totals[ROW_COUNT] = {counts->m_photos, counts->m_videos, counts->m_songs};
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        if (m_counts[row]->IsShown())
+            m_counts[row]->SetLabel(FormatCount(totals[row]));
+    }
+    Refresh();
+}
+
+void ImportProgress::OnRefreshView(wxCommandEvent&)
+{
+    if (NodeControllerServices* controller = GetNodeControllerServices())
+        controller->RefreshCurrentView(0, nullptr);
+}
+
+void ImportProgress::OnSize(wxSizeEvent& event)
+{
+    Layout();
+    event.Skip();
+}

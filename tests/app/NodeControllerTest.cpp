@@ -1,0 +1,489 @@
+#include "app/NodeController.h"
+#include "app/NodeTree.h"
+#include "app/ZoltTreeCtl.h"
+#include "core/AppEvents.h"
+#include "core/ContentItem.h"
+#include "core/ContentList.h"
+#include "tests/common/TestSupport.h"
+#include "tests/core/NodeFakes.h"
+#include "tests/ui/SkinFixture.h"
+#include "ui/VDBitmapButton.h"
+#include "views/EnvelopeBase.h"
+#include "web/NodeInternet.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/tooltip.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using test::RecordingUserInterface;
+
+// A source answering from public settings: whether loading succeeds, which
+// media types it offers, its albums and whether deleting one works.
+template <class Base>
+class SourceNode : public Base
+{
+public:
+    SourceNode(unsigned kind, const wxString& name)
+    {
+        this->AddKindBits(kind);
+        this->SetName(name);
+    }
+
+    ContentList* LoadPhotos(wxEvtHandler*) override { return Load(this->m_photoList, ContentItem::MEDIA_PHOTO); }
+    ContentList* LoadVideos(wxEvtHandler*) override { return Load(this->m_videoList, ContentItem::MEDIA_VIDEO); }
+    ContentList* LoadMusic(wxEvtHandler*) override { return Load(this->m_musicList, ContentItem::MEDIA_MUSIC); }
+    bool HasPhotos() override { return Offers(ZoltNode::MASK_PHOTOS); }
+    bool HasVideos() override { return Offers(ZoltNode::MASK_VIDEOS); }
+    bool HasMusic() override { return Offers(ZoltNode::MASK_MUSIC); }
+    bool SupportsPhotoAlbums() override { return albums; }
+    bool SupportsVideoAlbums() override { return albums; }
+    bool SupportsPlaylists() override { return albums; }
+    bool CanCreateAlbums() override { return albums; }
+    bool LoadPhotoAlbums() override { return albumNames.Start(); }
+    bool LoadVideoAlbums() override { return albumNames.Start(); }
+    bool LoadPlaylists() override { return albumNames.Start(); }
+    bool GetNextPhotoAlbumName(wxString& name) override { return albumNames.Next(name); }
+    bool GetNextVideoAlbumName(wxString& name) override { return albumNames.Next(name); }
+    bool GetNextPlaylistName(wxString& name) override { return albumNames.Next(name); }
+    ContentList* SelectPhotoAlbum(const wxString&) override { return this->m_albumList; }
+    bool DeletePhotoAlbum(const wxString& name) override { return Delete(name); }
+    bool DeletePlaylist(const wxString& name) override { return Delete(name); }
+
+    // Media mask of the types offered; 0 offers every type.
+    int offers = 0;
+    bool loads = true;
+    bool albums = true;
+    bool deletes = true;
+    int loadCount = 0;
+    test::AlbumNameList albumNames;
+    std::vector<wxString> deleted;
+
+private:
+    bool Offers(int mask) const { return offers == 0 || (offers & mask) != 0; }
+    ContentList* Load(ContentList*& list, int mediaType)
+    {
+        ++loadCount;
+        this->PrepareContentList(list);
+        if (loads)
+            list->SetMediaType(mediaType);
+        return list;
+    }
+    bool Delete(const wxString& name)
+    {
+        deleted.push_back(name);
+        return deletes;
+    }
+};
+
+class PlainNode : public ZoltNode
+{
+};
+
+using LocalNode = SourceNode<PlainNode>;
+using WebNode = SourceNode<NodeInternet>;
+
+// Keeps running until it is stopped; until allowed it refuses the exit.
+class BusyThread : public VDThread
+{
+public:
+    std::atomic<bool> allowExit{false};
+
+    bool ConfirmExit() override { return allowExit; }
+
+protected:
+    ExitCode Entry() override
+    {
+        while (!TestDestroy())
+            wxMilliSleep(2);
+        return 0;
+    }
+    void OnExit() override { GetThreadRegistry()->RemoveThread(this); }
+};
+
+class NodeControllerGui : public test::SkinFixture
+{
+protected:
+    NodeControllerGui()
+    {
+        m_controller.RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [this] {
+            library = new LocalNode(ZoltNode::KIND_LIBRARY | ZoltNode::KIND_DISK, wxS("My Computer"));
+            library->albumNames.names = {wxS("Holidays"), wxS("Family")};
+            return library;
+        });
+        m_controller.RegisterNodeFactory(ZoltNode::KIND_FACEBOOK, [this] {
+            facebook = new WebNode(ZoltNode::KIND_FACEBOOK, wxS("Facebook"));
+            facebook->offers = ZoltNode::MASK_PHOTOS | ZoltNode::MASK_VIDEOS;
+            return facebook;
+        });
+        m_controller.RegisterNodeFactory(ZoltNode::KIND_FLICKR, [this] {
+            flickr = new WebNode(ZoltNode::KIND_FLICKR, wxS("Flickr"));
+            flickr->offers = ZoltNode::MASK_PHOTOS;
+            return flickr;
+        });
+    }
+
+    ~NodeControllerGui() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        test::PumpEventsOnce();
+    }
+
+    // The controller over a tree in a shown frame, with the skin's nodes and
+    // its "TreeCtl" tools, showing mediaType.
+    void Start(const wxString& nodes, int mediaType = ContentItem::MEDIA_PHOTO)
+    {
+        WritePicture(wxS("add.png"), 100, 20, *wxGREEN);
+        WritePicture(wxS("remove.png"), 100, 20, *wxRED);
+        ASSERT_TRUE(LoadSkin(wxS("<Controls><Nodes>") + nodes +
+                             wxS("</Nodes><TreeCtl><Tools>"
+                                 "<Item Type=\"BITMAPBUTTON\" ID=\"124\" Toolbar=\"TOP\" Graphic=\"add.png\"/>"
+                                 "<Item Type=\"BITMAPBUTTON\" ID=\"125\" Toolbar=\"TOP\" Graphic=\"remove.png\"/>"
+                                 "</Tools></TreeCtl></Controls>")));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("tree"), wxDefaultPosition, wxSize(300, 500));
+        m_nodeTree = new NodeTree(m_frame, 6004);
+        m_tree = m_nodeTree->GetTree();
+        m_frame->Show();
+        m_controller.SetNodeTree(m_nodeTree);
+        m_controller.Init();
+        for (int type : {ContentItem::MEDIA_PHOTO, ContentItem::MEDIA_VIDEO, ContentItem::MEDIA_MUSIC}) {
+            auto* envelope = new EnvelopeBase;
+            envelope->Create(m_frame, wxID_ANY);
+            m_envelopes[type] = envelope;
+            m_controller.AddView(type, nullptr, envelope);
+        }
+        m_controller.SetMediaType(mediaType);
+    }
+
+    // Labels of the top-level rows, headings in brackets.
+    wxArrayString TopLabels() const
+    {
+        wxArrayString labels;
+        for (const ZoltTreeItem* item = m_tree->GetRoot()->GetFirstChild(); item; item = item->GetNextSibling())
+            labels.Add(item->IsHeading() ? wxS("[") + item->GetLabel() + wxS("]") : item->GetLabel());
+        return labels;
+    }
+
+    wxArrayString ChildLabels(const ZoltTreeItem* parent) const
+    {
+        wxArrayString labels;
+        for (const ZoltTreeItem* item = parent->GetFirstChild(); item; item = item->GetNextSibling())
+            labels.Add(item->GetLabel());
+        return labels;
+    }
+
+    ZoltTreeItem* ItemOf(ZoltNode* node) const { return m_controller.FindNodeItem(node); }
+
+    ZoltTreeItem* AlbumItem(ZoltNode* node, const wxString& label) const
+    {
+        for (ZoltTreeItem* item = ItemOf(node)->GetFirstChild(); item; item = item->GetNextSibling())
+            if (item->GetLabel() == label)
+                return item;
+        return nullptr;
+    }
+
+    static wxArrayString Labels(std::initializer_list<const char*> labels)
+    {
+        wxArrayString result;
+        for (const char* label : labels)
+            result.Add(wxString::FromUTF8(label));
+        return result;
+    }
+
+    test::ActiveEventLoop m_loop;
+    RecordingUserInterface m_ui;
+    NodeController m_controller;
+    wxFrame* m_frame = nullptr;
+    NodeTree* m_nodeTree = nullptr;
+    ZoltTreeCtl* m_tree = nullptr;
+    EnvelopeBase* m_envelopes[4] = {};
+    LocalNode* library = nullptr;
+    WebNode* facebook = nullptr;
+    WebNode* flickr = nullptr;
+};
+
+const wxString SKIN_NODES = wxS("<Item Name=\"DATABASE\"/><Static Name=\"Online\"/>"
+                                "<Item Name=\"FACEBOOK\"/><Item Name=\"FLICKR\"/>");
+
+TEST_F(NodeControllerGui, SkinNodesMakeTheTreeWithTheLibrarySelected)
+{
+    Start(SKIN_NODES);
+    EXPECT_EQ(Labels({"My Computer", "[Online]", "Facebook", "Flickr"}), TopLabels());
+    EXPECT_EQ(ItemOf(library), m_tree->GetSelection());
+    EXPECT_FALSE(ItemOf(library)->IsExpanded());
+    EXPECT_EQ(Labels({"Holidays", "Family"}), ChildLabels(ItemOf(library)));
+    // The web nodes are not signed in: their items are not connected and
+    // selecting one retries.
+    EXPECT_FALSE(ItemOf(facebook)->IsConnected());
+    EXPECT_TRUE(ItemOf(library)->IsConnected());
+}
+
+TEST_F(NodeControllerGui, HeadingsWaitForTheNextNodeShown)
+{
+    // In videos Flickr is not shown, so its heading is not either; in music
+    // Facebook's heading waits for Flickr and is replaced by Flickr's own.
+    Start(wxS("<Item Name=\"DATABASE\"/><Static Name=\"Social\"/><Item Name=\"FACEBOOK\"/>"
+              "<Static Name=\"Photos\"/><Item Name=\"FLICKR\"/>"),
+          ContentItem::MEDIA_VIDEO);
+    EXPECT_EQ(Labels({"My Computer", "[Social]", "Facebook"}), TopLabels());
+    flickr->offers = ZoltNode::MASK_PHOTOS | ZoltNode::MASK_MUSIC;
+    m_controller.SetMediaType(ContentItem::MEDIA_MUSIC);
+    EXPECT_EQ(Labels({"My Computer", "[Photos]", "Flickr"}), TopLabels());
+    m_controller.SetMediaType(ContentItem::MEDIA_PHOTO);
+    EXPECT_EQ(Labels({"My Computer", "[Social]", "Facebook", "[Photos]", "Flickr"}), TopLabels());
+}
+
+TEST_F(NodeControllerGui, OnlyTheLibraryComesUpExpanded)
+{
+    Start(wxS("<Item Name=\"DATABASE\"/>"));
+    EXPECT_TRUE(ItemOf(library)->IsExpanded());
+    EXPECT_EQ(Labels({"Holidays", "Family"}), ChildLabels(ItemOf(library)));
+}
+
+TEST_F(NodeControllerGui, SettingTheCurrentMediaTypeAgainChangesNothing)
+{
+    Start(SKIN_NODES);
+    ZoltTreeItem* before = ItemOf(library);
+    const int loads = library->loadCount;
+    m_controller.SetMediaType(ContentItem::MEDIA_PHOTO);
+    EXPECT_EQ(before, ItemOf(library));
+    EXPECT_EQ(loads, library->loadCount);
+    EXPECT_EQ(Labels({"Holidays", "Family"}), ChildLabels(before));
+}
+
+TEST_F(NodeControllerGui, AFailedLoadTellsTheUserUnlessTheWebSignInDid)
+{
+    struct Case
+    {
+        const char* name;
+        bool web;
+        bool loginFailed;
+        const char* message;  // null: no box
+    };
+    const Case cases[] = {
+        {"disk", false, false, "Unable to Connect to Removable Drive"},
+        {"web", true, false, "Unable to Connect to Facebook,\n\nPlease verify that you have a valid internet"},
+        {"web, sign-in window closed", true, true, nullptr},
+    };
+    Start(SKIN_NODES);
+    auto* disk = new LocalNode(ZoltNode::KIND_DISK, wxS("Removable Drive"));
+    disk->loads = false;
+    m_controller.AddNode(disk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZoltNode* node = c.web ? static_cast<ZoltNode*>(facebook) : disk;
+        facebook->SetLoginFailed(c.loginFailed);
+        ZoltTreeItem* item = ItemOf(node) ? ItemOf(node) : m_controller.InsertNodeItem(node, -1);
+        m_ui.messages.clear();
+        m_tree->SelectItem(item);
+        if (c.message) {
+            ASSERT_EQ(1u, m_ui.messages.size());
+            EXPECT_TRUE(m_ui.messages[0].text.StartsWith(wxString::FromUTF8(c.message))) << m_ui.messages[0].text;
+            EXPECT_EQ(wxS("Connection Error"), m_ui.messages[0].caption);
+        } else {
+            EXPECT_TRUE(m_ui.messages.empty());
+        }
+        EXPECT_FALSE(item->IsConnected());
+    }
+}
+
+TEST_F(NodeControllerGui, SelectingAnAlbumShowsItAndTheNodeItemClearsIt)
+{
+    Start(SKIN_NODES);
+    EnvelopeBase* photos = m_envelopes[ContentItem::MEDIA_PHOTO];
+    EXPECT_EQ(library->GetContentList(ContentItem::MEDIA_PHOTO), photos->GetContentList());
+    m_tree->SelectItem(AlbumItem(library, wxS("Family")));
+    EXPECT_EQ(wxS("Family"), library->GetSelectedAlbumName());
+    EXPECT_EQ(library->GetAlbumList(), photos->GetContentList());
+    m_tree->SelectItem(ItemOf(library));
+    EXPECT_EQ(wxString(), library->GetSelectedAlbumName());
+    EXPECT_EQ(library->GetContentList(ContentItem::MEDIA_PHOTO), photos->GetContentList());
+}
+
+TEST_F(NodeControllerGui, ANewMediaTypeOpensTheSameNodeWhenItOffersIt)
+{
+    Start(SKIN_NODES);
+    auto* server = new LocalNode(ZoltNode::KIND_DLNA, wxS("Media Server"));
+    server->offers = ZoltNode::MASK_PHOTOS | ZoltNode::MASK_MUSIC;
+    m_controller.AddNode(server);
+    m_controller.InsertNodeItem(server, m_controller.GetNodeInsertIndex(server));
+    EXPECT_EQ(Labels({"My Computer", "Media Server", "[Online]", "Facebook", "Flickr"}), TopLabels());
+    m_tree->SelectItem(ItemOf(server));
+
+    m_controller.SetMediaType(ContentItem::MEDIA_MUSIC);
+    EXPECT_EQ(ItemOf(server), m_tree->GetSelection());
+    EXPECT_EQ(server->GetContentList(ContentItem::MEDIA_MUSIC),
+              m_envelopes[ContentItem::MEDIA_MUSIC]->GetContentList());
+
+    // Videos: the server is not in the tree, so the first node stays open.
+    m_controller.SetMediaType(ContentItem::MEDIA_VIDEO);
+    EXPECT_EQ(ItemOf(library), m_tree->GetSelection());
+    EXPECT_EQ(library->GetContentList(ContentItem::MEDIA_VIDEO),
+              m_envelopes[ContentItem::MEDIA_VIDEO]->GetContentList());
+}
+
+TEST_F(NodeControllerGui, CreateAlbumRefusalsNameTheNode)
+{
+    struct Case
+    {
+        const char* name;
+        int mediaType;
+        bool albums;
+        bool ready;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"no photo albums", ContentItem::MEDIA_PHOTO, false, true, "Cannot Create Photo Albums for Flickr",
+         "Photo Albums"},
+        {"no video albums", ContentItem::MEDIA_VIDEO, false, true, "Cannot Create Video Albums for Flickr",
+         "Video Albums"},
+        {"no playlists", ContentItem::MEDIA_MUSIC, false, true, "Cannot Create Albums for Flickr",
+         "Album Creation error"},
+        {"not signed in", ContentItem::MEDIA_PHOTO, true, false,
+         "Cannot Create Album for Flickr, Please login first.", "Album Creation error"},
+    };
+    Start(SKIN_NODES);
+    bool prompted = false;
+    m_controller.SetAlbumPrompt([&](ZoltNode*, int, wxString&) { return prompted = true; });
+    flickr->offers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_controller.SetMediaType(c.mediaType);
+        flickr->albums = c.albums;
+        flickr->SetReady(c.ready);
+        m_tree->SelectItem(ItemOf(flickr));
+        m_ui.messages.clear();
+        m_controller.CreateAlbum();
+        ASSERT_EQ(1u, m_ui.messages.size());
+        EXPECT_EQ(wxString::FromUTF8(c.message), m_ui.messages[0].text);
+        EXPECT_EQ(wxString::FromUTF8(c.caption), m_ui.messages[0].caption);
+    }
+    EXPECT_FALSE(prompted);
+}
+
+TEST_F(NodeControllerGui, ANewAlbumGoesUnderTheSelectedAlbumsNode)
+{
+    Start(wxS("<Item Name=\"DATABASE\"/><Item Name=\"FLICKR\"/>"));
+    m_controller.SetAlbumPrompt([](ZoltNode* node, int mediaType, wxString& name) {
+        name = wxS("Trip");
+        return node->GetName() == wxS("My Computer") && mediaType == ContentItem::MEDIA_PHOTO;
+    });
+    m_tree->SelectItem(AlbumItem(library, wxS("Holidays")));
+    m_controller.CreateAlbum();
+    EXPECT_EQ(Labels({"Holidays", "Family", "Trip"}), ChildLabels(ItemOf(library)));
+    EXPECT_EQ(library, AlbumItem(library, wxS("Trip"))->GetData());
+    EXPECT_TRUE(ItemOf(library)->IsExpanded());
+    EXPECT_TRUE(m_ui.messages.empty());
+}
+
+TEST_F(NodeControllerGui, DeletingAnAlbumKeepsItsItemUntilTheNodeDeletedIt)
+{
+    Start(SKIN_NODES);
+    m_tree->SelectItem(ItemOf(library));
+    m_controller.DeleteSelectedAlbum();
+    ASSERT_EQ(1u, m_ui.messages.size());
+    EXPECT_EQ(wxS("You must select a valid Album or Playlist to delete"), m_ui.messages[0].text);
+    EXPECT_TRUE(library->deleted.empty());
+
+    library->deletes = false;
+    m_tree->SelectItem(AlbumItem(library, wxS("Family")));
+    m_controller.DeleteSelectedAlbum();
+    EXPECT_EQ(2u, m_ui.messages.size());
+    EXPECT_EQ(Labels({"Holidays", "Family"}), ChildLabels(ItemOf(library)));
+
+    library->deletes = true;
+    m_tree->SelectItem(AlbumItem(library, wxS("Family")));
+    m_controller.DeleteSelectedAlbum();
+    EXPECT_EQ(2u, m_ui.messages.size());
+    EXPECT_EQ(Labels({"Holidays"}), ChildLabels(ItemOf(library)));
+    EXPECT_EQ(ItemOf(library), m_tree->GetSelection());
+    EXPECT_EQ((std::vector<wxString>{wxS("Family"), wxS("Family")}), library->deleted);
+}
+
+TEST_F(NodeControllerGui, AlbumButtonTipsFollowTheMediaType)
+{
+    Start(SKIN_NODES);
+    auto* create = dynamic_cast<VDBitmapButton*>(m_nodeTree->GetCreateAlbumButton());
+    auto* remove = dynamic_cast<VDBitmapButton*>(m_nodeTree->GetRemoveAlbumButton());
+    ASSERT_TRUE(create && remove);
+    const struct
+    {
+        int mediaType;
+        const char* create;
+        const char* remove;
+    } cases[] = {
+        {ContentItem::MEDIA_MUSIC, "Create Playlist", "Remove Playlist"},
+        {ContentItem::MEDIA_PHOTO, "Create Album", "Remove Album"},
+        {ContentItem::MEDIA_VIDEO, "Create Playlist", "Remove Playlist"},
+    };
+    for (const auto& c : cases) {
+        m_controller.SetMediaType(c.mediaType);
+        ASSERT_TRUE(create->GetToolTip() && remove->GetToolTip());
+        EXPECT_EQ(wxString::FromUTF8(c.create), create->GetToolTip()->GetTip());
+        EXPECT_EQ(wxString::FromUTF8(c.remove), remove->GetToolTip()->GetTip());
+    }
+}
+
+TEST_F(NodeControllerGui, AlbumsAddedFromAWorkerReachTheTreeOnTheGuiThread)
+{
+    Start(SKIN_NODES);
+    std::thread worker([this] {
+        NodeControllerServices* services = GetNodeControllerServices();
+        services->AddAlbumItem(library, wxS("Imported"), ContentItem::MEDIA_PHOTO, true);
+        services->AddAlbumItem(library, wxS("Imported"), ContentItem::MEDIA_PHOTO, true);
+        services->AddAlbumItem(library, wxS("Songs"), ContentItem::MEDIA_MUSIC, true);
+        services->AddAlbumItem(library, wxS("Family"), ContentItem::MEDIA_PHOTO, false);
+    });
+    worker.join();
+    EXPECT_TRUE(test::PumpUntil([this] { return AlbumItem(library, wxS("Imported")) != nullptr; }));
+    test::PumpEventsOnce();
+    EXPECT_EQ(Labels({"Holidays", "Family", "Imported"}), ChildLabels(ItemOf(library)));
+    EXPECT_TRUE(ItemOf(library)->IsExpanded());
+}
+
+TEST_F(NodeControllerGui, TransferEventsMarkTheNodesItem)
+{
+    Start(SKIN_NODES);
+    wxCommandEvent started(wxEVT_NODE_TRANSFER_STARTED);
+    started.SetClientData(static_cast<ZoltNode*>(flickr));
+    m_nodeTree->GetEventHandler()->ProcessEvent(started);
+    EXPECT_TRUE(ItemOf(flickr)->IsTransferring());
+    wxCommandEvent finished(wxEVT_NODE_TRANSFER_FINISHED);
+    finished.SetClientData(static_cast<ZoltNode*>(flickr));
+    finished.SetInt(0);
+    m_nodeTree->GetEventHandler()->ProcessEvent(finished);
+    EXPECT_FALSE(ItemOf(flickr)->IsTransferring());
+}
+
+TEST_F(NodeControllerGui, DroppingOnANodeThatIsNotSignedInQueuesNothing)
+{
+    Start(SKIN_NODES);
+    ContentList list;
+    m_controller.TransferItemsToNode(flickr, &list);
+    ASSERT_EQ(1u, m_ui.messages.size());
+    EXPECT_TRUE(m_ui.messages[0].text.StartsWith(wxS("Please make sure to Login to this site first.")));
+    EXPECT_EQ(wxS("Transfer Error"), m_ui.messages[0].caption);
+    EXPECT_FALSE(flickr->HasQueuedItems());
+}
+
+TEST_F(NodeControllerGui, ARefusedCloseLeavesTheControllerOpen)
+{
+    Start(SKIN_NODES);
+    auto* thread = new BusyThread;
+    ASSERT_TRUE(thread->Start());
+    EXPECT_FALSE(m_controller.StopAllThreads());
+    EXPECT_FALSE(m_controller.IsClosing());
+    thread->allowExit = true;
+    EXPECT_TRUE(m_controller.StopAllThreads());
+    EXPECT_TRUE(m_controller.IsClosing());
+}
+
+} // namespace

@@ -1,0 +1,412 @@
+// The import run over real folders into a library of the test's own: what it
+// takes in, which albums it files into, the events its sink hears and in what
+// order, and how it stops. Rows are read back with the sqlite3 command-line
+// reader.
+
+#include "core/AppEvents.h"
+#include "core/ContentList.h"
+#include "core/NodeControllerServices.h"
+#include "core/NodeRegistry.h"
+#include "core/ThreadRegistry.h"
+#include "core/library/NodeDB.h"
+#include "devices/import/ImportCounts.h"
+#include "devices/import/MediaImportThread.h"
+#include "tests/common/TestSupport.h"
+#include "tests/core/LibraryFixture.h"
+#include "ui/ControlsDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+wxString ShellQuote(const wxString& text)
+{
+    wxString quoted = text;
+    quoted.Replace(wxS("'"), wxS("'\\''"));
+    return wxS("'") + quoted + wxS("'");
+}
+
+// The sink: one short word per event, in order of arrival ("S:Trip" for a
+// scanned folder's last component, "C" for counts, "R" for a refresh, "D"
+// for the end); the counts themselves as "photos/videos/songs". Payloads are
+// deleted here, as the receiver's duty.
+class EventTrace : public wxEvtHandler
+{
+public:
+    EventTrace()
+    {
+        Bind(wxEVT_IMPORT_SCANNING, [this](wxCommandEvent& event) {
+            auto* folder = static_cast<wxString*>(event.GetClientData());
+            m_folders.push_back(*folder);
+            Add(wxS("S:") + wxFileName::DirName(*folder).GetDirs().Last());
+            delete folder;
+        });
+        Bind(wxEVT_IMPORT_COUNTS, [this](wxCommandEvent& event) {
+            auto* counts = static_cast<ImportCounts*>(event.GetClientData());
+            EXPECT_EQ(event.GetEventObject(), this);
+            m_counts.push_back(wxString::Format("%d/%d/%d", counts->m_photos, counts->m_videos, counts->m_songs));
+            Add(wxS("C"));
+            delete counts;
+        });
+        Bind(wxEVT_REFRESH_CURRENT_VIEW, [this](wxCommandEvent& event) {
+            EXPECT_EQ(event.GetId(), -1);
+            Add(wxS("R"));
+        });
+        Bind(wxEVT_MEDIA_IMPORT_DONE, [this](wxCommandEvent& event) {
+            EXPECT_EQ(event.GetClientData(), nullptr);
+            Add(wxS("D"));
+            m_done = true;
+        });
+    }
+
+    wxString Text() const { return m_text; }
+    const std::vector<wxString>& Folders() const { return m_folders; }
+    const std::vector<wxString>& Counts() const { return m_counts; }
+    bool IsDone() const { return m_done; }
+    void Clear()
+    {
+        m_text.clear();
+        m_folders.clear();
+        m_counts.clear();
+        m_done = false;
+    }
+
+private:
+    void Add(const wxString& word) { m_text << (m_text.empty() ? wxS("") : wxS(" ")) << word; }
+
+    wxString m_text;
+    std::vector<wxString> m_folders;
+    std::vector<wxString> m_counts;
+    bool m_done = false;
+};
+
+// Records the albums the run asks the tree to show; called on the worker.
+// May ask the running thread to stop when the first album appears.
+class AlbumRecorder : public NodeControllerServices
+{
+public:
+    AlbumRecorder() { SetNodeControllerServices(this); }
+    ~AlbumRecorder() override { SetNodeControllerServices(nullptr); }
+
+    void AddAlbumItem(ZoltNode* node, const wxString& albumName, int mediaType, bool expand) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_items.push_back(wxString::Format("%s/%d/%d", albumName, mediaType, expand));
+        m_nodes.push_back(node);
+        if (m_stopOnAlbum)
+            m_stopOnAlbum->Stop();  // from the thread itself: only asks
+    }
+    void RefreshCurrentView(int, ZoltNode*) override {}
+    bool SelectNode(ZoltNode*) override { return false; }
+    void UpdateNodeItem(ZoltNode*) override {}
+    bool IsClosing() const override { return false; }
+
+    std::vector<wxString> m_items;
+    std::vector<ZoltNode*> m_nodes;
+    VDThread* m_stopOnAlbum = nullptr;
+
+private:
+    std::mutex m_lock;
+};
+
+class MediaImport : public test::LibraryFixture
+{
+protected:
+    MediaImport() : m_library(new NodeDB)
+    {
+        m_nodes.AddNode(m_library);
+    }
+
+    // Copies a fixture (or makes a small text file) at a path under the media
+    // folder, creating its folders.
+    wxString Put(const wxString& relative, const wxString& fixture = wxString())
+    {
+        return PutAt(Media(relative), fixture);
+    }
+    wxString Media(const wxString& relative) const { return m_media.Path() + wxS("/") + relative; }
+    static wxString PutAt(const wxString& path, const wxString& fixture)
+    {
+        wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        if (fixture.empty())
+            EXPECT_TRUE(test::WriteTextFile(path, wxS("not media")));
+        else
+            EXPECT_TRUE(wxCopyFile(test::FixturePath(fixture), path));
+        return path;
+    }
+
+    static MediaImportData FolderRun(const wxString& folder, int mediaTypes = 7)
+    {
+        MediaImportData data;
+        data.m_mediaTypes = mediaTypes;
+        data.m_scanMode = MediaImportData::SCAN_ONE_FOLDER;
+        data.m_folder = folder;
+        return data;
+    }
+
+    MediaImportThread* MakeThread(const MediaImportData& data)
+    {
+        auto* thread = new MediaImportThread;
+        thread->SetImportData(data);
+        thread->SetEventSink(&m_trace);
+        return thread;
+    }
+
+    // Runs an import to its end, with the trace cleared first.
+    void Run(const MediaImportData& data) { Run(MakeThread(data)); }
+    void Run(MediaImportThread* thread)
+    {
+        m_trace.Clear();
+        ASSERT_TRUE(thread->Start());
+        ASSERT_TRUE(test::PumpUntil([this] { return m_trace.IsDone(); }));
+    }
+
+    wxString Cli(const wxString& query)
+    {
+        return test::CaptureShell(wxString::Format("sqlite3 %s %s", ShellQuote(UserPath()), ShellQuote(query)));
+    }
+
+    ThreadRegistry m_threads;
+    NodeRegistry m_nodes;
+    NodeDB* m_library;
+    AlbumRecorder m_tree;
+    EventTrace m_trace;
+    test::TempDir m_media;
+};
+
+TEST_F(MediaImport, FolderRunImportsEachNewFileIntoTheFolderAlbumOnce)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.JPG"})
+        Put(wxString("Trip/") + name, wxS("photo_exif.jpg"));
+    Put(wxS("Trip/song.mp3"), wxS("song_id3v24.mp3"));
+    Put(wxS("Trip/clip.avi"), wxS("video.avi"));
+    const wxString trip = Media(wxS("Trip"));
+
+    Run(FolderRun(trip));
+    EXPECT_EQ(Cli(wxS("SELECT (SELECT count(*) FROM PICTURES), (SELECT count(*) FROM VIDEOS), "
+                      "(SELECT count(*) FROM MUSIC)")),
+              wxS("3|1|1"));
+    EXPECT_EQ(Cli(wxS("SELECT m.AlbumName, count(*) FROM AlbumMaster m JOIN Album a ON a.AlbumID = m.AlbumID "
+                      "UNION ALL SELECT m.AlbumName, count(*) FROM VideoAlbumMaster m "
+                      "JOIN VideoAlbum a ON a.AlbumID = m.AlbumID "
+                      "UNION ALL SELECT m.AlbumName, count(*) FROM PlaylistMaster m "
+                      "JOIN Playlist a ON a.AlbumID = m.AlbumID")),
+              wxS("Trip|3\nTrip|1\nTrip|1"));
+    EXPECT_EQ(m_trace.Text(), wxS("S:Trip C C C C C R R D"));
+    // Each count event carries the three running totals, one more than before.
+    ASSERT_EQ(m_trace.Counts().size(), 5u);
+    EXPECT_EQ(m_trace.Counts().back(), wxS("3/1/1"));
+    EXPECT_EQ(m_trace.Folders(), std::vector<wxString>{trip});
+    std::vector<wxString> albums = m_tree.m_items;
+    std::sort(albums.begin(), albums.end());
+    EXPECT_EQ(albums, (std::vector<wxString>{wxS("Trip/1/1"), wxS("Trip/2/1"), wxS("Trip/3/1")}));
+    EXPECT_EQ(m_tree.m_nodes, std::vector<ZoltNode*>(3, m_library));
+    EXPECT_EQ(m_library->GetContentList(1)->GetCount(), 3);
+
+    // A second run finds everything in the library already.
+    Run(FolderRun(trip));
+    EXPECT_EQ(Cli(wxS("SELECT (SELECT count(*) FROM PICTURES), (SELECT count(*) FROM VIDEOS), "
+                      "(SELECT count(*) FROM MUSIC), (SELECT count(*) FROM Album)")),
+              wxS("3|1|1|3"));
+    EXPECT_EQ(m_trace.Text(), wxS("S:Trip R D"));
+    EXPECT_EQ(m_tree.m_items.size(), 3u);
+}
+
+TEST_F(MediaImport, OnlyMediaFilesOfTheChosenTypesAreTaken)
+{
+    struct Case
+    {
+        const char* relative;
+        const char* fixture;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"In/upper.JPEG", "photo_plain.jpg", true},
+        {"In/picture.png", "photo.png", true},
+        {"In/Folder.jpg", "photo_plain.jpg", false},    // cover art of a music folder
+        {"In/AlbumArtSmall.JPG", "photo_plain.jpg", false},
+        {"In/tiny.jpg", "photo_small.jpg", false},       // under the 10240-byte minimum
+        {"In/.hidden.jpg", "photo_plain.jpg", false},
+        {"In/notes.txt", "", false},
+        {"In/.dot/inside.jpg", "photo_plain.jpg", false},
+        {"In/Sub/deep.jpg", "photo_plain.jpg", true},
+    };
+    for (const Case& c : cases)
+        Put(c.relative, c.fixture);
+    // A link to a folder is not followed, and a link to nothing cannot be read.
+    ASSERT_EQ(symlink(Media(wxS("In/Sub")).utf8_str(), Media(wxS("In/LinkedSub")).utf8_str()), 0);
+    ASSERT_EQ(symlink("/nonexistent/photo.jpg", Media(wxS("In/broken.jpg")).utf8_str()), 0);
+
+    Run(FolderRun(Media(wxS("In")), 1));
+    wxArrayString expected;
+    for (const Case& c : cases) {
+        if (c.imported)
+            expected.Add(Media(c.relative));
+    }
+    expected.Sort();
+    EXPECT_EQ(Cli(wxS("SELECT PictureFilePath FROM PICTURES ORDER BY PictureFilePath")), wxJoin(expected, '\n'));
+    EXPECT_EQ(Cli(wxS("SELECT AlbumName FROM AlbumMaster ORDER BY AlbumName")), wxS("In\nSub"));
+
+    // Photos not chosen: the walk still reports each folder, imports nothing
+    // and posts only the final refresh.
+    for (const Case& c : cases) {
+        if (c.imported) {
+            ASSERT_TRUE(m_library->DeletePhotoRecord(Media(c.relative)));
+        }
+    }
+    Run(FolderRun(Media(wxS("In")), 0));
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("0"));
+    EXPECT_EQ(m_trace.Text(), wxS("S:In S:Sub R D"));
+}
+
+TEST_F(MediaImport, RunsThatScanNothingStillEndWithRefreshAndDone)
+{
+    struct Case
+    {
+        const char* name;
+        int scanMode;
+        wxString folder;
+    };
+    const Case cases[] = {
+        {"empty folder text", MediaImportData::SCAN_ONE_FOLDER, wxString()},
+        {"missing folder", MediaImportData::SCAN_ONE_FOLDER, Media(wxS("nowhere"))},
+        {"a file, not a folder", MediaImportData::SCAN_ONE_FOLDER, Put(wxS("file.jpg"), wxS("photo_plain.jpg"))},
+        {"unknown scan mode", 2, m_media.Path()},
+    };
+    for (const Case& c : cases) {
+        MediaImportData data = FolderRun(c.folder);
+        data.m_scanMode = c.scanMode;
+        Run(data);
+        EXPECT_EQ(m_trace.Text(), wxS("R D")) << c.name;
+    }
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("0"));
+}
+
+TEST_F(MediaImport, RefreshesEveryFifteenthImportOfAFolderAndAtItsEnd)
+{
+    for (int i = 0; i < 31; ++i)
+        Put(wxString::Format("Many/%02d.jpg", i), wxS("photo_plain.jpg"));
+    MediaImportData data = FolderRun(Media(wxS("Many")));
+    data.m_albumPerFolder = 0;
+
+    Run(data);
+    wxString expected = wxS("S:Many");
+    std::vector<wxString> counts;
+    for (int count = 1; count <= 31; ++count) {
+        expected << wxS(" C");
+        counts.push_back(wxString::Format("%d/0/0", count));
+        if ((count + 1) % 15 == 0)
+            expected << wxS(" R");
+    }
+    expected << wxS(" R R D");
+    EXPECT_EQ(m_trace.Text(), expected);
+    EXPECT_EQ(m_trace.Counts(), counts);
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("31"));
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM AlbumMaster")), wxS("0"));
+    EXPECT_TRUE(m_tree.m_items.empty());
+}
+
+TEST_F(MediaImport, AStopEndsTheRunWithinOneEntry)
+{
+    for (int i = 0; i < 20; ++i)
+        Put(wxString::Format("Long/%02d.jpg", i), wxS("photo_plain.jpg"));
+    Put(wxS("Long/Sub/later.jpg"), wxS("photo_plain.jpg"));
+    MediaImportThread* thread = MakeThread(FolderRun(Media(wxS("Long"))));
+    // The first file makes the album; the request comes while it is filed.
+    m_tree.m_stopOnAlbum = thread;
+
+    Run(thread);
+    EXPECT_EQ(m_trace.Text(), wxS("S:Long C R D"));
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("1"));
+    EXPECT_FALSE(m_threads.HasThread(thread));
+}
+
+// The standard media folders of a desktop in the sandboxed home, and a skin
+// whose main frame offers the media types the test names.
+class StandardFolders : public MediaImport
+{
+protected:
+    StandardFolders()
+    {
+        const wxString home = m_sandbox.Home();
+        wxString dirs;
+        for (const char* name : {"PICTURES", "MUSIC", "VIDEOS", "DESKTOP"}) {
+            const wxString folder = wxString(name).Capitalize();
+            wxFileName::Mkdir(home + "/" + folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            dirs << "XDG_" << name << "_DIR=\"$HOME/" << folder << "\"\n";
+        }
+        EXPECT_TRUE(test::WriteTextFile(home + wxS("/.config/user-dirs.dirs"), dirs));
+        wxFileName graphics = wxFileName::DirName(m_graphics.Path());
+        graphics.MakeRelativeTo(GetProgramFolderPath());
+        m_config->Write(wxS("/Paths/Graphics"), graphics.GetPath());
+    }
+
+    // Tool ids as the skin stores them: command id minus 5999.
+    void LoadSkin(const wxString& toolIds)
+    {
+        wxString tools;
+        for (const wxString& id : wxSplit(toolIds, ' '))
+            tools << "<Tool ID=\"" << id << "\"/>";
+        ASSERT_TRUE(test::WriteTextFile(m_graphics.File(wxS("Controls.xml")),
+                                        "<Controls><Frame><MediaTypeTool><Spacer/>" + tools +
+                                            "</MediaTypeTool></Frame></Controls>"));
+        ASSERT_TRUE(m_skin.Load());
+    }
+
+    static MediaImportData StandardRun(int mediaTypes)
+    {
+        MediaImportData data;
+        data.m_mediaTypes = mediaTypes;
+        data.m_scanMode = MediaImportData::SCAN_STANDARD_FOLDERS;
+        return data;
+    }
+
+    wxString HomeFile(const wxString& relative) { return m_sandbox.File(relative); }
+
+    test::TempDir m_graphics;
+    ControlsDocument m_skin;
+};
+
+TEST_F(StandardFolders, PhotosComeFromPicturesAndDesktopNeverFromMusic)
+{
+    const wxString files[] = {wxS("Pictures/top.jpg"), wxS("Pictures/Sub/inner.jpg"), wxS("Music/cover.jpg"),
+                              wxS("Desktop/cover.jpg")};
+    for (const wxString& file : files)
+        PutAt(HomeFile(file), wxS("photo_plain.jpg"));
+    PutAt(HomeFile(wxS("Music/song.mp3")), wxS("song_id3v23.mp3"));
+    PutAt(HomeFile(wxS("Videos/clip.mp4")), wxS("video.mp4"));
+    // Photos, videos, music in skin order (109, 110, 178 are 6108, 6109, 6177).
+    LoadSkin(wxS("109 110 178"));
+
+    Run(StandardRun(7));
+    EXPECT_EQ(Cli(wxS("SELECT PictureFilePath FROM PICTURES ORDER BY PictureFilePath")),
+              HomeFile(wxS("Desktop/cover.jpg")) + "\n" + HomeFile(wxS("Pictures/Sub/inner.jpg")) + "\n" +
+                  HomeFile(wxS("Pictures/top.jpg")));
+    EXPECT_EQ(Cli(wxS("SELECT (SELECT count(*) FROM VIDEOS), (SELECT count(*) FROM MUSIC)")), wxS("1|1"));
+    // Only the sub-folder of a standard folder gets an album.
+    EXPECT_EQ(Cli(wxS("SELECT m.AlbumName, p.PictureFilePath FROM AlbumMaster m JOIN Album a ON a.AlbumID = m.AlbumID "
+                      "JOIN PICTURES p ON p.PictureID = a.ContentID")),
+              wxS("Sub|") + HomeFile(wxS("Pictures/Sub/inner.jpg")));
+    EXPECT_EQ(m_trace.Folders(), (std::vector<wxString>{HomeFile(wxS("Pictures")), HomeFile(wxS("Pictures/Sub")),
+                                                       HomeFile(wxS("Videos")), HomeFile(wxS("Music")),
+                                                       HomeFile(wxS("Desktop"))}));
+}
+
+TEST_F(StandardFolders, AMediaTypeTheSkinLacksHasNoFolderScanned)
+{
+    PutAt(HomeFile(wxS("Videos/clip.mp4")), wxS("video.mp4"));
+    LoadSkin(wxS("178 109"));
+    Run(StandardRun(7));
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM VIDEOS")), wxS("0"));
+    EXPECT_EQ(m_trace.Folders(),
+              (std::vector<wxString>{HomeFile(wxS("Music")), HomeFile(wxS("Pictures")), HomeFile(wxS("Desktop"))}));
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "web/NodeInternet.h"
+
+NodeInternet::NodeInternet()
+{
+    AddKindBits(KIND_INTERNET);
+    SetReady(false);
+}
