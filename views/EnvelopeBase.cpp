@@ -232,7 +232,6 @@ void EnvelopeBase::SetFullView(bool on, bool force)
     m_fullView = on;
     ShowWindow(m_exitFullViewTool, on);
     ShowWindow(m_fullViewTool, !on);
-    Layout();
     SendSizeEvent();
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent toggled(wxEVT_FULL_VIEW_TOGGLED, GetId());

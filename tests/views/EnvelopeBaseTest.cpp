@@ -5,6 +5,7 @@
 #include "tests/views/ViewFixture.h"
 
 #include "core/CIPhoto.h"
+#include "devices/disk/NodeDisk.h"
 #include "tests/core/NodeFakes.h"
 #include "ui/Toolbar.h"
 #include "views/BlankDiscCapacity.h"
@@ -100,12 +101,17 @@ TEST_F(EnvelopeBaseGui, CopyToDeviceToolReachesTheFrameAndFollowsTheNode)
     PumpAll();
     EXPECT_EQ(m_frameButtons, (std::vector<int>{6710}));
 
-    // Only a disk node that is an import device offers it; a list of another
-    // kind of node hides it.
+    // Only a disk node that is an import device offers it; lists of other
+    // nodes hide it.
     KindNode library(ZoltNode::KIND_LIBRARY);
-    ContentList list(&library);
-    envelope->SetContent(&list);
-    EXPECT_FALSE(copyTool->IsShown());
+    NodeDisk disk;
+    ContentList libraryList(&library);
+    ContentList diskList(&disk);
+    for (ContentList* list : {&libraryList, &diskList}) {
+        copyTool->Show();
+        envelope->SetContent(list);
+        EXPECT_FALSE(copyTool->IsShown());
+    }
 }
 
 // A list of photos titled by their names, owned by a node.
