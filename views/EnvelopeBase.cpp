@@ -232,7 +232,6 @@ void EnvelopeBase::SetFullView(bool on, bool force)
     m_fullView = on;
     ShowWindow(m_exitFullViewTool, on);
     ShowWindow(m_fullViewTool, !on);
-    Layout();
     SendSizeEvent();
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent toggled(wxEVT_FULL_VIEW_TOGGLED, GetId());
@@ -273,9 +272,12 @@ void EnvelopeBase::UpdateNodeTools()
 
 void EnvelopeBase::ForwardToView(wxEvent& event)
 {
+    // What the view lets through comes up here again; this window and its
+    // parents saw the event already.
+    if (m_forwarding)
+        return;
     event.Skip();
-    // What the view lets through comes up here again: it is not sent back.
-    if (!m_viewWindow || m_forwarding)
+    if (!m_viewWindow)
         return;
     wxWeakRef<wxWindow> target(m_viewWindow);
     std::shared_ptr<wxEvent> copy(event.Clone());
