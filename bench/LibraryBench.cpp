@@ -40,7 +40,8 @@ void AddPictureRows(NodeDB& node, const test::TempDir& folder, int count)
     wxSQLite3Database* db = node.GetDatabase()->GetConnection();
     db->Begin();
     wxSQLite3Statement insert = db->PrepareStatement(
-        "INSERT INTO PICTURES (PictureFilePath, FileSize, Title, Keywords, DateTaken) VALUES (?, ?, ?, ?, ?)");
+        "INSERT INTO PICTURES (PictureFilePath, FileSize, Title, Keywords, PictureDate, PictureDateYear, "
+        "PictureDateMonth, PictureDateDay) VALUES (?, ?, ?, ?, '2012-05-01 12:00:00', 2012, 4, 1)");
     for (int i = 0; i < count; ++i) {
         const wxString path = folder.File(wxString::Format("photo%06d.jpg", i));
         close(open(path.fn_str(), O_WRONLY | O_CREAT, 0644));
@@ -48,7 +49,6 @@ void AddPictureRows(NodeDB& node, const test::TempDir& folder, int count)
         insert.Bind(2, 2000000 + i);
         insert.Bind(3, wxString::Format("Photo %d", i));
         insert.Bind(4, wxS("Paris, Summer; Old Tower"));
-        insert.Bind(5, wxS("2012-05-01 12:00:00"));
         insert.ExecuteUpdate();
         insert.Reset();
     }
