@@ -174,6 +174,13 @@ bool MultiMediaFile::SeekInput(int64_t offset)
 
 bool MultiMediaFile::SeekInputBy(int64_t offset)
 {
+    // Frame walks step a few hundred bytes at a time: reading through the
+    // stream's buffer spares the system call that every seek makes.
+    const int64_t readThroughLimit = 4096;
+    if (offset > 0 && offset <= readThroughLimit) {
+        uint8_t skipped[readThroughLimit];
+        return ReadInput(uint32_t(offset), skipped) == uint32_t(offset);
+    }
     return m_input && fseeko(m_input, off_t(offset), SEEK_CUR) == 0;
 }
 

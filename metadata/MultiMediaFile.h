@@ -109,6 +109,7 @@ protected:
     bool CloseInput();
     uint32_t ReadInput(uint32_t count, void* buffer);
     bool SeekInput(int64_t offset);
+    // Relative to the current position; false when a step forward passes the end.
     bool SeekInputBy(int64_t offset);
     bool SeekInputFromEnd(int64_t offset);
     int64_t TellInput();

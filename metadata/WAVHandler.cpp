@@ -1,8 +1,20 @@
 #include "metadata/WAVHandler.h"
 
-#include "metadata/MediaDecoder.h"
+#include <cstring>
 
-#include <wx/string.h>
+namespace {
+
+uint16_t Le16(const uint8_t* bytes)
+{
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
+
+uint32_t Le32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+} // namespace
 
 WAVHandler::WAVHandler(const wchar_t* path) : MultiMediaFile(path)
 {
@@ -10,16 +22,50 @@ WAVHandler::WAVHandler(const wchar_t* path) : MultiMediaFile(path)
 
 bool WAVHandler::Read(bool)
 {
-    MediaDecoder decoder;
-    if (!decoder.Open(wxString(m_path.Data())))
+    if (!OpenInput())
         return false;
-    m_duration = uint32_t(decoder.GetDuration());
-    m_bitrate = uint32_t(decoder.GetBitRate());
-    m_channels = uint16_t(decoder.GetChannels());
-    m_sampleRate = uint32_t(decoder.GetSampleRate());
-    m_bitsPerSample = uint16_t(decoder.GetBitsPerSample());
-    m_isRead = true;
-    return true;
+    const bool parsed = ReadChunks();
+    CloseInput();
+    m_isRead = parsed;
+    return parsed;
+}
+
+// Chunks are walked up to the data chunk; each is padded to an even length.
+bool WAVHandler::ReadChunks()
+{
+    uint8_t riff[12];
+    if (ReadInput(sizeof riff, riff) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return false;
+    uint32_t byteRate = 0;
+    for (;;) {
+        uint8_t header[8];
+        if (ReadInput(sizeof header, header) != sizeof header)
+            return false;
+        const uint32_t size = Le32(header + 4);
+        int64_t skip = int64_t(size) + (size & 1);
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            uint8_t format[16];
+            if (size < sizeof format || ReadInput(sizeof format, format) != sizeof format)
+                return false;
+            m_channels = Le16(format + 2);
+            m_sampleRate = Le32(format + 4);
+            byteRate = Le32(format + 8);
+            m_bitsPerSample = Le16(format + 14);
+            skip -= int64_t(sizeof format);
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            if (byteRate == 0)
+                return false;
+            // A writer that could not seek back leaves the size too large.
+            const int64_t stored = InputLength() - TellInput();
+            const int64_t length = stored < int64_t(size) ? stored : int64_t(size);
+            m_bitrate = byteRate * 8;
+            m_duration = uint32_t((length + byteRate / 2) / byteRate);
+            return true;
+        }
+        if (!SeekInputBy(skip))
+            return false;
+    }
 }
 
 int WAVHandler::GetBitrate() { return int(m_bitrate); }

@@ -1,7 +1,8 @@
 #pragma once
 // WAV files carry no tags here: the handler only reports the audio
-// properties, taken from the media decoder. Saving is refused and every tag
-// operation keeps the base's answer.
+// properties, read from the file's format and data chunks (no decoder is
+// opened: probing a PCM stream costs far more than the header). Saving is
+// refused and every tag operation keeps the base's answer.
 
 #include "metadata/MultiMediaFile.h"
 
@@ -12,7 +13,8 @@ class WAVHandler : public MultiMediaFile
 public:
     explicit WAVHandler(const wchar_t* path);
 
-    // Opens the file through the decoder; the audio properties are always read.
+    // The audio properties are always read; false for a file that is not a
+    // RIFF WAVE file with a format chunk before its data chunk.
     bool Read(bool withAudioProperties) override;
 
     int GetBitrate() override;
@@ -22,6 +24,8 @@ public:
     int16_t GetBitsPerSample() override;
 
 private:
+    bool ReadChunks();
+
     uint32_t m_duration = 0;  // seconds
     uint32_t m_bitrate = 0;   // bits per second
     uint16_t m_channels = 0;

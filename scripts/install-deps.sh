@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs whatever of the project's Debian packages is missing; quick when
-# nothing is.
+# nothing is. An argument names another list than scripts/debian-packages.txt.
 set -euo pipefail
-list="$(dirname "$0")/debian-packages.txt"
+list="${1:-$(dirname "$0")/debian-packages.txt}"
 mapfile -t wanted < <(grep -v -e '^#' -e '^\s*$' "$list")
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -5,7 +5,10 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +16,46 @@
 #include <sys/wait.h>
 
 namespace test {
+
+namespace {
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+} // namespace
+
+bool StartToolkit(int argc, char** argv)
+{
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::setlocale(LC_ALL, "C.UTF-8");
+    const bool gui = HasDisplay();
+    if (gui)
+        wxApp::SetInstance(new TestApp);
+    else
+        wxApp::SetInstance(new wxAppConsole);
+    if (!wxEntryStart(argc, argv) || (gui && !wxTheApp->CallOnInit())) {
+        std::fprintf(stderr, "The toolkit did not start (display \"%s\").\n", gui ? std::getenv("DISPLAY") : "");
+        return false;
+    }
+    wxInitAllImageHandlers();
+    return true;
+}
+
+void StopToolkit()
+{
+    if (HasDisplay())
+        wxTheApp->OnExit();
+    wxEntryCleanup();
+}
 
 static wxString EnvOr(const char* name, const wxString& fallback)
 {

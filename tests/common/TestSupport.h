@@ -74,6 +74,14 @@ public:
     int m_busyCount = 0;
 };
 
+// Starts the toolkit the way the program does: with a display (DISPLAY set)
+// the full GUI application, without one only the base library, so headless
+// runs work anywhere; also the C.UTF-8 locale and every image handler. False,
+// reported on standard error, when it does not start.
+bool StartToolkit(int argc, char** argv);
+// Ends what StartToolkit started.
+void StopToolkit();
+
 // Runs pending events of the toolkit until pred() holds or timeoutMs passes.
 template <typename Pred>
 bool PumpUntil(Pred pred, int timeoutMs = 10000);

@@ -1,0 +1,65 @@
+#include "bench/BenchCorpus.h"
+
+#include <wx/dir.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+wxString BenchCorpus::GetFolder(const wxString& part)
+{
+    wxString root;
+    if (!wxGetEnv(wxS("ZM_BENCH_CORPUS"), &root) || root.empty()) {
+        std::fprintf(stderr, "ZM_BENCH_CORPUS names no corpus folder (see bench/make_corpus.sh)\n");
+        std::exit(2);
+    }
+    return root + wxS("/") + part;
+}
+
+const std::vector<wxString>& BenchCorpus::GetFiles(const wxString& part)
+{
+    static std::map<wxString, std::vector<wxString>> lists;
+    auto found = lists.find(part);
+    if (found != lists.end())
+        return found->second;
+    wxArrayString names;
+    wxDir::GetAllFiles(GetFolder(part), &names, wxString(), wxDIR_FILES);
+    names.Sort();
+    return lists[part] = std::vector<wxString>(names.begin(), names.end());
+}
+
+int BenchCorpus::GetRowCount()
+{
+    wxString text;
+    long rows = 0;
+    if (wxGetEnv(wxS("ZM_BENCH_ROWS"), &text) && text.ToLong(&rows) && rows > 0)
+        return static_cast<int>(rows);
+    return 100000;
+}
+
+int BenchCorpus::CountTreeFiles(const wxString& part)
+{
+    wxArrayString names;
+    return static_cast<int>(wxDir::GetAllFiles(GetFolder(part), &names, wxString(), wxDIR_FILES | wxDIR_DIRS));
+}
+
+void BenchCorpus::SetFileCounters(benchmark::State& state, size_t count)
+{
+    state.counters["files"] = static_cast<double>(count);
+    state.counters["files_per_s"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+long BenchCorpus::GetResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}

@@ -1,0 +1,20 @@
+// Benchmark entry: starts the toolkit as the tests do, then runs the
+// benchmarks that the command line selects.
+
+#include "metadata/PhotoMetadata.h"
+#include "tests/common/TestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!test::StartToolkit(argc, argv))
+        return 2;
+    PhotoMetadata::InitLibrary();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PhotoMetadata::ShutdownLibrary();
+    test::StopToolkit();
+    return 0;
+}

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Makes the benchmark corpus with the same tools as the test fixtures:
+#
+#   make_corpus.sh OUTDIR
+#
+#   OUTDIR/audio   2,000 songs: MP3 (ID3v2.3 and 2.4, with and without a cover), FLAC, Ogg, M4A, WMA, WAV
+#   OUTDIR/photos  500 JPEGs of 4000x3000 pixels with EXIF, IPTC and XMP
+#   OUTDIR/tree    10,000 mixed files (photos, songs, videos, other files) in nested folders
+#
+# ZM_BENCH_SCALE (default 1) multiplies every count, so ZM_BENCH_SCALE=0.05 makes a quick corpus. Songs last
+# ZM_BENCH_SONG_SECONDS (default 30). The copies of a kind share their bytes with a few originals made once;
+# a stamp keeps a finished corpus of the same settings from being made again.
+set -euo pipefail
+
+me=make_corpus.sh
+die() { echo "$me: $*" >&2; exit 1; }
+[[ $# -eq 1 && -n $1 ]] || die "usage: $me OUTDIR"
+out=$(readlink -m -- "$1")
+[[ $out != / ]] || die "refusing to build into /"
+
+scale=${ZM_BENCH_SCALE:-1}
+seconds=${ZM_BENCH_SONG_SECONDS:-30}
+script=$(readlink -f "${BASH_SOURCE[0]}")
+stamp="$(sha256sum "$script" | cut -d' ' -f1) $scale $seconds"
+if [[ -f $out/.stamp && $(<"$out/.stamp") == "$stamp" ]]; then
+    exit 0
+fi
+count() { python3 -c "import sys; print(max(1, round($1 * float(sys.argv[1]))))" "$scale"; }
+songs=$(count 2000)
+photos=$(count 500)
+tree_files=$(count 10000)
+
+for tool in sox lame eyeD3 flac metaflac oggenc ffmpeg AtomicParsley exiv2 convert python3; do
+    command -v "$tool" >/dev/null || die "missing tool: $tool"
+done
+export LC_ALL=C.UTF-8 TZ=UTC OMP_NUM_THREADS=1
+
+rm -rf "$out"
+mkdir -p "$out/originals" "$out/audio" "$out/photos" "$out/tree"
+cd "$out/originals"
+quiet() { "$@" >/dev/null 2>&1 || die "failed: $*"; }
+ff() { quiet ffmpeg -hide_banner -nostdin -loglevel error -y "$@"; }
+
+echo "$me: originals" >&2
+# Photos first: the two large pictures take the longest, so they are drawn while the songs are made.
+convert -seed 11 -size 4000x3000 plasma:fractal -quality 90 -sampling-factor 2x2 photo_a.jpg &
+convert -seed 23 -size 4000x3000 plasma:fractal -quality 90 -sampling-factor 2x2 photo_b.jpg &
+quiet convert -seed 5 -size 800x600 plasma:fractal -quality 85 small_photo.jpg
+quiet convert -seed 7 -size 500x500 plasma:fractal -quality 85 cover.jpg
+
+quiet sox -R -D -n -r 44100 -c 2 -b 16 song.wav synth "$seconds" sine 440 gain -6
+quiet lame --quiet --noreplaygain -V 4 song.wav plain.mp3
+tags=(-a "Bench Artist" -A "Bench Album" -b "Bench Album Artist" -G Jazz --text-frame "TRCK:3/12"
+      --recording-date 2009 --composer "Bench Composer" -c "Bench comment")
+for version in 2.3 2.4; do
+    cp plain.mp3 "id3v$version.mp3"
+    quiet eyeD3 --no-config --to-v$version -t "Song $version" "${tags[@]}" "id3v$version.mp3"
+    cp "id3v$version.mp3" "id3v${version}_cover.mp3"
+    quiet eyeD3 --no-config --add-image cover.jpg:FRONT_COVER "id3v${version}_cover.mp3"
+done
+quiet flac --silent -o cover.flac song.wav
+quiet metaflac --set-tag=TITLE=Song --set-tag="ARTIST=Bench Artist" --set-tag="ALBUM=Bench Album" \
+    --set-tag=GENRE=Jazz --set-tag=TRACKNUMBER=3 --set-tag=DATE=2009 \
+    --import-picture-from="3|image/jpeg|Front Cover||cover.jpg" cover.flac
+quiet oggenc -Q -q 2 -t Song -a "Bench Artist" -l "Bench Album" -G Jazz -N 3 -d 2009 -o tagged.ogg song.wav
+ff -i song.wav -c:a aac -b:a 128k plain.m4a
+quiet AtomicParsley plain.m4a --title Song --artist "Bench Artist" --album "Bench Album" --genre Jazz \
+    --tracknum 3/12 --year 2009 --artwork cover.jpg --output cover.m4a
+meta=(-metadata title=Song -metadata artist="Bench Artist" -metadata album="Bench Album" -metadata genre=Jazz
+      -metadata track=3)
+ff -i song.wav -c:a wmav2 -b:a 128k "${meta[@]}" tagged.wma
+ff -i song.wav "${meta[@]}" tagged.wav
+small_song=id3v2.4_cover.mp3
+ff -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v mpeg4 -q:v 5 clip.mp4
+
+wait
+for photo in photo_a.jpg photo_b.jpg; do [[ -s $photo ]] || die "failed to draw $photo"; done
+cat > photo.cmd <<'EOF'
+set Exif.Image.Make Ascii Zentaro
+set Exif.Image.Model Ascii ZX-10
+set Exif.Image.Orientation Short 1
+set Exif.Image.XResolution Rational 300/1
+set Exif.Image.YResolution Rational 300/1
+set Exif.Image.DateTime Ascii "2012:05:01 12:00:00"
+set Exif.Photo.DateTimeOriginal Ascii "2012:05:01 12:00:00"
+set Exif.Photo.ExposureTime Rational 1/250
+set Exif.Photo.FNumber Rational 8/1
+set Exif.Photo.ISOSpeedRatings Short 100
+set Exif.Photo.FocalLength Rational 50/1
+set Exif.Photo.Flash Short 0
+set Exif.Photo.PixelXDimension Long 4000
+set Exif.Photo.PixelYDimension Long 3000
+set Exif.Photo.UserComment Comment charset=Ascii Benchmark photo
+set Exif.GPSInfo.GPSLatitudeRef Ascii N
+set Exif.GPSInfo.GPSLatitude Rational 48/1 51/1 2988/100
+set Exif.GPSInfo.GPSLongitudeRef Ascii E
+set Exif.GPSInfo.GPSLongitude Rational 2/1 17/1 4020/100
+set Iptc.Application2.ObjectName String "Tower at dusk"
+set Iptc.Application2.Caption String "Evening light over the river"
+add Iptc.Application2.Keywords String Paris
+add Iptc.Application2.Keywords String Summer
+set Xmp.dc.title LangAlt "Tower at dusk"
+set Xmp.dc.description LangAlt "Evening light over the river"
+set Xmp.dc.subject XmpBag Paris
+set Xmp.xmp.Rating XmpText 4
+EOF
+quiet exiv2 -m photo.cmd photo_a.jpg photo_b.jpg small_photo.jpg
+
+# Copies under distinct names, round robin over the originals, through one process.
+copy() {
+    python3 - "$@" <<'EOF'
+import os, shutil, sys
+folder, pattern, count, *originals = sys.argv[1:]
+for i in range(int(count)):
+    source = originals[i % len(originals)]
+    shutil.copyfile(source, os.path.join(folder, pattern % (i, os.path.splitext(source)[1])))
+EOF
+}
+echo "$me: $songs songs, $photos photos" >&2
+copy "$out/audio" "song%05d%s" "$songs" id3v2.3.mp3 id3v2.3_cover.mp3 id3v2.4.mp3 id3v2.4_cover.mp3 cover.flac \
+    tagged.ogg cover.m4a tagged.wma tagged.wav
+copy "$out/photos" "photo%04d%s" "$photos" photo_a.jpg photo_b.jpg
+
+# The tree: ten files to a folder, folders nested three deep; photos, songs, videos and other files mixed.
+echo "$me: a tree of $tree_files files" >&2
+python3 - "$out/tree" "$tree_files" small_photo.jpg "$small_song" cover.flac clip.mp4 <<'EOF'
+import os, shutil, sys
+root, count, photo, song, flac, clip = sys.argv[1], int(sys.argv[2]), *sys.argv[3:]
+kinds = [(photo, '.jpg')] * 4 + [(song, '.mp3'), (song, '.mp3'), (flac, '.flac'), (clip, '.mp4'), (None, '.txt'),
+         (None, '.dat')]
+for i in range(count):
+    folder = os.path.join(root, 'set%02d' % (i // 1000), 'roll%02d' % (i // 100 % 10), 'day%d' % (i // 10 % 10))
+    os.makedirs(folder, exist_ok=True)
+    source, extension = kinds[i % len(kinds)]
+    target = os.path.join(folder, 'file%05d%s' % (i, extension))
+    if source:
+        shutil.copyfile(source, target)
+    else:
+        with open(target, 'w') as other:
+            other.write('not media %d\n' % i)
+EOF
+
+cd "$out"
+rm -rf originals
+echo "$stamp" > .stamp
