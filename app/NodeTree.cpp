@@ -7,6 +7,10 @@
 #include "core/ContentItem.h"
 #include "core/GraphicsFolder.h"
 #include "core/ZoltNode.h"
+#include "devices/import/ImportProgress.h"
+#include "devices/import/MailProgress.h"
+#include "devices/import/VDAMGProgressWnd.h"
+#include "devices/import/WebProgress.h"
 #include "ui/ControlsDocument.h"
 #include "ui/FontSpec.h"
 #include "ui/VDBitmapButton.h"
@@ -70,8 +74,17 @@ bool NodeTree::Create(wxWindow* parent, wxWindowID id, const wxPoint& position, 
     BuildTree(skin);
     auto* tools = new wxBoxSizer(wxHORIZONTAL);
     BuildTools(skin, tools);
+    m_importProgress = new ImportProgress(this, ID_IMPORT_PROGRESS);
+    m_webProgress = new WebProgress(this, ID_WEB_PROGRESS);
+    m_mailProgress = new MailProgress(this, ID_MAIL_PROGRESS);
+    m_lookupProgress = new VDAMGProgressWnd(this, wxID_ANY);
     sizer->AddSpacer(10);
     sizer->Add(m_tree, 1, wxEXPAND);
+    for (wxWindow* panel : std::initializer_list<wxWindow*>{m_importProgress, m_webProgress, m_mailProgress,
+                                                            m_lookupProgress}) {
+        sizer->Add(panel, 0, wxEXPAND);
+        panel->Hide();
+    }
     sizer->AddSpacer(35);
     sizer->Add(tools, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 10);
     return true;
@@ -123,6 +136,50 @@ void NodeTree::BuildTools(const ControlsDocument* skin, wxSizer* sizer)
         else if (tool->GetId() == ID_REMOVE_ALBUM)
             m_removeAlbumButton = tool->GetWindow();
     }
+}
+
+void NodeTree::ShowProgress(bool show, const ProgressData* data, VDThread* thread, const wxString& text)
+{
+    if (m_importProgress->IsShown() == show)
+        return;
+    if (show)
+        PlaceProgressPanel(m_importProgress, m_importProgress->GetBestSize());
+    m_importProgress->Show(show);
+    m_importProgress->SetStatusText(text);
+    m_importProgress->SetThread(thread);
+    m_importProgress->Start(data);
+    Layout();
+}
+
+void NodeTree::ShowWebProgress(bool show)
+{
+    if (m_webProgress->IsShown() != show)
+        ShowProgressPanel(m_webProgress, show);
+}
+
+void NodeTree::ShowMailProgress(bool show)
+{
+    ShowProgressPanel(m_mailProgress, show);
+}
+
+void NodeTree::ShowLookupProgress(bool show)
+{
+    ShowProgressPanel(m_lookupProgress, show);
+}
+
+void NodeTree::PlaceProgressPanel(wxWindow* panel, const wxSize& bestSize)
+{
+    const wxRect tree = m_tree->GetRect();
+    panel->Move(0, tree.y + tree.height - bestSize.y - 1);
+}
+
+void NodeTree::ShowProgressPanel(wxWindow* panel, bool show)
+{
+    if (show)
+        PlaceProgressPanel(panel, panel->GetBestSize());
+    panel->Show(show);
+    Layout();
+    Refresh();
 }
 
 wxSize NodeTree::DoGetBestSize() const
