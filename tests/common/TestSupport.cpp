@@ -1,6 +1,9 @@
 #include "tests/common/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -33,6 +36,15 @@ bool HasDisplay()
 
 } // namespace
 
+// A failed toolkit assertion fails the running test; the toolkit's own
+// handler would open a dialog that waits for a click forever.
+static void FailOnAssert(const wxString& file, int line, const wxString&, const wxString& condition,
+                         const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line) << "toolkit assertion \"" << condition.utf8_str().data() << "\" "
+                                                  << message.utf8_str().data();
+}
+
 bool StartToolkit(int argc, char** argv)
 {
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -47,6 +59,7 @@ bool StartToolkit(int argc, char** argv)
         return false;
     }
     wxInitAllImageHandlers();
+    wxSetAssertHandler(&FailOnAssert);
     return true;
 }
 
