@@ -27,6 +27,7 @@ else
     done
 fi
 
+command -v clang++-14 >/dev/null || { echo "fuzz.sh: needs clang 14 (apt-get install clang-14)" >&2; exit 1; }
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_BUILD_FUZZERS=ON
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 "$root/tests/fixtures/make_fixtures.sh" "$build/fixtures"
