@@ -68,6 +68,10 @@ run() {
 for target in "${targets[@]}"; do
     seed "$target"
 done
+# Saves sync their files to disk; on a memory file system that costs nothing.
+if [[ -z ${TMPDIR:-} && -w /dev/shm ]]; then
+    export TMPDIR=/dev/shm
+fi
 export -f run fuzz_name
 export root build seconds
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run "$1"' _ {}
