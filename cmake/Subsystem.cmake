@@ -45,6 +45,14 @@ function(zm_add_test_suite name)
       "    FIXTURES_REQUIRED media_fixtures ENVIRONMENT \"${environment}\")\n"
       "endif()\n")
   endforeach()
+  # Suites named "...ScreenGui" drive the shared display with real input or
+  # read it back, so no other test may show windows meanwhile.
+  string(APPEND script
+    "foreach(test IN LISTS ${exe}_gui)\n"
+    "  if(test MATCHES \"ScreenGui[./]\")\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES RUN_SERIAL TRUE)\n"
+    "  endif()\n"
+    "endforeach()\n")
   set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_properties.cmake)
   file(WRITE ${properties_file} "${script}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})

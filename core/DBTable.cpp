@@ -5,12 +5,28 @@
 
 #include <wx/wxsqlite3.h>
 
+SQLParam SQLParam::Blob(const unsigned char* data, size_t length)
+{
+    SQLParam param(Kind::Blob);
+    param.m_blob = data;
+    param.m_blobLength = data ? length : 0;
+    return param;
+}
+
 void SQLParam::BindTo(wxSQLite3Statement& statement, int index) const
 {
     switch (m_kind) {
     case Kind::Int: statement.Bind(index, m_int); break;
+    case Kind::Int64: statement.Bind(index, wxLongLong(m_int64)); break;
     case Kind::Double: statement.Bind(index, m_double); break;
     case Kind::Text: statement.Bind(index, m_text); break;
+    case Kind::Blob:
+        // A null pointer would bind NULL; an empty blob needs a zero-length one.
+        if (m_blobLength == 0)
+            statement.BindZeroBlob(index, 0);
+        else
+            statement.Bind(index, m_blob, int(m_blobLength));
+        break;
     }
 }
 
@@ -72,17 +88,36 @@ wxSQLite3Database* DBTable::GetDatabase()
     }
 }
 
-bool DBTable::ExecuteUpdate(const wxString& sql, const SQLParams& params)
+bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
+                           const std::function<void(const wxSQLite3Exception&)>& onFailure)
 {
+    wxSQLite3Database* db = GetDatabase();
+    if (!db)
+        return false;
     try {
-        wxSQLite3Database* db = Connection();
-        if (!db)
-            return false;
         Prepare(*db, sql, params).ExecuteUpdate();
         return true;
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& e) {
+        if (onFailure)
+            onFailure(e);
         return false;
     }
+}
+
+bool DBTable::ExecuteUpdate(const wxString& sql, const SQLParams& params)
+{
+    return RunStatement(sql, params, nullptr);
+}
+
+bool DBTable::ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement)
+{
+    return RunStatement(sql, params, [&](const wxSQLite3Exception& e) {
+        wxString text = wxString::Format("Error updating Database: %s", GetSQLiteResultName(e.GetErrorCode()));
+        if (showStatement)
+            text << wxS("\n") << sql;
+        // Untranslated, like the query message.
+        ShowMessageBox(text, wxS("Database Error"), wxOK);
+    });
 }
 
 bool DBTable::Query(const wxString& sql, const SQLParams& params)

@@ -9,12 +9,15 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class LibraryDatabase;
 class wxSQLite3Database;
+class wxSQLite3Exception;
 class wxSQLite3ResultSet;
 class wxSQLite3Statement;
 
@@ -23,10 +26,16 @@ class SQLParam
 {
 public:
     SQLParam(int value) : m_kind(Kind::Int), m_int(value) {}
+    // File lengths and other values that may pass 2 GiB.
+    SQLParam(std::int64_t value) : m_kind(Kind::Int64), m_int64(value) {}
     SQLParam(double value) : m_kind(Kind::Double), m_double(value) {}
     SQLParam(const wxString& value) : m_kind(Kind::Text), m_text(value) {}
     SQLParam(const char* value) : m_kind(Kind::Text), m_text(value) {}
     SQLParam(const wchar_t* value) : m_kind(Kind::Text), m_text(value) {}
+
+    // Bytes stored as they are; the data must outlive the statement's run.
+    // No bytes give a zero-length blob, not NULL.
+    static SQLParam Blob(const unsigned char* data, size_t length);
 
     void BindTo(wxSQLite3Statement& statement, int index) const;
 
@@ -34,13 +43,20 @@ private:
     enum class Kind
     {
         Int,
+        Int64,
         Double,
-        Text
+        Text,
+        Blob
     };
+    explicit SQLParam(Kind kind) : m_kind(kind) {}
+
     Kind m_kind;
     int m_int = 0;
+    std::int64_t m_int64 = 0;
     double m_double = 0;
     wxString m_text;
+    const unsigned char* m_blob = nullptr;
+    size_t m_blobLength = 0;
 };
 
 using SQLParams = std::vector<SQLParam>;
@@ -67,6 +83,10 @@ public:
 
     // Runs the first statement of sql; true when it ran, changed rows or not.
     bool ExecuteUpdate(const wxString& sql, const SQLParams& params = SQLParams());
+    // As ExecuteUpdate, but a statement the database refuses is reported to
+    // the user ("Error updating Database: %s", then the statement text when
+    // showStatement). A missing table still fails quietly.
+    bool ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement);
     // Starts a query; the rows come from NextRow.
     bool Query(const wxString& sql, const SQLParams& params = SQLParams());
     // "SELECT * FROM <table> <clause>".
@@ -81,6 +101,8 @@ public:
 
 private:
     wxSQLite3Database* Connection();  // throws what the existence test throws
+    bool RunStatement(const wxString& sql, const SQLParams& params,
+                      const std::function<void(const wxSQLite3Exception&)>& onFailure);
 
     LibraryDatabase* m_holder = nullptr;
     wxString m_tableName;

@@ -224,6 +224,8 @@ public:
     // Null without loading when the node loads on demand and force is false.
     ContentList* LoadMedia(int mediaType, wxEvtHandler* sink, bool force);
     ContentList* GetContentList(int mediaType) const;
+    // The list of the album or playlist selected last (it borrows its items).
+    ContentList* GetAlbumList() const { return m_albumList; }
     wxString GetDefaultFolder(int mediaType);
     // Only where the node supports albums of that media type.
     bool LoadAlbums(int mediaType);

@@ -260,25 +260,9 @@ void FLACHandler::LoadCoverArtComments()
 
 // ---- pictures ----
 
-bool FLACHandler::SetAlbumArt(const void* data, uint32_t size, int imageType)
+uint32_t FLACHandler::GetPictureLimit() const
 {
-    if (size > kPictureLimit)
-        return false;
-    StoreEmbeddedArt(data, size, imageType);
-    m_removePicture = false;
-    return true;
-}
-
-bool FLACHandler::SetAlbumArtFromFile(const wchar_t* imagePath)
-{
-    if (!imagePath) {
-        m_removePicture = true;
-        m_artChanged = false;
-        m_hasEmbeddedArt = false;
-        return true;
-    }
-    m_removePicture = false;
-    return LoadEmbeddedArtFile(imagePath, kPictureLimit);
+    return kPictureLimit;
 }
 
 // ---- saving ----

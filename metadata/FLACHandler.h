@@ -21,9 +21,10 @@ public:
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;
+
+protected:
     // Pictures over 16,000,000 bytes are refused.
-    bool SetAlbumArt(const void* data, uint32_t size, int imageType) override;
-    bool SetAlbumArtFromFile(const wchar_t* imagePath) override;
+    uint32_t GetPictureLimit() const override;
 
 private:
     struct Block

@@ -501,23 +501,9 @@ const AlbumArt* M4AHandler::GetAlbumArt() { return m_hasEmbeddedArt ? &m_embedde
 bool M4AHandler::HasAlbumArt() { return m_hasEmbeddedArt; }
 bool M4AHandler::HasEmbeddedAlbumArt() { return m_hasEmbeddedArt; }
 
-bool M4AHandler::SetAlbumArt(const void* data, uint32_t size, int imageType)
+uint32_t M4AHandler::GetPictureLimit() const
 {
-    StoreEmbeddedArt(data, size, imageType);
-    m_removePicture = false;
-    return true;
-}
-
-bool M4AHandler::SetAlbumArtFromFile(const wchar_t* imagePath)
-{
-    if (!imagePath) {
-        m_removePicture = true;
-        m_artChanged = false;
-        m_hasEmbeddedArt = false;
-        return true;
-    }
-    m_removePicture = false;
-    return LoadEmbeddedArtFile(imagePath, UINT32_MAX);
+    return UINT32_MAX;
 }
 
 // ---- writing ----

@@ -57,10 +57,11 @@ public:
     int64_t GetDuration() override;
     int16_t GetBitsPerSample() override;
     const AlbumArt* GetAlbumArt() override;
-    bool SetAlbumArt(const void* data, uint32_t size, int imageType) override;
-    bool SetAlbumArtFromFile(const wchar_t* imagePath) override;
     bool HasAlbumArt() override;
     bool HasEmbeddedAlbumArt() override;
+
+protected:
+    uint32_t GetPictureLimit() const override;
 
 private:
     // ---- reading ----
@@ -102,5 +103,4 @@ private:
     int64_t m_moovOffset = 0;
     int64_t m_moovEnd = 0;
     std::vector<NamedBlock> m_moovChildren;
-    bool m_removePicture = false;
 };

@@ -603,27 +603,9 @@ void MP3Handler::SetUniqueFileId(const wchar_t* text)
         SetField(u"UFID", text, kValueText, kKindId3v2);
 }
 
-bool MP3Handler::SetAlbumArt(const void* data, uint32_t size, int imageType)
+uint32_t MP3Handler::GetPictureLimit() const
 {
-    if (size > kMaxPictureSize)
-        return false;
-    StoreEmbeddedArt(data, size, imageType);
-    m_removePicture = false;
-    return true;
-}
-
-bool MP3Handler::SetAlbumArtFromFile(const wchar_t* imagePath)
-{
-    if (!imagePath) {
-        m_removePicture = true;
-        m_artChanged = false;
-        m_hasEmbeddedArt = false;
-        return true;
-    }
-    if (!LoadEmbeddedArtFile(imagePath, kMaxPictureSize))
-        return false;
-    m_removePicture = false;
-    return true;
+    return kMaxPictureSize;
 }
 
 const char16_t* MP3Handler::PictureId() const

@@ -70,12 +70,12 @@ public:
     int64_t GetDuration() override;
     int16_t GetBitsPerSample() override;
     const AlbumArt* GetAlbumArt() override;
-    bool SetAlbumArt(const void* data, uint32_t size, int imageType) override;
-    bool SetAlbumArtFromFile(const wchar_t* imagePath) override;
     bool HasAlbumArt() override;
     bool HasEmbeddedAlbumArt() override;
 
 protected:
+    uint32_t GetPictureLimit() const override;
+
     // Index of the first active frame with that id, or -1.
     int FindFrame(const char16_t* id) const;
     void RemoveFrame(int index);
@@ -97,7 +97,6 @@ protected:
     ByteHolder m_id3v1Tag;
     ByteHolder m_tagBuffer;        // the ID3v2 tag as read, header included
     std::vector<Id3Frame> m_frames;
-    bool m_removePicture = false;  // the picture frame goes at the next save
 
 private:
     bool LocateTags();

@@ -139,8 +139,6 @@ int MultiMediaFile::GetSampleRate() { return 0; }
 int64_t MultiMediaFile::GetDuration() { return 0; }
 int16_t MultiMediaFile::GetBitsPerSample() { return 0; }
 const AlbumArt* MultiMediaFile::GetAlbumArt() { return nullptr; }
-bool MultiMediaFile::SetAlbumArt(const void*, uint32_t, int) { return false; }
-bool MultiMediaFile::SetAlbumArtFromFile(const wchar_t*) { return false; }
 bool MultiMediaFile::EmbedSideFileArt() { return false; }
 bool MultiMediaFile::HasAlbumArt() { return false; }
 bool MultiMediaFile::HasEmbeddedAlbumArt() { return false; }
@@ -298,6 +296,38 @@ void MultiMediaFile::StoreEmbeddedArt(const void* data, uint32_t size, int image
     m_embeddedArt.description = u"Front Cover";
     m_artChanged = true;
     m_hasEmbeddedArt = true;
+}
+
+uint32_t MultiMediaFile::GetPictureLimit() const
+{
+    return 0;
+}
+
+bool MultiMediaFile::SetAlbumArt(const void* data, uint32_t size, int imageType)
+{
+    const uint32_t limit = GetPictureLimit();
+    if (limit == 0 || size > limit || (!data && size))
+        return false;
+    StoreEmbeddedArt(data, size, imageType);
+    m_removePicture = false;
+    return true;
+}
+
+bool MultiMediaFile::SetAlbumArtFromFile(const wchar_t* imagePath)
+{
+    const uint32_t limit = GetPictureLimit();
+    if (limit == 0)
+        return false;
+    if (!imagePath) {
+        m_removePicture = true;
+        m_artChanged = false;
+        m_hasEmbeddedArt = false;
+        return true;
+    }
+    if (!LoadEmbeddedArtFile(imagePath, limit))
+        return false;
+    m_removePicture = false;
+    return true;
 }
 
 bool MultiMediaFile::LoadEmbeddedArtFile(const wchar_t* imagePath, uint32_t maxSize)

@@ -95,9 +95,10 @@ public:
     virtual int16_t GetBitsPerSample();
     // The embedded picture, valid until it changes or the object dies; null when there is none.
     virtual const AlbumArt* GetAlbumArt();
-    virtual bool SetAlbumArt(const void* data, uint32_t size, int imageType);
+    // False for a format without pictures or a picture over its limit.
+    bool SetAlbumArt(const void* data, uint32_t size, int imageType);
     // A null path asks to remove the embedded picture.
-    virtual bool SetAlbumArtFromFile(const wchar_t* imagePath);
+    bool SetAlbumArtFromFile(const wchar_t* imagePath);
     virtual bool EmbedSideFileArt();
     virtual bool HasAlbumArt();
     virtual bool HasEmbeddedAlbumArt();
@@ -138,6 +139,10 @@ protected:
     // larger than maxSize.
     bool LoadEmbeddedArtFile(const wchar_t* imagePath, uint32_t maxSize);
 
+    // The largest picture the format takes, in bytes; 0 for a format that
+    // holds none.
+    virtual uint32_t GetPictureLimit() const;
+
     // True when a save to target replaces the audio file itself.
     bool SavesInPlace(const wchar_t* target) const;
     // The save procedure of every writing handler: writeBody writes the new
@@ -170,6 +175,8 @@ protected:
     bool m_isRead = false;
     bool m_hasEmbeddedArt = false;
     bool m_artChanged = false;
+    // The embedded picture goes at the next save.
+    bool m_removePicture = false;
     WideString m_folder;
     WideString m_path;
     FILE* m_input = nullptr;

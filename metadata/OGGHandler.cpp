@@ -231,30 +231,9 @@ void OGGHandler::LoadCoverArt()
 
 // ---- pictures ----
 
-uint32_t OGGHandler::PictureLimit() const
+uint32_t OGGHandler::GetPictureLimit() const
 {
     return m_setupPart.Length() < kPictureBudget ? kPictureBudget - m_setupPart.Length() : 0;
-}
-
-bool OGGHandler::SetAlbumArt(const void* data, uint32_t size, int imageType)
-{
-    if (size > PictureLimit())
-        return false;
-    StoreEmbeddedArt(data, size, imageType);
-    m_removePicture = false;
-    return true;
-}
-
-bool OGGHandler::SetAlbumArtFromFile(const wchar_t* imagePath)
-{
-    if (!imagePath) {
-        m_removePicture = true;
-        m_artChanged = false;
-        m_hasEmbeddedArt = false;
-        return true;
-    }
-    m_removePicture = false;
-    return LoadEmbeddedArtFile(imagePath, PictureLimit());
 }
 
 bool OGGHandler::StoreCoverArt()

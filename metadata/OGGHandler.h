@@ -22,9 +22,10 @@ public:
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;
+
+protected:
     // Refused when the picture and the rest of the comment page exceed 56000 bytes.
-    bool SetAlbumArt(const void* data, uint32_t size, int imageType) override;
-    bool SetAlbumArtFromFile(const wchar_t* imagePath) override;
+    uint32_t GetPictureLimit() const override;
 
 private:
     struct Page
@@ -51,7 +52,6 @@ private:
     bool ApplyChanges();
     bool BuildCommentPage();
     // The largest picture the comment page is allowed to take.
-    uint32_t PictureLimit() const;
 
     ByteHolder m_commentPage;
     int64_t m_commentPageOffset = 0;

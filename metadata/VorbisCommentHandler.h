@@ -93,7 +93,6 @@ protected:
 
     ByteHolder m_vendor;
     std::vector<NamedBlock> m_comments;
-    bool m_removePicture = false;
 
 private:
     void SetCommentField(const char16_t* name, const wchar_t* text);

@@ -337,27 +337,9 @@ const AlbumArt* WMAHandler::GetAlbumArt()
     return &m_sideFileArt;
 }
 
-bool WMAHandler::SetAlbumArt(const void* data, uint32_t size, int imageType)
+uint32_t WMAHandler::GetPictureLimit() const
 {
-    if (size > kMaxPictureSize || (!data && size))
-        return false;
-    StoreEmbeddedArt(data, size, imageType);
-    m_removePicture = false;
-    return true;
-}
-
-bool WMAHandler::SetAlbumArtFromFile(const wchar_t* imagePath)
-{
-    if (!imagePath) {
-        m_removePicture = true;
-        m_artChanged = false;
-        m_hasEmbeddedArt = false;
-        return true;
-    }
-    if (!LoadEmbeddedArtFile(imagePath, kMaxPictureSize))
-        return false;
-    m_removePicture = false;
-    return true;
+    return kMaxPictureSize;
 }
 
 bool WMAHandler::EmbedSideFileArt()

@@ -71,8 +71,6 @@ public:
     // The embedded picture, else the side file's (read anew, "image/jpeg"),
     // else null.
     const AlbumArt* GetAlbumArt() override;
-    bool SetAlbumArt(const void* data, uint32_t size, int imageType) override;
-    bool SetAlbumArtFromFile(const wchar_t* imagePath) override;
     // Embeds the side file's picture when the file holds none.
     bool EmbedSideFileArt() override;
     bool HasAlbumArt() override;
@@ -81,6 +79,9 @@ public:
     // Whether the file's first Stream Properties Object marks its content as
     // encrypted, read from the file without reading the tags.
     bool IsEncryptedOnDisk();
+
+protected:
+    uint32_t GetPictureLimit() const override;
 
 private:
     bool ReadHeader(std::vector<uint8_t>& bytes);
@@ -95,7 +96,6 @@ private:
     AsfHeader m_header;
     // Where the data of the file on disk begins.
     uint64_t m_fileHeaderSize = 0;
-    bool m_removePicture = false;
     AlbumArt m_sideFileArt;
     bool m_hasSideFileArt = false;
     WideString m_collectionId;

@@ -27,3 +27,15 @@ bool LoadSkinBitmap(wxBitmap& bitmap, const wxString& path)
     bitmap = wxBitmap(image);
     return bitmap.IsOk();
 }
+
+bool LoadControlBitmap(std::unique_ptr<wxBitmap>& bitmap, const wxString& path)
+{
+    bitmap.reset();
+    auto loaded = std::make_unique<wxBitmap>();
+    if (!LoadSkinBitmap(*loaded, path)) {
+        wxLogDebug("Skin picture not loaded: %s", path);
+        return false;
+    }
+    bitmap = std::move(loaded);
+    return true;
+}

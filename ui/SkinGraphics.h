@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include <memory>
+
 class wxBitmap;
 
 // The full path of a graphics file: through the application's graphics
@@ -14,3 +16,9 @@ wxString FindSkinGraphic(const wxString& name);
 // unreadable leaves the bitmap invalid and answers false, without a message:
 // callers decide whether that is worth a log line.
 bool LoadSkinBitmap(wxBitmap& bitmap, const wxString& path);
+
+// The picture of a control, owned by it: replaced by the file's picture, or
+// none when the file does not load. A file that does not load is logged at
+// debug level, so it reaches the log file but never opens a window in front
+// of the user.
+bool LoadControlBitmap(std::unique_ptr<wxBitmap>& bitmap, const wxString& path);

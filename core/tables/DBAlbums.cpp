@@ -1,6 +1,10 @@
 #include "core/tables/DBAlbums.h"
 
+#include "core/CISong.h"
+#include "core/CIVideo.h"
+#include "core/tables/DBMusicTable.h"
 #include "core/tables/DBPictureTable.h"
+#include "core/tables/DBVideoTable.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -83,22 +87,28 @@ bool DBAlbums::FindGroupFor(const wxString& name, int& albumId)
     return true;
 }
 
-bool DBAlbums::AddMember(const wxString& memberTable, int albumId, int contentId)
+bool DBAlbums::AddMember(IdsGetter getIds, const wxString& path, const wxString& name)
 {
+    int albumId = 0, contentId = 0;
+    if (!(this->*getIds)(path, name, albumId, contentId))
+        return false;
     if (IsInAlbum(albumId, contentId))
         return true;
-    return ExecuteUpdate(wxString::Format(wxS("INSERT INTO %s (AlbumID, ContentID) VALUES (?, ?)"), memberTable),
+    return ExecuteUpdate(wxString::Format(wxS("INSERT INTO %s (AlbumID, ContentID) VALUES (?, ?)"), m_memberTable),
                          {albumId, contentId});
 }
 
-bool DBAlbums::RemoveMember(const wxString& memberTable, int albumId, int contentId)
+bool DBAlbums::RemoveMember(IdsGetter getIds, const wxString& path, const wxString& name)
 {
-    return ExecuteUpdate(wxString::Format(wxS("DELETE FROM %s WHERE (AlbumID = ? AND ContentID = ?)"), memberTable),
+    int albumId = 0, contentId = 0;
+    return (this->*getIds)(path, name, albumId, contentId) &&
+           ExecuteUpdate(wxString::Format(wxS("DELETE FROM %s WHERE (AlbumID = ? AND ContentID = ?)"), m_memberTable),
                          {albumId, contentId});
 }
 
 bool DBAlbums::GetPhotoMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId)
 {
+    SetKind(KindPhoto);
     PictureRecord record;
     DBPictureTable pictures(m_holder);
     if (!pictures.GetPictureByPath(path, record) || record.removed)
@@ -107,16 +117,56 @@ bool DBAlbums::GetPhotoMembershipIds(const wxString& path, const wxString& name,
     return FindGroupFor(name, albumId);
 }
 
+bool DBAlbums::GetVideoMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId)
+{
+    SetKind(KindVideo);
+    CIVideo video;
+    DBVideoTable videos(m_holder);
+    if (!videos.GetVideoByPath(path, &video, true) || video.GetPath().empty())
+        return false;
+    contentId = video.GetId();
+    return FindGroupFor(name, albumId);
+}
+
+bool DBAlbums::GetSongMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId)
+{
+    SetKind(KindPlaylist);
+    CISong song;
+    DBMusicTable songs(m_holder);
+    if (!songs.GetSongByPath(path, &song, true) || song.GetPath().empty())
+        return false;
+    contentId = song.GetId();
+    return FindGroupFor(name, albumId);
+}
+
 bool DBAlbums::AddToPhotoAlbum(const wxString& path, const wxString& name)
 {
-    int albumId = 0, contentId = 0;
-    return GetPhotoMembershipIds(path, name, albumId, contentId) && AddMember(wxS("Album"), albumId, contentId);
+    return AddMember(&DBAlbums::GetPhotoMembershipIds, path, name);
+}
+
+bool DBAlbums::AddToVideoAlbum(const wxString& path, const wxString& name)
+{
+    return AddMember(&DBAlbums::GetVideoMembershipIds, path, name);
+}
+
+bool DBAlbums::AddToPlaylist(const wxString& path, const wxString& name)
+{
+    return AddMember(&DBAlbums::GetSongMembershipIds, path, name);
 }
 
 bool DBAlbums::RemoveFromPhotoAlbum(const wxString& path, const wxString& name)
 {
-    int albumId = 0, contentId = 0;
-    return GetPhotoMembershipIds(path, name, albumId, contentId) && RemoveMember(wxS("Album"), albumId, contentId);
+    return RemoveMember(&DBAlbums::GetPhotoMembershipIds, path, name);
+}
+
+bool DBAlbums::RemoveFromVideoAlbum(const wxString& path, const wxString& name)
+{
+    return RemoveMember(&DBAlbums::GetVideoMembershipIds, path, name);
+}
+
+bool DBAlbums::RemoveFromPlaylist(const wxString& path, const wxString& name)
+{
+    return RemoveMember(&DBAlbums::GetSongMembershipIds, path, name);
 }
 
 bool DBAlbums::SelectAlbumMembers(const wxString& name)
@@ -139,6 +189,20 @@ bool DBAlbums::GetNextPhotoMember(PictureRecord& record)
     const int id = NextMemberId();
     DBPictureTable pictures(m_holder);
     return id >= 0 && pictures.GetPictureById(id, record);
+}
+
+bool DBAlbums::GetNextVideoMember(CIVideo& video)
+{
+    const int id = NextMemberId();
+    DBVideoTable videos(m_holder);
+    return id >= 0 && videos.GetVideoById(id, &video, true);
+}
+
+bool DBAlbums::GetNextSongMember(CISong& song)
+{
+    const int id = NextMemberId();
+    DBMusicTable songs(m_holder);
+    return id >= 0 && songs.GetSongById(id, &song, true);
 }
 
 bool DBAlbums::IsInAlbum(int albumId, int contentId)

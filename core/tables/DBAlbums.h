@@ -6,6 +6,8 @@
 
 #include "core/DBTable.h"
 
+class CISong;
+class CIVideo;
 struct PictureRecord;
 
 struct AlbumRecord
@@ -38,21 +40,33 @@ public:
     // Drops the members first, then the group.
     bool DeleteAlbum(const wxString& name);
 
+    // Members by file path. Each of these first sets the kind it names.
     // Adding a member twice keeps one membership and answers true.
     bool AddToPhotoAlbum(const wxString& path, const wxString& name);
+    bool AddToVideoAlbum(const wxString& path, const wxString& name);
+    bool AddToPlaylist(const wxString& path, const wxString& name);
     bool RemoveFromPhotoAlbum(const wxString& path, const wxString& name);
+    bool RemoveFromVideoAlbum(const wxString& path, const wxString& name);
+    bool RemoveFromPlaylist(const wxString& path, const wxString& name);
 
-    // Members as whole media rows, in the order they were added. A member
-    // whose row is missing ends the listing; one whose file is gone comes
-    // back with its removed flag set.
+    // Members of a group of the current kind as whole media rows, in the
+    // order they were added. A member whose row is missing ends the listing;
+    // one whose file is gone comes back with its removed flag set (photos)
+    // or an empty path (videos, songs).
     bool SelectAlbumMembers(const wxString& name);
     bool GetNextPhotoMember(PictureRecord& record);
+    bool GetNextVideoMember(CIVideo& video);
+    bool GetNextSongMember(CISong& song);
 
     bool IsInAlbum(int albumId, int contentId);
     // Drops every membership of one media row in the current kind.
     bool RemoveContentFromAll(int contentId);
 
+    // The group's id and the media row's id of a path; false when either is
+    // missing. Each sets the kind it names.
     bool GetPhotoMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId);
+    bool GetVideoMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId);
+    bool GetSongMembershipIds(const wxString& path, const wxString& name, int& albumId, int& contentId);
 
     // Deletes one media row by deleteSql and its memberships of the current
     // kind, in one transaction; true when both ran.
@@ -60,8 +74,11 @@ public:
 
 private:
     bool FindGroupFor(const wxString& name, int& albumId);
-    bool AddMember(const wxString& memberTable, int albumId, int contentId);
-    bool RemoveMember(const wxString& memberTable, int albumId, int contentId);
+    // Adds or removes the membership of path in the group; getIds finds both
+    // ids and sets the kind.
+    using IdsGetter = bool (DBAlbums::*)(const wxString&, const wxString&, int&, int&);
+    bool AddMember(IdsGetter getIds, const wxString& path, const wxString& name);
+    bool RemoveMember(IdsGetter getIds, const wxString& path, const wxString& name);
     int NextMemberId();
 
     LibraryDatabase* m_holder;

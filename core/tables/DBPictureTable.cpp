@@ -3,6 +3,7 @@
 #include "core/CIPhoto.h"
 #include "core/tables/DBAlbums.h"
 #include "core/tables/TableFiles.h"
+#include "core/tables/TableRows.h"
 #include "metadata/PhotoMetadata.h"
 
 #include <wx/filename.h>
@@ -10,22 +11,8 @@
 
 namespace {
 
+// Smaller files are not photos worth a library row (icons, web graphics).
 const int MinimumFileSize = 10240;
-
-int ReadInt(wxSQLite3ResultSet& row, const char* column)
-{
-    return row.IsNull(column) ? 0 : row.GetInt(column);
-}
-
-double ReadDouble(wxSQLite3ResultSet& row, const char* column)
-{
-    return row.IsNull(column) ? 0.0 : row.GetDouble(column);
-}
-
-wxString ReadText(wxSQLite3ResultSet& row, const char* column)
-{
-    return row.IsNull(column) ? wxString() : row.GetString(column);
-}
 
 } // namespace
 
@@ -63,7 +50,7 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
         return false;
     if (m_skipSmallFiles && length < MinimumFileSize)
         return false;
-    record.fileSize = int(length);
+    record.fileSize = ToItemFileSize(length);
 
     wxDateTime taken;
     PhotoMetadata metadata(record.path);
@@ -90,19 +77,20 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
     return ExecuteUpdate(wxS("INSERT INTO PICTURES (PictureFilePath, PictureDateYear, PictureDateMonth, "
                              "PictureDateDay, FileSize, PictureDate, Title, Description, Keywords, Longitude, "
                              "Latitude, PictureDateAdded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
-                         {record.path, record.year, record.month, record.day, record.fileSize, dateText, record.title,
+                         {record.path, record.year, record.month, record.day, std::int64_t(length), dateText, record.title,
                           record.description, record.keywords, record.longitude, record.latitude});
 }
 
 bool DBPictureTable::UpdatePicture(PictureRecord& record)
 {
+    // Small photos that made it in keep their edits too.
     wxFileOffset length = 0;
-    if (!GetMediaFileLength(record.path, length) || length < MinimumFileSize)
+    if (!GetMediaFileLength(record.path, length))
         return false;
-    record.fileSize = int(length);
+    record.fileSize = ToItemFileSize(length);
     return ExecuteUpdate(wxS("UPDATE PICTURES SET FileSize = ?, Longitude = ?, Latitude = ?, Rating = ?, Title = ?, "
                              "Description = ?, Keywords = ? WHERE PictureFilePath = ?"),
-                         {record.fileSize, record.longitude, record.latitude, record.rating, record.title,
+                         {std::int64_t(length), record.longitude, record.latitude, record.rating, record.title,
                           record.description, record.keywords, record.path});
 }
 
@@ -118,7 +106,7 @@ bool DBPictureTable::ReadPicture(PictureRecord& record)
     record.year = ReadInt(*row, "PictureDateYear");
     record.month = ReadInt(*row, "PictureDateMonth");
     record.day = ReadInt(*row, "PictureDateDay");
-    record.fileSize = ReadInt(*row, "FileSize");
+    record.fileSize = ReadFileSize(*row);
     record.rating = ReadInt(*row, "Rating");
     record.longitude = ReadDouble(*row, "Longitude");
     record.latitude = ReadDouble(*row, "Latitude");

@@ -9,6 +9,7 @@
 #include <wx/init.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -34,10 +35,10 @@ int main(int argc, char** argv)
     else
         wxApp::SetInstance(new wxAppConsole);
 
-    if (!wxEntryStart(argc, argv))
+    if (!wxEntryStart(argc, argv) || (gui && !wxTheApp->CallOnInit())) {
+        std::fprintf(stderr, "The toolkit did not start (display \"%s\").\n", gui ? display : "");
         return 2;
-    if (gui && !wxTheApp->CallOnInit())
-        return 2;
+    }
     wxInitAllImageHandlers();
 
     const int result = RUN_ALL_TESTS();

@@ -74,7 +74,13 @@ protected:
 class StatementTrace
 {
 public:
-    StatementTrace() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Install)); }
+    // Each trace sees only the statements of its own lifetime: the list is
+    // shared by every connection the auto-extension ever reached.
+    StatementTrace()
+    {
+        Clear();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Install));
+    }
     ~StatementTrace() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Install)); }
 
     std::vector<std::string> Statements() const

@@ -2,6 +2,7 @@
 // records, grid styles with their pictures, bitmap frames, the animation
 // control and text fitting.
 
+#include "tests/ui/Canvas.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/TextFitting.h"
 #include "ui/VDAnimateCtl.h"
@@ -15,6 +16,9 @@
 
 namespace {
 
+using test::Canvas;
+using test::Pixel;
+
 const wxColour WHITE(255, 255, 255);
 const wxColour CORNER_LT(200, 0, 0);
 const wxColour CORNER_RT(0, 200, 0);
@@ -23,38 +27,6 @@ const wxColour CORNER_RB(200, 200, 0);
 const wxColour EDGE(0, 200, 200);
 const wxColour EDGE_MARK(90, 20, 160);  // first column of each tile
 const wxColour FILL(250, 170, 30);
-
-// A canvas of memory bitmap pixels, white at first.
-class Canvas
-{
-public:
-    Canvas(int width, int height) : m_bitmap(width, height, 24)
-    {
-        m_dc.SelectObject(m_bitmap);
-        m_dc.SetBackground(*wxWHITE_BRUSH);
-        m_dc.Clear();
-    }
-
-    wxDC& Dc() { return m_dc; }
-
-    // The picture as drawn so far.
-    wxImage Image()
-    {
-        m_dc.SelectObject(wxNullBitmap);
-        wxImage image = m_bitmap.ConvertToImage();
-        m_dc.SelectObject(m_bitmap);
-        return image;
-    }
-
-private:
-    wxBitmap m_bitmap;
-    wxMemoryDC m_dc;
-};
-
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
 
 wxBitmap Solid(int width, int height, const wxColour& colour)
 {

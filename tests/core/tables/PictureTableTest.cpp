@@ -13,7 +13,7 @@ class PictureTable : public test::TablesFixture
 {
 };
 
-TEST_F(PictureTable, SmallFilesAreRefusedOnlyWhileTheFlagIsSetAndNeverUpdated)
+TEST_F(PictureTable, SmallFilesAreRefusedOnlyWhileTheFlagIsSetAndTheirEditsStillSaved)
 {
     const wxString path = MakeJpeg(wxS("small.jpg"), 110, wxS("2009:03:07 14:05:09"));
     const wxULongLong size = wxFileName::GetSize(path);
@@ -37,9 +37,10 @@ TEST_F(PictureTable, SmallFilesAreRefusedOnlyWhileTheFlagIsSetAndNeverUpdated)
     EXPECT_EQ(Count(wxS("PICTURES")), 1);
     EXPECT_EQ(again.path, path);
 
+    // The limit keeps small files out; one that is in keeps its edits.
     again.title = wxS("Edited");
-    EXPECT_FALSE(pictures.UpdatePicture(again));
-    EXPECT_EQ(Cli(wxS("SELECT Title FROM PICTURES")), wxString());
+    EXPECT_TRUE(pictures.UpdatePicture(again));
+    EXPECT_EQ(Cli(wxS("SELECT Title, FileSize FROM PICTURES")), wxString::Format("Edited|%d", int(size.GetValue())));
 }
 
 TEST_F(PictureTable, InsertStoresTheDateTakenAndNoPositionAsTheColumnsExpect)

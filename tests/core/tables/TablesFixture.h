@@ -4,6 +4,7 @@
 
 #include "tests/core/LibraryFixture.h"
 
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 namespace test {
@@ -41,6 +42,37 @@ protected:
                                                 ShellQuote(dateTaken), ShellQuote(path))),
                       0);
         }
+        return path;
+    }
+
+    // A path under the media folder; its folders are made.
+    wxString MediaPath(const wxString& relativePath)
+    {
+        const wxString path = m_media.Path() + wxS("/") + relativePath;
+        wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        return path;
+    }
+    // A copy of a media fixture under the media folder.
+    wxString CopyMedia(const wxString& fixture, const wxString& relativePath)
+    {
+        const wxString path = MediaPath(relativePath);
+        EXPECT_TRUE(wxCopyFile(test::FixturePath(fixture), path));
+        return path;
+    }
+    // A file of the given length that takes no disk space.
+    wxString MakeSparseFile(const wxString& relativePath, wxFileOffset length)
+    {
+        const wxString path = MediaPath(relativePath);
+        EXPECT_EQ(RunShell(wxString::Format("truncate -s %lld %s", static_cast<long long>(length), ShellQuote(path))), 0);
+        return path;
+    }
+    // The first bytes of a fixture: a file the tables accept but below 10240 bytes.
+    wxString MakeSmallCopy(const wxString& fixture, const wxString& relativePath, int length)
+    {
+        const wxString path = MediaPath(relativePath);
+        EXPECT_EQ(RunShell(wxString::Format("head -c %d %s > %s", length, ShellQuote(test::FixturePath(fixture)),
+                                            ShellQuote(path))),
+                  0);
         return path;
     }
 

@@ -1,0 +1,53 @@
+#include "core/library/ScanDBThread.h"
+
+#include "core/CIPhoto.h"
+#include "core/ContentList.h"
+#include "core/ThreadRegistry.h"
+#include "core/library/NodeDB.h"
+#include "core/tables/DBPictureTable.h"
+
+namespace {
+
+// The top window hears of new photos after about this many.
+const int kNoticeBatch = 500;
+
+} // namespace
+
+ScanDBThread::ScanDBThread(ContentList* photos, NodeDB* node, LibraryDatabase* database)
+    : m_photos(photos), m_node(node), m_database(database)
+{
+}
+
+wxThread::ExitCode ScanDBThread::Entry()
+{
+    DBPictureTable pictures(m_database);
+    if (pictures.Select()) {
+        int sinceNotice = 0;
+        PictureRecord record;
+        while (pictures.ReadPicture(record)) {
+            if (TestDestroy()) {
+                pictures.ResetResultSet();
+                break;
+            }
+            if (sinceNotice > kNoticeBatch) {
+                NodeDisk::PostListUpdated(m_node, ContentItem::MEDIA_PHOTO);
+                sinceNotice = 0;
+            }
+            if (record.removed)
+                continue;
+            auto* photo = new CIPhoto(record.path);
+            NodeDB::ApplyPictureRecord(*photo, record);
+            m_photos->Append(photo, true);
+            ++sinceNotice;
+        }
+    }
+    if (!TestDestroy())
+        NodeDisk::PostListUpdated(m_node, ContentItem::MEDIA_PHOTO);
+    return 0;
+}
+
+void ScanDBThread::OnExit()
+{
+    m_node->OnPhotoScanEnded(this);
+    GetThreadRegistry()->RemoveThread(this);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Reads every row of PICTURES into the library node's photo list, skipping
+// rows whose files are gone (the table drops those as it reads them).
+
+#include "core/VDThread.h"
+
+class ContentList;
+class LibraryDatabase;
+class NodeDB;
+
+class ScanDBThread : public VDThread
+{
+public:
+    // Neither the list, the node nor the database are owned.
+    ScanDBThread(ContentList* photos, NodeDB* node, LibraryDatabase* database);
+
+protected:
+    ExitCode Entry() override;
+    // Lets go of the node, then leaves the thread registry.
+    void OnExit() override;
+
+private:
+    ContentList* m_photos;
+    NodeDB* m_node;
+    LibraryDatabase* m_database;
+};

@@ -1,0 +1,30 @@
+#include "core/tables/TableRows.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <climits>
+
+int ReadInt(wxSQLite3ResultSet& row, const char* column)
+{
+    return row.IsNull(column) ? 0 : row.GetInt(column);
+}
+
+double ReadDouble(wxSQLite3ResultSet& row, const char* column)
+{
+    return row.IsNull(column) ? 0.0 : row.GetDouble(column);
+}
+
+wxString ReadText(wxSQLite3ResultSet& row, const char* column)
+{
+    return row.IsNull(column) ? wxString() : row.GetString(column);
+}
+
+int ToItemFileSize(wxFileOffset length)
+{
+    return length > INT_MAX ? INT_MAX : int(length);
+}
+
+int ReadFileSize(wxSQLite3ResultSet& row)
+{
+    return ToItemFileSize(row.IsNull("FileSize") ? 0 : row.GetInt64("FileSize").GetValue());
+}

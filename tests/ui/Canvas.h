@@ -1,0 +1,55 @@
+#pragma once
+// Memory-bitmap drawing surfaces and pixel probes of the drawing tests.
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+
+namespace test {
+
+// A canvas of memory bitmap pixels, white at first.
+class Canvas
+{
+public:
+    Canvas(int width, int height) : m_bitmap(width, height, 24)
+    {
+        m_dc.SelectObject(m_bitmap);
+        m_dc.SetBackground(*wxWHITE_BRUSH);
+        m_dc.Clear();
+    }
+
+    wxDC& Dc() { return m_dc; }
+
+    // The picture as drawn so far.
+    wxImage Image()
+    {
+        m_dc.SelectObject(wxNullBitmap);
+        wxImage image = m_bitmap.ConvertToImage();
+        m_dc.SelectObject(m_bitmap);
+        return image;
+    }
+
+private:
+    wxBitmap m_bitmap;
+    wxMemoryDC m_dc;
+};
+
+inline wxColour Pixel(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// What the screen shows in the rectangle (screen coordinates).
+inline wxImage CaptureScreen(const wxRect& rect)
+{
+    wxBitmap shot(rect.width, rect.height, 24);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
+}
+
+} // namespace test

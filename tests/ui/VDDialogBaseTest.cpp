@@ -1,0 +1,192 @@
+// The skinned dialog and tool-window bases: Return and Escape reach the
+// skinned default and cancel buttons through real key presses, modal runs end
+// with the button's id, and tool windows are counted while they exist.
+
+#include "tests/common/TestSupport.h"
+#include "tests/ui/AssertRecorder.h"
+#include "tests/ui/SkinFixture.h"
+#include "ui/AppState.h"
+#include "ui/VDBitmapButton.h"
+#include "ui/VDDialogBase.h"
+#include "ui/VDFrameBase.h"
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+const int NO_END = -1;
+
+// Closed windows go at idle time.
+bool CountReaches(const AppState& state, int count)
+{
+    return test::PumpUntil([&state, count] {
+        wxTheApp->ProcessIdle();
+        return state.GetToolWindowCount() == count;
+    });
+}
+
+class SkinnedBasesGui : public test::SkinFixture
+{
+protected:
+    SkinnedBasesGui()
+    {
+        m_strip = WritePicture(wxS("button.png"), 100, 20, wxColour(120, 120, 120));
+        m_top = new wxFrame(nullptr, wxID_ANY, wxS("top"), wxPoint(0, 0), wxSize(400, 300));
+        wxTheApp->SetTopWindow(m_top);
+        m_top->Show();
+    }
+
+    ~SkinnedBasesGui() override
+    {
+        wxTheApp->SetTopWindow(nullptr);
+        m_top->Destroy();
+        test::PumpUntil([] { return false; }, 50);
+    }
+
+    // A dialog holding a text field and skinned buttons with these ids.
+    VDDialogBase* MakeDialog(const std::vector<int>& buttonIds)
+    {
+        auto* dialog = new VDDialogBase;
+        EXPECT_TRUE(dialog->Create(nullptr, wxID_ANY, wxS("dialog"), wxPoint(50, 50), wxSize(300, 200)));
+        m_field = new wxTextCtrl(dialog, wxID_ANY, wxS("text"), wxPoint(10, 10), wxSize(200, 30));
+        int x = 10;
+        for (int id : buttonIds) {
+            new VDBitmapButton(dialog, id, m_strip, wxPoint(x, 60));
+            x += 30;
+        }
+        return dialog;
+    }
+
+    // Runs the dialog modally; once it shows, the field takes the focus and
+    // the keys are typed into it, each key after the last key's release has
+    // been seen. A run the keys do not end is ended with NO_END.
+    int RunWithKeys(VDDialogBase* dialog, const std::vector<int>& keys)
+    {
+        m_released.clear();
+        m_field->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+            m_released.push_back(event.GetKeyCode());
+            event.Skip();
+        });
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
+            if (dialog->IsModal())
+                dialog->EndModal(NO_END);
+        });
+        dialog->CallAfter([this, dialog, keys, &guard] {
+            m_field->SetFocus();
+            wxUIActionSimulator simulator;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                test::PumpUntil([this] { return m_field->HasFocus(); }, 2000);
+                simulator.Char(keys[i]);
+                test::PumpUntil([this, i] { return m_released.size() > i; }, 2000);
+            }
+            // Let a click started by the last key end the run; the guard
+            // ends a run that nothing else ends.
+            guard.StartOnce(1500);
+        });
+        return dialog->ShowModal();
+    }
+
+    wxString m_strip;
+    wxFrame* m_top;
+    wxTextCtrl* m_field = nullptr;
+    std::vector<int> m_released;
+    test::AssertRecorder m_asserts;
+};
+
+TEST_F(SkinnedBasesGui, DialogWithoutParentOpensOverTheTopWindow)
+{
+    VDDialogBase* dialog = MakeDialog({});
+    EXPECT_EQ(dialog->GetParent(), m_top);
+    dialog->Destroy();
+}
+
+// Real key presses need the display to themselves.
+using DialogKeysScreenGui = SkinnedBasesGui;
+
+TEST_F(DialogKeysScreenGui, ReturnAndEscapeClickTheSkinnedButtonsAndEndTheRun)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> buttons;
+        int defaultId;
+        int cancelId;
+        std::vector<int> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {"Return in the field", {wxID_OK, wxID_CANCEL}, wxID_OK, wxID_CANCEL, {WXK_RETURN}, wxID_OK},
+        {"Escape in the field", {wxID_OK, wxID_CANCEL}, wxID_OK, wxID_CANCEL, {WXK_ESCAPE}, wxID_CANCEL},
+        {"no default button: Return passes", {wxID_OK, wxID_CANCEL}, 0, wxID_CANCEL, {WXK_RETURN, WXK_ESCAPE},
+         wxID_CANCEL},
+        {"no cancel button: Escape passes", {wxID_OK}, wxID_OK, wxID_CANCEL, {WXK_ESCAPE}, NO_END},
+        {"a plain key does nothing", {wxID_OK, wxID_CANCEL}, wxID_OK, wxID_CANCEL, {'a'}, NO_END},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VDDialogBase* dialog = MakeDialog(c.buttons);
+        dialog->SetDefaultButtons(c.defaultId, c.cancelId);
+        dialog->SetDefaultButtons(c.defaultId, c.cancelId);  // hooked once all the same
+        EXPECT_EQ(RunWithKeys(dialog, c.keys), c.result);
+        EXPECT_EQ(m_released.size(), c.keys.size()) << "every key reached the field";
+        dialog->Destroy();
+    }
+    EXPECT_TRUE(m_asserts.Failures().empty());
+}
+
+TEST_F(SkinnedBasesGui, OnlyTheSkinnedButtonsWithTheIdsAreRecorded)
+{
+    VDDialogBase* dialog = MakeDialog({wxID_OK});
+    new wxTextCtrl(dialog, wxID_CANCEL);  // the cancel id, but not a skinned button
+    dialog->SetDefaultButtons(wxID_OK, wxID_CANCEL);
+    ASSERT_NE(dialog->GetDefaultButton(), nullptr);
+    EXPECT_EQ(dialog->GetDefaultButton()->GetId(), wxID_OK);
+    EXPECT_EQ(dialog->GetCancelButton(), nullptr);
+
+    // A recorded button that goes first is forgotten, not clicked.
+    delete dialog->GetDefaultButton();
+    EXPECT_EQ(dialog->GetDefaultButton(), nullptr);
+    wxKeyEvent release(wxEVT_KEY_UP);
+    release.m_keyCode = WXK_RETURN;
+    release.SetEventObject(m_field);
+    m_field->GetEventHandler()->ProcessEvent(release);
+    dialog->Destroy();
+}
+
+TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndHookKeysOnRequest)
+{
+    AppState state;
+    auto* first = new VDFrameBase;
+    auto* second = new VDFrameBase;
+    ASSERT_TRUE(first->Create(m_top, wxID_ANY, wxS("first")));
+    ASSERT_TRUE(second->Create(m_top, wxID_ANY, wxS("second")));
+    EXPECT_EQ(state.GetToolWindowCount(), 2);
+    second->Close(true);
+    EXPECT_TRUE(CountReaches(state, 1));
+
+    // Without the key hook the buttons are recorded but keys pass.
+    auto* button = new VDBitmapButton(first, wxID_OK, m_strip);
+    first->SetDefaultButtons(wxID_OK, 0, false);
+    EXPECT_EQ(first->GetDefaultButton(), button);
+    wxKeyEvent release(wxEVT_KEY_UP);
+    release.m_keyCode = WXK_RETURN;
+    release.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(release);
+    EXPECT_FALSE(button->IsSimulatingClick());
+
+    first->SetDefaultButtons(wxID_OK, 0, true);
+    button->GetEventHandler()->ProcessEvent(release);
+    EXPECT_TRUE(button->IsSimulatingClick());
+
+    first->Destroy();
+    EXPECT_TRUE(CountReaches(state, 0));
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Return and Escape for windows whose buttons are skinned image buttons,
+// which the toolkit never treats as default or cancel buttons: on key release
+// anywhere in the window, Return clicks the default button and Escape the
+// cancel button (a visible click, so the window's own button handler does the
+// work). Shared by the skinned dialog and tool-window bases. GUI thread.
+
+#include "ui/VDBitmapButton.h"
+
+#include <wx/event.h>
+#include <wx/weakref.h>
+
+class wxWindow;
+
+class DefaultButtonKeys : public wxEvtHandler
+{
+public:
+    DefaultButtonKeys() = default;
+
+    // Records the VDBitmapButton descendants of window with these ids (0 for
+    // none; when several match, the last one in the walk wins) and, with
+    // hookKeys, listens to the key releases of the window and of every
+    // descendant that exists now. Calling it again records and hooks afresh.
+    void SetDefaultButtons(wxWindow* window, int defaultId, int cancelId, bool hookKeys);
+
+    VDBitmapButton* GetDefaultButton() const { return m_defaultButton; }
+    VDBitmapButton* GetCancelButton() const { return m_cancelButton; }
+
+private:
+    void HookKeys(wxWindow* window);
+    void OnKeyUp(wxKeyEvent& event);
+
+    // Weak, as the buttons are the window's children and may go first.
+    wxWeakRef<VDBitmapButton> m_defaultButton;
+    wxWeakRef<VDBitmapButton> m_cancelButton;
+
+    wxDECLARE_NO_COPY_CLASS(DefaultButtonKeys);
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Base of the skinned tool windows (wizards, editors, properties and
+// transfer windows): counted in AppState's open tool windows from
+// construction to destruction, and, like the skinned dialogs, with Return
+// and Escape given to the buttons named by SetDefaultButtons. The window
+// itself is made by the toolkit's frame creation. GUI thread.
+
+#include "ui/DefaultButtonKeys.h"
+
+#include <wx/frame.h>
+
+class VDFrameBase : public wxFrame
+{
+public:
+    VDFrameBase();
+    ~VDFrameBase() override;
+
+    // Records the buttons with these ids (0 for none); only with hookKeys do
+    // Return and Escape click them.
+    void SetDefaultButtons(int defaultId, int cancelId, bool hookKeys);
+
+    VDBitmapButton* GetDefaultButton() const { return m_keys.GetDefaultButton(); }
+    VDBitmapButton* GetCancelButton() const { return m_keys.GetCancelButton(); }
+
+private:
+    DefaultButtonKeys m_keys;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(VDFrameBase);
+};
