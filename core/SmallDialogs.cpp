@@ -28,7 +28,7 @@ wxString AskUserLanguage()
 wxWindow* FindDialogParent()
 {
     // Without a GUI application (tests, tools) there is no top window.
-    wxApp* app = wxDynamicCast(wxAppConsole::GetInstance(), wxApp);
+    wxApp* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
     wxWindow* top = app ? app->GetTopWindow() : nullptr;
     if (!top)
         return nullptr;

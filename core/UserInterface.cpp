@@ -46,10 +46,12 @@ void SetUserInterface(UserInterface* ui)
 
 int ShowMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
-    if (!wxIsMainThread() && wxTheApp) {
+    // Headless runs have a console application, which queues calls as well (wxTheApp would claim a GUI one).
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!wxIsMainThread() && app) {
         // A worker never waits for the GUI thread; the box shows once the GUI gets to it.
         const wxString t = text, c = caption;
-        wxTheApp->CallAfter([t, c, style] { GetUserInterface().ShowMessage(t, c, style, nullptr); });
+        app->CallAfter([t, c, style] { GetUserInterface().ShowMessage(t, c, style, nullptr); });
         return wxOK;
     }
     return GetUserInterface().ShowMessage(text, caption, style, parent);

@@ -44,7 +44,9 @@ bool AudioMetaData::Read(bool withAudioProperties)
 
 bool AudioMetaData::Save(const wchar_t* target)
 {
-    return m_file->Save(target);
+    // A handler whose read failed half-way may still be able to write, but
+    // the setters changed nothing, so such a save would report success for nothing.
+    return IsRead() && m_file->Save(target);
 }
 
 bool AudioMetaData::IsRead() const

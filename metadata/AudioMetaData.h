@@ -3,8 +3,8 @@
 // file, Read it, then use the getters or the setters and Save. The handler of
 // the file's format is chosen when the file is read.
 //
-// Until a Read succeeds every getter answers null, 0 or false and every
-// setter does nothing. An absent item is null. Text results point into the
+// Until a Read succeeds every getter answers null, 0 or false, every
+// setter does nothing and Save fails. An absent item is null. Text results point into the
 // object: they stay valid until the next text getter, the next Read or the
 // object's deletion, so callers copy them at once. One thread at a time.
 

@@ -119,13 +119,14 @@ bool OGGHandler::ReadAudioProperties()
     ParseIdentificationHeader(packet + 7);
 
     // The last page of this stream that ends a packet; a page cut off by the
-    // end of the file still tells its granule position.
+    // end of the file still tells its granule position. Granule positions
+    // count samples: a negative one (-1 on a page where no packet ends) tells none.
     int64_t lastGranule = first.Granule();
     for (int64_t offset = 0;;) {
         Page page;
         if (!ReadPageHeader(offset, fileLength, page))
             break;
-        if (page.Serial() == first.Serial() && page.Granule() != -1)
+        if (page.Serial() == first.Serial() && page.Granule() >= 0)
             lastGranule = page.Granule();
         if (page.size >= uint64_t(fileLength - offset))
             break;
@@ -134,7 +135,7 @@ bool OGGHandler::ReadAudioProperties()
     if (!CloseInput())
         return false;
 
-    const int64_t samples = lastGranule - first.Granule();
+    const int64_t samples = first.Granule() < 0 ? 0 : lastGranule - first.Granule();
     if (m_sampleRate == 0 || samples <= 0)
         return false;
     m_duration = uint32_t(uint64_t(samples) / m_sampleRate);

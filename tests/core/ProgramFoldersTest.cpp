@@ -144,7 +144,9 @@ TEST_F(Trash, FileAndFolderGoToTheTrashWithTheirRestoreRecords)
         const wxString info = ReadText(TrashDir() + wxS("/info/") + name + wxS(".trashinfo"));
         EXPECT_TRUE(info.StartsWith(wxS("[Trash Info]\n"))) << info;
         // Path= is a URI-escaped absolute path.
-        const wxString escaped = wxString::FromUTF8(g_uri_escape_string(path.utf8_str(), "/", TRUE));
+        gchar* uri = g_uri_escape_string(path.utf8_str(), "/", TRUE);
+        const wxString escaped = wxString::FromUTF8(uri);
+        g_free(uri);
         EXPECT_NE(info.Find(wxS("\nPath=") + escaped + wxS("\n")), wxNOT_FOUND) << info;
         EXPECT_TRUE(wxRegEx(wxS("\nDeletionDate=[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\n")).Matches(info))
             << info;

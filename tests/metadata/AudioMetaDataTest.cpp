@@ -188,6 +188,28 @@ TEST(AudioMetaData, FilesThatDoNotRead)
     EXPECT_EQ(Bytes(3000, 'x'), test::ReadBytes(text));
 }
 
+TEST(AudioMetaData, NoSaveAfterAReadThatFailedHalfWay)
+{
+    // The fixture's two header pages whole, its audio pages gone: the comments
+    // read, the audio properties do not.
+    Bytes bytes = test::ReadBytes(media::Made("song_tagged.ogg"));
+    const std::string page = "OggS";
+    auto audio = bytes.begin();
+    for (int headerPages = 0; headerPages < 2; ++headerPages)
+        audio = std::search(audio + 1, bytes.end(), page.begin(), page.end());
+    ASSERT_NE(bytes.end(), audio);
+    bytes.erase(audio, bytes.end());
+    test::TempDir dir;
+    const wxString path = dir.File("headers.ogg");
+    ASSERT_TRUE(test::WriteBytes(path, bytes));
+
+    AudioMetaData file(path.wc_str());
+    EXPECT_FALSE(file.Read(true));
+    file.SetTitle(L"Never written");
+    EXPECT_FALSE(file.Save());
+    EXPECT_EQ(bytes, test::ReadBytes(path));
+}
+
 TEST(AudioMetaData, WavHasPropertiesAndNoTags)
 {
     test::TempDir dir;
