@@ -9,6 +9,8 @@
 #include <wx/webview.h>
 #include <wx/xml/xml.h>
 
+wxIMPLEMENT_CLASS(HomePage, wxWindow);
+
 wxBEGIN_EVENT_TABLE(HomePage, wxWindow)
     EVT_ERASE_BACKGROUND(HomePage::OnEraseBackground)
     EVT_WEBVIEW_NAVIGATING(HomePage::ID_BROWSER, HomePage::OnNavigating)

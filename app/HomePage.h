@@ -45,5 +45,6 @@ private:
     // Null when the toolkit has no browser engine here.
     wxWebView* m_browser = nullptr;
 
+    wxDECLARE_CLASS(HomePage);
     wxDECLARE_EVENT_TABLE();
 };

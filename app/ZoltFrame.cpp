@@ -239,8 +239,8 @@ void ZoltFrame::AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin)
         if (!wxFileName::FileExists(path) || !bitmap.LoadFile(path, wxBITMAP_TYPE_ANY) || !bitmap.IsOk())
             return;
     }
-    sizer->Add(new wxStaticBitmap(this, ID_LOGO, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap")),
-               0, wxALIGN_RIGHT);
+    // The cell holding it stands at the right of the top bar.
+    sizer->Add(new wxStaticBitmap(this, ID_LOGO, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap")));
 }
 
 void ZoltFrame::AddEnvelope(EnvelopeBase*& envelope, int mediaType, VDBitmapButton* button, wxWindowID id,
