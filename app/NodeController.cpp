@@ -6,6 +6,8 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/MediaImportData.h"
+#include "core/library/NodeDB.h"
 #include "core/MenuManager.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgCreateAlbum.h"
@@ -296,6 +298,24 @@ void NodeController::UpdateNodeItem(ZoltNode* node)
     EnvelopeBase* envelope = GetCurrentEnvelope();
     if (envelope && selected && selected->GetData() == node && GetMediaType() == ContentItem::MEDIA_MUSIC)
         envelope->SetContent(node->GetContentList(ContentItem::MEDIA_MUSIC));
+}
+
+bool NodeController::IsStartupScanNeeded() const
+{
+    const auto* library = dynamic_cast<const NodeDB*>(GetLibraryNode());
+    return library && library->IsNewDatabase();
+}
+
+void NodeController::StartImportScan(const MediaImportData& data)
+{
+    if (m_importRequest)
+        return;
+    m_importRequest.reset(new MediaImportData(data));
+}
+
+void NodeController::OnImportScanDone()
+{
+    m_importRequest.reset();
 }
 
 bool NodeController::StopAllThreads()

@@ -19,9 +19,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ContentList;
+class MediaImportData;
 class EnvelopeBase;
 class NodeTree;
 class VDBitmapButton;
@@ -111,6 +113,19 @@ public:
     ContentList* GetContextList() const { return m_contextList; }
     void SetContextList(ContentList* list) { m_contextList = list; }
 
+    // --- Import runs ---
+
+    // The library node made its database from the template in this run.
+    bool IsStartupScanNeeded() const;
+    // Starts an import scan with a copy of the data; nothing while one is
+    // asked for. The import worker is not there yet, so the request is kept
+    // for it and answered by GetImportRequest.
+    void StartImportScan(const MediaImportData& data);
+    // The scan asked for, or null when none is.
+    const MediaImportData* GetImportRequest() const { return m_importRequest.get(); }
+    // The import run ended.
+    void OnImportScanDone();
+
     // Sets the closing flag and stops every worker thread; false, with the
     // flag cleared again and nothing stopped, when a thread refuses.
     bool StopAllThreads();
@@ -154,6 +169,7 @@ private:
     bool m_fullView = false;
     AlbumPrompt m_albumPrompt;
     std::atomic<bool> m_closing{false};
+    std::unique_ptr<MediaImportData> m_importRequest;
     // Receives the album items that workers add; the calls it has not run
     // yet go with it.
     wxEvtHandler m_guiCalls;

@@ -4,6 +4,7 @@
 #include "app/ProgramLog.h"
 #include "app/UserConfiguration.h"
 #include "app/ZMSplashScreen.h"
+#include "app/ZoltFrame.h"
 #include "core/ProgramFolders.h"
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
@@ -12,7 +13,6 @@
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -182,7 +182,7 @@ void ZoltApp::ShowSplash()
 
 void ZoltApp::CreateMainFrame()
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("ZoltManager"), wxDefaultPosition, wxSize(1024, 700));
+    auto* frame = new ZoltFrame(GetAppName());
     SetTopWindow(frame);
     if (m_graphicsFolder.GetAppIcon().IsOk())
         frame->SetIcon(m_graphicsFolder.GetAppIcon());

@@ -62,5 +62,3 @@ private:
     // The toolkit's own target while the log goes to the log file.
     wxLog* m_previousLog = nullptr;
 };
-
-wxDECLARE_APP(ZoltApp);

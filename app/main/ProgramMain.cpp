@@ -1,7 +1,11 @@
 // Process entry. GTK cannot start without a display and then prints a terse
 // warning; say plainly what is needed before handing over to the toolkit.
 
+#include "app/NodeController.h"
 #include "app/ZoltApp.h"
+#include "core/library/NodeDB.h"
+#include "devices/disk/NodeDataCD.h"
+#include "devices/disk/NodeDisk.h"
 
 #include <wx/init.h>
 
@@ -17,9 +21,24 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// The application with the node classes this build offers: the library and
+// the disk nodes.
+class ProgramApp : public ZoltApp
+{
+public:
+    bool OnInit() override
+    {
+        NodeController* controller = GetNodeController();
+        controller->RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [] { return new NodeDB; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
+        return ZoltApp::OnInit();
+    }
+};
+
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ZoltApp);
+wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,7 @@
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
+#include "tests/app/BusyThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/ui/SkinFixture.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using test::BusyThread;
 using test::RecordingUserInterface;
 
 // A source answering from public settings: whether loading succeeds, which
@@ -88,24 +90,6 @@ class PlainNode : public ZoltNode
 
 using LocalNode = SourceNode<PlainNode>;
 using WebNode = SourceNode<NodeInternet>;
-
-// Keeps running until it is stopped; until allowed it refuses the exit.
-class BusyThread : public VDThread
-{
-public:
-    std::atomic<bool> allowExit{false};
-
-    bool ConfirmExit() override { return allowExit; }
-
-protected:
-    ExitCode Entry() override
-    {
-        while (!TestDestroy())
-            wxMilliSleep(2);
-        return 0;
-    }
-    void OnExit() override { GetThreadRegistry()->RemoveThread(this); }
-};
 
 class NodeControllerGui : public test::SkinFixture
 {

@@ -1,0 +1,429 @@
+#include "app/ZoltFrame.h"
+
+#include "app/FrameGeometry.h"
+#include "app/HomePage.h"
+#include "app/NodeController.h"
+#include "app/NodeTree.h"
+#include "app/StartupScan.h"
+#include "app/ZoltApp.h"
+#include "core/AppEvents.h"
+#include "core/ContentItem.h"
+#include "core/GraphicsFolder.h"
+#include "core/MediaImportData.h"
+#include "core/MenuManager.h"
+#include "core/ZoltNode.h"
+#include "ui/ControlsDocument.h"
+#include "ui/VDBitmapButton.h"
+#include "ui/VDBitmapSizer.h"
+#include "views/EnvelopeBase.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/statbmp.h>
+#include <wx/wupdlock.h>
+
+namespace {
+
+const wxString FRAME_CONTAINER = wxS("Frame");
+
+// The media type a media-type tool selects; 0 for any other id.
+int MediaTypeOfTool(int id)
+{
+    switch (id) {
+    case ZoltFrame::ID_PHOTOS:
+        return ContentItem::MEDIA_PHOTO;
+    case ZoltFrame::ID_VIDEOS:
+        return ContentItem::MEDIA_VIDEO;
+    case ZoltFrame::ID_MUSIC:
+        return ContentItem::MEDIA_MUSIC;
+    default:
+        return 0;
+    }
+}
+
+VDBitmapButton* FindToolButton(const ToolItemList& tools, int id)
+{
+    for (const auto& tool : tools)
+        if (tool->GetId() == id)
+            return dynamic_cast<VDBitmapButton*>(tool->GetWindow());
+    return nullptr;
+}
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
+    EVT_PAINT(ZoltFrame::OnPaint)
+    EVT_ERASE_BACKGROUND(ZoltFrame::OnEraseBackground)
+    EVT_SIZE(ZoltFrame::OnSize)
+    EVT_CLOSE(ZoltFrame::OnCloseWindow)
+    EVT_MENU(ZoltFrame::ID_QUIT, ZoltFrame::OnQuit)
+    EVT_BUTTON(ZoltFrame::ID_QUIT, ZoltFrame::OnQuit)
+    EVT_BUTTON(ZoltFrame::ID_HOME, ZoltFrame::OnMode)
+    EVT_BUTTON(ZoltFrame::ID_LIBRARY, ZoltFrame::OnMode)
+    EVT_BUTTON(ZoltFrame::ID_SHARE, ZoltFrame::OnMode)
+    EVT_BUTTON(ZoltFrame::ID_WORKSHOP, ZoltFrame::OnMode)
+    EVT_BUTTON(ZoltFrame::ID_SITE_BROWSER, ZoltFrame::OnMode)
+    EVT_BUTTON(ZoltFrame::ID_PHOTOS, ZoltFrame::OnMediaType)
+    EVT_BUTTON(ZoltFrame::ID_VIDEOS, ZoltFrame::OnMediaType)
+    EVT_BUTTON(ZoltFrame::ID_MUSIC, ZoltFrame::OnMediaType)
+    EVT_MENU(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnFullView)
+    EVT_BUTTON(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnFullView)
+    EVT_UPDATE_UI(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnUpdateFullView)
+    EVT_COMMAND(wxID_ANY, wxEVT_FULL_VIEW_TOGGLED, ZoltFrame::OnFullViewToggled)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+ZoltFrame::ZoltFrame(const wxString& title)
+{
+    const FrameGeometry geometry = FrameGeometry::Read(*wxConfigBase::Get());
+    long style = wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN;
+    if (geometry.IsMaximized())
+        style |= wxMAXIMIZE;
+    Create(nullptr, wxID_ANY, wxGetTranslation(title), geometry.GetPosition(), geometry.GetClientSize(), style,
+           wxS("frame"));
+    wxTheApp->SetTopWindow(this);
+
+    const ControlsDocument* document = GetControlsDocument();
+    wxCHECK_RET(document, "the skin document is made before the main frame");
+    const ControlsDocument& skin = *document;
+    const wxColour background = skin.GetColour(FRAME_CONTAINER, wxS("BackgroundColor"));
+    if (background.IsOk())
+        SetOwnBackgroundColour(background);
+    SetBackgroundStyle(wxBG_STYLE_COLOUR);
+    skin.GetMinSize(this, FRAME_CONTAINER);
+    BuildMenuBar(true);
+    BuildLayout(skin);
+
+    NodeController* controller = GetNodeController();
+    if (controller) {
+        controller->SetEnvelopeSizer(m_mainRowSizer);
+        controller->SetNodeTree(m_nodeTree);
+        controller->SetPhotoEnvelope(m_photoEnvelope);
+        controller->Init();
+    }
+    SelectFirstMediaType(skin);
+    SetMode(skin.FindContainer(FRAME_CONTAINER, wxS("ModeTool")) && m_homeButton ? ID_HOME : ID_LIBRARY);
+    PushBitmapSizerHandlers(this);
+    if (!geometry.IsMaximized())
+        geometry.ApplyTo(*this);
+    if (controller && controller->IsStartupScanNeeded())
+        StartFirstRunImport();
+    CloseSplash();
+}
+
+ZoltFrame::~ZoltFrame()
+{
+    if (NodeController* controller = GetNodeController()) {
+        controller->SetMediaType(0);
+        // The windows it points at go with the frame.
+        controller->ClearViews();
+        controller->SetEnvelopeSizer(nullptr);
+        controller->SetNodeTree(nullptr);
+        controller->SetPhotoEnvelope(nullptr);
+        controller->SetSink(nullptr);
+    }
+    if (MenuManager* menus = GetMenuManagerInstance())
+        menus->Init(nullptr, 1, nullptr, nullptr);
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config)
+        return;
+    FrameGeometry::FromFrame(*this).Write(*config);
+    if (const wxLocale* locale = wxGetLocale())
+        config->Write(wxS("/Locale"), locale->GetCanonicalName());
+}
+
+void ZoltFrame::BuildMenuBar(bool first)
+{
+    auto* bar = new wxMenuBar;
+    wxString title;
+    if (const ControlsDocument* skin = GetControlsDocument())
+        skin->BuildMenuBar(bar, title, FRAME_CONTAINER);
+    wxMenuBar* previous = first ? nullptr : GetMenuBar();
+    if (previous)
+        SetMenuBar(nullptr);
+    SetMenuBar(bar);
+    if (MenuManager* menus = GetMenuManagerInstance())
+        menus->Init(bar, 1, this, wxCommandEventHandler(ZoltFrame::OnMenuCommand));
+    delete previous;
+}
+
+void ZoltFrame::BuildLayout(const ControlsDocument& skin)
+{
+    auto* frameSizer = new VDBitmapSizer(wxVERTICAL, this, FRAME_CONTAINER);
+    SetSizer(frameSizer);
+
+    auto* mediaTypeSizer = new wxBoxSizer(wxHORIZONTAL);
+    skin.BuildToolSizer(this, m_mediaTypeTools, mediaTypeSizer, FRAME_CONTAINER, wxS("MediaTypeTool"));
+    m_photoTypeButton = FindToolButton(m_mediaTypeTools, ID_PHOTOS);
+    m_videoTypeButton = FindToolButton(m_mediaTypeTools, ID_VIDEOS);
+    m_musicTypeButton = FindToolButton(m_mediaTypeTools, ID_MUSIC);
+    if (NodeController* controller = GetNodeController()) {
+        int mask = controller->GetMediaMask();
+        if (m_photoTypeButton)
+            mask |= ZoltNode::MASK_PHOTOS;
+        if (m_videoTypeButton)
+            mask |= ZoltNode::MASK_VIDEOS;
+        if (m_musicTypeButton)
+            mask |= ZoltNode::MASK_MUSIC;
+        controller->SetMediaMask(mask);
+    }
+
+    const bool hasModeTool = skin.FindContainer(FRAME_CONTAINER, wxS("ModeTool")) != nullptr;
+    wxSizer* leftCell = hasModeTool ? BuildModeToolBar(skin) : mediaTypeSizer;
+    if (!hasModeTool)
+        TakeModeButtons(m_mediaTypeTools);
+    if (m_homeButton || m_shareButton || m_workshopButton)
+        m_homePage = new HomePage(this, ID_HOME_PAGE);
+
+    auto* rightCell = new wxBoxSizer(wxHORIZONTAL);
+    AddFrillsLogo(rightCell, skin);
+    m_topBarSizer = new wxGridSizer(2, 0, 0);
+    m_topBarSizer->Add(leftCell, 1, wxEXPAND);
+    m_topBarSizer->Add(rightCell, 0, wxALIGN_RIGHT);
+    frameSizer->Add(m_topBarSizer, 0, wxEXPAND);
+
+    m_mainRowSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_nodeTree = new NodeTree(this, ID_NODE_TREE, wxDefaultPosition, wxDefaultSize,
+                              wxBORDER_NONE | wxTRANSPARENT_WINDOW, wxS("NodeTree"));
+    m_treeColumnSizer = new VDBitmapSizer(wxVERTICAL, this, wxS("TreeCtl"));
+    if (hasModeTool)
+        m_treeColumnSizer->Add(mediaTypeSizer, 0, wxEXPAND);
+    m_treeColumnSizer->Add(m_nodeTree, 1, wxEXPAND);
+    m_mainRowSizer->Add(m_treeColumnSizer, 0, wxEXPAND);
+
+    const long envelopeStyle = wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE;
+    AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton, ID_PHOTO_ENVELOPE, envelopeStyle,
+                wxS("PhotoEnvelope"));
+    AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton, ID_VIDEO_ENVELOPE, 0,
+                wxS("VideoEnvelope"));
+    AddEnvelope(m_musicEnvelope, ContentItem::MEDIA_MUSIC, m_musicTypeButton, ID_MUSIC_ENVELOPE, envelopeStyle,
+                wxS("MusicEnvelope"));
+
+    frameSizer->Add(m_mainRowSizer, 1, wxEXPAND);
+    if (m_homePage)
+        frameSizer->Add(m_homePage, 1, wxEXPAND);
+}
+
+wxSizer* ZoltFrame::BuildModeToolBar(const ControlsDocument& skin)
+{
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    skin.BuildToolSizer(this, m_modeTools, sizer, FRAME_CONTAINER, wxS("ModeTool"));
+    TakeModeButtons(m_modeTools);
+    return sizer;
+}
+
+void ZoltFrame::TakeModeButtons(const ToolItemList& tools)
+{
+    m_homeButton = FindToolButton(tools, ID_HOME);
+    m_libraryButton = FindToolButton(tools, ID_LIBRARY);
+    m_shareButton = FindToolButton(tools, ID_SHARE);
+    m_workshopButton = FindToolButton(tools, ID_WORKSHOP);
+    m_siteBrowserButton = FindToolButton(tools, ID_SITE_BROWSER);
+}
+
+void ZoltFrame::AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin)
+{
+    const wxXmlNode* frills = skin.FindContainer(FRAME_CONTAINER, wxS("Frills"));
+    const wxString logo = frills ? frills->GetAttribute(wxS("Logo")) : wxString();
+    const GraphicsFolder* folder = GetGraphicsFolderInstance();
+    if (logo.empty() || !folder)
+        return;
+    const wxString path = folder->FindGraphicsFile(logo);
+    wxBitmap bitmap;
+    {
+        wxLogNull quiet;
+        if (!wxFileName::FileExists(path) || !bitmap.LoadFile(path, wxBITMAP_TYPE_ANY) || !bitmap.IsOk())
+            return;
+    }
+    // The cell holding it stands at the right of the top bar.
+    sizer->Add(new wxStaticBitmap(this, ID_LOGO, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap")));
+}
+
+void ZoltFrame::AddEnvelope(EnvelopeBase*& envelope, int mediaType, VDBitmapButton* button, wxWindowID id,
+                            long style, const wxString& name)
+{
+    if (!button)
+        return;
+    envelope = new EnvelopeBase;
+    envelope->Create(this, id, wxDefaultPosition, wxDefaultSize, style, name);
+    m_mainRowSizer->Add(envelope, 1, wxEXPAND);
+    if (NodeController* controller = GetNodeController())
+        controller->AddView(mediaType, button, envelope);
+}
+
+void ZoltFrame::SelectFirstMediaType(const ControlsDocument& skin)
+{
+    int id = 0;
+    if (!skin.GetMediaTypeToolId(id))
+        id = ID_PHOTOS;
+    NodeController* controller = GetNodeController();
+    if (controller && MediaTypeOfTool(id) != 0)
+        controller->SetMediaType(MediaTypeOfTool(id));
+}
+
+void ZoltFrame::StartFirstRunImport()
+{
+    const ControlsDocument* skin = GetControlsDocument();
+    MediaImportData data;
+    if (!ReadStartupScan(skin ? skin->FindContainer(wxS("ImportMedia")) : nullptr, data)) {
+        wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_BUTTON, ID_IMPORT_MEDIA));
+        return;
+    }
+    if (NodeController* controller = GetNodeController())
+        controller->StartImportScan(data);
+}
+
+void ZoltFrame::CloseSplash()
+{
+    if (auto* app = dynamic_cast<ZoltApp*>(wxTheApp))
+        app->CloseSplash();
+}
+
+void ZoltFrame::SetMode(int mode)
+{
+    if (m_mode == mode)
+        return;
+    wxWindowUpdateLocker noUpdates(this);
+    m_mode = mode;
+    if (m_homePage && (mode == ID_HOME || mode == ID_SHARE || mode == ID_WORKSHOP))
+        m_homePage->ShowPage(mode);
+    UpdateModeButtons(mode);
+    wxSizer* sizer = GetSizer();
+    NodeController* controller = GetNodeController();
+    switch (mode) {
+    case ID_HOME:
+        if (m_homePage)
+            sizer->Show(m_homePage, true);
+        sizer->Show(m_topBarSizer, false);
+        sizer->Show(m_mainRowSizer, false, true);
+        if (controller)
+            controller->DeactivateCurrentView();
+        break;
+    case ID_SITE_BROWSER:
+    case ID_SHARE:
+    case ID_WORKSHOP:
+        sizer->Show(m_mainRowSizer, false);
+        if (controller)
+            controller->DeactivateCurrentView();
+        sizer->Show(m_topBarSizer, true);
+        if (m_homePage) {
+            sizer->Show(m_homePage, true);
+            if (mode == ID_SITE_BROWSER)
+                m_homePage->ShowSiteBrowser();
+        }
+        break;
+    case ID_LIBRARY:
+        if (m_homePage) {
+            m_homePage->ShowEmptyPage();
+            sizer->Show(m_homePage, false);
+        }
+        sizer->Show(m_topBarSizer, true);
+        sizer->Show(m_mainRowSizer, true, true);
+        if (controller) {
+            if (!controller->HasCurrentView())
+                controller->SetMediaType(ContentItem::MEDIA_PHOTO);
+            controller->ShowCurrentView();
+        }
+        m_mainRowSizer->Layout();
+        break;
+    default:
+        break;
+    }
+    sizer->Layout();
+}
+
+void ZoltFrame::UpdateModeButtons(int mode)
+{
+    const std::pair<VDBitmapButton*, int> buttons[] = {{m_homeButton, ID_HOME},
+                                                       {m_libraryButton, ID_LIBRARY},
+                                                       {m_shareButton, ID_SHARE},
+                                                       {m_workshopButton, ID_WORKSHOP},
+                                                       {m_siteBrowserButton, ID_SITE_BROWSER}};
+    for (const auto& button : buttons)
+        if (button.first)
+            button.first->SetSelected(button.second == mode);
+}
+
+void ZoltFrame::OnMenuCommand(wxCommandEvent& event)
+{
+    // The frame's own entries come first; the rest belong to the view that
+    // put the menu on the bar.
+    if (SearchEventTable(const_cast<wxEventTable&>(sm_eventTable), event))
+        return;
+    MenuManager* menus = GetMenuManagerInstance();
+    if (wxEvtHandler* handler = menus ? menus->GetHandler(event.GetId()) : nullptr)
+        handler->ProcessEvent(event);
+}
+
+void ZoltFrame::OnPaint(wxPaintEvent& event)
+{
+    event.Skip();
+}
+
+void ZoltFrame::OnEraseBackground(wxEraseEvent&)
+{
+}
+
+void ZoltFrame::OnSize(wxSizeEvent& event)
+{
+    if (m_homePage)
+        m_homePage->SetSize(event.GetSize());
+    event.Skip();
+}
+
+void ZoltFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    NodeController* controller = GetNodeController();
+    if (controller && !controller->StopAllThreads()) {
+        // A worker refused: the frame stays, even when the close was forced.
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void ZoltFrame::OnQuit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void ZoltFrame::OnMode(wxCommandEvent& event)
+{
+    SetMode(event.GetId());
+}
+
+void ZoltFrame::OnMediaType(wxCommandEvent& event)
+{
+    SetMode(ID_LIBRARY);
+    if (NodeController* controller = GetNodeController())
+        controller->SetMediaType(MediaTypeOfTool(event.GetId()));
+}
+
+void ZoltFrame::OnFullView(wxCommandEvent&)
+{
+    NodeController* controller = GetNodeController();
+    EnvelopeBase* envelope = controller && controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
+    if (envelope)
+        envelope->SetFullView(!controller->IsFullView(), false);
+}
+
+void ZoltFrame::OnUpdateFullView(wxUpdateUIEvent& event)
+{
+    NodeController* controller = GetNodeController();
+    event.Check(!controller || !controller->IsFullView());
+}
+
+void ZoltFrame::OnFullViewToggled(wxCommandEvent& event)
+{
+    const bool fullView = event.GetInt() > 0;
+    if (NodeController* controller = GetNodeController())
+        controller->SetFullView(fullView);
+    if (m_treeColumnSizer)
+        m_treeColumnSizer->ShowItems(!fullView);
+    Layout();
+}

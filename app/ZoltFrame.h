@@ -1,0 +1,113 @@
+#pragma once
+// The program's one top-level window, built from the skin's "Frame"
+// container: a top bar (mode tools, or the media-type tools, and a logo),
+// the HTML home page, and a main row of the node tree column and one
+// envelope per media type, of which the node controller shows one. It shows
+// one mode at a time (home, library, share, workshop, site browser), asks
+// the worker threads before it closes and keeps its geometry in the
+// configuration. GUI thread.
+
+#include "ui/ToolItem.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+class ControlsDocument;
+class EnvelopeBase;
+class HomePage;
+class NodeController;
+class NodeTree;
+class VDBitmapButton;
+
+class ZoltFrame : public wxFrame
+{
+public:
+    enum
+    {
+        ID_PHOTO_ENVELOPE = 6000,
+        ID_NODE_TREE = 6004,
+        ID_HOME_PAGE = 6009,
+        ID_MUSIC_ENVELOPE = 6022,
+        ID_VIDEO_ENVELOPE = 6199,
+        ID_LOGO = 5105,
+        ID_PHOTOS = 6108,
+        ID_VIDEOS = 6109,
+        ID_MUSIC = 6177,
+        ID_QUIT = 6119,
+        ID_IMPORT_MEDIA = 6125,
+        ID_HOME = 6135,
+        ID_LIBRARY = 6136,
+        ID_SHARE = 6137,
+        ID_WORKSHOP = 6138,
+        ID_SITE_BROWSER = 6160,
+        ID_FULL_VIEW = 6708
+    };
+
+    explicit ZoltFrame(const wxString& title);
+    // Hides the envelopes and stores the geometry and the locale.
+    ~ZoltFrame() override;
+
+    // A new menu bar from the skin, handed to the menu manager; the old one
+    // goes unless first.
+    void BuildMenuBar(bool first);
+    // Nothing when mode is the current one.
+    void SetMode(int mode);
+    // 0 before the first mode.
+    int GetMode() const { return m_mode; }
+    void UpdateModeButtons(int mode);
+    // The library was just made: scans the standard media folders, or
+    // queues the import command when the skin asks for its dialog.
+    void StartFirstRunImport();
+
+    HomePage* GetHomePage() const { return m_homePage; }
+    NodeTree* GetNodeTree() const { return m_nodeTree; }
+    wxSizer* GetTopBarSizer() const { return m_topBarSizer; }
+    wxSizer* GetMainRowSizer() const { return m_mainRowSizer; }
+    wxSizer* GetTreeColumnSizer() const { return m_treeColumnSizer; }
+
+private:
+    void BuildLayout(const ControlsDocument& skin);
+    wxSizer* BuildModeToolBar(const ControlsDocument& skin);
+    void AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin);
+    void AddEnvelope(EnvelopeBase*& envelope, int mediaType, VDBitmapButton* button, wxWindowID id,
+                     long style, const wxString& name);
+    // Mode and media-type tools found among the tools.
+    void TakeModeButtons(const ToolItemList& tools);
+    void SelectFirstMediaType(const ControlsDocument& skin);
+    void CloseSplash();
+
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnMode(wxCommandEvent& event);
+    void OnMediaType(wxCommandEvent& event);
+    void OnFullView(wxCommandEvent& event);
+    void OnUpdateFullView(wxUpdateUIEvent& event);
+    void OnFullViewToggled(wxCommandEvent& event);
+
+    EnvelopeBase* m_photoEnvelope = nullptr;
+    EnvelopeBase* m_videoEnvelope = nullptr;
+    EnvelopeBase* m_musicEnvelope = nullptr;
+    NodeTree* m_nodeTree = nullptr;
+    wxGridSizer* m_topBarSizer = nullptr;
+    wxBoxSizer* m_mainRowSizer = nullptr;
+    wxSizer* m_treeColumnSizer = nullptr;
+    VDBitmapButton* m_photoTypeButton = nullptr;
+    VDBitmapButton* m_videoTypeButton = nullptr;
+    VDBitmapButton* m_musicTypeButton = nullptr;
+    VDBitmapButton* m_homeButton = nullptr;
+    VDBitmapButton* m_libraryButton = nullptr;
+    VDBitmapButton* m_shareButton = nullptr;
+    VDBitmapButton* m_workshopButton = nullptr;
+    VDBitmapButton* m_siteBrowserButton = nullptr;
+    HomePage* m_homePage = nullptr;
+    int m_mode = 0;
+    // The records of the tool windows; the windows are the frame's children.
+    ToolItemList m_mediaTypeTools;
+    ToolItemList m_modeTools;
+
+    wxDECLARE_EVENT_TABLE();
+};
