@@ -11,6 +11,8 @@
 #include "core/MenuManager.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgCreateAlbum.h"
+#include "devices/import/ImportProgress.h"
+#include "devices/import/MediaImportThread.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "views/EnvelopeBase.h"
@@ -306,15 +308,35 @@ bool NodeController::IsStartupScanNeeded() const
     return library && library->IsNewDatabase();
 }
 
+void NodeController::SetNodeTree(NodeTree* tree)
+{
+    if (tree != m_nodeTree && m_importThread) {
+        m_threads.StopThread(m_importThread);
+        OnImportScanDone();
+    }
+    m_nodeTree = tree;
+}
+
 void NodeController::StartImportScan(const MediaImportData& data)
 {
-    if (m_importRequest)
+    if (m_importThread || !m_nodeTree)
         return;
+    auto* thread = new MediaImportThread;
+    thread->SetImportData(data);
+    thread->SetEventSink(m_nodeTree->GetImportProgress());
+    // A thread that could not start has deleted itself.
+    if (!thread->Start())
+        return;
+    m_importThread = thread;
     m_importRequest.reset(new MediaImportData(data));
+    m_nodeTree->ShowProgress(true, m_importRequest.get(), thread, wxGetTranslation(wxS("Scanning...")));
 }
 
 void NodeController::OnImportScanDone()
 {
+    m_importThread = nullptr;
+    if (m_nodeTree)
+        m_nodeTree->ShowProgress(false, nullptr, nullptr, wxString());
     m_importRequest.reset();
 }
 

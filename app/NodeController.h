@@ -24,6 +24,7 @@
 
 class ContentList;
 class MediaImportData;
+class MediaImportThread;
 class EnvelopeBase;
 class NodeTree;
 class VDBitmapButton;
@@ -51,7 +52,9 @@ public:
     void ClearViews();
     // The frame's sizer holding the envelopes; not owned.
     void SetEnvelopeSizer(wxSizer* sizer) { m_envelopeSizer = sizer; }
-    void SetNodeTree(NodeTree* tree) { m_nodeTree = tree; }
+    // A running import reports to the tree's panel, so detaching the tree
+    // stops it first.
+    void SetNodeTree(NodeTree* tree);
     NodeTree* GetNodeTree() const { return m_nodeTree; }
     void SetPhotoEnvelope(EnvelopeBase* envelope) { m_photoEnvelope = envelope; }
     EnvelopeBase* GetPhotoEnvelope() const { return m_photoEnvelope; }
@@ -117,13 +120,12 @@ public:
 
     // The library node made its database from the template in this run.
     bool IsStartupScanNeeded() const;
-    // Starts an import scan with a copy of the data; nothing while one is
-    // asked for. The import worker is not there yet, so the request is kept
-    // for it and answered by GetImportRequest.
+    // Starts an import run on a copy of the data, reporting to the tree's
+    // import panel, which shows it; nothing while one runs.
     void StartImportScan(const MediaImportData& data);
-    // The scan asked for, or null when none is.
+    // The data of the running import, or null when none runs.
     const MediaImportData* GetImportRequest() const { return m_importRequest.get(); }
-    // The import run ended.
+    // The import run ended: it is forgotten and the panel hidden.
     void OnImportScanDone();
 
     // Sets the closing flag and stops every worker thread; false, with the
@@ -170,6 +172,9 @@ private:
     AlbumPrompt m_albumPrompt;
     std::atomic<bool> m_closing{false};
     std::unique_ptr<MediaImportData> m_importRequest;
+    // The running import; it deletes itself when it ends, so it is only
+    // stopped through the thread registry.
+    MediaImportThread* m_importThread = nullptr;
     // Receives the album items that workers add; the calls it has not run
     // yet go with it.
     wxEvtHandler m_guiCalls;

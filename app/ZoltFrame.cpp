@@ -12,6 +12,7 @@
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
 #include "core/ZoltNode.h"
+#include "devices/import/DlgImportMedia.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
@@ -74,6 +75,12 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnFullView)
     EVT_UPDATE_UI(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnUpdateFullView)
     EVT_COMMAND(wxID_ANY, wxEVT_FULL_VIEW_TOGGLED, ZoltFrame::OnFullViewToggled)
+    EVT_MENU(ZoltFrame::ID_IMPORT_MEDIA, ZoltFrame::OnImportMedia)
+    EVT_BUTTON(ZoltFrame::ID_IMPORT_MEDIA, ZoltFrame::OnImportMedia)
+    EVT_BUTTON(ZoltFrame::ID_IMPORT_PHOTOS, ZoltFrame::OnImportMedia)
+    EVT_BUTTON(ZoltFrame::ID_IMPORT_VIDEOS, ZoltFrame::OnImportMedia)
+    EVT_BUTTON(ZoltFrame::ID_IMPORT_MUSIC, ZoltFrame::OnImportMedia)
+    EVT_COMMAND(wxID_ANY, wxEVT_MEDIA_IMPORT_DONE, ZoltFrame::OnMediaImportDone)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -275,6 +282,22 @@ void ZoltFrame::StartFirstRunImport()
     }
     if (NodeController* controller = GetNodeController())
         controller->StartImportScan(data);
+}
+
+void ZoltFrame::OnImportMedia(wxCommandEvent& event)
+{
+    CloseSplash();
+    DlgImportMedia dialog(event.GetId() - 5999, this, wxID_ANY);
+    if (dialog.ShowModal() != 5100)
+        return;
+    if (NodeController* controller = GetNodeController())
+        controller->StartImportScan(dialog.GetImportData());
+}
+
+void ZoltFrame::OnMediaImportDone(wxCommandEvent&)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->OnImportScanDone();
 }
 
 void ZoltFrame::CloseSplash()

@@ -35,6 +35,9 @@ public:
         ID_MUSIC = 6177,
         ID_QUIT = 6119,
         ID_IMPORT_MEDIA = 6125,
+        ID_IMPORT_PHOTOS = 6183,
+        ID_IMPORT_VIDEOS = 6184,
+        ID_IMPORT_MUSIC = 6185,
         ID_HOME = 6135,
         ID_LIBRARY = 6136,
         ID_SHARE = 6137,
@@ -87,6 +90,8 @@ private:
     void OnFullView(wxCommandEvent& event);
     void OnUpdateFullView(wxUpdateUIEvent& event);
     void OnFullViewToggled(wxCommandEvent& event);
+    void OnImportMedia(wxCommandEvent& event);
+    void OnMediaImportDone(wxCommandEvent& event);
 
     EnvelopeBase* m_photoEnvelope = nullptr;
     EnvelopeBase* m_videoEnvelope = nullptr;

@@ -7,6 +7,8 @@
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
 #include "core/ProgramFolders.h"
+#include "core/ThreadRegistry.h"
+#include "devices/import/ImportProgress.h"
 #include "tests/app/BusyThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WindowTreeDump.h"
@@ -320,11 +322,21 @@ TEST_F(ZoltFrameGui, FirstRunScansWhatTheImportItemOffers)
     ASSERT_EQ(types->GetName(), wxS("MediaTypes"));
     types->DeleteAttribute(wxS("Videos"));
     types->AddAttribute(wxS("Videos"), wxS("0"));
+    test::HomeSandbox home;
     Open();
     m_frame->StartFirstRunImport();
     ASSERT_NE(m_controller.GetImportRequest(), nullptr);
     EXPECT_EQ(m_controller.GetImportRequest()->m_mediaTypes, 5);
     EXPECT_EQ(m_controller.GetImportRequest()->m_scanMode, MediaImportData::SCAN_STANDARD_FOLDERS);
+    // The run shows the tree's import panel until its end reaches the frame.
+    ImportProgress* panel = m_frame->GetNodeTree()->GetImportProgress();
+    EXPECT_TRUE(panel->IsShown());
+    VDThread* run = panel->GetThread();
+    EXPECT_NE(run, nullptr);
+    EXPECT_TRUE(test::PumpUntil([this] { return !m_controller.GetImportRequest(); }, 10000));
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(panel->GetThread(), nullptr);
+    EXPECT_TRUE(test::PumpUntil([run] { return !GetThreadRegistry()->HasThread(run); }, 10000));
 }
 
 TEST_F(ZoltFrameGui, FirstRunWithTheDialogItemQueuesTheImportCommand)
