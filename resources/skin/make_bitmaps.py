@@ -639,6 +639,8 @@ def draw_buttons():
     # Album buttons under the tree.
     tool_button("tree_btn_add.png", "plus", TREE_TOOL, w=32, h=28, icon_size=18, weight=2.2)
     tool_button("tree_btn_remove.png", "minus", TREE_TOOL, w=32, h=28, icon_size=18, weight=2.2)
+    # Stop button of the progress panels under the tree.
+    tool_button("treeprogr_btn_stop.png", "close", TREE_TOOL, w=24, h=24, icon_size=14, weight=2.2)
 
     # Mode tools of the top bar: icon left, caption drawn from x 42.
     for name, glyph in (("mode_home.png", "home"), ("mode_library.png", "library"),
