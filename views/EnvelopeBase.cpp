@@ -273,9 +273,12 @@ void EnvelopeBase::UpdateNodeTools()
 
 void EnvelopeBase::ForwardToView(wxEvent& event)
 {
+    // What the view lets through comes up here again; this window and its
+    // parents saw the event already.
+    if (m_forwarding)
+        return;
     event.Skip();
-    // What the view lets through comes up here again: it is not sent back.
-    if (!m_viewWindow || m_forwarding)
+    if (!m_viewWindow)
         return;
     wxWeakRef<wxWindow> target(m_viewWindow);
     std::shared_ptr<wxEvent> copy(event.Clone());

@@ -1,0 +1,214 @@
+// The envelope base: bars, status bar and frame from the skin with the view
+// rectangle between them, the search and its lists, the full-view toggle and
+// the copy-to-device tool.
+
+#include "tests/views/ViewFixture.h"
+
+#include "core/CIPhoto.h"
+#include "tests/core/NodeFakes.h"
+#include "ui/Toolbar.h"
+#include "views/EnvelopeStatusBar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace test;
+
+using EnvelopeBaseGui = EnvelopeFixture;
+
+TEST_F(EnvelopeBaseGui, BarsStatusBarAndViewRectangleFollowTheSkin)
+{
+    struct Case
+    {
+        const char* container;
+        bool statusBar;
+        wxRect viewRect;  // for a 400 x 300 client area
+        wxRect top;
+        wxRect bottom;
+    };
+    // PlainEnvelope: frame LEFT 3, RIGHT 5, TOP 4, BOTTOM 6, LEFTTOP 7,
+    // LEFTBOTTOM 8, RIGHTTOP 9, RIGHTBOTTOM 10; bars 26 and 22 high, status
+    // bar 18. BareEnvelope: no frame, bars of the default 30, no status bar.
+    const Case cases[] = {
+        {"PlainEnvelope", true, wxRect(3, 30, 392, 224), wxRect(7, 4, 384, 26), wxRect(8, 272, 382, 22)},
+        {"BareEnvelope", false, wxRect(0, 30, 400, 240), wxRect(0, 0, 400, 30), wxRect(0, 270, 400, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.container);
+        TestEnvelope* envelope = MakeEnvelope(c.container);
+        EXPECT_EQ(c.viewRect, envelope->GetViewRect(400, 300));
+        envelope->SetSize(400, 300);
+        envelope->SendSizeEvent();
+        EXPECT_EQ(c.top, envelope->GetTopToolbar()->GetRect());
+        EXPECT_EQ(c.bottom, envelope->GetBottomToolbar()->GetRect());
+        ASSERT_EQ(c.statusBar, envelope->GetStatusBar() != nullptr);
+        if (c.statusBar) {
+            EXPECT_EQ(wxRect(3, 254, 392, 18), envelope->GetStatusBar()->GetRect());
+        }
+    }
+}
+
+TEST_F(EnvelopeBaseGui, WithoutAGivenSizeTheSkinsMinimumSizeIsTaken)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("PlainEnvelope"), wxDefaultSize);
+    EXPECT_EQ(wxSize(320, 240), envelope->GetBestSize());
+    EXPECT_EQ(wxSize(320, 240), envelope->GetSize());
+    EXPECT_EQ(wxS("PlainEnvelope"), envelope->GetSkinName());
+}
+
+TEST_F(EnvelopeBaseGui, FullViewPostsOnlyOnChangeOrWhenForced)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("ToolEnvelope"));
+    wxWindow* exitTool = envelope->FindWindow(6699);
+    wxWindow* enterTool = envelope->FindWindow(6700);
+    ASSERT_TRUE(exitTool && enterTool);
+    EXPECT_FALSE(exitTool->IsShown());
+    EXPECT_TRUE(enterTool->IsShown());
+
+    envelope->SetFullView(true, false);
+    envelope->SetFullView(true, false);
+    PumpAll();
+    EXPECT_EQ(m_toggles, (std::vector<int>{1}));
+    EXPECT_TRUE(exitTool->IsShown());
+    EXPECT_FALSE(enterTool->IsShown());
+
+    envelope->SetFullView(true, true);
+    PumpAll();
+    EXPECT_EQ(m_toggles, (std::vector<int>{1, 1}));
+
+    // The tools: entering while on does nothing, leaving turns it off.
+    const int clicks[] = {6700, 6699, 6699};
+    for (int id : clicks) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        envelope->GetEventHandler()->ProcessEvent(click);
+    }
+    PumpAll();
+    EXPECT_EQ(m_toggles, (std::vector<int>{1, 1, 0}));
+    EXPECT_FALSE(envelope->IsFullView());
+    EXPECT_TRUE(m_frameButtons.empty()) << "the full-view tools stop at the envelope";
+}
+
+TEST_F(EnvelopeBaseGui, CopyToDeviceToolReachesTheFrameAndFollowsTheNode)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("ToolEnvelope"));
+    wxWindow* copyTool = envelope->FindWindow(6710);
+    ASSERT_TRUE(copyTool);
+    wxCommandEvent click(wxEVT_BUTTON, 6710);
+    copyTool->GetEventHandler()->ProcessEvent(click);
+    PumpAll();
+    EXPECT_EQ(m_frameButtons, (std::vector<int>{6710}));
+
+    // Only a disk node that is an import device offers it; a list of another
+    // kind of node hides it.
+    KindNode library(ZoltNode::KIND_LIBRARY);
+    ContentList list(&library);
+    envelope->SetContent(&list);
+    EXPECT_FALSE(copyTool->IsShown());
+}
+
+// A list of photos titled by their names, owned by a node.
+class SearchList
+{
+public:
+    explicit SearchList(std::initializer_list<const char*> names) : list(&node)
+    {
+        for (const char* name : names) {
+            auto* photo = new CIPhoto(wxString::Format("/pictures/%s.jpg", name));
+            photo->SetTitle(name);
+            list.Append(photo, true);
+        }
+    }
+
+    KindNode node;
+    ContentList list;
+};
+
+TEST_F(EnvelopeBaseGui, ClearingTheSearchShowsTheListShownBeforeTheFirstKeystroke)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("BareEnvelope"));
+    envelope->AddSearchTools();
+    TestView* view = AddView(envelope, wxS("FirstView"));
+    envelope->SetView(view);
+    SearchList photos{"abc", "abd", "xyz"};
+    envelope->SetContent(&photos.list);
+    EXPECT_FALSE(envelope->clearButton->IsEnabled());
+
+    struct Step
+    {
+        const char* text;
+        int shown;
+    };
+    const Step steps[] = {{"a", 2}, {"ab", 2}, {"abc", 1}, {"abcq", 0}, {"x", 1}};
+    for (const Step& step : steps) {
+        envelope->searchField->SetValue(step.text);
+        ContentList* shown = view->GetContentList();
+        ASSERT_NE(shown, &photos.list) << step.text;
+        EXPECT_EQ(shown, envelope->GetContentList());
+        EXPECT_EQ(step.shown, shown->GetCount()) << step.text;
+        EXPECT_TRUE(envelope->clearButton->IsEnabled());
+    }
+
+    wxCommandEvent clear(wxEVT_BUTTON, 6159);
+    envelope->clearButton->GetEventHandler()->ProcessEvent(clear);
+    EXPECT_EQ(view->GetContentList(), &photos.list);
+    EXPECT_EQ(envelope->GetContentList(), &photos.list);
+    EXPECT_TRUE(envelope->searchField->GetValue().empty());
+    EXPECT_FALSE(envelope->clearButton->IsEnabled());
+    EXPECT_EQ(3, photos.list.GetCount());
+}
+
+TEST_F(EnvelopeBaseGui, SameListAgainResetsTheSearchWithoutRefreshing)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("BareEnvelope"));
+    envelope->AddSearchTools();
+    SearchList photos{"abc", "xyz"};
+    envelope->SetContent(&photos.list);
+    EXPECT_EQ(1, envelope->refreshes);
+
+    envelope->searchField->SetValue("ab");
+    EXPECT_EQ(2, envelope->refreshes);
+    envelope->SetContent(&photos.list);
+    EXPECT_EQ(3, envelope->refreshes) << "the list differs from the search's";
+    EXPECT_TRUE(envelope->searchField->GetValue().empty());
+
+    envelope->SetContent(&photos.list);
+    EXPECT_EQ(3, envelope->refreshes);
+    EXPECT_EQ(envelope->GetContentList(), &photos.list);
+}
+
+TEST_F(EnvelopeBaseGui, RemovingDuringASearchTakesTheItemFromBothLists)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("BareEnvelope"));
+    envelope->AddSearchTools();
+    SearchList photos{"abc", "abd", "xyz"};
+    envelope->SetContent(&photos.list);
+    envelope->searchField->SetValue("ab");
+    ContentItem* item = photos.list.GetItem(1);
+
+    EXPECT_TRUE(envelope->RemoveItem(item));
+    EXPECT_EQ(1, envelope->GetContentList()->GetCount());
+    EXPECT_EQ(2, photos.list.GetCount());
+    envelope->searchField->SetValue("");
+    EXPECT_EQ(envelope->GetContentList(), &photos.list);
+
+    // Without a search only the shown list is asked.
+    EXPECT_TRUE(envelope->RemoveItem(photos.list.GetItem(1)));
+    EXPECT_EQ(1, photos.list.GetCount());
+    EXPECT_FALSE(envelope->RemoveItem(nullptr));
+}
+
+TEST_F(EnvelopeBaseGui, StatusTextEventsReachTheStatusBarEvenWithoutAView)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("PlainEnvelope"));
+    wxCommandEvent status(wxEVT_VIEW_STATUS_TEXT);
+    status.SetString(wxS("12 photos"));
+    envelope->GetEventHandler()->ProcessEvent(status);
+    EXPECT_EQ(wxS("12 photos"), envelope->GetStatusBar()->GetText());
+
+    // And a context menu without a view is ignored.
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, envelope->GetId(), wxPoint(-1, -1));
+    envelope->GetEventHandler()->ProcessEvent(menu);
+}
+
+} // namespace
