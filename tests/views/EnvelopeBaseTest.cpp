@@ -7,6 +7,7 @@
 #include "core/CIPhoto.h"
 #include "tests/core/NodeFakes.h"
 #include "ui/Toolbar.h"
+#include "views/BlankDiscCapacity.h"
 #include "views/EnvelopeStatusBar.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,37 @@ TEST_F(EnvelopeBaseGui, StatusTextEventsReachTheStatusBarEvenWithoutAView)
     // And a context menu without a view is ignored.
     wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, envelope->GetId(), wxPoint(-1, -1));
     envelope->GetEventHandler()->ProcessEvent(menu);
+}
+
+class BlankDiscNode : public KindNode, public BlankDiscCapacity
+{
+public:
+    BlankDiscNode() : KindNode(ZoltNode::KIND_BLANK_CD) {}
+    wxString GetCapacityText() const override { return wxS("120 MB of 700 MB"); }
+    int GetUsedPercent() const override { return 17; }
+};
+
+TEST_F(EnvelopeBaseGui, BlankDiscCapacityShowsOnlyForABlankDisc)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("CapacityEnvelope"));
+    wxWindow* text = envelope->FindWindow(6702);
+    ASSERT_TRUE(text);
+
+    BlankDiscNode disc;
+    KindNode disk(ZoltNode::KIND_DISK);
+    ContentList discList(&disc);
+    ContentList diskList(&disk);
+    envelope->SetContent(&discList);
+    EXPECT_TRUE(text->IsShown());
+    EXPECT_EQ(wxS("120 MB of 700 MB"), text->GetLabel());
+
+    envelope->SetContent(&diskList);
+    EXPECT_FALSE(text->IsShown());
+
+    // A list without a node leaves the tools as they are.
+    ContentList orphan;
+    envelope->SetContent(&orphan);
+    EXPECT_FALSE(text->IsShown());
 }
 
 } // namespace

@@ -49,6 +49,12 @@ const char* const ENVELOPE_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
     </Tools>
     <StatusBar Graphic="missing.png"/>
   </ToolEnvelope>
+  <CapacityEnvelope>
+    <Tools>
+      <Item Type="TEXTCONTROL" ID="702"/>
+      <Item Type="TEXTCONTROL" ID="703"/>
+    </Tools>
+  </CapacityEnvelope>
   <FirstView>
     <Tools>
       <Item Type="TEXTCONTROL" Toolbar="TOP" ID="402"/>
