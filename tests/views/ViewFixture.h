@@ -5,7 +5,7 @@
 #include "core/AppEvents.h"
 #include "core/ContentList.h"
 #include "tests/common/TestSupport.h"
-#include "tests/ui/AssertCounter.h"
+#include "tests/ui/AssertRecorder.h"
 #include "tests/ui/SkinFixture.h"
 #include "views/ControlBase.h"
 #include "views/EnvelopeBase.h"
@@ -142,7 +142,7 @@ protected:
     {
         m_frame->Destroy();
         PumpEventsOnce();
-        for (const wxString& failure : AssertCounter::Failures())
+        for (const wxString& failure : AssertRecorder::Failures())
             ADD_FAILURE() << failure;
     }
 
@@ -185,7 +185,7 @@ protected:
     }
 
     ActiveEventLoop m_loop;
-    AssertCounter m_asserts;
+    AssertRecorder m_asserts;
     wxFrame* m_frame;
     std::vector<int> m_toggles;
     std::vector<int> m_frameButtons;
