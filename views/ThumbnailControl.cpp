@@ -72,8 +72,8 @@ ThumbnailControl::ThumbnailControl(wxWindow* parent, wxWindowID id, const wxPoin
     SetPublishStatus(false);
 
     AddNotifyItem(wxID_ANY, wxEVT_THUMBNAILS_LOADED, wxCommandEventHandler(ThumbnailControl::OnThumbnailsLoaded));
-    AddNotifyItem(ID_SIZE_SLIDER, wxEVT_VDSLIDER_CHANGED, wxEventHandler(ThumbnailControl::OnSizeSlider));
-    AddNotifyItem(ID_SIZE_SLIDER, wxEVT_VDSLIDER_THUMBTRACK, wxEventHandler(ThumbnailControl::OnSizeSlider));
+    AddNotifyItem(ID_SIZE_SLIDER, wxEVT_VDSLIDER_CHANGED, wxEventHandler(ThumbnailControl::OnSizeSliderEvent));
+    AddNotifyItem(ID_SIZE_SLIDER, wxEVT_VDSLIDER_THUMBTRACK, wxEventHandler(ThumbnailControl::OnSizeSliderEvent));
     AddNotifyItem(ID_ROTATE_LEFT, wxEVT_BUTTON, wxCommandEventHandler(ThumbnailControl::OnRotateLeft));
     AddNotifyItem(ID_ROTATE_RIGHT, wxEVT_BUTTON, wxCommandEventHandler(ThumbnailControl::OnRotateRight));
     AddNotifyItem(wxID_ANY, wxEVT_NODE_TRANSFER_FINISHED,
@@ -134,7 +134,7 @@ void ThumbnailControl::ReadSkin(const wxString& container)
     m_charHeight = dc.GetCharHeight();
 }
 
-const wxFont& ThumbnailControl::GetCaptionFont() const
+wxFont ThumbnailControl::GetCaptionFont() const
 {
     // Captions switched on by the settings while the skin names no font
     // use the window's.
@@ -372,15 +372,15 @@ void ThumbnailControl::DrawCaption(wxDC& dc, const wxString& title, int y, int h
 
 void ThumbnailControl::DrawItemFrame(wxDC& dc, const wxRect& rect, bool focused, bool selected)
 {
-    FillRectangle(dc, rect, m_backgroundColour.IsOk() ? m_backgroundColour : m_looks[STYLE_NORMAL].background);
+    FillRectangle(dc, rect, ControlBase::m_backgroundColour.IsOk() ? ControlBase::m_backgroundColour : m_looks[STYLE_NORMAL].background);
     const CellLook& look = m_looks[focused ? STYLE_FOCUSED : selected ? STYLE_SELECTED : STYLE_NORMAL];
-    const wxRect inner = rect.Deflate(m_margin);
+    const wxRect inner = wxRect(rect).Deflate(m_margin);
     DrawBitmapFrame(dc, inner.x, inner.y, inner.width, inner.height, look.frame, look.background);
 }
 
 void ThumbnailControl::FillUncovered(wxDC& dc, int drawnCount)
 {
-    const wxColour background = m_backgroundColour.IsOk() ? m_backgroundColour : m_looks[STYLE_NORMAL].background;
+    const wxColour background = ControlBase::m_backgroundColour.IsOk() ? ControlBase::m_backgroundColour : m_looks[STYLE_NORMAL].background;
     const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
     const wxSize client = GetClientSize();
     const wxRect view(origin, client);
@@ -690,9 +690,9 @@ void ThumbnailControl::OnThumbnailsLoaded(wxCommandEvent& event)
     RefreshWindow();
 }
 
-void ThumbnailControl::OnSizeSlider(VDSliderEvent& event)
+void ThumbnailControl::OnSizeSliderEvent(wxEvent& event)
 {
-    SetThumbSize(event.GetValue());
+    SetThumbSize(static_cast<VDSliderEvent&>(event).GetValue());
     RecalcLayout();
     RefreshWindow();
 }

@@ -19,7 +19,6 @@
 class ContentItem;
 class TimeLineFilterControl;
 class VDSlider;
-class VDSliderEvent;
 
 class ThumbnailControl : public wxScrolledWindow, public ControlBase
 {
@@ -87,7 +86,7 @@ private:
     };
 
     void ReadSkin(const wxString& container);
-    const wxFont& GetCaptionFont() const;
+    wxFont GetCaptionFont() const;
     void DrawItemFrame(wxDC& dc, const wxRect& rect, bool focused, bool selected);
     void DrawCaption(wxDC& dc, const wxString& title, int y, int height);
     void FillUncovered(wxDC& dc, int drawnCount);
@@ -109,7 +108,8 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnThumbnailsLoaded(wxCommandEvent& event);
-    void OnSizeSlider(VDSliderEvent& event);
+    // The slider's events arrive as the base type through the records.
+    void OnSizeSliderEvent(wxEvent& event);
     void OnRotateLeft(wxCommandEvent& event);
     void OnRotateRight(wxCommandEvent& event);
     void OnTransferFinished(wxCommandEvent& event);

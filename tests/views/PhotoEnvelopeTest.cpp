@@ -5,6 +5,7 @@
 
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
+#include "core/LibraryDatabase.h"
 #include "core/ThreadRegistry.h"
 #include "core/library/NodeDB.h"
 #include "tests/core/NodeFakes.h"
@@ -27,6 +28,9 @@
 #include <memory>
 
 namespace {
+
+// Read before any test's sandbox changes it.
+const wxString START_DATA_HOME = wxString(wxGetenv(wxS("XDG_DATA_HOME")));
 
 class ReadOnlyNode : public test::KindNode
 {
@@ -76,10 +80,10 @@ protected:
     ContentList* MakeLibrary(int count)
     {
         const wxString command = wxString::Format(
-            wxS("cd '%s' && for i in $(seq -w 1 %d); do convert -size 80x60 gradient:\"rgb($((i*8)),90,30)\"-navy "
+            wxS("cd '%s' && for i in $(seq -w 1 %d); do convert -size 80x60 gradient:\"rgb($(expr $i \\* 8),90,30)\"-navy "
                 "-quality 85 photo$i.jpg || exit 1; done"),
             m_media.Path(), count);
-        EXPECT_EQ(test::RunShell(command), 0);
+        EXPECT_EQ(test::RunShell(command), 0) << command;
         m_library = std::make_unique<NodeDB>();
         m_library->SetName(wxS("My Computer"));
         wxArrayString files;
@@ -98,20 +102,26 @@ protected:
     // and presses the button.
     void AnswerPrompt(int pick, int button)
     {
-        m_answer.Bind(wxEVT_TIMER, [pick, button](wxTimerEvent& event) {
-            for (wxWindow* window : wxTopLevelWindows) {
-                auto* prompt = wxDynamicCast(window, DlgDBDeletePrompt);
-                if (!prompt || !prompt->IsModal())
-                    continue;
-                static_cast<wxTimer&>(*event.GetEventObject()).Stop();
-                if (pick)
-                    static_cast<wxRadioButton*>(prompt->FindWindow(pick))->SetValue(true);
-                wxCommandEvent click(wxEVT_BUTTON, button);
-                prompt->GetEventHandler()->ProcessEvent(click);
-                return;
-            }
-        });
+        m_answer.Unbind(wxEVT_TIMER, &PhotoEnvelopeGui::OnAnswerTimer, this);
+        m_pick = pick;
+        m_button = button;
+        m_answer.Bind(wxEVT_TIMER, &PhotoEnvelopeGui::OnAnswerTimer, this);
         m_answer.Start(50);
+    }
+
+    void OnAnswerTimer(wxTimerEvent&)
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* prompt = wxDynamicCast(window, DlgDBDeletePrompt);
+            if (!prompt || !prompt->IsModal())
+                continue;
+            m_answer.Stop();
+            if (m_pick)
+                static_cast<wxRadioButton*>(prompt->FindWindow(m_pick))->SetValue(true);
+            wxCommandEvent click(wxEVT_BUTTON, m_button);
+            prompt->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
     }
 
     int LibraryRows() const
@@ -121,9 +131,27 @@ protected:
         return rows.NextRow() ? rows.GetInt(0) : -1;
     }
 
+    // The desktop's file layer keeps the data folder of the process's start
+    // (the test suite's own, set by the build), whatever the sandbox says.
+    static wxString TrashFolder() { return StartDataHome() + wxS("/Trash"); }
     static wxString TrashFile(const wxString& path)
     {
-        return test::HomeSandbox::DataHome() + wxS("/Trash/files/") + wxFileName(path).GetFullName();
+        return TrashFolder() + wxS("/files/") + wxFileName(path).GetFullName();
+    }
+    static const wxString& StartDataHome() { return START_DATA_HOME; }
+    // A fresh library of count photos shown in the envelope.
+    ContentList* ShowNewLibrary(int count)
+    {
+        m_paths.clear();
+        m_envelope->SetContent(nullptr);
+        m_library.reset();
+        wxRemoveFile(test::HomeSandbox::DataHome() + wxS("/ZoltTest/Trovanel.db"));
+        wxFileName::Rmdir(m_media.Path(), wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(m_media.Path());
+        ContentList* list = MakeLibrary(count);
+        m_envelope->SetContent(list);
+        PumpAll();
+        return list;
     }
 
     test::HomeSandbox m_sandbox;
@@ -134,11 +162,14 @@ protected:
     std::vector<wxString> m_paths;
     PhotoEnvelope* m_envelope = nullptr;
     wxTimer m_answer;
+    int m_pick = 0;
+    int m_button = wxID_OK;
 };
 
 TEST_F(PhotoEnvelopeGui, ThirtyLibraryPhotosShowAsAGridOfThumbnails)
 {
     ContentList* list = MakeLibrary(30);
+    ASSERT_EQ(list->GetCount(), 30);
     m_frame->SetClientSize(620, 460);
     m_frame->Show();
     m_envelope->SetContent(list);
@@ -154,7 +185,7 @@ TEST_F(PhotoEnvelopeGui, ThirtyLibraryPhotosShowAsAGridOfThumbnails)
         grid->Update();
         return list->GetItem(0)->HasThumbnail() && list->GetItem(grid->GetColumns())->HasThumbnail();
     }));
-    grid->Refresh(true);
+    grid->RefreshWindow();
     grid->Update();
     PumpAll();
 
@@ -169,13 +200,15 @@ TEST_F(PhotoEnvelopeGui, ThirtyLibraryPhotosShowAsAGridOfThumbnails)
     wxFileName::Mkdir(artefacts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(shot.SaveFile(artefacts + wxS("/photo_thumbnails.png"), wxBITMAP_TYPE_PNG));
 
-    // The middle of the first cell holds the first photo's gradient, navy at
-    // the bottom, not the white cell background.
+    // The 80 x 60 photos fill the 88-pixel box's width (88 x 66, from y 25):
+    // the first cell shows the gradient, navy at its bottom, where the cell's
+    // white background would be without the thumbnail.
     const wxImage image = shot.ConvertToImage();
     const int middle = 58;
     EXPECT_FALSE(image.GetRed(middle, middle) == 255 && image.GetGreen(middle, middle) == 255 &&
                  image.GetBlue(middle, middle) == 255);
-    EXPECT_GT(image.GetBlue(middle, 116 - 8 - 6 - 4), image.GetRed(middle, 116 - 8 - 6 - 4));
+    EXPECT_GT(image.GetBlue(middle, 88), image.GetRed(middle, 88));
+    EXPECT_EQ(image.GetRed(middle, 100), 255);
 }
 
 TEST_F(PhotoEnvelopeGui, TheToolsShownFollowTheNode)
@@ -217,18 +250,13 @@ TEST_F(PhotoEnvelopeGui, LibraryDeleteAsksWhetherTheFilesGoToo)
         {"library and computer", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_OK, true, true},
         {"cancel", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_CANCEL, false, false},
     };
+    // Never the user's own trash.
+    if (!StartDataHome().StartsWith(test::RuntimeDir().BeforeLast('/')))
+        GTEST_SKIP() << "the suite runs with a data folder of its own under the build";
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_paths.clear();
-        wxFileName::Rmdir(test::HomeSandbox::DataHome() + wxS("/Trash"), wxPATH_RMDIR_RECURSIVE);
-        m_envelope->SetContent(nullptr);
-        m_library.reset();
-        wxRemoveFile(test::HomeSandbox::DataHome() + wxS("/ZoltTest/Trovanel.db"));
-        wxFileName::Rmdir(m_media.Path(), wxPATH_RMDIR_RECURSIVE);
-        wxFileName::Mkdir(m_media.Path());
-        ContentList* list = MakeLibrary(3);
-        m_envelope->SetContent(list);
-        PumpAll();
+        wxFileName::Rmdir(TrashFolder(), wxPATH_RMDIR_RECURSIVE);
+        ContentList* list = ShowNewLibrary(3);
 
         // Ctrl+A and Delete on the grid reach the envelope's delete.
         ThumbnailControl* grid = m_envelope->GetThumbnailControl();
@@ -251,19 +279,17 @@ TEST_F(PhotoEnvelopeGui, LibraryDeleteAsksWhetherTheFilesGoToo)
         }
         EXPECT_TRUE(m_ui.messages.empty());
     }
-}
 
-TEST_F(PhotoEnvelopeGui, PhotosTheTrashRefusesStayInViewAndTheUserIsTold)
-{
-    ContentList* list = MakeLibrary(2);
-    m_envelope->SetContent(list);
-    PumpAll();
-    // No trash folder can be made where a file stands.
-    ASSERT_TRUE(test::WriteTextFile(test::HomeSandbox::DataHome() + wxS("/Trash"), wxS("not a folder")));
+    // Photos the trash refuses stay in view with their records, and the user
+    // is told. No trash folder can be made where a file stands.
+    ContentList* list = ShowNewLibrary(2);
+    wxFileName::Rmdir(TrashFolder(), wxPATH_RMDIR_RECURSIVE);
+    ASSERT_TRUE(test::WriteTextFile(TrashFolder(), wxS("not a folder")));
     list->SetAllSelected(true);
     AnswerPrompt(DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_OK);
     wxCommandEvent command(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
     m_envelope->GetEventHandler()->ProcessEvent(command);
+    wxRemoveFile(TrashFolder());
 
     EXPECT_EQ(list->GetCount(), 2);
     EXPECT_EQ(LibraryRows(), 2);

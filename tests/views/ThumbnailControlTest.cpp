@@ -27,6 +27,15 @@ public:
     ContentList* list = nullptr;
 };
 
+// A node whose loading state the test sets.
+class LoadingNode : public test::KindNode
+{
+public:
+    using KindNode::KindNode;
+    bool IsLoading() override { return loading; }
+    bool loading = false;
+};
+
 wxString SkinWithSizes(const wxString& sizes)
 {
     return wxS("<Skin><ThumbnailControl>") + sizes + wxS("</ThumbnailControl></Skin>");
@@ -91,7 +100,7 @@ protected:
         return selected;
     }
 
-    test::KindNode m_node{ZoltNode::KIND_LIBRARY | ZoltNode::KIND_DISK};
+    LoadingNode m_node{ZoltNode::KIND_LIBRARY | ZoltNode::KIND_DISK};
     std::unique_ptr<ContentList> m_list;
 };
 
@@ -219,6 +228,10 @@ TEST_F(ThumbnailControlGui, StatusTextNamesTheNodeTheCountAndTheCurrentPath)
     m_list->SetCurrent(-1);
     view->UpdateStatusText();
     EXPECT_EQ(view->GetStatusText(), wxS("Summer - My Computer, 30 photos"));
+
+    m_node.loading = true;
+    view->UpdateStatusText();
+    EXPECT_EQ(view->GetStatusText(), wxS("Summer - My Computer (Loading..), 30 photos"));
 }
 
 } // namespace
