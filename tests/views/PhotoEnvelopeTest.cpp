@@ -20,6 +20,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 #include <wx/wxsqlite3.h>
@@ -74,6 +75,9 @@ protected:
         m_envelope = new PhotoEnvelope(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 420));
         m_envelope->Activate();
     }
+    // What the code logs goes to the test's output, not to a box that would
+    // wait inside the prompt's modal run.
+    void TearDown() override { wxLog::SetActiveTarget(m_previousLog); }
 
     // count JPEGs made by ImageMagick, each a different gradient, in the
     // library; the library's photo list once its scan has read them.
@@ -145,7 +149,9 @@ protected:
         m_paths.clear();
         m_envelope->SetContent(nullptr);
         m_library.reset();
-        wxRemoveFile(test::HomeSandbox::DataHome() + wxS("/ZoltTest/Trovanel.db"));
+        const wxString database = test::HomeSandbox::DataHome() + wxS("/ZoltTest/Trovanel.db");
+        if (wxFileExists(database))
+            wxRemoveFile(database);
         wxFileName::Rmdir(m_media.Path(), wxPATH_RMDIR_RECURSIVE);
         wxFileName::Mkdir(m_media.Path());
         ContentList* list = MakeLibrary(count);
@@ -162,6 +168,8 @@ protected:
     std::vector<wxString> m_paths;
     PhotoEnvelope* m_envelope = nullptr;
     wxTimer m_answer;
+    wxLogStderr m_log;
+    wxLog* m_previousLog = wxLog::SetActiveTarget(&m_log);
     int m_pick = 0;
     int m_button = wxID_OK;
 };
