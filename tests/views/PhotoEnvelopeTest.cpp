@@ -1,0 +1,347 @@
+// The photo envelope over a real library: the grid of generated photos with
+// its thumbnails from the loader, the tools that follow the node, and
+// deleting from the library through the prompt (records only, or to the
+// trash) and from other nodes.
+
+#include "core/CIPhoto.h"
+#include "core/ContentList.h"
+#include "core/LibraryDatabase.h"
+#include "core/ThreadRegistry.h"
+#include "core/library/NodeDB.h"
+#include "tests/core/NodeFakes.h"
+#include "tests/views/ViewFixture.h"
+#include "ui/DlgDBDeletePrompt.h"
+#include "views/PhotoEnvelope.h"
+#include "views/ThumbnailControl.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+#include <wx/wxsqlite3.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Read before any test's sandbox changes it.
+const wxString START_DATA_HOME = wxString(wxGetenv(wxS("XDG_DATA_HOME")));
+
+class ReadOnlyNode : public test::KindNode
+{
+public:
+    using KindNode::KindNode;
+    bool IsReadOnly() override { return readOnly; }
+    bool readOnly = false;
+};
+
+// Tools as text fields, so every one has a window: edit, map, geotag,
+// slideshow, timeline, burn, get media, e-mail, print (ids less 5999).
+const char* const PHOTO_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Skin>
+  <PhotoEnvelope>
+    <Tools>
+      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="112"/>
+      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="108"/>
+      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="143"/>
+      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="115"/>
+      <Item Type="TEXTCONTROL" Toolbar="TOP" ID="107"/>
+      <Item Type="TEXTCONTROL" ID="116"/>
+      <Item Type="TEXTCONTROL" ID="111"/>
+      <Item Type="TEXTCONTROL" ID="113"/>
+      <Item Type="TEXTCONTROL" ID="114"/>
+    </Tools>
+  </PhotoEnvelope>
+  <ThumbnailControl>
+    <Sizes ThumbSize="100" BetweenThumbsMargin="8" ImageToFrameMargin="6"/>
+    <NormalBackground Red="255" Green="255" Blue="255"/>
+  </ThumbnailControl>
+</Skin>
+)";
+
+class PhotoEnvelopeGui : public test::EnvelopeFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::EnvelopeFixture::SetUp();
+        ASSERT_TRUE(LoadSkin(wxString::FromUTF8(PHOTO_SKIN)));
+        m_envelope = new PhotoEnvelope(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 420));
+        m_envelope->Activate();
+    }
+    // What the code logs goes to the test's output, not to a box that would
+    // wait inside the prompt's modal run.
+    void TearDown() override { wxLog::SetActiveTarget(m_previousLog); }
+
+    // count JPEGs made by ImageMagick, each a different gradient, in the
+    // library; the library's photo list once its scan has read them.
+    ContentList* MakeLibrary(int count)
+    {
+        const wxString command = wxString::Format(
+            wxS("cd '%s' && for i in $(seq -w 1 %d); do convert -size 80x60 gradient:\"rgb($(expr $i \\* 8),90,30)\"-navy "
+                "-quality 85 photo$i.jpg || exit 1; done"),
+            m_media.Path(), count);
+        EXPECT_EQ(test::RunShell(command), 0) << command;
+        m_library = std::make_unique<NodeDB>();
+        m_library->SetName(wxS("My Computer"));
+        wxArrayString files;
+        wxDir::GetAllFiles(m_media.Path(), &files, wxS("*.jpg"));
+        files.Sort();
+        for (const wxString& file : files) {
+            EXPECT_NE(m_library->AddPhotoFile(file, false), nullptr) << file;
+            m_paths.push_back(file);
+        }
+        ContentList* list = m_library->LoadPhotos(m_envelope);
+        EXPECT_TRUE(test::PumpUntil([&] { return list->GetCount() == count && !m_library->IsLoading(); }));
+        return list;
+    }
+
+    // Answers the delete prompt once it runs: picks the radio (0 for none)
+    // and presses the button.
+    void AnswerPrompt(int pick, int button)
+    {
+        m_answer.Unbind(wxEVT_TIMER, &PhotoEnvelopeGui::OnAnswerTimer, this);
+        m_pick = pick;
+        m_button = button;
+        m_answer.Bind(wxEVT_TIMER, &PhotoEnvelopeGui::OnAnswerTimer, this);
+        m_answer.Start(50);
+    }
+
+    void OnAnswerTimer(wxTimerEvent&)
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* prompt = wxDynamicCast(window, DlgDBDeletePrompt);
+            if (!prompt || !prompt->IsModal())
+                continue;
+            m_answer.Stop();
+            if (m_pick)
+                static_cast<wxRadioButton*>(prompt->FindWindow(m_pick))->SetValue(true);
+            wxCommandEvent click(wxEVT_BUTTON, m_button);
+            prompt->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+    }
+
+    int LibraryRows() const
+    {
+        wxSQLite3ResultSet rows =
+            m_library->GetDatabase()->GetConnection()->ExecuteQuery(wxS("SELECT count(*) FROM PICTURES"));
+        return rows.NextRow() ? rows.GetInt(0) : -1;
+    }
+
+    // The desktop's file layer keeps the data folder of the process's start
+    // (the test suite's own, set by the build), whatever the sandbox says.
+    static wxString TrashFolder() { return StartDataHome() + wxS("/Trash"); }
+    static wxString TrashFile(const wxString& path)
+    {
+        return TrashFolder() + wxS("/files/") + wxFileName(path).GetFullName();
+    }
+    static const wxString& StartDataHome() { return START_DATA_HOME; }
+    // A fresh library of count photos shown in the envelope.
+    ContentList* ShowNewLibrary(int count)
+    {
+        m_paths.clear();
+        m_envelope->SetContent(nullptr);
+        m_library.reset();
+        const wxString database = test::HomeSandbox::DataHome() + wxS("/ZoltTest/Trovanel.db");
+        if (wxFileExists(database))
+            wxRemoveFile(database);
+        wxFileName::Rmdir(m_media.Path(), wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(m_media.Path());
+        ContentList* list = MakeLibrary(count);
+        m_envelope->SetContent(list);
+        PumpAll();
+        return list;
+    }
+
+    test::HomeSandbox m_sandbox;
+    ThreadRegistry m_threads;
+    test::TempDir m_media;
+    test::RecordingUserInterface m_ui;
+    std::unique_ptr<NodeDB> m_library;
+    std::vector<wxString> m_paths;
+    PhotoEnvelope* m_envelope = nullptr;
+    wxTimer m_answer;
+    wxLogStderr m_log;
+    wxLog* m_previousLog = wxLog::SetActiveTarget(&m_log);
+    int m_pick = 0;
+    int m_button = wxID_OK;
+};
+
+TEST_F(PhotoEnvelopeGui, ThirtyLibraryPhotosShowAsAGridOfThumbnails)
+{
+    ContentList* list = MakeLibrary(30);
+    ASSERT_EQ(list->GetCount(), 30);
+    m_frame->SetClientSize(620, 460);
+    m_frame->Show();
+    m_envelope->SetContent(list);
+    PumpAll();
+    ThumbnailControl* grid = m_envelope->GetThumbnailControl();
+    ASSERT_TRUE(m_envelope->IsThumbnailViewActive());
+    EXPECT_EQ(grid->GetCellSize(), wxSize(116, 116));
+    EXPECT_EQ(grid->GetStatusText(), wxS("My Computer, 30 photos"));
+
+    // The loader delivers the cells on screen first; painting asks for them.
+    grid->Update();
+    ASSERT_TRUE(test::PumpUntil([&] {
+        grid->Update();
+        return list->GetItem(0)->HasThumbnail() && list->GetItem(grid->GetColumns())->HasThumbnail();
+    }));
+    grid->RefreshWindow();
+    grid->Update();
+    PumpAll();
+
+    const wxSize size = grid->GetClientSize();
+    wxBitmap shot(size);
+    {
+        wxMemoryDC memory(shot);
+        wxClientDC client(grid);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    }
+    const wxString artefacts = test::RuntimeDir() + wxS("/artefacts");
+    wxFileName::Mkdir(artefacts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(shot.SaveFile(artefacts + wxS("/photo_thumbnails.png"), wxBITMAP_TYPE_PNG));
+
+    // The 80 x 60 photos fill the 88-pixel box's width (88 x 66, from y 25):
+    // the first cell shows the gradient, navy at its bottom, where the cell's
+    // white background would be without the thumbnail.
+    const wxImage image = shot.ConvertToImage();
+    const int middle = 58;
+    EXPECT_FALSE(image.GetRed(middle, middle) == 255 && image.GetGreen(middle, middle) == 255 &&
+                 image.GetBlue(middle, middle) == 255);
+    EXPECT_GT(image.GetBlue(middle, 88), image.GetRed(middle, 88));
+    EXPECT_EQ(image.GetRed(middle, 100), 255);
+}
+
+TEST_F(PhotoEnvelopeGui, TheToolsShownFollowTheNode)
+{
+    // edit 6111, map 6107, geotag 6142, slideshow 6114, timeline 6106,
+    // burn 6115, get media 6110, e-mail 6112, print 6113
+    const int tools[] = {6111, 6107, 6142, 6114, 6106, 6115, 6110, 6112, 6113};
+    const std::map<unsigned, std::vector<bool>> shown = {
+        {ZoltNode::KIND_DISK, {true, true, true, true, true, false, true, true, true}},
+        {ZoltNode::KIND_INTERNET | ZoltNode::KIND_FLICKR, {false, false, false, false, false, false, true, true, true}},
+        {ZoltNode::KIND_BLANK_CD, {false, false, false, false, false, true, false, false, false}},
+    };
+    for (const auto& [kind, expected] : shown) {
+        test::KindNode node(kind);
+        ContentList list(&node);
+        m_envelope->SetContent(&list);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            wxWindow* tool = m_envelope->FindWindow(tools[i]);
+            ASSERT_NE(tool, nullptr) << tools[i];
+            EXPECT_EQ(tool->IsShown(), expected[i]) << "kind " << kind << " tool " << tools[i];
+        }
+        m_envelope->SetContent(nullptr);
+    }
+}
+
+struct DeleteCase
+{
+    const char* name;
+    int pick;
+    int button;
+    bool recordsGone;
+    bool filesInTrash;
+};
+
+TEST_F(PhotoEnvelopeGui, LibraryDeleteAsksWhetherTheFilesGoToo)
+{
+    const DeleteCase cases[] = {
+        {"default choice", 0, wxID_OK, true, false},
+        {"library and computer", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_OK, true, true},
+        {"cancel", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_CANCEL, false, false},
+    };
+    // Never the user's own trash.
+    if (!StartDataHome().StartsWith(test::RuntimeDir().BeforeLast('/')))
+        GTEST_SKIP() << "the suite runs with a data folder of its own under the build";
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(TrashFolder(), wxPATH_RMDIR_RECURSIVE);
+        ContentList* list = ShowNewLibrary(3);
+
+        // Ctrl+A and Delete on the grid reach the envelope's delete.
+        ThumbnailControl* grid = m_envelope->GetThumbnailControl();
+        wxKeyEvent selectAll(wxEVT_KEY_DOWN);
+        selectAll.m_keyCode = 'A';
+        selectAll.m_controlDown = true;
+        grid->GetEventHandler()->ProcessEvent(selectAll);
+        wxKeyEvent del(wxEVT_KEY_DOWN);
+        del.m_keyCode = WXK_DELETE;
+        AnswerPrompt(c.pick, c.button);
+        grid->GetEventHandler()->ProcessEvent(del);
+        PumpAll();
+        EXPECT_FALSE(m_answer.IsRunning());
+
+        EXPECT_EQ(list->GetCount(), c.recordsGone ? 0 : 3);
+        EXPECT_EQ(LibraryRows(), c.recordsGone ? 0 : 3);
+        for (const wxString& path : m_paths) {
+            EXPECT_EQ(wxFileExists(path), !c.filesInTrash) << path;
+            EXPECT_EQ(wxFileExists(TrashFile(path)), c.filesInTrash) << path;
+        }
+        EXPECT_TRUE(m_ui.messages.empty());
+    }
+
+    // Photos the trash refuses stay in view with their records, and the user
+    // is told. No trash folder can be made where a file stands.
+    ContentList* list = ShowNewLibrary(2);
+    wxFileName::Rmdir(TrashFolder(), wxPATH_RMDIR_RECURSIVE);
+    ASSERT_TRUE(test::WriteTextFile(TrashFolder(), wxS("not a folder")));
+    list->SetAllSelected(true);
+    AnswerPrompt(DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_OK);
+    wxCommandEvent command(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
+    m_envelope->GetEventHandler()->ProcessEvent(command);
+    wxRemoveFile(TrashFolder());
+
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(LibraryRows(), 2);
+    for (const wxString& path : m_paths)
+        EXPECT_TRUE(wxFileExists(path));
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Delete Error"));
+}
+
+TEST_F(PhotoEnvelopeGui, OtherNodesConfirmOrRefuse)
+{
+    struct Case
+    {
+        bool readOnly;
+        int reply;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        // Read-only nodes refuse with a message; the others confirm first.
+        {true, wxYES, "You can not delete photo(s) from Disc.",
+         "Delete Error"},
+        {false, wxNO, "Are you sure you want to delete 1 selected item(s) from your disk?",
+         "Confirm delete"},
+    };
+    for (const Case& c : cases) {
+        ReadOnlyNode node(ZoltNode::KIND_DISK);
+        node.readOnly = c.readOnly;
+        node.SetName(wxS("Disc"));
+        ContentList list(&node);
+        auto* photo = new CIPhoto(wxS("/photos/a.jpg"));
+        list.Add(photo, true);
+        photo->SetSelected(true);
+        m_envelope->SetContent(&list);
+        m_ui.messages.clear();
+        m_ui.messageReply = c.reply;
+        wxCommandEvent command(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
+        m_envelope->GetEventHandler()->ProcessEvent(command);
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].text, wxString::FromUTF8(c.text));
+        EXPECT_EQ(m_ui.messages[0].caption, wxString::FromUTF8(c.caption));
+        EXPECT_EQ(list.GetCount(), 1);
+        m_envelope->SetContent(nullptr);
+    }
+}
+
+} // namespace

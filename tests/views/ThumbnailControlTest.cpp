@@ -1,0 +1,237 @@
+// The thumbnail grid: its geometry from the skin, hits and selection by
+// mouse and keys (also under a date filter), the delete key, and the status
+// text it publishes.
+
+#include "core/CIPhoto.h"
+#include "core/ContentList.h"
+#include "tests/core/NodeFakes.h"
+#include "tests/views/ViewFixture.h"
+#include "views/ThumbnailControl.h"
+#include "views/TimeLineFilterControl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A date choice that lets only the even list indices through.
+class EvenFilter : public TimeLineFilterControl
+{
+public:
+    using TimeLineFilterControl::TimeLineFilterControl;
+    bool Matches(const ContentItem* item) const override
+    {
+        return list->IndexOf(item) % 2 == 0;
+    }
+    ContentList* list = nullptr;
+};
+
+// A node whose loading state the test sets.
+class LoadingNode : public test::KindNode
+{
+public:
+    using KindNode::KindNode;
+    bool IsLoading() override { return loading; }
+    bool loading = false;
+};
+
+wxString SkinWithSizes(const wxString& sizes)
+{
+    return wxS("<Skin><ThumbnailControl>") + sizes + wxS("</ThumbnailControl></Skin>");
+}
+
+class ThumbnailControlGui : public test::EnvelopeFixture
+{
+protected:
+    void SetUp() override { test::EnvelopeFixture::SetUp(); }
+
+    void MakeList(int count)
+    {
+        m_list = std::make_unique<ContentList>(&m_node);
+        m_list->SetMediaType(ContentItem::MEDIA_PHOTO);
+        for (int i = 0; i < count; ++i)
+            m_list->Add(new CIPhoto(wxString::Format(wxS("/photos/%02d.jpg"), i)), true);
+    }
+
+    // A view of the given client width over the list, shown and active.
+    ThumbnailControl* MakeView(int clientWidth, int clientHeight = 300)
+    {
+        auto* envelope = MakeEnvelope(wxS("BareEnvelope"), wxSize(600, 400));
+        auto* view = new ThumbnailControl(envelope, 6001, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
+                                          wxS("ThumbnailControl"));
+        view->SetClientSize(clientWidth, clientHeight);
+        view->SetTools(envelope->GetTopToolbar(), envelope->GetBottomToolbar(), envelope,
+                       wxEventHandler(EnvelopeBase::ForwardToView));
+        view->SetPublishStatus(true);
+        envelope->views.push_back(view);
+        envelope->SetContent(m_list.get());
+        envelope->Activate();
+        envelope->SetView(view);
+        return view;
+    }
+
+    static void Key(wxWindow* window, int code, bool control = false, bool shift = false)
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_controlDown = control;
+        key.m_shiftDown = shift;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
+
+    static void Mouse(wxWindow* window, wxEventType type, int x, int y, bool control = false)
+    {
+        wxMouseEvent mouse(type);
+        mouse.m_x = x;
+        mouse.m_y = y;
+        mouse.m_controlDown = control;
+        mouse.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(mouse);
+    }
+
+    std::vector<int> Selected() const
+    {
+        std::vector<int> selected;
+        for (int i = 0; i < m_list->GetCount(); ++i)
+            if (m_list->GetItem(i)->IsSelected())
+                selected.push_back(i);
+        return selected;
+    }
+
+    LoadingNode m_node{ZoltNode::KIND_LIBRARY | ZoltNode::KIND_DISK};
+    std::unique_ptr<ContentList> m_list;
+};
+
+struct SizesCase
+{
+    const char* sizes;
+    int thumb;
+    int cell;
+    int imageMargin;
+};
+
+TEST_F(ThumbnailControlGui, CellsFollowTheSkinsSizes)
+{
+    const SizesCase cases[] = {
+        {"", 160, 176, 8},
+        {R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8" ImageToFrameMargin="4"/>)", 100, 116, 4},
+        // A missing image margin reads as 0, not the default.
+        {R"(<Sizes ThumbSize="120px" BetweenThumbsMargin="3"/>)", 120, 126, 0},
+        // No size (or 0) would leave cells without width: the smallest size.
+        {R"(<Sizes BetweenThumbsMargin="2"/>)", ThumbnailControl::MIN_THUMB_SIZE,
+         ThumbnailControl::MIN_THUMB_SIZE + 4, 0},
+    };
+    for (const SizesCase& c : cases) {
+        ASSERT_TRUE(LoadSkin(SkinWithSizes(wxString::FromUTF8(c.sizes))));
+        auto* view = new ThumbnailControl(m_frame, wxID_ANY);
+        EXPECT_EQ(view->GetThumbSize(), c.thumb) << c.sizes;
+        EXPECT_EQ(view->GetCellSize(), wxSize(c.cell, c.cell)) << c.sizes;
+        EXPECT_EQ(view->GetImageMargin(), c.imageMargin) << c.sizes;
+        view->Destroy();
+    }
+}
+
+TEST_F(ThumbnailControlGui, ANarrowWindowShowsOneColumnAndArrowsMoveByOne)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxS(R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8"/>)"))));
+    MakeList(5);
+    ThumbnailControl* view = MakeView(80);
+    EXPECT_EQ(view->GetColumns(), 1);
+
+    m_list->SetCurrent(2);
+    Key(view, WXK_DOWN);
+    EXPECT_EQ(m_list->GetCurrent(), 3);
+    Key(view, WXK_UP);
+    Key(view, WXK_UP);
+    EXPECT_EQ(m_list->GetCurrent(), 1);
+    EXPECT_EQ(Selected(), std::vector<int>({1}));
+
+    view->SetClientSize(116 * 3 + 20, 300);
+    EXPECT_EQ(view->GetColumns(), 3);
+    Key(view, WXK_DOWN);
+    EXPECT_EQ(m_list->GetCurrent(), 4);
+}
+
+TEST_F(ThumbnailControlGui, ClicksHitCellsOnlyAndSelect)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxS(R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8"/>)"))));
+    MakeList(5);
+    ThumbnailControl* view = MakeView(116 * 2 + 50);
+    EXPECT_EQ(view->HitTest(wxPoint(120, 10)), 1);
+    EXPECT_EQ(view->HitTest(wxPoint(10, 120)), 2);
+    // Right of the last whole column, and past the last cell.
+    EXPECT_EQ(view->HitTest(wxPoint(116 * 2 + 10, 10)), wxNOT_FOUND);
+    EXPECT_EQ(view->HitTest(wxPoint(130, 240)), wxNOT_FOUND);
+
+    Mouse(view, wxEVT_LEFT_DOWN, 10, 10);
+    Mouse(view, wxEVT_LEFT_DOWN, 120, 120, true);
+    EXPECT_EQ(Selected(), std::vector<int>({0, 3}));
+    EXPECT_EQ(m_list->GetCurrent(), 3);
+
+    Mouse(view, wxEVT_LEFT_DOWN, 116 * 2 + 10, 10);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(m_list->GetCurrent(), -1);
+}
+
+TEST_F(ThumbnailControlGui, CtrlASelectsTheWholeListAlsoUnderADateFilter)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxString())));
+    MakeList(6);
+    ThumbnailControl* view = MakeView(400);
+    auto* filter = new EvenFilter(m_frame, wxID_ANY);
+    filter->list = m_list.get();
+    view->SetTimeLineFilter(filter);
+    EXPECT_EQ(view->GetVisibleCount(), 3);
+    EXPECT_EQ(view->PositionToIndex(2), 4);
+    EXPECT_EQ(view->IndexToPosition(4), 2);
+
+    Key(view, 'A', true);
+    EXPECT_EQ(Selected(), std::vector<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(view->CountSelectedVisible(), 3);
+}
+
+TEST_F(ThumbnailControlGui, DeleteAsksTheEnvelopeAndReturnOpensTheCurrentItem)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxString())));
+    MakeList(3);
+    ThumbnailControl* view = MakeView(400);
+    std::vector<int> menus;
+    std::vector<int> activated;
+    view->GetParent()->Bind(wxEVT_MENU, [&menus](wxCommandEvent& event) { menus.push_back(event.GetId()); });
+    view->GetParent()->Bind(wxEVT_CONTENT_ITEM_ACTIVATED,
+                            [&activated](wxCommandEvent& event) { activated.push_back(event.GetInt()); });
+
+    Key(view, WXK_DELETE);
+    Key(view, WXK_RETURN);
+    m_list->SetCurrent(2);
+    Key(view, WXK_RETURN);
+    PumpAll();
+    EXPECT_EQ(menus, std::vector<int>({6141}));
+    EXPECT_EQ(activated, std::vector<int>({2}));
+}
+
+TEST_F(ThumbnailControlGui, StatusTextNamesTheNodeTheCountAndTheCurrentPath)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxString())));
+    m_node.SetName(wxS("My Computer"));
+    MakeList(30);
+    ThumbnailControl* view = MakeView(400);
+    EXPECT_EQ(view->GetStatusText(), wxS("My Computer, 30 photos"));
+
+    m_list->SetCurrent(4);
+    view->UpdateStatusText();
+    EXPECT_EQ(view->GetStatusText(), wxS("My Computer, 30 photos Current: /photos/04.jpg"));
+
+    m_list->SetName(wxS("Summer"));
+    m_list->SetCurrent(-1);
+    view->UpdateStatusText();
+    EXPECT_EQ(view->GetStatusText(), wxS("Summer - My Computer, 30 photos"));
+
+    m_node.loading = true;
+    view->UpdateStatusText();
+    EXPECT_EQ(view->GetStatusText(), wxS("Summer - My Computer (Loading..), 30 photos"));
+}
+
+} // namespace

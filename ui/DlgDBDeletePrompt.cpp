@@ -1,0 +1,80 @@
+#include "ui/DlgDBDeletePrompt.h"
+
+#include "ui/VDBitmapSizer.h"
+#include "ui/XMLBitmapButton.h"
+#include "ui/XMLRadioButton.h"
+#include "ui/wxTrnspStaticText.h"
+
+#include <wx/intl.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(DlgDBDeletePrompt, VDDialogBase);
+
+wxBEGIN_EVENT_TABLE(DlgDBDeletePrompt, VDDialogBase)
+    EVT_PAINT(DlgDBDeletePrompt::OnPaint)
+    EVT_BUTTON(wxID_OK, DlgDBDeletePrompt::OnOK)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const wxChar* const BUTTON_BITMAP = wxS("dlg_btn_bottom.png");
+const wxChar* const TEXT_CONTAINER = wxS("Dialogs");
+
+} // namespace
+
+DlgDBDeletePrompt::DlgDBDeletePrompt(wxWindow* parent, wxWindowID id, const wxString& title,
+                                     const wxPoint& position, const wxSize& size, long style)
+{
+    Create(parent, id, title, position, size, style);
+}
+
+bool DlgDBDeletePrompt::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                               const wxSize& size, long style)
+{
+    VDDialogBase::Create(parent, id, title, position, size, style, wxS("dialog"));
+
+    auto* frame = new VDBitmapSizer(wxVERTICAL, this, TEXT_CONTAINER);
+    auto* inner = new VDBitmapSizer(wxVERTICAL, this, wxS("PhotoWizard"));
+    const wxString questionKey = wxS("Remove selected files from:");
+    inner->Add(new wxTrnspStaticText(this, wxID_ANY, questionKey, wxGetTranslation(questionKey), TEXT_CONTAINER,
+                                     wxDefaultPosition, wxDefaultSize, 0, wxS("staticText")),
+               0, wxALL, 5);
+    const wxString libraryKey = wxS("Library only");
+    m_libraryOnly = new XMLRadioButton(this, ID_LIBRARY_ONLY, libraryKey, wxGetTranslation(libraryKey), wxRB_GROUP,
+                                       TEXT_CONTAINER);
+    m_libraryOnly->SetValue(true);
+    inner->Add(m_libraryOnly, 0, wxALL, 5);
+    const wxString computerKey = wxS("Library and My Computer");
+    m_libraryAndComputer =
+        new XMLRadioButton(this, ID_LIBRARY_AND_COMPUTER, computerKey, wxGetTranslation(computerKey), 0,
+                           TEXT_CONTAINER);
+    inner->Add(m_libraryAndComputer, 0, wxALL, 5);
+    frame->Add(inner, 1, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new XMLBitmapButton(this, wxID_OK, BUTTON_BITMAP, wxS("OK"), _("OK"), wxS("Dialogs")));
+    buttons->Add(new XMLBitmapButton(this, wxID_CANCEL, BUTTON_BITMAP, wxS("Cancel"), _("Cancel"), wxS("Dialogs")),
+                 0, wxLEFT, 5);
+    frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+
+    SetSizer(frame);
+    frame->SetSizeHints(this);
+    Layout();
+    Centre(wxBOTH);
+    SetDefaultButtons(wxID_OK, wxID_CANCEL);
+    PushBitmapSizerHandlers(this);
+    return true;
+}
+
+void DlgDBDeletePrompt::OnPaint(wxPaintEvent& event)
+{
+    event.Skip();
+}
+
+void DlgDBDeletePrompt::OnOK(wxCommandEvent&)
+{
+    if (m_libraryOnly->GetValue())
+        m_choice = CHOICE_LIBRARY_ONLY;
+    else if (m_libraryAndComputer->GetValue())
+        m_choice = CHOICE_LIBRARY_AND_COMPUTER;
+    EndDialog(wxID_OK);
+}

@@ -1,0 +1,505 @@
+#include "views/PhotoEnvelope.h"
+
+#include "core/AppEvents.h"
+#include "core/CIPhoto.h"
+#include "core/ContentList.h"
+#include "core/ProgramFolders.h"
+#include "core/UserInterface.h"
+#include "core/ZoltNode.h"
+#include "core/library/NodeDB.h"
+#include "ui/AppState.h"
+#include "ui/DlgDBDeletePrompt.h"
+#include "ui/Toolbar.h"
+#include "ui/VDBitmapButton.h"
+#include "views/ThumbnailControl.h"
+#include "views/TimeLineFilterControl.h"
+#include "views/ViewFunctions.h"
+
+#include <wx/clipbrd.h>
+#include <wx/config.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const int ID_SHOW_SINGLE = 6100;
+const int ID_ROTATE_LEFT = 6102;
+const int ID_ROTATE_RIGHT = 6103;
+const int ID_SHOW_MAP = 6107;
+const int ID_GET_MEDIA = 6110;
+const int ID_EDIT = 6111;
+const int ID_EMAIL = 6112;
+const int ID_PRINT = 6113;
+const int ID_SLIDESHOW = 6114;
+const int ID_BURN = 6115;
+const int ID_COPY = 6129;
+const int ID_SHOW_DETAILS = 6134;
+const int ID_GEOTAG = 6142;
+const int ID_FRAME_MAKER = 6143;
+const int ID_PROPERTIES = 6157;
+const int ID_SEARCH_FIELD = 6158;
+const int ID_CLEAR_SEARCH = 6159;
+const int ID_SEARCH_GROUP = 6164;
+const int ID_DIARY = 6171;
+const int ID_STORY_BOOK = 6172;
+const int ID_SCRAPBOOK = 6170;
+const int ID_STICKERS = 6173;
+const int ID_ORDER_PRINTS = 6175;
+const int ID_SHOW_TITLES = 6176;
+const int ID_WALMART = 6709;
+
+const wxChar* const DISPLAY_TITLE_KEY = wxS("/PhotoPreferences/DisplayTitle");
+
+// The upload wizards the frame opens for each command.
+const std::map<int, const wxChar*>& VdgoCommands()
+{
+    static const std::map<int, const wxChar*> commands = {
+        {6145, wxS("VDGO:WIZFLIKR")},     {6146, wxS("VDGO:WIZFACEBOOK")},     {6147, wxS("VDGO:WIZPICASA")},
+        {6148, wxS("VDGO:WIZPHOTOBUCKET")}, {6166, wxS("VDGO:WIZMYSPACE")},  {6167, wxS("VDGO:WIZSHUTTERFLY")},
+        {6168, wxS("VDGO:WIZKODAK")},     {ID_WALMART, wxS("VDGO:WIZWALMART")}, {6711, wxS("VDGO:TWITPIC")},
+        {6712, wxS("VDGO:TWITGOO")},      {6714, wxS("VDGO:WIZTWITTER")},     {ID_ORDER_PRINTS, wxS("VDGO:WIZORDERPRINTS")},
+    };
+    return commands;
+}
+
+// The tools that open over the whole list.
+const std::map<int, PhotoToolServices::Tool>& ListTools()
+{
+    static const std::map<int, PhotoToolServices::Tool> tools = {
+        {ID_PROPERTIES, PhotoToolServices::TOOL_PROPERTIES}, {ID_FRAME_MAKER, PhotoToolServices::TOOL_FRAME_MAKER},
+        {ID_SCRAPBOOK, PhotoToolServices::TOOL_SCRAPBOOK},   {ID_STICKERS, PhotoToolServices::TOOL_STICKERS},
+        {ID_DIARY, PhotoToolServices::TOOL_DIARY},           {ID_STORY_BOOK, PhotoToolServices::TOOL_STORY_BOOK},
+    };
+    return tools;
+}
+
+void PostCommand(wxEvtHandler* target, wxEventType type, int id, const wxString& text = wxString())
+{
+    if (!target)
+        return;
+    auto* event = new wxCommandEvent(type, id);
+    event->SetString(text);
+    target->QueueEvent(event);
+}
+
+} // namespace
+
+wxIMPLEMENT_CLASS(PhotoEnvelope, EnvelopeBase);
+
+wxBEGIN_EVENT_TABLE(PhotoEnvelope, EnvelopeBase)
+    EVT_SIZE(PhotoEnvelope::OnSize)
+    EVT_COMMAND(wxID_ANY, wxEVT_TIMELINE_FILTER_CHANGED, PhotoEnvelope::OnTimelineChanged)
+    EVT_BUTTON(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnShowThumbnails)
+    EVT_BUTTON(ID_SHOW_TIMELINE, PhotoEnvelope::OnShowTimeline)
+    EVT_MENU(ID_SHOW_SINGLE, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(ID_SHOW_TIMELINE, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(ID_SHOW_MAP, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(ID_SHOW_DETAILS, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(ID_ROTATE_LEFT, PhotoEnvelope::OnForwardCommandToView)
+    EVT_MENU(ID_ROTATE_RIGHT, PhotoEnvelope::OnForwardCommandToView)
+    EVT_MENU(ID_SHOW_TITLES, PhotoEnvelope::OnForwardCommandToView)
+    EVT_BUTTON(ID_EDIT, PhotoEnvelope::OnOpenEditor)
+    EVT_MENU(ID_EDIT, PhotoEnvelope::OnOpenEditor)
+    EVT_BUTTON(ID_PRINT, PhotoEnvelope::OnOpenPrint)
+    EVT_MENU(ID_PRINT, PhotoEnvelope::OnOpenPrint)
+    EVT_BUTTON(ID_EMAIL, PhotoEnvelope::OnOpenEmail)
+    EVT_MENU(ID_EMAIL, PhotoEnvelope::OnOpenEmail)
+    EVT_BUTTON(ID_SLIDESHOW, PhotoEnvelope::OnStartSlideshow)
+    EVT_MENU(ID_SLIDESHOW, PhotoEnvelope::OnStartSlideshow)
+    EVT_BUTTON(ID_GEOTAG, PhotoEnvelope::OnOpenGeotag)
+    EVT_MENU(ID_GEOTAG, PhotoEnvelope::OnOpenGeotag)
+    EVT_BUTTON(ID_PROPERTIES, PhotoEnvelope::OnOpenListTool)
+    EVT_MENU(ID_PROPERTIES, PhotoEnvelope::OnOpenListTool)
+    EVT_BUTTON(ID_FRAME_MAKER, PhotoEnvelope::OnOpenListTool)
+    EVT_MENU(ID_FRAME_MAKER, PhotoEnvelope::OnOpenListTool)
+    EVT_BUTTON(ID_SCRAPBOOK, PhotoEnvelope::OnOpenListTool)
+    EVT_MENU(ID_SCRAPBOOK, PhotoEnvelope::OnOpenListTool)
+    EVT_BUTTON(ID_STICKERS, PhotoEnvelope::OnOpenListTool)
+    EVT_MENU(ID_STICKERS, PhotoEnvelope::OnOpenListTool)
+    EVT_BUTTON(ID_DIARY, PhotoEnvelope::OnOpenListTool)
+    EVT_MENU(ID_DIARY, PhotoEnvelope::OnOpenListTool)
+    EVT_BUTTON(ID_STORY_BOOK, PhotoEnvelope::OnOpenListTool)
+    EVT_MENU(ID_STORY_BOOK, PhotoEnvelope::OnOpenListTool)
+    EVT_MENU(ID_DELETE, PhotoEnvelope::OnDelete)
+    EVT_MENU(ID_COPY, PhotoEnvelope::OnCopyToClipboard)
+    EVT_UPDATE_UI(ID_COPY, PhotoEnvelope::OnUpdateCopy)
+    EVT_MENU(6145, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6146, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6147, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6148, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6166, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6167, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6168, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(ID_WALMART, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_BUTTON(ID_WALMART, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6711, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6712, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(6714, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_BUTTON(ID_ORDER_PRINTS, PhotoEnvelope::OnPostVdgoCommand)
+wxEND_EVENT_TABLE()
+
+PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                             long style, const wxString& name)
+{
+    if (!Create(parent, id, position, size, style, name))
+        return;
+    m_thumbnailControl = new ThumbnailControl(this, ID_THUMBNAIL_VIEW, wxDefaultPosition, wxDefaultSize,
+                                              wxVSCROLL | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
+                                              wxS("ThumbnailControl"));
+    m_timelineControl = new TimeLineFilterControl(this, ID_TIMELINE_BAR, wxDefaultPosition, wxDefaultSize,
+                                                  wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, wxS("TimelineControl"));
+    m_timelineControl->Hide();
+    m_thumbnailControl->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
+
+    m_thumbnailsTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_THUMBNAILS);
+    m_mapTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_MAP);
+    m_timelineTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_TIMELINE);
+    m_getMediaTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_GET_MEDIA);
+    m_editTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_EDIT);
+    m_emailTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_EMAIL);
+    m_printTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_PRINT);
+    m_slideshowTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SLIDESHOW);
+    m_burnTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_BURN);
+    m_geotagTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_GEOTAG);
+
+    if (FindToolWindow(m_thumbnailControl->GetTopTools(), ID_SEARCH_GROUP) ||
+        FindToolWindow(m_thumbnailControl->GetBottomTools(), ID_SEARCH_GROUP))
+        SetSearchTools(FindWindow(ID_SEARCH_FIELD), FindWindow(ID_CLEAR_SEARCH));
+
+    bool showTitles = false;
+    if (wxConfigBase::Get()->Read(DISPLAY_TITLE_KEY, &showTitles))
+        m_thumbnailControl->SetShowTitles(showTitles);
+    m_thumbnailControl->SetPublishStatus(true);
+}
+
+void PhotoEnvelope::SetContent(ContentList* list)
+{
+    if (m_thumbnailControl)
+        m_thumbnailControl->SetContentList(list);
+    EnvelopeBase::SetContent(list);
+    ZoltNode* node = list ? list->GetOwner() : nullptr;
+    if (!node)
+        return;
+    const bool web = (node->GetKindBits() & ZoltNode::KIND_INTERNET) != 0;
+    const bool blankDisc = (node->GetKindBits() & ZoltNode::KIND_BLANK_CD) != 0;
+    for (wxWindow* tool : {m_editTool, m_mapTool, m_geotagTool, m_slideshowTool, m_timelineTool})
+        ShowTool(tool, !web && !blankDisc);
+    ShowTool(m_burnTool, blankDisc);
+    for (wxWindow* tool : {m_getMediaTool, m_emailTool, m_printTool})
+        ShowTool(tool, !blankDisc);
+    LayoutToolbars();
+    // A new node or album comes up in the thumbnails; the end of a search
+    // keeps the view the user had.
+    if (!m_restoring)
+        PostCommand(GetEventHandler(), wxEVT_BUTTON, ID_SHOW_THUMBNAILS);
+}
+
+void PhotoEnvelope::SetContentList(ContentList* list)
+{
+    if (m_thumbnailControl)
+        m_thumbnailControl->SetContentList(list);
+    EnvelopeBase::SetContentList(list);
+    LayoutToolbars();
+}
+
+bool PhotoEnvelope::UpdateMenus()
+{
+    EnvelopeBase::UpdateMenus();
+    if (m_thumbnailControl)
+        m_thumbnailControl->UpdateMenus();
+    if (m_timelineControl)
+        m_timelineControl->Retranslate();
+    return false;
+}
+
+bool PhotoEnvelope::IsThumbnailViewActive() const
+{
+    return m_thumbnailControl && m_view == m_thumbnailControl;
+}
+
+bool PhotoEnvelope::IsShowingTitles() const
+{
+    return m_thumbnailControl && m_thumbnailControl->IsShowingTitles();
+}
+
+void PhotoEnvelope::ShowTool(wxWindow* tool, bool show)
+{
+    if (tool)
+        tool->Show(show);
+}
+
+void PhotoEnvelope::LayoutToolbars()
+{
+    for (Toolbar* bar : {m_bottomToolbar, m_topToolbar}) {
+        if (!bar)
+            continue;
+        bar->Layout();
+        bar->Refresh();
+    }
+}
+
+void PhotoEnvelope::ShowThumbnailView()
+{
+    if (!m_thumbnailControl || IsThumbnailViewActive())
+        return;
+    m_timelineControl->Hide();
+    m_thumbnailControl->SetTimeLineFilter(nullptr);
+    SetView(m_thumbnailControl);
+    const wxRect rect = GetViewRect(GetClientSize().x, GetClientSize().y);
+    m_thumbnailControl->PlaceInViewRect(rect.x, rect.y, rect.width, rect.height);
+    UpdateViewButtons();
+}
+
+void PhotoEnvelope::ShowTimelineView()
+{
+    if (!m_thumbnailControl)
+        return;
+    m_thumbnailControl->SetTimeLineFilter(m_timelineControl);
+    SetView(m_thumbnailControl);
+    if (m_timelineControl->NeedsRebuild())
+        m_thumbnailControl->RecalcLayout();
+    m_timelineControl->Show();
+    LayoutTimeline();
+    UpdateViewButtons();
+}
+
+void PhotoEnvelope::UpdateViewButtons()
+{
+    const bool filtered = m_thumbnailControl && m_thumbnailControl->GetTimeLineFilter();
+    if (auto* button = dynamic_cast<VDBitmapButton*>(m_thumbnailsTool))
+        button->SetSelected(IsThumbnailViewActive() && !filtered);
+    if (auto* button = dynamic_cast<VDBitmapButton*>(m_timelineTool))
+        button->SetSelected(IsThumbnailViewActive() && filtered);
+    if (auto* button = dynamic_cast<VDBitmapButton*>(m_mapTool))
+        button->SetSelected(false);
+}
+
+void PhotoEnvelope::LayoutTimeline()
+{
+    const wxRect rect = GetViewRect(GetClientSize().x, GetClientSize().y);
+    m_thumbnailControl->PlaceInViewRect(rect.x, rect.y, rect.width, rect.height);
+    m_timelineControl->SetSize(rect.x, rect.y, rect.width, m_timelineControl->GetPreferredHeight());
+}
+
+void PhotoEnvelope::OnSize(wxSizeEvent& event)
+{
+    // The base lays the tool bars and the status bar out.
+    event.Skip();
+    if (m_thumbnailControl)
+        LayoutTimeline();
+}
+
+void PhotoEnvelope::OnTimelineChanged(wxCommandEvent&)
+{
+    if (m_thumbnailControl)
+        m_thumbnailControl->SetTimeLineFilter(m_timelineControl);
+}
+
+void PhotoEnvelope::OnShowThumbnails(wxCommandEvent&)
+{
+    ShowThumbnailView();
+}
+
+void PhotoEnvelope::OnShowTimeline(wxCommandEvent&)
+{
+    ShowTimelineView();
+}
+
+void PhotoEnvelope::OnViewMenu(wxCommandEvent& event)
+{
+    // The frame switches to managing photos first, then the view changes.
+    auto* manage = new wxCommandEvent(wxEVT_VDGO_COMMAND, GetId());
+    manage->SetString(wxS("VDGO:MANAGEPHOTOS"));
+    if (wxWindow* parent = GetParent())
+        parent->GetEventHandler()->QueueEvent(manage);
+    else
+        delete manage;
+    PostCommand(GetEventHandler(), wxEVT_BUTTON, event.GetId());
+}
+
+void PhotoEnvelope::OnForwardCommandToView(wxCommandEvent& event)
+{
+    if (m_viewWindow)
+        PostCommand(m_viewWindow->GetEventHandler(), wxEVT_BUTTON, event.GetId());
+}
+
+void PhotoEnvelope::EnsureCurrent()
+{
+    if (m_contentList && m_contentList->GetCurrent() < 0 && m_contentList->GetCount() > 0)
+        m_contentList->SetCurrent(0);
+}
+
+ContentList* PhotoEnvelope::GetSelectedOrNothing() const
+{
+    return m_contentList && m_contentList->CountSelected(ContentItem::MEDIA_PHOTO) > 0 ? m_contentList : nullptr;
+}
+
+void PhotoEnvelope::OpenTool(PhotoToolServices::Tool tool, ContentList* list)
+{
+    if (PhotoToolServices* tools = GetPhotoToolServices())
+        tools->OpenTool(tool, list, this);
+}
+
+void PhotoEnvelope::OnOpenEditor(wxCommandEvent&)
+{
+    if (!m_contentList || m_contentList->GetCount() == 0) {
+        wxLogError(_("Please, select album with photos."));
+        return;
+    }
+    EnsureCurrent();
+    OpenTool(PhotoToolServices::TOOL_EDITOR, m_contentList);
+}
+
+void PhotoEnvelope::OnOpenPrint(wxCommandEvent&)
+{
+    EnsureCurrent();
+    OpenTool(PhotoToolServices::TOOL_PRINT, GetSelectedOrNothing());
+}
+
+void PhotoEnvelope::OnOpenEmail(wxCommandEvent&)
+{
+    EnsureCurrent();
+    OpenTool(PhotoToolServices::TOOL_EMAIL, GetSelectedOrNothing());
+}
+
+void PhotoEnvelope::OnStartSlideshow(wxCommandEvent&)
+{
+    TimeLineFilterControl* filter = m_thumbnailControl ? m_thumbnailControl->GetTimeLineFilter() : nullptr;
+    if (!filter || !m_contentList) {
+        OpenTool(PhotoToolServices::TOOL_SLIDESHOW, m_contentList);
+        return;
+    }
+    // The photos the bar lets through, in the bar's order; the slideshow
+    // keeps its own copy.
+    ContentList shown(m_contentList->GetOwner());
+    shown.SetOwnsItems(false);
+    const int count = m_contentList->GetCount();
+    for (int position = 0; position < count; ++position) {
+        const int index = filter->GetFilteredIndex(position);
+        if (index == -1)
+            break;
+        shown.Append(m_contentList->GetItem(index), false);
+    }
+    OpenTool(PhotoToolServices::TOOL_SLIDESHOW, &shown);
+}
+
+void PhotoEnvelope::OnOpenGeotag(wxCommandEvent&)
+{
+    if (!IsInternetAvailable()) {
+        ShowMessageBox(_("You must be connected to internet to run this wizard"), _("No internet connection."),
+                       wxOK, this);
+        return;
+    }
+    wxBusyCursor busy;
+    OpenTool(PhotoToolServices::TOOL_GEOTAG, m_contentList);
+}
+
+void PhotoEnvelope::OnOpenListTool(wxCommandEvent& event)
+{
+    const auto found = ListTools().find(event.GetId());
+    if (found != ListTools().end())
+        OpenTool(found->second, m_contentList);
+}
+
+void PhotoEnvelope::OnPostVdgoCommand(wxCommandEvent& event)
+{
+    const auto found = VdgoCommands().find(event.GetId());
+    if (found != VdgoCommands().end() && GetParent())
+        PostCommand(GetParent()->GetEventHandler(), wxEVT_VDGO_COMMAND, GetId(), found->second);
+}
+
+void PhotoEnvelope::OnDelete(wxCommandEvent&)
+{
+    DeleteSelected();
+}
+
+void PhotoEnvelope::DeleteSelected()
+{
+    ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
+    const AppState* state = GetAppState();
+    if (!node || (state && state->GetToolWindowCount() > 0))
+        return;
+    if (!node->CanDeleteItems()) {
+        ShowMessageBox(wxString::Format(_("You can not delete photo(s) from %s."), wxGetTranslation(node->GetName())),
+                       _("Delete Error"), wxOK, this);
+        return;
+    }
+    const bool album = m_contentList->GetAlbumFlag() != 0;
+    int choice = DlgDBDeletePrompt::CHOICE_NONE;
+    if ((node->GetKindBits() & ZoltNode::KIND_LIBRARY) && !album) {
+        DlgDBDeletePrompt prompt(this, ID_DELETE_PROMPT, _("Remove media from your system"), wxDefaultPosition,
+                                 wxSize(330, 240),
+                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+        if (prompt.ShowModal() != wxID_OK)
+            return;
+        choice = prompt.GetChoice();
+    } else {
+        const wxString text = album ? _("Remove Photo(s) from Album?")
+                                    : wxString::Format(node->GetDeleteConfirmText(),
+                                                       m_contentList->CountSelected(ContentItem::MEDIA_PHOTO));
+        if (ShowMessageBox(text, _("Confirm delete"), wxYES_NO, this) != wxYES)
+            return;
+    }
+
+    int refused = 0;
+    {
+        wxBusyCursor busy;
+        refused = DeleteItems(choice);
+    }
+    if (refused > 0)
+        ShowMessageBox(wxString::Format(_("%d photo(s) could not be deleted and were kept."), refused),
+                       _("Delete Error"), wxOK, this);
+    RefreshContent();
+}
+
+int PhotoEnvelope::DeleteItems(int libraryChoice)
+{
+    ZoltNode* node = m_contentList->GetOwner();
+    const bool album = m_contentList->GetAlbumFlag() != 0;
+    auto* library = dynamic_cast<NodeDB*>(node);
+    int refused = 0;
+    for (int i = m_contentList->GetCount() - 1; i >= 0; --i) {
+        ContentItem* item = m_contentList->GetItem(i);
+        if (!item || !item->IsSelected())
+            continue;
+        const wxString path = item->GetPath();
+        bool done = false;
+        if (album)
+            done = node->RemoveFromPhotoAlbum(m_contentList->GetName(), path);
+        else if (library && libraryChoice == DlgDBDeletePrompt::CHOICE_LIBRARY_ONLY)
+            done = library->DeletePhotoRecord(path);
+        else
+            done = node->DeletePhoto(path);
+        // A photo the node kept stays in view, so nothing looks gone that
+        // is still there.
+        if (done)
+            RemoveItem(item);
+        else
+            ++refused;
+    }
+    return refused;
+}
+
+void PhotoEnvelope::OnCopyToClipboard(wxCommandEvent&)
+{
+    auto* photo = m_contentList ? dynamic_cast<CIPhoto*>(m_contentList->GetItem(m_contentList->GetCurrent()))
+                                : nullptr;
+    if (!photo)
+        return;
+    photo->LoadFullImage();
+    const wxImage* image = photo->GetFullImage();
+    if (!image || !image->IsOk() || !wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(*image)));
+    wxTheClipboard->Close();
+}
+
+void PhotoEnvelope::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+    event.Enable(m_contentList && m_contentList->GetCurrent() >= 0);
+}

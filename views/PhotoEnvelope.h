@@ -1,0 +1,96 @@
+#pragma once
+// The content area of photos: shows the list of the selected node or album
+// in the thumbnail grid, or in the same grid filtered by the date bar (the
+// timeline view), and owns the photo commands of the skin's tools and menus:
+// switching views, deleting, copying to the clipboard, opening the photo
+// tools and posting the upload wizards' "VDGO:" words to the frame. The
+// tools shown follow the node of the list (web services and blank discs
+// hide some). GUI thread.
+
+#include "core/PhotoToolServices.h"
+#include "views/EnvelopeBase.h"
+
+class ThumbnailControl;
+class TimeLineFilterControl;
+class wxUpdateUIEvent;
+
+class PhotoEnvelope : public EnvelopeBase
+{
+public:
+    // Window ids of the views and the commands the views send here.
+    enum
+    {
+        ID_THUMBNAIL_VIEW = 6001,
+        ID_TIMELINE_BAR = 6008,
+        ID_DELETE_PROMPT = 6027,
+        ID_SHOW_THUMBNAILS = 6101,
+        ID_SHOW_TIMELINE = 6106,
+        ID_DELETE = 6141
+    };
+
+    // When the base cannot be created only the base part is built.
+    PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxS("PhotoEnvelope"));
+
+    void SetContent(ContentList* list) override;
+    void SetContentList(ContentList* list) override;
+    bool UpdateMenus() override;
+
+    // Also in the timeline view.
+    bool IsThumbnailViewActive() const;
+    bool IsShowingTitles() const;
+
+    ThumbnailControl* GetThumbnailControl() const { return m_thumbnailControl; }
+    TimeLineFilterControl* GetTimelineControl() const { return m_timelineControl; }
+
+private:
+    void ShowThumbnailView();
+    void ShowTimelineView();
+    void UpdateViewButtons();
+    void LayoutTimeline();
+    void LayoutToolbars();
+    // Shows the window when it exists.
+    void ShowTool(wxWindow* tool, bool show);
+    void DeleteSelected();
+    // The selected photos the node took, removed from the shown list; the
+    // count of those it refused.
+    int DeleteItems(int libraryChoice);
+    void OpenTool(PhotoToolServices::Tool tool, ContentList* list);
+    // Makes the first photo current when none is.
+    void EnsureCurrent();
+    // The list when a photo is selected, else none.
+    ContentList* GetSelectedOrNothing() const;
+
+    void OnSize(wxSizeEvent& event);
+    void OnTimelineChanged(wxCommandEvent& event);
+    void OnShowThumbnails(wxCommandEvent& event);
+    void OnShowTimeline(wxCommandEvent& event);
+    void OnViewMenu(wxCommandEvent& event);
+    void OnForwardCommandToView(wxCommandEvent& event);
+    void OnOpenEditor(wxCommandEvent& event);
+    void OnOpenPrint(wxCommandEvent& event);
+    void OnOpenEmail(wxCommandEvent& event);
+    void OnStartSlideshow(wxCommandEvent& event);
+    void OnOpenGeotag(wxCommandEvent& event);
+    void OnOpenListTool(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnCopyToClipboard(wxCommandEvent& event);
+    void OnUpdateCopy(wxUpdateUIEvent& event);
+    void OnPostVdgoCommand(wxCommandEvent& event);
+
+    ThumbnailControl* m_thumbnailControl = nullptr;
+    TimeLineFilterControl* m_timelineControl = nullptr;
+    wxWindow* m_thumbnailsTool = nullptr;
+    wxWindow* m_mapTool = nullptr;
+    wxWindow* m_timelineTool = nullptr;
+    wxWindow* m_getMediaTool = nullptr;
+    wxWindow* m_editTool = nullptr;
+    wxWindow* m_emailTool = nullptr;
+    wxWindow* m_printTool = nullptr;
+    wxWindow* m_slideshowTool = nullptr;
+    wxWindow* m_burnTool = nullptr;
+    wxWindow* m_geotagTool = nullptr;
+
+    wxDECLARE_CLASS(PhotoEnvelope);
+    wxDECLARE_EVENT_TABLE();
+};
