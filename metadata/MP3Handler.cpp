@@ -860,6 +860,8 @@ uint32_t MP3Handler::FindFirstAudioFrame(uint32_t start)
 {
     if (!OpenInput())
         return 0;
+    // The bytes of an ID3v1 tag are never audio, whatever they look like.
+    const int64_t audioEnd = InputLength() - (m_hasId3v1 ? 128 : 0);
     std::vector<uint8_t> block(65536);
     uint32_t found = 0;
     for (int64_t offset = start; found == 0;) {
@@ -868,7 +870,7 @@ uint32_t MP3Handler::FindFirstAudioFrame(uint32_t start)
         const uint32_t got = ReadInput(uint32_t(block.size()), block.data());
         if (got < block.size() && !InputAtEnd())
             return CloseInput() && false;
-        for (uint32_t i = 0; i + 4 <= got; ++i) {
+        for (uint32_t i = 0; i + 4 <= got && offset + i + 4 <= audioEnd; ++i) {
             if (MpegFrameHeader::IsFrameHeader(ReadBE32(&block[i]))) {
                 found = uint32_t(offset + i);
                 break;

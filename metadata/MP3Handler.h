@@ -123,6 +123,8 @@ private:
     bool BuildTag();
 
     // ---- MPEG audio ----
+    // The first MPEG frame header at or after start and before any ID3v1
+    // tag; 0 when there is none.
     uint32_t FindFirstAudioFrame(uint32_t start);
     enum class Resync { kFailed, kFrame, kEndOfAudio };
     Resync ResyncToFrame(int lastFrameLength, int64_t fileLength);
