@@ -646,7 +646,10 @@ bool MP3Handler::Save(const wchar_t* target)
         int64_t end = -1;
         if (dropId3v1) {
             const int64_t length = InputLength();
-            if (length < 128)
+            // An ID3v1 tag that starts inside the ID3v2 tag leaves no telling
+            // where the audio is: nothing is written rather than a file
+            // without it.
+            if (length < 128 || length - 128 < int64_t(audioFrom))
                 return false;
             end = length - 128;
         }
