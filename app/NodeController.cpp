@@ -7,7 +7,7 @@
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 #include "core/MenuManager.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgCreateAlbum.h"

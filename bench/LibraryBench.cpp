@@ -7,7 +7,7 @@
 #include "core/LibraryDatabase.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 #include "devices/import/ImportCounts.h"
 #include "devices/import/MediaImportThread.h"
 #include "tests/core/Sandbox.h"

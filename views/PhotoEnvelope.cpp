@@ -6,7 +6,7 @@
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 #include "ui/AppState.h"
 #include "ui/DlgDBDeletePrompt.h"
 #include "ui/Toolbar.h"

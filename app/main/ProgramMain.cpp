@@ -3,7 +3,7 @@
 
 #include "app/NodeController.h"
 #include "app/ZoltApp.h"
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
 

@@ -7,7 +7,7 @@
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "core/XmlFunctions.h"
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 #include "devices/disk/PlainFolder.h"
 #include "devices/import/ImportCounts.h"
 #include "platform/KnownFolders.h"

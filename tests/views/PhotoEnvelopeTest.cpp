@@ -7,7 +7,7 @@
 #include "core/ContentList.h"
 #include "core/LibraryDatabase.h"
 #include "core/ThreadRegistry.h"
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/views/ViewFixture.h"
 #include "ui/DlgDBDeletePrompt.h"

@@ -1,10 +1,10 @@
-#include "core/tables/DBAlbums.h"
+#include "library/DBAlbums.h"
 
 #include "core/CISong.h"
 #include "core/CIVideo.h"
-#include "core/tables/DBMusicTable.h"
-#include "core/tables/DBPictureTable.h"
-#include "core/tables/DBVideoTable.h"
+#include "library/DBMusicTable.h"
+#include "library/DBPictureTable.h"
+#include "library/DBVideoTable.h"
 
 #include <wx/wxsqlite3.h>
 

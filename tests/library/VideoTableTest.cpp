@@ -2,9 +2,9 @@
 // the media fixtures and a thumbnail that ffmpeg grabs from one of them.
 
 #include "core/CIVideo.h"
-#include "core/tables/DBAlbums.h"
-#include "core/tables/DBVideoTable.h"
-#include "tests/core/tables/TablesFixture.h"
+#include "library/DBAlbums.h"
+#include "library/DBVideoTable.h"
+#include "tests/library/TablesFixture.h"
 
 #include <wx/ffile.h>
 #include <wx/image.h>

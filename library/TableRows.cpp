@@ -1,4 +1,4 @@
-#include "core/tables/TableRows.h"
+#include "library/TableRows.h"
 
 #include <wx/wxsqlite3.h>
 

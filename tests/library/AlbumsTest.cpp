@@ -1,10 +1,10 @@
 // Photo albums, video albums and playlists over a copy of the installed
 // template.
 
-#include "core/tables/DBAlbums.h"
-#include "core/tables/DBPictureTable.h"
-#include "tests/core/tables/MediaRows.h"
-#include "tests/core/tables/TablesFixture.h"
+#include "library/DBAlbums.h"
+#include "library/DBPictureTable.h"
+#include "tests/library/MediaRows.h"
+#include "tests/library/TablesFixture.h"
 
 namespace {
 

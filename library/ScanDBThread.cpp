@@ -1,10 +1,10 @@
-#include "core/library/ScanDBThread.h"
+#include "library/ScanDBThread.h"
 
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/ThreadRegistry.h"
-#include "core/library/NodeDB.h"
-#include "core/tables/DBPictureTable.h"
+#include "library/NodeDB.h"
+#include "library/DBPictureTable.h"
 
 namespace {
 

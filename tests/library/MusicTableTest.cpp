@@ -2,9 +2,9 @@
 // the media fixtures.
 
 #include "core/CISong.h"
-#include "core/tables/DBAlbums.h"
-#include "core/tables/DBMusicTable.h"
-#include "tests/core/tables/TablesFixture.h"
+#include "library/DBAlbums.h"
+#include "library/DBMusicTable.h"
+#include "tests/library/TablesFixture.h"
 
 
 namespace {

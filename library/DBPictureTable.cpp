@@ -1,9 +1,9 @@
-#include "core/tables/DBPictureTable.h"
+#include "library/DBPictureTable.h"
 
 #include "core/CIPhoto.h"
-#include "core/tables/DBAlbums.h"
-#include "core/tables/TableFiles.h"
-#include "core/tables/TableRows.h"
+#include "library/DBAlbums.h"
+#include "library/TableFiles.h"
+#include "library/TableRows.h"
 #include "metadata/PhotoMetadata.h"
 
 #include <wx/filename.h>

@@ -1,4 +1,4 @@
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 
 #include "core/CIPhoto.h"
 #include "core/CISong.h"
@@ -9,11 +9,11 @@
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
 #include "core/TextUtils.h"
-#include "core/library/ScanDBThread.h"
-#include "core/tables/DBAlbums.h"
-#include "core/tables/DBMusicTable.h"
-#include "core/tables/DBPictureTable.h"
-#include "core/tables/DBVideoTable.h"
+#include "library/ScanDBThread.h"
+#include "library/DBAlbums.h"
+#include "library/DBMusicTable.h"
+#include "library/DBPictureTable.h"
+#include "library/DBVideoTable.h"
 
 #include <wx/intl.h>
 

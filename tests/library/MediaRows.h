@@ -4,8 +4,8 @@
 
 #include "core/CISong.h"
 #include "core/CIVideo.h"
-#include "core/tables/DBMusicTable.h"
-#include "core/tables/DBVideoTable.h"
+#include "library/DBMusicTable.h"
+#include "library/DBVideoTable.h"
 
 namespace test {
 

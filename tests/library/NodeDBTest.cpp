@@ -10,7 +10,7 @@
 #include "core/DBMusicArt.h"
 #include "core/DBMusicColumns.h"
 #include "core/ThreadRegistry.h"
-#include "core/library/NodeDB.h"
+#include "library/NodeDB.h"
 #include "tests/core/LibraryFixture.h"
 #include "tests/devices/disk/TopWindowNotices.h"
 

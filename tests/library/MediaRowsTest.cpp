@@ -1,8 +1,8 @@
 // What the video and the music table do alike: file lengths, edits of small
 // files, id-only reads and refused inserts.
 
-#include "tests/core/tables/MediaRows.h"
-#include "tests/core/tables/TablesFixture.h"
+#include "tests/library/MediaRows.h"
+#include "tests/library/TablesFixture.h"
 
 #include <climits>
 #include <memory>

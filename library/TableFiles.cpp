@@ -1,4 +1,4 @@
-#include "core/tables/TableFiles.h"
+#include "library/TableFiles.h"
 
 #include <wx/file.h>
 #include <wx/log.h>

@@ -1,9 +1,9 @@
-#include "core/tables/DBVideoTable.h"
+#include "library/DBVideoTable.h"
 
 #include "core/CIVideo.h"
-#include "core/tables/DBAlbums.h"
-#include "core/tables/TableFiles.h"
-#include "core/tables/TableRows.h"
+#include "library/DBAlbums.h"
+#include "library/TableFiles.h"
+#include "library/TableRows.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>

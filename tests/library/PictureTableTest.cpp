@@ -1,9 +1,9 @@
 // The photo table over a copy of the installed template, with JPEGs made by
 // ImageMagick and dated by exiftool.
 
-#include "core/tables/DBAlbums.h"
-#include "core/tables/DBPictureTable.h"
-#include "tests/core/tables/TablesFixture.h"
+#include "library/DBAlbums.h"
+#include "library/DBPictureTable.h"
+#include "tests/library/TablesFixture.h"
 
 #include <wx/filename.h>
 

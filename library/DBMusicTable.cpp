@@ -1,10 +1,10 @@
-#include "core/tables/DBMusicTable.h"
+#include "library/DBMusicTable.h"
 
 #include "core/CISong.h"
 #include "core/TextUtils.h"
-#include "core/tables/DBAlbums.h"
-#include "core/tables/TableFiles.h"
-#include "core/tables/TableRows.h"
+#include "library/DBAlbums.h"
+#include "library/TableFiles.h"
+#include "library/TableRows.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
