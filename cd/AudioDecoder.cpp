@@ -20,16 +20,17 @@ namespace {
 // One packet's samples rarely exceed this; the buffer grows when they do.
 constexpr size_t SAMPLE_BUFFER_BYTES = 786432;
 
-struct FrameDeleter
-{
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter
-{
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
 } // namespace
+
+void AudioDecoder::FrameDeleter::operator()(AVFrame* frame) const
+{
+    av_frame_free(&frame);
+}
+
+void AudioDecoder::PacketDeleter::operator()(AVPacket* packet) const
+{
+    av_packet_free(&packet);
+}
 
 AudioDecoder::AudioDecoder() = default;
 
@@ -108,6 +109,10 @@ bool AudioDecoder::DecodeStream(int seconds, ProgressCallback* progress, bool sh
         progress->Start(static_cast<int>(total), _("Decoding").wc_str());
 
     m_samples.reserve(SAMPLE_BUFFER_BYTES);
+    m_frame.reset(av_frame_alloc());
+    m_packet.reset(av_packet_alloc());
+    if (!m_frame || !m_packet)
+        return false;
     m_endOfInput = false;
     bool result = true;
     uint64_t decoded = 0;
@@ -126,6 +131,8 @@ bool AudioDecoder::DecodeStream(int seconds, ProgressCallback* progress, bool sh
             break;
     }
     m_samples = std::vector<uint8_t>();
+    m_frame.reset();
+    m_packet.reset();
 
     if (decoded == 0)
         result = false;
@@ -139,22 +146,20 @@ bool AudioDecoder::DecodeStream(int seconds, ProgressCallback* progress, bool sh
 bool AudioDecoder::DecodePacket(SampleConverter& converter)
 {
     m_samples.clear();
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    if (!frame || !packet)
-        return false;
+    AVFrame* frame = m_frame.get();
+    AVPacket* packet = m_packet.get();
     for (;;) {
         // Frames the decoder already holds come first.
-        while (avcodec_receive_frame(m_audioDecoder, frame.get()) == 0) {
+        while (avcodec_receive_frame(m_audioDecoder, frame) == 0) {
             converter.Convert(frame->extended_data, frame->nb_samples, m_samples);
-            av_frame_unref(frame.get());
+            av_frame_unref(frame);
         }
         if (!m_samples.empty())
             return true;
         if (m_endOfInput)
             return converter.Flush(m_samples) && !m_samples.empty();
 
-        const int read = av_read_frame(m_container, packet.get());
+        const int read = av_read_frame(m_container, packet);
         if (read < 0) {
             // The end of the file (or a cut in it): drain the decoder.
             m_endOfInput = true;
@@ -162,8 +167,8 @@ bool AudioDecoder::DecodePacket(SampleConverter& converter)
             continue;
         }
         if (packet->stream_index == m_audioStream)
-            avcodec_send_packet(m_audioDecoder, packet.get());  // a broken packet is skipped
-        av_packet_unref(packet.get());
+            avcodec_send_packet(m_audioDecoder, packet);  // a broken packet is skipped
+        av_packet_unref(packet);
     }
 }
 

@@ -12,8 +12,11 @@
 #include "metadata/WaveBuffer.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+struct AVFrame;
+struct AVPacket;
 class ProgressCallback;
 class SampleConverter;
 class VDThread;
@@ -52,9 +55,21 @@ private:
     bool DecodePacket(SampleConverter& converter);
     bool IsCancelSourceStopping() const;
 
+    struct FrameDeleter
+    {
+        void operator()(AVFrame* frame) const;
+    };
+    struct PacketDeleter
+    {
+        void operator()(AVPacket* packet) const;
+    };
+
     ProgressCallback* m_progress = nullptr;
     WaveBuffer m_wave;
     std::vector<uint8_t> m_samples;  // the last packet's samples
+    // Allocated once per decode.
+    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
+    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
     bool m_endOfInput = false;
     int m_outputRate = 0;
     int m_outputChannels = 0;
