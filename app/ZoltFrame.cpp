@@ -16,7 +16,7 @@
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
-#include "views/EnvelopeBase.h"
+#include "views/PhotoEnvelope.h"
 
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -81,6 +81,8 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_VIDEOS, ZoltFrame::OnImportMedia)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_MUSIC, ZoltFrame::OnImportMedia)
     EVT_COMMAND(wxID_ANY, wxEVT_MEDIA_IMPORT_DONE, ZoltFrame::OnMediaImportDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_CONTENT_LIST_UPDATED, ZoltFrame::OnContentListUpdated)
+    EVT_COMMAND(wxID_ANY, wxEVT_GET_MEDIA_ITEMS, ZoltFrame::OnGetMediaItems)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -203,12 +205,24 @@ void ZoltFrame::BuildLayout(const ControlsDocument& skin)
     m_mainRowSizer->Add(m_treeColumnSizer, 0, wxEXPAND);
 
     const long envelopeStyle = wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE;
-    AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton, ID_PHOTO_ENVELOPE, envelopeStyle,
-                wxS("PhotoEnvelope"));
-    AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton, ID_VIDEO_ENVELOPE, 0,
-                wxS("VideoEnvelope"));
-    AddEnvelope(m_musicEnvelope, ContentItem::MEDIA_MUSIC, m_musicTypeButton, ID_MUSIC_ENVELOPE, envelopeStyle,
-                wxS("MusicEnvelope"));
+    if (m_photoTypeButton) {
+        m_photoEnvelope = new PhotoEnvelope(this, ID_PHOTO_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
+                                            wxS("PhotoEnvelope"));
+        AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton);
+    }
+    // Videos and music show their lists in the base until their own
+    // envelopes exist.
+    if (m_videoTypeButton) {
+        m_videoEnvelope = new EnvelopeBase;
+        m_videoEnvelope->Create(this, ID_VIDEO_ENVELOPE, wxDefaultPosition, wxDefaultSize, 0, wxS("VideoEnvelope"));
+        AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton);
+    }
+    if (m_musicTypeButton) {
+        m_musicEnvelope = new EnvelopeBase;
+        m_musicEnvelope->Create(this, ID_MUSIC_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
+                                wxS("MusicEnvelope"));
+        AddEnvelope(m_musicEnvelope, ContentItem::MEDIA_MUSIC, m_musicTypeButton);
+    }
 
     frameSizer->Add(m_mainRowSizer, 1, wxEXPAND);
     if (m_homePage)
@@ -250,13 +264,8 @@ void ZoltFrame::AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin)
     sizer->Add(new wxStaticBitmap(this, ID_LOGO, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap")));
 }
 
-void ZoltFrame::AddEnvelope(EnvelopeBase*& envelope, int mediaType, VDBitmapButton* button, wxWindowID id,
-                            long style, const wxString& name)
+void ZoltFrame::AddEnvelope(EnvelopeBase* envelope, int mediaType, VDBitmapButton* button)
 {
-    if (!button)
-        return;
-    envelope = new EnvelopeBase;
-    envelope->Create(this, id, wxDefaultPosition, wxDefaultSize, style, name);
     m_mainRowSizer->Add(envelope, 1, wxEXPAND);
     if (NodeController* controller = GetNodeController())
         controller->AddView(mediaType, button, envelope);
@@ -298,6 +307,18 @@ void ZoltFrame::OnMediaImportDone(wxCommandEvent&)
 {
     if (NodeController* controller = GetNodeController())
         controller->OnImportScanDone();
+}
+
+void ZoltFrame::OnContentListUpdated(wxCommandEvent& event)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->RefreshCurrentView(event.GetInt(), static_cast<ZoltNode*>(event.GetClientData()));
+}
+
+void ZoltFrame::OnGetMediaItems(wxCommandEvent& event)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->RefreshCurrentView(0, static_cast<ZoltNode*>(event.GetClientData()));
 }
 
 void ZoltFrame::CloseSplash()
@@ -373,13 +394,23 @@ void ZoltFrame::UpdateModeButtons(int mode)
 
 void ZoltFrame::OnMenuCommand(wxCommandEvent& event)
 {
+    // A command the view did not take travels up its parents back to this
+    // frame, which already had its turn: it ends here.
+    if (&event == m_routedCommand)
+        return;
     // The frame's own entries come first; the rest belong to the view that
     // put the menu on the bar.
     if (SearchEventTable(const_cast<wxEventTable&>(sm_eventTable), event))
         return;
     MenuManager* menus = GetMenuManagerInstance();
-    if (wxEvtHandler* handler = menus ? menus->GetHandler(event.GetId()) : nullptr)
-        handler->ProcessEvent(event);
+    wxEvtHandler* handler = menus ? menus->GetHandler(event.GetId()) : nullptr;
+    if (!handler)
+        return;
+    // A handler may run a nested event loop that routes another command.
+    wxEvent* const outer = m_routedCommand;
+    m_routedCommand = &event;
+    handler->ProcessEvent(event);
+    m_routedCommand = outer;
 }
 
 void ZoltFrame::OnPaint(wxPaintEvent& event)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
+#include <wx/menu.h>
 #include <wx/weakref.h>
 #include <wx/xml/xml.h>
 
@@ -119,7 +120,7 @@ TEST_F(ZoltFrameGui, ShippedSkinBuildsTheTitledFrameWithTreeHomePageAndLogo)
     const Expected expected[] = {{ZoltFrame::ID_NODE_TREE, "NodeTree", "NodeTree", false},
                                  {ZoltFrame::ID_HOME_PAGE, "HomePage", "HomePage", true},
                                  {ZoltFrame::ID_LOGO, "wxStaticBitmap", "staticBitmap", false},
-                                 {ZoltFrame::ID_PHOTO_ENVELOPE, "EnvelopeBase", "PhotoEnvelope", false},
+                                 {ZoltFrame::ID_PHOTO_ENVELOPE, "PhotoEnvelope", "PhotoEnvelope", false},
                                  {ZoltFrame::ID_VIDEO_ENVELOPE, "EnvelopeBase", "VideoEnvelope", false},
                                  {ZoltFrame::ID_MUSIC_ENVELOPE, "EnvelopeBase", "MusicEnvelope", false}};
     for (const Expected& e : expected) {
@@ -218,6 +219,33 @@ TEST_F(ZoltFrameGui, MediaTypeToolsSwitchToTheLibraryFirst)
         for (const auto& envelope : envelopes)
             EXPECT_EQ(IsShown(m_frame->FindWindow(envelope.second)), envelope.first == tool.second)
                 << tool.first << " " << envelope.second;
+    }
+}
+
+TEST_F(ZoltFrameGui, AViewMenuCommandNobodyTakesReachesTheViewOnceAndEnds)
+{
+    Open();
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    for (int mediaType : {ContentItem::MEDIA_PHOTO, ContentItem::MEDIA_VIDEO, ContentItem::MEDIA_MUSIC}) {
+        m_controller.SetMediaType(mediaType);
+        EnvelopeBase* envelope = m_controller.GetCurrentEnvelope();
+        ASSERT_TRUE(envelope);
+        const int id = 7999;
+        auto* menu = new wxMenu;
+        menu->Append(id, wxS("Nothing"));
+        m_menus.AddMenu(menu, wxS("Test"), envelope);
+        int reached = 0;
+        auto count = [&reached](wxCommandEvent& event) {
+            ++reached;
+            event.Skip();
+        };
+        envelope->Bind(wxEVT_MENU, count, id);
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(m_frame);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        EXPECT_EQ(reached, 1) << mediaType;
+        envelope->Unbind(wxEVT_MENU, count, id);
+        m_menus.RemoveMenu(wxS("Test"), true);
     }
 }
 
