@@ -11,14 +11,18 @@
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
+#include "core/ProgramFolders.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgImportMedia.h"
+#include "platform/FolderWindow.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
+#include "ui/WebBrowserFrame.h"
 #include "views/PhotoEnvelope.h"
 
 #include <wx/config.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -43,6 +47,25 @@ int MediaTypeOfTool(int id)
     default:
         return 0;
     }
+}
+
+// The file of that name in the folder, compared without regard to case since
+// the command words reach the frame upper-cased; empty when there is none.
+wxString FindFileNoCase(const wxString& folder, const wxString& name)
+{
+    wxLogNull quiet;
+    wxDir dir(folder);
+    wxString file;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&file, wxString(), wxDIR_FILES); more; more = dir.GetNext(&file))
+        if (file.CmpNoCase(name) == 0)
+            return JoinPath(folder, file);
+    return wxString();
+}
+
+// A page name from a page's link may name nothing outside the html folder.
+bool IsPlainFileName(const wxString& name)
+{
+    return !name.empty() && name.find_first_of(wxS("/\\")) == wxString::npos && !name.Contains(wxS(".."));
 }
 
 VDBitmapButton* FindToolButton(const ToolItemList& tools, int id)
@@ -81,6 +104,7 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_VIDEOS, ZoltFrame::OnImportMedia)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_MUSIC, ZoltFrame::OnImportMedia)
     EVT_COMMAND(wxID_ANY, wxEVT_MEDIA_IMPORT_DONE, ZoltFrame::OnMediaImportDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_VDGO_COMMAND, ZoltFrame::OnVdgoCommand)
     EVT_COMMAND(wxID_ANY, wxEVT_CONTENT_LIST_UPDATED, ZoltFrame::OnContentListUpdated)
     EVT_COMMAND(wxID_ANY, wxEVT_GET_MEDIA_ITEMS, ZoltFrame::OnGetMediaItems)
 wxEND_EVENT_TABLE()
@@ -307,6 +331,70 @@ void ZoltFrame::OnMediaImportDone(wxCommandEvent&)
 {
     if (NodeController* controller = GetNodeController())
         controller->OnImportScanDone();
+}
+
+void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
+{
+    const wxString word = event.GetString().Upper();
+    NodeController* controller = GetNodeController();
+    if (word == wxS("VDGO:MANAGEPHOTOS") || word == wxS("VDGO:MANAGEVIDEOS")) {
+        SetMode(ID_LIBRARY);
+        if (controller)
+            controller->SetMediaType(word == wxS("VDGO:MANAGEPHOTOS") ? ContentItem::MEDIA_PHOTO
+                                                                      : ContentItem::MEDIA_VIDEO);
+    } else if (word == wxS("VDGO:SITEBROWSER")) {
+        SetMode(ID_SITE_BROWSER);
+    } else if (word == wxS("VDGO:GETPHOTOS")) {
+        wxCommandEvent import(wxEVT_BUTTON, ID_IMPORT_MEDIA);
+        OnImportMedia(import);
+    } else if (word.StartsWith(wxS("VDGO:HTML"))) {
+        OpenHtmlPage(word);
+    } else if (word == wxS("VDGO:RECORDINGS")) {
+        OpenRecordingsFolder();
+    }
+}
+
+void ZoltFrame::OpenHtmlPage(const wxString& commandText)
+{
+    const wxArrayString pieces = wxSplit(commandText, wxS(':'), wxS('\0'));
+    if (pieces.size() < 3 || !IsPlainFileName(pieces[2]))
+        return;
+    long width = -1;
+    long height = -1;
+    if (pieces.size() > 3 && !pieces[3].ToLong(&width))
+        width = -1;
+    if (pieces.size() > 4 && !pieces[4].ToLong(&height))
+        height = -1;
+    const GraphicsFolder* graphics = GetGraphicsFolderInstance();
+    const wxString html = JoinPath(GetGraphicsFolder(), wxS("html"));
+    wxString path;
+    if (graphics && !graphics->GetLanguage().empty())
+        path = FindFileNoCase(JoinPath(html, graphics->GetLanguage()), pieces[2]);
+    if (path.empty())
+        path = FindFileNoCase(html, pieces[2]);
+    if (path.empty()) {
+        wxLogDebug("No page %s in %s", pieces[2], html);
+        return;
+    }
+    const wxSize size(width > 0 ? int(width) : wxDefaultCoord, height > 0 ? int(height) : wxDefaultCoord);
+    auto* page = new WebBrowserFrame(this, wxID_ANY, wxString(), wxDefaultPosition, size,
+                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+    page->LoadUrl(wxS("file://") + path);
+    page->Show();
+}
+
+void ZoltFrame::OpenRecordingsFolder()
+{
+    const wxString music = GetMyMusicFolder();
+    if (music.empty())
+        return;
+    const wxString folder = JoinPath(music, wxTheApp->GetAppName());
+    {
+        wxLogNull quiet;
+        if (!wxFileName::DirExists(folder))
+            wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
+    }
+    platform::OpenFolderWindow(wxFileName::DirExists(folder) ? folder : music);
 }
 
 void ZoltFrame::OnContentListUpdated(wxCommandEvent& event)

@@ -93,6 +93,15 @@ private:
     void OnFullViewToggled(wxCommandEvent& event);
     void OnImportMedia(wxCommandEvent& event);
     void OnMediaImportDone(wxCommandEvent& event);
+    // The "VDGO:" words of the home page that lead into the program; the
+    // others do nothing yet.
+    void OnVdgoCommand(wxCommandEvent& event);
+    // "VDGO:HTML:page:width:height": the page of the skin's html folder in a
+    // window of its own.
+    void OpenHtmlPage(const wxString& commandText);
+    // The program's folder in the user's music folder, made when missing, or
+    // the music folder itself.
+    void OpenRecordingsFolder();
     // A node's list grew or was read: the current view shows it again.
     void OnContentListUpdated(wxCommandEvent& event);
     void OnGetMediaItems(wxCommandEvent& event);

@@ -2,6 +2,7 @@
 #include "app/NodeController.h"
 #include "app/NodeTree.h"
 #include "app/ZoltFrame.h"
+#include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
@@ -15,6 +16,7 @@
 #include "tests/core/Sandbox.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/ControlsDocument.h"
+#include "ui/WebBrowserFrame.h"
 #include "views/EnvelopeBase.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,57 @@ TEST_F(ZoltFrameGui, AViewMenuCommandNobodyTakesReachesTheViewOnceAndEnds)
         envelope->Unbind(wxEVT_MENU, count, id);
         m_menus.RemoveMenu(wxS("Test"), true);
     }
+}
+
+TEST_F(ZoltFrameGui, HomePageWordsLeadIntoTheLibraryInAnyCase)
+{
+    const std::pair<const char*, int> cases[] = {{"VDGO:MANAGEPHOTOS", ContentItem::MEDIA_PHOTO},
+                                                 {"vdgo:manageVideos", ContentItem::MEDIA_VIDEO},
+                                                 {"Vdgo:ManagePhotos", ContentItem::MEDIA_PHOTO}};
+    Open();
+    for (const auto& c : cases) {
+        m_frame->SetMode(ZoltFrame::ID_HOME);
+        wxCommandEvent word(wxEVT_VDGO_COMMAND);
+        word.SetString(c.first);
+        m_frame->GetEventHandler()->ProcessEvent(word);
+        EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_LIBRARY) << c.first;
+        EXPECT_EQ(m_controller.GetMediaType(), c.second) << c.first;
+    }
+    // Words of tools not built yet change nothing.
+    m_frame->SetMode(ZoltFrame::ID_HOME);
+    for (const char* word : {"VDGO:SLIDESHOW", "VDGO:MOVIEMAKER", "VDGO:NOSUCHWORD", "VDGO:"}) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(word);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_HOME) << word;
+    }
+}
+
+TEST_F(ZoltFrameGui, HtmlWordOpensThePageOfTheHtmlFolderOnly)
+{
+    Open();
+    auto pageWindows = [] {
+        std::vector<WebBrowserFrame*> pages;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* page = dynamic_cast<WebBrowserFrame*>(window))
+                pages.push_back(page);
+        return pages;
+    };
+    // The shipped page is named in lower case; the word arrives upper-cased.
+    for (const char* word : {"VDGO:HTML:../html/credits.html:300:200", "VDGO:HTML:/etc/passwd:300:200",
+                             "VDGO:HTML:..:300:200", "VDGO:HTML:nosuchpage.html:300:200", "VDGO:HTML"}) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(word);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_TRUE(pageWindows().empty()) << word;
+    }
+    wxCommandEvent event(wxEVT_VDGO_COMMAND);
+    event.SetString(wxS("vdgo:html:Credits.html:300:200"));
+    m_frame->GetEventHandler()->ProcessEvent(event);
+    const auto pages = pageWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->GetSize(), wxSize(300, 200));
+    pages[0]->Destroy();
 }
 
 TEST_F(ZoltFrameGui, FullViewHidesTheTreeColumnAndUnchecksItsMenuItem)
