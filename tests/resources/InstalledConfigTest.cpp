@@ -9,6 +9,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/textfile.h>
 
 #include <memory>
 #include <set>
@@ -22,6 +23,24 @@ std::unique_ptr<wxFileConfig> OpenInstalled()
     const wxString path = test::RuntimeDir() + "/Config.txt";
     EXPECT_TRUE(wxFileName::FileExists(path)) << path;
     return std::make_unique<wxFileConfig>(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+}
+
+TEST(InstalledConfig, NamesEachEntryOnceInItsGroup)
+{
+    // The file reader warns the user at start-up about a repeated entry.
+    wxTextFile file(test::RuntimeDir() + "/Config.txt");
+    ASSERT_TRUE(file.Open());
+    wxString group;
+    std::set<wxString> seen;
+    for (wxString line = file.GetFirstLine(); !file.Eof(); line = file.GetNextLine()) {
+        if (line.StartsWith("[")) {
+            group = line;
+            continue;
+        }
+        const wxString key = line.BeforeFirst('=');
+        if (line.Contains("="))
+            EXPECT_TRUE(seen.insert(group + key).second) << group << " " << key;
+    }
 }
 
 TEST(InstalledConfig, HoldsTheShippedSettings)
