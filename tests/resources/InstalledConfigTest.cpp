@@ -32,7 +32,8 @@ TEST(InstalledConfig, NamesEachEntryOnceInItsGroup)
     ASSERT_TRUE(file.Open());
     wxString group;
     std::set<wxString> seen;
-    for (wxString line = file.GetFirstLine(); !file.Eof(); line = file.GetNextLine()) {
+    for (size_t n = 0; n < file.GetLineCount(); ++n) {
+        const wxString& line = file[n];
         if (line.StartsWith("[")) {
             group = line;
             continue;
