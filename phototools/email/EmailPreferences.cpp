@@ -35,27 +35,25 @@ void EmailPreferences::Load()
     }
 }
 
-bool EmailPreferences::SaveClientDefault()
+bool EmailPreferences::SaveDefault(bool isWebmail, const wxString& description)
 {
     wxConfigBase* config = wxConfigBase::Get();
     if (!config || !config->Write(kPreferencesGroup + wxS("/EmailDefaultsSet"), true) ||
-        !config->Write(kPreferencesGroup + wxS("/IsWebmail"), false))
+        !config->Write(kPreferencesGroup + wxS("/IsWebmail"), isWebmail) ||
+        (isWebmail && !config->Write(kPreferencesGroup + wxS("/WebmailProvider"), description)))
         return false;
     defaultsSet = true;
-    webmail = false;
+    webmail = isWebmail;
     config->Flush();
     return true;
 }
 
+bool EmailPreferences::SaveClientDefault()
+{
+    return SaveDefault(false, wxString());
+}
+
 bool EmailPreferences::SaveWebmailDefault(const wxString& description)
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config || !config->Write(kPreferencesGroup + wxS("/EmailDefaultsSet"), true) ||
-        !config->Write(kPreferencesGroup + wxS("/IsWebmail"), true) ||
-        !config->Write(kPreferencesGroup + wxS("/WebmailProvider"), description))
-        return false;
-    defaultsSet = true;
-    webmail = true;
-    config->Flush();
-    return true;
+    return SaveDefault(true, description);
 }

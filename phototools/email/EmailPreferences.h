@@ -20,4 +20,7 @@ public:
     bool webmail = false;
     wxString webmailProvider;
     EmailProvider provider;
+
+private:
+    bool SaveDefault(bool isWebmail, const wxString& description);
 };
