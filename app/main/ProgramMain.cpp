@@ -6,6 +6,7 @@
 #include "library/NodeDB.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
+#include "platform/X11Window.h"
 
 #include <wx/init.h>
 
@@ -49,5 +50,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 1;
     }
+    // The playback engines draw video into X windows.
+    platform::PreferX11Display();
     return wxEntry(argc, argv);
 }

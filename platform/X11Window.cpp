@@ -1,0 +1,28 @@
+#include "platform/X11Window.h"
+
+#include <wx/window.h>
+
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+void PreferX11Display()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        gdk_set_allowed_backends("x11");
+}
+
+unsigned long GetX11WindowId(const wxWindow* window)
+{
+    GdkWindow* drawing = window ? window->GTKGetDrawingWindow() : nullptr;
+    if (!drawing || !GDK_IS_X11_WINDOW(drawing))
+        return 0;
+    // Asking for the id turns a client-side child window into a native one.
+    return GDK_WINDOW_XID(drawing);
+}
+
+} // namespace platform

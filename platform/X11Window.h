@@ -1,0 +1,18 @@
+#pragma once
+// Native X11 windows for the playback engines, which draw video into a window
+// they are given by its X id (libvlc, GStreamer's video sinks).
+//
+// Callers may rely on: PreferX11Display, called before the toolkit starts,
+// makes a Wayland session run the program through XWayland and leaves any
+// other session as it is; GetX11WindowId gives the id of a realized window's
+// own drawing area, made a native X window if it was not one, or 0 when the
+// window is not realized yet or the display is not X11. GUI thread.
+
+class wxWindow;
+
+namespace platform {
+
+void PreferX11Display();
+unsigned long GetX11WindowId(const wxWindow* window);
+
+} // namespace platform
