@@ -44,20 +44,13 @@ bool wxVLCBackend::CreateControl(wxControl* control, wxWindow* parent, wxWindowI
         if (!m_player->AttachEvent(&wxVLCBackend::OnVLCEvent, type, this))
             break;
     m_player->SetErrorHook(&wxVLCBackend::LogVLCError);
-    // Realizing the window anew (a Reparent does) gives it a new X id.
-    m_ctrl->Bind(wxEVT_CREATE, [this](wxWindowCreateEvent& event) {
-        if (event.GetWindow() == m_ctrl)
-            GiveWindow();
-        event.Skip();
+    // Realizing the window anew (a Reparent does) gives it a new X id. The
+    // player goes when the control is destroyed, after which its window is
+    // never realized again.
+    platform::WatchX11WindowId(m_ctrl, [player = m_player.get()](unsigned long xwindow) {
+        player->SetWindow(xwindow);
     });
-    GiveWindow();
     return true;
-}
-
-void wxVLCBackend::GiveWindow()
-{
-    if (const unsigned long xwindow = platform::GetX11WindowId(m_ctrl))
-        m_player->SetWindow(xwindow);
 }
 
 void wxVLCBackend::LogVLCError(const char* message)

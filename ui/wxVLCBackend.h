@@ -56,7 +56,6 @@ public:
 private:
     // Set media, then queue the loaded notification.
     bool Loaded(bool ok);
-    void GiveWindow();
 
     static void OnVLCEvent(const libvlc_event_t* event, void* backend);
     static void LogVLCError(const char* message);

@@ -3,6 +3,7 @@
 // of engine 1 unplayable.
 
 #include "tests/ui/PlaybackSupport.h"
+#include "tests/ui/SkinFixture.h"
 #include "ui/wxMultiMediaCtrl.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
         test::PumpEventsOnce();
     }
 
+    test::ActiveEventLoop m_loop;
     wxFrame* m_frame;
     std::unique_ptr<test::MediaEventLog> m_events;
     test::TempDir m_dir;

@@ -4,6 +4,7 @@
 // reaching the owner with its id.
 
 #include "tests/ui/PlaybackSupport.h"
+#include "tests/ui/SkinFixture.h"
 #include "ui/wxMultiMediaCtrl.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,7 @@ protected:
         return shown;
     }
 
+    test::ActiveEventLoop m_loop;
     wxFrame* m_frame;
     std::unique_ptr<test::MediaEventLog> m_events;
     std::unique_ptr<ScopedBackendClass> m_classes[3];

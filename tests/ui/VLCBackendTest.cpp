@@ -3,6 +3,7 @@
 // GUI thread, pausing, and a playback that fails.
 
 #include "tests/ui/PlaybackSupport.h"
+#include "tests/ui/SkinFixture.h"
 #include "ui/VLCPlayer.h"
 #include "ui/wxVLCBackend.h"
 
@@ -50,6 +51,7 @@ protected:
         return control;
     }
 
+    test::ActiveEventLoop m_loop;
     wxFrame* m_frame;
     std::unique_ptr<test::MediaEventLog> m_events;
     test::TempDir m_dir;
