@@ -60,7 +60,7 @@ double ParseSortDate(const wxString& text)
 {
     wxDateTime date;
     wxString::const_iterator end;
-    if (text.empty() || !date.ParseDateTime(text, &end))
+    if (text.empty() || !(date.ParseDateTime(text, &end) || date.ParseDate(text, &end)))
         return -1;
     return date.GetValue().ToDouble();
 }
