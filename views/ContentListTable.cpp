@@ -53,17 +53,61 @@ SortKind SortKindOf(int type)
     }
 }
 
-// Milliseconds since the epoch of a date the detail tables wrote ("%b %d, %Y",
-// maybe with a time), or of any other text the toolkit's free-form parser
-// reads; -1 for a text that is not a date.
-double ParseSortDate(const wxString& text)
+// Reads the "%b %d, %Y" dates the detail tables write without the toolkit's
+// free-form parser, which takes tens of microseconds a date; the month
+// abbreviations are the ones that format writes in the current locale.
+class SortDateParser
 {
-    wxDateTime date;
-    wxString::const_iterator end;
-    if (text.empty() || !(date.ParseDateTime(text, &end) || date.ParseDate(text, &end)))
-        return -1;
-    return date.GetValue().ToDouble();
-}
+public:
+    SortDateParser()
+    {
+        for (int month = 0; month < 12; ++month)
+            m_months[month] = wxDateTime(1, static_cast<wxDateTime::Month>(month), 2000).Format(wxS("%b"));
+    }
+
+    // Milliseconds since the epoch, or -1 for a text that is not a date
+    // (read by the free-form parser when it is not in the detail tables' form).
+    double Parse(const wxString& text) const
+    {
+        if (text.empty())
+            return -1;
+        double ms = 0;
+        if (ParseShortForm(text, ms))
+            return ms;
+        wxDateTime date;
+        wxString::const_iterator end;
+        if (!(date.ParseDateTime(text, &end) || date.ParseDate(text, &end)))
+            return -1;
+        return date.GetValue().ToDouble();
+    }
+
+private:
+    bool ParseShortForm(const wxString& text, double& ms) const
+    {
+        const size_t space = text.find(' ');
+        if (space == wxString::npos)
+            return false;
+        const wxString name = text.substr(0, space);
+        int month = -1;
+        for (int i = 0; i < 12 && month < 0; ++i) {
+            if (m_months[i] == name)
+                month = i;
+        }
+        unsigned long day = 0;
+        unsigned long year = 0;
+        const size_t comma = text.find(wxS(", "), space);
+        if (month < 0 || comma == wxString::npos || !text.substr(space + 1, comma - space - 1).ToULong(&day) ||
+            !text.substr(comma + 2).ToULong(&year) || day < 1 ||
+            day > wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month), static_cast<int>(year)))
+            return false;
+        const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month),
+                              static_cast<int>(year));
+        ms = date.GetValue().ToDouble();
+        return true;
+    }
+
+    wxString m_months[12];
+};
 
 template <typename T>
 int CompareKeys(const std::vector<T>& keys, const void* a, const void* b)
@@ -463,6 +507,7 @@ void ContentListTable::TakeSortKeys(int col)
             m_sortKeys.text[row] = GetValue(row, col).Lower();
         return;
     }
+    const SortDateParser dates;
     m_sortKeys.number.resize(count);
     for (int row = 0; row < count; ++row) {
         switch (kind) {
@@ -473,7 +518,7 @@ void ContentListTable::TakeSortKeys(int col)
             m_sortKeys.number[row] = static_cast<double>(GetValueAsLong(row, col));
             break;
         case SORT_DATE:
-            m_sortKeys.number[row] = ParseSortDate(GetValue(row, col));
+            m_sortKeys.number[row] = dates.Parse(GetValue(row, col));
             break;
         default:
             m_sortKeys.number[row] = 0;
