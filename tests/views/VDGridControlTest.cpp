@@ -319,6 +319,14 @@ TEST_F(GridScreenGui, MouseAndKeysSelectCheckDeleteAndActivateRows)
     ASSERT_TRUE(test::PumpUntil([&] { return !grid->activated.empty(); }));
     EXPECT_EQ(std::vector<int>{2}, grid->activated);
     EXPECT_EQ(2, m_list.GetCurrent());
+
+    // Down moves the current row and selects only it; not past the last.
+    m_input.Char(WXK_DOWN);
+    ASSERT_TRUE(test::PumpUntil([&] { return Selected() == std::vector<int>{3}; }));
+    m_input.Char(WXK_DOWN);
+    m_input.Char(WXK_UP);
+    ASSERT_TRUE(test::PumpUntil([&] { return Selected() == std::vector<int>{2}; }));
+    EXPECT_EQ(2, m_list.GetCurrent());
 }
 
 TEST_F(GridScreenGui, AHeaderDraggedOntoTheFirstLandsBeforeItWithTheLineShown)
@@ -377,6 +385,29 @@ TEST_F(GridGui, FittingLeavesASingleColumnAndWidensTheLastToTheClient)
     grid->FitColumnsToWidth();
     EXPECT_EQ(grid->GetGridWindow()->GetClientSize().x, grid->GetColSize(2));
     EXPECT_EQ(120, grid->GetColSize(0));
+}
+
+TEST_F(GridGui, HeaderMenuCommandsToggleColumnsAndAutoSize)
+{
+    AddPhotos({"a rather long title for one photo"});
+    TestGrid* grid = MakeGrid({ContentListTable::COL_TITLE, ContentListTable::COL_SIZE, ContentListTable::COL_TYPE});
+    grid->SetColumnsConfigurable(true);
+    const auto command = [grid](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(event);
+    };
+    command(VDGridControl::ID_COLUMN_FIRST + 1);
+    EXPECT_EQ(2, grid->GetNumberCols());
+    EXPECT_EQ(ContentListTable::COL_TYPE, grid->GetContentTable()->GetColumnType(1));
+    command(VDGridControl::ID_COLUMN_FIRST + 1);
+    EXPECT_EQ(3, grid->GetNumberCols());
+    EXPECT_EQ(ContentListTable::COL_SIZE, grid->GetContentTable()->GetColumnType(1)) << "back in its place";
+
+    grid->GetContentTable()->SaveColumnSettings();
+    command(VDGridControl::ID_AUTOSIZE_ALL);
+    EXPECT_GT(grid->GetColSize(0), 120) << "the title's width";
+    EXPECT_TRUE(grid->GetContentTable()->AreColumnsChanged());
 }
 
 TEST_F(GridGui, CellTextsAreCutOnlyWhenWiderThanTheirSpace)
