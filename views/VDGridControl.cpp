@@ -25,8 +25,6 @@ wxBEGIN_EVENT_TABLE(VDGridControl, wxGrid)
     EVT_GRID_CELL_RIGHT_CLICK(VDGridControl::OnCellRightClickEvent)
     EVT_GRID_CELL_LEFT_DCLICK(VDGridControl::OnCellDoubleClickEvent)
     EVT_GRID_CELL_BEGIN_DRAG(VDGridControl::OnBeginDrag)
-    EVT_GRID_SELECT_CELL(VDGridControl::OnSelectCell)
-    EVT_GRID_RANGE_SELECTED(VDGridControl::OnRangeSelected)
     EVT_MENU_RANGE(VDGridControl::ID_COLUMN_FIRST, VDGridControl::ID_COLUMN_LAST, VDGridControl::OnToggleColumn)
     EVT_MENU(VDGridControl::ID_AUTOSIZE_COLUMN, VDGridControl::OnAutoSizeColumn)
     EVT_MENU(VDGridControl::ID_AUTOSIZE_ALL, VDGridControl::OnAutoSizeAll)
@@ -41,6 +39,9 @@ VDGridControl::VDGridControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_playingTextColour = shadow;
     m_selectionColour = shadow;
     ApplySkinStyle();
+
+    Bind(wxEVT_GRID_SELECT_CELL, &VDGridControl::OnSelectionChanged, this);
+    Bind(wxEVT_GRID_RANGE_SELECTED, &VDGridControl::OnSelectionChanged, this);
 
     wxWindow* cells = GetGridWindow();
     cells->Bind(wxEVT_LEFT_DOWN, &VDGridControl::OnCellMouse, this);
@@ -403,16 +404,7 @@ void VDGridControl::OnBeginDrag(wxGridEvent&)
     source.DoDragDrop(wxDrag_CopyOnly);
 }
 
-void VDGridControl::OnSelectCell(wxGridEvent& event)
-{
-    event.Skip();
-    if (m_ignoreSelectionEvents)
-        return;
-    if (ContentListTable* table = GetContentTable())
-        table->SyncSelectionFromGrid();
-}
-
-void VDGridControl::OnRangeSelected(wxGridRangeSelectEvent& event)
+void VDGridControl::OnSelectionChanged(wxNotifyEvent& event)
 {
     event.Skip();
     if (m_ignoreSelectionEvents)

@@ -87,8 +87,8 @@ private:
     void OnCellRightClickEvent(wxGridEvent& event) { OnCellRightClick(event); }
     void OnCellDoubleClickEvent(wxGridEvent& event) { OnCellDoubleClick(event); }
     void OnBeginDrag(wxGridEvent& event);
-    void OnSelectCell(wxGridEvent& event);
-    void OnRangeSelected(wxGridRangeSelectEvent& event);
+    // Mirrors the grid's row selection into the items.
+    void OnSelectionChanged(wxNotifyEvent& event);
     void OnToggleColumn(wxCommandEvent& event);
     void OnAutoSizeColumn(wxCommandEvent& event);
     void OnAutoSizeAll(wxCommandEvent& event);
