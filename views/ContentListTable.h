@@ -117,6 +117,9 @@ public:
     void CreateAnimation(const wxString& graphic, bool show, bool run);
     void SetAnimationRunning(bool show, bool run);
     VDAnimateCtl* GetRowAnimation() const { return m_rowAnimation; }
+    // The row whose status cell shows the animation; -1 for none.
+    int GetAnimationRow() const { return m_animationRow; }
+    void SetAnimationRow(int row) { m_animationRow = row; }
     wxSize GetIconSize() const;
 
     bool AreColumnsChanged() const { return m_columnsChanged; }
@@ -154,6 +157,7 @@ private:
     int m_sortType = -1;
     bool m_ascending = true;
     VDAnimateCtl* m_rowAnimation = nullptr;
+    int m_animationRow = -1;
     wxImage m_photoIcon;
     wxImage m_videoIcon;
     const bool m_passiveThumbnails;

@@ -87,13 +87,18 @@ void DetailViewRenderer::DrawAnimation(wxGrid& grid, wxGridCellAttr& attr, wxDC&
     if (animation && table->GetValueAsBool(row, col)) {
         // Cell rectangles are unscrolled; the control sits in window pixels.
         const wxPoint at = grid.CalcScrolledPosition(rect.GetTopLeft());
-        const wxSize size = animation->GetSize();
-        animation->Move(at.x + 5, at.y + (rect.height - size.y) / 2);
+        const wxPoint position(at.x + 5, at.y + (rect.height - animation->GetSize().y) / 2);
+        // Moving or showing it again would paint the row again.
+        if (animation->GetPosition() != position)
+            animation->Move(position);
         animation->Show();
+        table->SetAnimationRow(row);
         return;
     }
-    if (animation)
+    if (animation && table->GetAnimationRow() == row) {
         animation->Hide();
+        table->SetAnimationRow(-1);
+    }
     DrawCellText(grid, attr, dc, rect, row, col, isSelected);
 }
 

@@ -456,6 +456,8 @@ void VDGridControl::OnCellPaint(wxPaintEvent&)
     PrepareDCFor(dc, m_gridWin);
     const wxRegion& region = window->GetUpdateRegion();
 
+    const bool mayAskForRows = !m_wholeRowsAsked;
+    m_wholeRowsAsked = false;
     std::set<int> rows;
     const wxGridCellCoordsArray exposed = CalcCellsExposed(region, m_gridWin);
     for (size_t i = 0; i < exposed.size(); ++i)
@@ -467,11 +469,14 @@ void VDGridControl::OnCellPaint(wxPaintEvent&)
         for (int pos = 0; pos < cols; ++pos)
             cells.push_back(wxGridCellCoords(row, GetColAt(pos)));
         // A row only partly exposed is painted again whole, so its
-        // background never shows a seam.
+        // background never shows a seam; asked once, in case the system
+        // never exposes the whole row.
         wxRect rowRect = BlockToDeviceRect(wxGridCellCoords(row, 0), wxGridCellCoords(row, cols - 1), m_gridWin);
         rowRect.Intersect(wxRect(client));
-        if (!rowRect.IsEmpty() && region.Contains(rowRect) != wxInRegion)
+        if (mayAskForRows && !rowRect.IsEmpty() && region.Contains(rowRect) != wxInRegion) {
             window->RefreshRect(rowRect, false);
+            m_wholeRowsAsked = true;
+        }
     }
     DrawGridCellArea(dc, cells);
     DrawGridSpace(dc, m_gridWin);

@@ -141,6 +141,8 @@ private:
     int m_lineX = -1;
     // The column under the header menu.
     int m_menuColumn = -1;
+    // The last paint asked for the rest of rows it painted in part.
+    bool m_wholeRowsAsked = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -14,6 +14,7 @@
 #include "tests/ui/AssertRecorder.h"
 #include "tests/ui/Canvas.h"
 #include "tests/ui/SkinFixture.h"
+#include "ui/VDAnimateCtl.h"
 #include "views/ContentListTable.h"
 #include "views/DetailViewRenderer.h"
 #include "views/VDGridControl.h"
@@ -408,6 +409,45 @@ TEST_F(GridGui, HeaderMenuCommandsToggleColumnsAndAutoSize)
     command(VDGridControl::ID_AUTOSIZE_ALL);
     EXPECT_GT(grid->GetColSize(0), 120) << "the title's width";
     EXPECT_TRUE(grid->GetContentTable()->AreColumnsChanged());
+}
+
+// A transfer-like table: the rows whose items are checked are in progress.
+class ProgressTable : public ContentListTable
+{
+public:
+    using ContentListTable::ContentListTable;
+    bool GetValueAsBool(int row, int col) override
+    {
+        if (GetColumnType(col) == COL_STATUS)
+            return GetRowItem(row) && GetRowItem(row)->IsChecked();
+        return ContentListTable::GetValueAsBool(row, col);
+    }
+};
+
+TEST_F(GridGui, TheStatusAnimationStandsInTheRowInProgressElseTheTextShows)
+{
+    WritePicture(wxS("busy.png"), 12, 16 * 12, *wxBLUE);
+    AddPhotos({"a", "b"});
+    TestGrid* grid = MakeGrid({ContentListTable::COL_TITLE, ContentListTable::COL_STATUS});
+    auto* table = new ProgressTable(&m_list, true);
+    grid->SetContentTable(table);
+    table->SetContentList(&m_list, true);
+    table->SetColumns({ContentListTable::COL_TITLE, ContentListTable::COL_STATUS});
+    table->CreateAnimation(wxS("busy.png"), false, false);
+    ASSERT_NE(nullptr, table->GetRowAnimation());
+    wxWindow* animation = table->GetRowAnimation();
+    EXPECT_EQ(wxSize(12, 12), animation->GetSize());
+
+    m_list.GetItem(1)->SetChecked(true);
+    grid->ForceRefresh();
+    ASSERT_TRUE(test::PumpUntil([&] { return animation->IsShown(); }));
+    const wxRect cell = grid->CellToRect(1, 1);
+    EXPECT_EQ(wxPoint(cell.x + 5, cell.y + (cell.height - 12) / 2), animation->GetPosition());
+
+    m_list.GetItem(1)->SetChecked(false);
+    grid->ForceRefresh();
+    EXPECT_TRUE(test::PumpUntil([&] { return !animation->IsShown(); }));
+    EXPECT_EQ(wxS("Waiting"), grid->GetCellValue(1, 1));
 }
 
 TEST_F(GridGui, CellTextsAreCutOnlyWhenWiderThanTheirSpace)
