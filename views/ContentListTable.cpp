@@ -582,10 +582,11 @@ void ContentListTable::RemoveSelectedItems()
 
 void ContentListTable::SyncSelectionFromGrid()
 {
-    if (!m_list)
+    wxGrid* grid = GetView();
+    if (!m_list || !grid)
         return;
     std::vector<bool> selected(m_list->GetCount(), false);
-    if (wxGrid* grid = GetView()) {
+    {
         for (const wxGridBlockCoords& block : grid->GetSelectedRowBlocks()) {
             for (int row = block.GetTopRow(); row <= block.GetBottomRow() && row < static_cast<int>(selected.size());
                  ++row)

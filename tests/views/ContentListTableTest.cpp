@@ -6,6 +6,7 @@
 #include "core/CIPhoto.h"
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
+#include "core/ZoltContentDataObject.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/SkinFixture.h"
 #include "views/ContentListTable.h"
@@ -322,6 +323,27 @@ TEST_F(ContentListTableTest, ChecksOfTheSelectionFlipTogetherAfterTheFirstSelect
     EXPECT_FALSE(m_list.GetItem(0)->IsChecked());
     for (int i : {1, 2, 3})
         EXPECT_TRUE(m_list.GetItem(i)->IsChecked()) << i;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContentListTableTest, DraggedRowsAreTheSelectedAndTheCurrentInRowOrder)
+{
+    Fill({{"/p/a.jpg", "a", 1, "", ""}, {"/p/b.jpg", "b", 1, "", ""}, {"/p/c.jpg", "c", 1, "", ""},
+          {"/p/d.jpg", "d", 1, "", ""}});
+    m_list.GetItem(3)->SetSelected(true);
+    m_list.GetItem(1)->SetSelected(true);
+    m_list.SetCurrent(0);
+    ZoltContentDataObject data;
+    EXPECT_TRUE(m_table->AddSelectionToData(&data));
+    std::vector<wxString> paths;
+    for (const wxString& line : data.GetFilenames()) {
+        if (line.StartsWith(wxS("/p/")))
+            paths.push_back(line.BeforeFirst('|'));
+    }
+    EXPECT_EQ((std::vector<wxString>{wxS("/p/a.jpg"), wxS("/p/b.jpg"), wxS("/p/d.jpg")}), paths);
 }
 
 } // namespace
