@@ -372,6 +372,31 @@ TEST_F(GridScreenGui, AHeaderDraggedOntoTheFirstLandsBeforeItWithTheLineShown)
     EXPECT_EQ(-1, table->GetSortType()) << "a move is no click";
 }
 
+TEST_F(GridScreenGui, HeaderBordersResizeByDragAndAutoSizeOnADoubleClick)
+{
+    AddPhotos({"a title much wider than the default column of the grid"});
+    TestGrid* grid = MakeGrid({ContentListTable::COL_TITLE, ContentListTable::COL_SIZE, ContentListTable::COL_TYPE});
+    ContentListTable* table = grid->GetContentTable();
+    const int width = grid->GetColWidth(0);
+
+    // The column follows the pointer meanwhile, so the points are taken first.
+    const wxPoint border = HeaderPoint(grid, 1, 0);
+    m_input.MouseMove(border);
+    m_input.MouseDown();
+    m_input.MouseMove(border + wxPoint(20, 0));
+    m_input.MouseMove(border + wxPoint(30, 0));
+    m_input.MouseUp();
+    ASSERT_TRUE(test::PumpUntil([&] { return table->AreColumnsChanged(); })) << "the size event came";
+    EXPECT_EQ(width + 30, grid->GetColWidth(0));
+    EXPECT_EQ(-1, table->GetSortType()) << "a resize is no click";
+
+    table->SaveColumnSettings();
+    m_input.MouseMove(HeaderPoint(grid, 1, 0));
+    m_input.MouseDblClick();
+    ASSERT_TRUE(test::PumpUntil([&] { return table->AreColumnsChanged(); }));
+    EXPECT_GT(grid->GetColWidth(0), width + 30) << "as wide as the title";
+}
+
 TEST_F(GridGui, FittingLeavesASingleColumnAndWidensTheLastToTheClient)
 {
     AddPhotos({"a"});
