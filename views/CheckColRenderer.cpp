@@ -29,8 +29,7 @@ void CheckColRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const 
     if (box.x > side || box.y > side)
         box = wxSize(side, side);
     int horizontal = wxALIGN_CENTRE;
-    int vertical = wxALIGN_CENTRE;
-    attr.GetAlignment(&horizontal, &vertical);
+    attr.GetAlignment(&horizontal, nullptr);
     int x = rect.x + rect.width / 2 - box.x / 2;
     if (horizontal == wxALIGN_LEFT)
         x = rect.x + 2;

@@ -145,11 +145,10 @@ void DetailViewRenderer::DrawCellText(wxGrid& grid, wxGridCellAttr& attr, wxDC& 
     dc.SetFont(attr.GetFont());
 
     int horizontal = wxALIGN_LEFT;
-    int vertical = wxALIGN_CENTRE;
-    attr.GetAlignment(&horizontal, &vertical);
+    attr.GetAlignment(&horizontal, nullptr);
     const wxString text = EllipsizeCellText(dc, grid.GetCellValue(row, col), textRect.width - margin);
     wxDCClipper clip(dc, rect);
-    grid.DrawTextRectangle(dc, text, textRect, horizontal, wxALIGN_CENTRE_VERTICAL);
+    grid.DrawTextRectangle(dc, text, textRect, horizontal, wxALIGN_CENTRE);
 }
 
 wxString DetailViewRenderer::EllipsizeCellText(wxDC& dc, const wxString& text, int width)

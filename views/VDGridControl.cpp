@@ -676,7 +676,7 @@ void VDGridControl::DrawColLabel(wxDC& dc, int col)
     int vertical = wxALIGN_CENTRE;
     GetColLabelAlignment(&horizontal, &vertical);
     const wxString label = GetColLabelValue(col);
-    DrawTextRectangle(dc, label, textRect, horizontal, wxALIGN_CENTRE_VERTICAL);
+    DrawTextRectangle(dc, label, textRect, horizontal, wxALIGN_CENTRE);
 
     ContentListTable* table = GetContentTable();
     if (!table)
