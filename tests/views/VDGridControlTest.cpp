@@ -544,6 +544,8 @@ TEST_F(GridScreenGui, PlayingAndSelectedRowsShowTheirBackgroundsAndTextColours)
     EXPECT_EQ(PLAYING_BACK, test::Pixel(cells, x, rowHeight + 2));
     EXPECT_TRUE(AnyPixel(cells, textRect(1), blue));
     EXPECT_FALSE(AnyPixel(cells, textRect(1), red));
+    EXPECT_FALSE(AnyPixel(cells, wxRect(12, rowHeight, 80, 5), blue)) << "the text is centred in its row";
+    EXPECT_FALSE(AnyPixel(cells, wxRect(12, 2 * rowHeight - 5, 80, 5), blue));
     // Selected only.
     EXPECT_EQ(SELECTED_BACK, test::Pixel(cells, x, 2 * rowHeight + 2));
     EXPECT_TRUE(AnyPixel(cells, textRect(2), red));
