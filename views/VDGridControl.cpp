@@ -371,13 +371,17 @@ void VDGridControl::OnToggleColumn(wxCommandEvent& event)
         table->ToggleColumnVisible(event.GetId() - ID_COLUMN_FIRST);
 }
 
-void VDGridControl::OnAutoSizeColumn(wxCommandEvent&)
+void VDGridControl::AutoSizeColumnAndFit(int col)
 {
-    if (m_menuColumn < 0 || m_menuColumn >= GetNumberCols())
-        return;
-    AutoSizeColumn(m_menuColumn, false);
+    AutoSizeColumn(col, false);
     ColumnsChanged();
     FitColumnsToWidth();
+}
+
+void VDGridControl::OnAutoSizeColumn(wxCommandEvent&)
+{
+    if (m_menuColumn >= 0 && m_menuColumn < GetNumberCols())
+        AutoSizeColumnAndFit(m_menuColumn);
 }
 
 void VDGridControl::OnAutoSizeAll(wxCommandEvent&)
@@ -626,9 +630,7 @@ void VDGridControl::OnHeaderDoubleClick(wxMouseEvent& event)
     const int x = HeaderX(event);
     const int edge = XToEdgeOfCol(x);
     if (edge >= 0) {
-        AutoSizeColumn(edge, false);
-        ColumnsChanged();
-        FitColumnsToWidth();
+        AutoSizeColumnAndFit(edge);
         return;
     }
     SendEvent(wxEVT_GRID_LABEL_LEFT_DCLICK, -1, XToCol(x), event);

@@ -112,6 +112,7 @@ private:
     void SetInsertionLine(int x);
     void EndColumnDrag();
     void ColumnsChanged();
+    void AutoSizeColumnAndFit(int col);
 
     std::unique_ptr<wxFont> m_titleFont;
     std::unique_ptr<wxFont> m_cellFont;
