@@ -110,7 +110,8 @@ public:
     // Where an item of another node lands: the media type's default folder;
     // songs go to "<artist>/<album>/<nn> <title>.<ext>" below the music
     // folder (folders created). Never a file that is there already, but an
-    // existing target is returned as it is.
+    // existing target is returned as it is. Empty when the node has no
+    // folder for the media type.
     wxString BuildTargetPath(ContentItem* item);
     wxString GetTargetPath(ContentItem* item) override;
     // Copies the item's file in and registers it; an identical file at the

@@ -350,6 +350,9 @@ wxString NodeDisk::BuildTargetPath(ContentItem* item)
     const int mediaType = item->GetMediaType();
     const wxFileName source(item->GetPath());
     wxString folder = GetDefaultFolder(mediaType);
+    // Without a folder the name would land wherever the program runs.
+    if (folder.empty())
+        return wxString();
     const wxString defaultFolder = folder;
     wxString stem = source.GetName();
     wxString extension = source.GetExt();
