@@ -4,6 +4,7 @@
 
 #include "core/CISong.h"
 #include "core/ContentList.h"
+#include "core/GraphicsFolder.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "devices/disk/NodeDisk.h"
@@ -116,6 +117,24 @@ TEST_F(NodeDBTransfer, WithoutAMusicFolderNothingIsCopied)
     EXPECT_FALSE(m_library->TransferItem(Song(source, m_source).get()));
     EXPECT_EQ(Cli(wxS("SELECT count(*) FROM MUSIC")), wxS("0"));
     EXPECT_FALSE(wxFileName::Exists(wxS("07 Blue.mp3")));
+}
+
+TEST_F(NodeDBTransfer, AVideoTakenInHasItsDetailsFromTheMedia)
+{
+    // The blank thumbnail comes from the skin beside the tests.
+    m_config->Write(wxS("/Paths/Graphics"), wxS("graphics"));
+    GraphicsFolder graphics;
+    SetGraphicsFolderInstance(&graphics);
+    const wxString clip = PutFile(wxS("clip.avi"), wxS("video.avi"));
+    const wxString bad = m_media.File(wxS("bad.avi"));
+    ASSERT_TRUE(test::WriteTextFile(bad, wxString(20000, wxS('x'))));
+    EXPECT_TRUE(m_library->AddVideoFile(clip));
+    EXPECT_TRUE(m_library->AddVideoFile(bad));
+    SetGraphicsFolderInstance(nullptr);
+    EXPECT_EQ(Cli(wxS("SELECT Title, Duration, Width > 0, TNWidth > 0, length(Thumbnail) > 0 FROM VIDEOS "
+                      "ORDER BY VideoFilePath DESC")),
+              wxS("Test Clip|1|1|1|1\n|0|0|1|1"))
+        << "a video that cannot be opened gets the blank thumbnail";
 }
 
 TEST_F(NodeDBTransfer, SongTagsGoIntoTheFileAndTheRow)
