@@ -15,6 +15,49 @@
 namespace {
 
 const char kRootName[] = "Data";
+const char kCleanedName[] = "AMGCleaned";
+const char kFileSizeName[] = "FileSize";
+
+// One element of the side file and the video's field it holds: a text or a
+// number (the file size, 64 bits, has neither accessor here).
+struct Field
+{
+    const char* name;
+    wxString (CIVideo::*getText)() const;
+    void (CIVideo::*setText)(const wxString&);
+    int (CIVideo::*getNumber)() const;
+    void (CIVideo::*setNumber)(int);
+};
+
+// In the order of writing; the file holds them in reverse.
+const Field kFields[] = {
+    {"Title", &CIVideo::GetTitle, &CIVideo::SetTitle, nullptr, nullptr},
+    {"Description", &CIVideo::GetDescription, &CIVideo::SetDescription, nullptr, nullptr},
+    {"Genre", &CIVideo::GetGenres, &CIVideo::SetGenres, nullptr, nullptr},
+    {"Directors", &CIVideo::GetDirectors, &CIVideo::SetDirectors, nullptr, nullptr},
+    {"Width", nullptr, nullptr, &CIVideo::GetWidth, &CIVideo::SetWidth},
+    {"Height", nullptr, nullptr, &CIVideo::GetHeight, &CIVideo::SetHeight},
+    {"Duration", nullptr, nullptr, &CIVideo::GetDuration, &CIVideo::SetDuration},
+    {"FPS", nullptr, nullptr, &CIVideo::GetFrameRate, &CIVideo::SetFrameRate},
+    {"Bitrate", nullptr, nullptr, &CIVideo::GetBitRate, &CIVideo::SetBitRate},
+    {kFileSizeName, nullptr, nullptr, nullptr, nullptr},
+    {"CodecVideo", &CIVideo::GetVideoCodec, &CIVideo::SetVideoCodec, nullptr, nullptr},
+    {"CodecAudio", &CIVideo::GetAudioCodec, &CIVideo::SetAudioCodec, nullptr, nullptr},
+    {"Cast", &CIVideo::GetCast, &CIVideo::SetCast, nullptr, nullptr},
+    {"Producers", &CIVideo::GetProducers, &CIVideo::SetProducers, nullptr, nullptr},
+    {"Chapters", &CIVideo::GetChapters, &CIVideo::SetChapters, nullptr, nullptr},
+    {"NumDiscs", nullptr, nullptr, &CIVideo::GetNumDiscs, &CIVideo::SetNumDiscs},
+    {"Year", &CIVideo::GetDate, &CIVideo::SetDate, nullptr, nullptr},
+};
+
+const Field* FindField(const wxString& name)
+{
+    for (const Field& field : kFields) {
+        if (name == field.name)
+            return &field;
+    }
+    return nullptr;
+}
 
 wxString SidePath(const wxString& videoPath, const wxString& extension)
 {
@@ -54,53 +97,26 @@ bool VideoSideFile::Read(CIVideo& video) const
     wxXmlDocument document;
     if (!LoadOurs(m_xmlPath, document))
         return false;
-    int width = 0;
-    int height = 0;
+    // A side file without them has no size: any later element sets them.
+    video.SetWidth(0);
+    video.SetHeight(0);
     for (wxXmlNode* child = document.GetRoot()->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         const wxString name = child->GetName();
         const wxString text = child->GetNodeContent();
-        const int number = static_cast<int>(ParseNumber(text));
-        if (name == wxS("Title"))
-            video.SetTitle(text);
-        else if (name == wxS("Description"))
-            video.SetDescription(text);
-        else if (name == wxS("Genre"))
-            video.SetGenres(text);
-        else if (name == wxS("Directors"))
-            video.SetDirectors(text);
-        else if (name == wxS("Width"))
-            width = number;
-        else if (name == wxS("Height"))
-            height = number;
-        else if (name == wxS("Duration"))
-            video.SetDuration(number);
-        else if (name == wxS("FPS"))
-            video.SetFrameRate(number);
-        else if (name == wxS("Bitrate"))
-            video.SetBitRate(number);
-        else if (name == wxS("FileSize"))
-            video.SetFileSize(ParseNumber(text));
-        else if (name == wxS("CodecVideo"))
-            video.SetVideoCodec(text);
-        else if (name == wxS("CodecAudio"))
-            video.SetAudioCodec(text);
-        else if (name == wxS("Cast"))
-            video.SetCast(text);
-        else if (name == wxS("Producers"))
-            video.SetProducers(text);
-        else if (name == wxS("Chapters"))
-            video.SetChapters(text);
-        else if (name == wxS("NumDiscs"))
-            video.SetNumDiscs(number);
-        else if (name == wxS("Year") && !text.empty())
-            video.SetDate(text);
-        else if (name == wxS("AMGCleaned"))
+        if (name == kCleanedName) {
             video.SetTagsCleaned(true);
+        } else if (name == kFileSizeName) {
+            video.SetFileSize(ParseNumber(text));
+        } else if (const Field* field = FindField(name)) {
+            if (field->setNumber)
+                (video.*field->setNumber)(static_cast<int>(ParseNumber(text)));
+            // An empty year leaves the one the video has.
+            else if (!text.empty() || name != wxS("Year"))
+                (video.*field->setText)(text);
+        }
     }
-    video.SetWidth(width);
-    video.SetHeight(height);
     return true;
 }
 
@@ -123,25 +139,16 @@ bool VideoSideFile::Write(CIVideo& video) const
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
     document.SetRoot(root);
     // Each element goes first: the file lists them in reverse.
-    AddXmlTextChild(root, wxS("Title"), video.GetTitle());
-    AddXmlTextChild(root, wxS("Description"), video.GetDescription());
-    AddXmlTextChild(root, wxS("Genre"), video.GetGenres());
-    AddXmlTextChild(root, wxS("Directors"), video.GetDirectors());
-    AddXmlIntChild(root, wxS("Width"), video.GetWidth());
-    AddXmlIntChild(root, wxS("Height"), video.GetHeight());
-    AddXmlIntChild(root, wxS("Duration"), video.GetDuration());
-    AddXmlIntChild(root, wxS("FPS"), video.GetFrameRate());
-    AddXmlIntChild(root, wxS("Bitrate"), video.GetBitRate());
-    AddXmlTextChild(root, wxS("FileSize"), wxString::Format("%lld", static_cast<long long>(video.GetFileSize())));
-    AddXmlTextChild(root, wxS("CodecVideo"), video.GetVideoCodec());
-    AddXmlTextChild(root, wxS("CodecAudio"), video.GetAudioCodec());
-    AddXmlTextChild(root, wxS("Cast"), video.GetCast());
-    AddXmlTextChild(root, wxS("Producers"), video.GetProducers());
-    AddXmlTextChild(root, wxS("Chapters"), video.GetChapters());
-    AddXmlIntChild(root, wxS("NumDiscs"), video.GetNumDiscs());
-    AddXmlTextChild(root, wxS("Year"), video.GetDate());
+    for (const Field& field : kFields) {
+        if (field.getText)
+            AddXmlTextChild(root, field.name, (video.*field.getText)());
+        else if (field.getNumber)
+            AddXmlIntChild(root, field.name, (video.*field.getNumber)());
+        else
+            AddXmlTextChild(root, field.name, wxString::Format("%lld", static_cast<long long>(video.GetFileSize())));
+    }
     if (video.AreTagsCleaned())
-        AddXmlIntChild(root, wxS("AMGCleaned"), 1);
+        AddXmlIntChild(root, kCleanedName, 1);
 
     // The details first: a thumbnail without them would be nobody's.
     {

@@ -20,12 +20,7 @@
 
 namespace {
 
-wxString Quote(const wxString& text)
-{
-    wxString quoted = text;
-    quoted.Replace(wxS("'"), wxS("'\\''"));
-    return wxS("'") + quoted + wxS("'");
-}
+using test::ShellQuote;
 
 // A music player's library: its songs are files the user keeps elsewhere.
 class PlayerNode : public ZoltNode
@@ -71,7 +66,7 @@ protected:
     // What the sqlite3 command-line reader prints for query on the library.
     wxString Cli(const wxString& query)
     {
-        return test::CaptureShell(wxS("sqlite3 ") + Quote(UserPath()) + wxS(" ") + Quote(query));
+        return test::CaptureShell(wxS("sqlite3 ") + ShellQuote(UserPath()) + wxS(" ") + ShellQuote(query));
     }
 
     ThreadRegistry m_threads;
@@ -88,7 +83,7 @@ TEST_F(NodeDBTransfer, ASongOfADriveIsCopiedIntoTheMusicFolderWithItsRow)
     const wxString source = PutFile(wxS("x.mp3"), wxS("song_id3v24.mp3"));
     ASSERT_TRUE(m_library->TransferItem(Song(source, m_source).get()));
     const wxString arrived = m_sandbox.File(wxS("Music/Ann/Sea/07 Blue.mp3"));
-    EXPECT_EQ(test::RunShell(wxS("cmp -s ") + Quote(source) + wxS(" ") + Quote(arrived)), 0);
+    EXPECT_EQ(test::RunShell(wxS("cmp -s ") + ShellQuote(source) + wxS(" ") + ShellQuote(arrived)), 0);
     EXPECT_EQ(Cli(wxS("SELECT SongFilePath, Title FROM MUSIC")).ToStdString(),
               (arrived + wxString::FromUTF8("|\xC3\x89t\xC3\xA9 \xC3\xA0 Paris")).ToStdString())
         << "the row holds the file's own tags";
@@ -149,7 +144,7 @@ TEST_F(NodeDBTransfer, SongTagsGoIntoTheFileAndTheRow)
     EXPECT_EQ(Cli(wxS("SELECT Title, Artist FROM MUSIC")), wxS("Renamed|Someone Else"));
     const wxString tags =
         test::CaptureShell(wxS("ffprobe -v error -of default=nw=1:nk=1 -show_entries format_tags=title,artist ") +
-                           Quote(path));
+                           ShellQuote(path));
     EXPECT_TRUE(tags.Contains(wxS("Renamed")) && tags.Contains(wxS("Someone Else"))) << tags;
 }
 

@@ -29,26 +29,21 @@
 
 namespace {
 
-wxString Quote(const wxString& text)
-{
-    wxString quoted = text;
-    quoted.Replace(wxS("'"), wxS("'\\''"));
-    return wxS("'") + quoted + wxS("'");
-}
+using test::ShellQuote;
 
 bool SameFiles(const wxString& a, const wxString& b)
 {
-    return test::RunShell(wxS("cmp -s ") + Quote(a) + wxS(" ") + Quote(b)) == 0;
+    return test::RunShell(wxS("cmp -s ") + ShellQuote(a) + wxS(" ") + ShellQuote(b)) == 0;
 }
 
 wxString AudioDigest(const wxString& path)
 {
-    return test::CaptureShell(wxS("ffmpeg -v error -i ") + Quote(path) + wxS(" -map 0:a -f md5 -"));
+    return test::CaptureShell(wxS("ffmpeg -v error -i ") + ShellQuote(path) + wxS(" -map 0:a -f md5 -"));
 }
 
 wxString Xpath(const wxString& file, const wxString& expression)
 {
-    return test::CaptureShell(wxS("xmllint --xpath ") + Quote(expression) + wxS(" ") + Quote(file));
+    return test::CaptureShell(wxS("xmllint --xpath ") + ShellQuote(expression) + wxS(" ") + ShellQuote(file));
 }
 
 bool WriteBytes(const wxString& path, const std::string& bytes)
@@ -145,7 +140,7 @@ protected:
         const wxString path = folder + wxS("/") + name;
         EXPECT_EQ(test::RunShell(wxS("ffmpeg -v error -f lavfi -i testsrc=size=160x120:rate=10:duration=2 "
                                      "-f lavfi -i sine=duration=2 -c:v mpeg4 -c:a pcm_s16le -shortest -y ") +
-                                 Quote(path)),
+                                 ShellQuote(path)),
                   0);
         return path;
     }
@@ -311,7 +306,7 @@ TEST_F(NodeDiskItems, SongTagsGoIntoTheFileAndTheAudioStays)
             wxS("ffprobe -v error -of default=nw=1 -show_entries "
                 "format_tags=title,artist,album,genre,date,track,composer,album_artist:"
                 "stream_tags=title,artist,album,genre,date,track,composer,album_artist ") +
-            Quote(path));
+            ShellQuote(path));
         for (const char* value : {"New Title", "New Artist", "New Album", "Rock", "2021", "New Composer"})
             EXPECT_TRUE(tags.Contains(wxString(wxS("=")) + value)) << value << " in\n" << tags;
         EXPECT_EQ(tags.Contains(wxS("=New Band")), c.albumArtist) << tags;
@@ -367,7 +362,7 @@ TEST_F(NodeDiskItems, PhotoMetadataGoesIntoJpegFilesOnly)
     photo.SetRating(4);
     ASSERT_TRUE(m_target->WritePhotoMetadata(&photo));
 
-    const wxString shown = test::CaptureShell(wxS("exiv2 -q -pa ") + Quote(path));
+    const wxString shown = test::CaptureShell(wxS("exiv2 -q -pa ") + ShellQuote(path));
     for (const char* expected : {"Harbour", "Boats at dawn", "a; b"})
         EXPECT_TRUE(shown.Contains(expected)) << expected << " in\n" << shown;
     EXPECT_TRUE(shown.Matches(wxS("*Xmp.xmp.Rating*4*"))) << shown;
@@ -446,11 +441,11 @@ TEST_F(NodeDiskItems, SideFileIsWrittenInReverseAndReadBack)
     EXPECT_EQ(Xpath(xml, wxS("name(/Data/*[last()])")), wxS("Title"));
     EXPECT_EQ(Xpath(xml, wxS("count(/Data/*)")), wxS("17"));
     EXPECT_EQ(Xpath(xml, wxS("string(/Data/NumDiscs)")), wxS("1"));
-    EXPECT_EQ(Xpath(xml, wxS("string(/Data/FileSize)")), test::CaptureShell(wxS("stat -c %s ") + Quote(clip)));
+    EXPECT_EQ(Xpath(xml, wxS("string(/Data/FileSize)")), test::CaptureShell(wxS("stat -c %s ") + ShellQuote(clip)));
     wxString text;
     ASSERT_TRUE(wxFFile(xml).ReadAll(&text));
     EXPECT_TRUE(text.Contains(wxS("<Title>Tom &amp; Jerry</Title>")));
-    EXPECT_EQ(test::RunShell(wxS("identify ") + Quote(m_targetDir.File(wxS("clip.jpg"))) + wxS(" >/dev/null")), 0);
+    EXPECT_EQ(test::RunShell(wxS("identify ") + ShellQuote(m_targetDir.File(wxS("clip.jpg"))) + wxS(" >/dev/null")), 0);
 
     CIVideo read(clip);
     read.SetOwner(m_target);
@@ -508,7 +503,7 @@ TEST_F(NodeDiskItems, SideFilesReadByNameOrFallBackToTheMedia)
 TEST_F(NodeDiskItems, SideFilesOfVideosPast4GiBHoldTheWholeSize)
 {
     const wxString big = m_targetDir.File(wxS("big.avi"));
-    ASSERT_EQ(test::RunShell(wxS("truncate -s 3G ") + Quote(big)), 0);
+    ASSERT_EQ(test::RunShell(wxS("truncate -s 3G ") + ShellQuote(big)), 0);
     EXPECT_EQ(m_target->GetFileSize(big), std::int64_t(3221225472));
     CIVideo video(big);
     video.SetOwner(m_target);
