@@ -85,10 +85,14 @@ TEST(InstalledConfig, CarriesOnlyTheUsersOwnSettingsToANewVersion)
     config->SetPath("/");
     ASSERT_GT(count, 5u);
     const std::set<wxString> forbidden = {"/Version", "/AppName", "/UserEntries", "/Paths", "/IconName", "/Security"};
+    // The installed folders are the program's; the disc tools' folder is the user's.
+    const std::set<wxString> usersOwnPaths = {"/Paths/CDTools"};
     for (size_t n = 1; n <= count; ++n) {
         const wxString entry = config->Read(wxString::Format("/UserEntries/%zu", n));
         ASSERT_FALSE(entry.empty()) << "entry " << n << " breaks the list";
         EXPECT_TRUE(entry.StartsWith("/")) << entry;
+        if (usersOwnPaths.count(entry))
+            continue;
         for (const wxString& key : forbidden)
             EXPECT_FALSE(entry == key || entry.StartsWith(key + "/")) << entry;
     }
