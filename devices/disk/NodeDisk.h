@@ -80,7 +80,8 @@ public:
     bool PhotoFileExists(ContentItem* item) override;
     bool VideoFileExists(ContentItem* item) override;
     bool CanOpenItem(ContentItem* item) override;
-    // Photos: the picture fitted into size, the photo's full pixel size noted.
+    // Photos: the picture fitted into size, the photo's full pixel size noted;
+    // a broken file fails quietly.
     // Videos: the details' thumbnail (side file or a frame), at most
     // 320 x 320 whatever size says. Songs: false.
     bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;

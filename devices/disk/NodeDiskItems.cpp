@@ -201,6 +201,9 @@ bool NodeDisk::LoadThumbnail(wxImage& image, const wxString& path, const wxSize&
     if (item->GetMediaType() == ContentItem::MEDIA_PHOTO) {
         wxSize wanted = size;
         wxSize full;
+        // A broken photo shows as a failed thumbnail, not as a message box
+        // per photo from the loader thread.
+        wxLogNull quiet;
         if (!LoadImageThumbnail(image, path, wanted, full))
             return false;
         if (auto* photo = dynamic_cast<CIPhoto*>(item)) {

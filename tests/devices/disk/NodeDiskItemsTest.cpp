@@ -21,6 +21,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <memory>
@@ -547,6 +548,42 @@ TEST_F(NodeDiskItems, DeletingAVideoTakesOnlySideFilesOfOurs)
     EXPECT_TRUE(SameFiles(photo, test::FixturePath(wxS("photo_exif.jpg"))));
 
     EXPECT_FALSE(m_target->DeleteVideo(m_targetDir.File(wxS("never.avi"))));
+}
+
+// Counts the errors logged while it lives.
+class ErrorCounter : public wxLog
+{
+public:
+    ErrorCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ErrorCounter() override { wxLog::SetActiveTarget(m_previous); }
+    int errors = 0;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString&) override { errors += level == wxLOG_Error; }
+
+private:
+    wxLog* m_previous;
+};
+
+TEST_F(NodeDiskItems, PhotoThumbnailsNoteTheFullSizeAndFailQuietly)
+{
+    const wxString path = m_targetDir.File(wxS("photo.jpg"));
+    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_exif.jpg")), path));
+    CIPhoto photo(path);
+    photo.SetOwner(m_target);
+    wxImage image;
+    ASSERT_TRUE(m_target->LoadThumbnail(image, path, wxSize(100, 100), &photo));
+    EXPECT_EQ(image.GetSize(), wxSize(100, 75));
+    EXPECT_EQ(wxSize(photo.GetWidth(), photo.GetHeight()), wxSize(400, 300));
+
+    const wxString broken = m_targetDir.File(wxS("broken.jpg"));
+    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_truncated.jpg")), broken));
+    CIPhoto cut(broken);
+    cut.SetOwner(m_target);
+    ErrorCounter log;
+    wxImage none;
+    EXPECT_FALSE(m_target->LoadThumbnail(none, broken, wxSize(100, 100), &cut));
+    EXPECT_EQ(log.errors, 0);
 }
 
 TEST_F(NodeDiskItems, FilesAreMeasuredOpenedAndReadThroughTheNode)
