@@ -118,10 +118,10 @@ protected:
         m_threads.StopAllThreads();
     }
 
-    // A copy of a fixture in the source node's root.
-    wxString PutSource(const wxString& name, const wxString& fixture)
+    // A copy of a fixture in a node's root.
+    static wxString Put(const test::TempDir& root, const wxString& name, const wxString& fixture)
     {
-        const wxString path = m_sourceDir.File(name);
+        const wxString path = root.File(name);
         EXPECT_TRUE(wxCopyFile(test::FixturePath(fixture), path));
         return path;
     }
@@ -223,7 +223,7 @@ TEST_F(NodeDiskItems, TargetsTheDriveRefusesGetAFreeNameInTheDefaultFolder)
 TEST_F(NodeDiskItems, TransferCopiesOnceAndNeverOverwrites)
 {
     const SongFields fields{L"Blue", 7, L"Ann", L"", L"Sea"};
-    const wxString first = PutSource(wxS("x.mp3"), wxS("song_id3v24.mp3"));
+    const wxString first = Put(m_sourceDir, wxS("x.mp3"), wxS("song_id3v24.mp3"));
     const wxString arrived = Target(wxS("Music/Ann/Sea/07 Blue.mp3"));
 
     EXPECT_TRUE(m_target->TransferItem(SourceSong(first, fields).get()));
@@ -239,7 +239,7 @@ TEST_F(NodeDiskItems, TransferCopiesOnceAndNeverOverwrites)
     EXPECT_EQ(music->GetCount(), 1);
 
     // Other bytes for the same name: the first file stays, the copy takes a free name.
-    const wxString second = PutSource(wxS("y.mp3"), wxS("song_id3v23.mp3"));
+    const wxString second = Put(m_sourceDir, wxS("y.mp3"), wxS("song_id3v23.mp3"));
     EXPECT_TRUE(m_target->TransferItem(SourceSong(second, fields).get()));
     EXPECT_TRUE(SameFiles(first, arrived));
     EXPECT_TRUE(SameFiles(second, Target(wxS("Music/Ann/Sea/07 Blue1.mp3"))));
@@ -252,7 +252,7 @@ TEST_F(NodeDiskItems, FailedTransfersAnswerFalseAndLeaveNothing)
     EXPECT_FALSE(m_target->TransferItem(SourceSong(m_sourceDir.File(wxS("missing.mp3")), gone).get()));
 
     // A source that ends before its known size, as a card pulled out mid-copy.
-    const wxString path = PutSource(wxS("short.mp3"), wxS("song_id3v24.mp3"));
+    const wxString path = Put(m_sourceDir, wxS("short.mp3"), wxS("song_id3v24.mp3"));
     auto cut = SourceSong(path, {L"Cut", 2, L"Ann", L"", L"Sea"});
     cut->SetFileSize(wxFileName::GetSize(path).GetValue() + 5000);
     EXPECT_FALSE(m_target->TransferItem(cut.get()));
@@ -266,8 +266,7 @@ TEST_F(NodeDiskItems, FailedTransfersAnswerFalseAndLeaveNothing)
 
 TEST_F(NodeDiskItems, ADroppedFileOfTheNodeIsRegisteredWhereItIs)
 {
-    const wxString path = m_targetDir.File(wxS("dropped.mp3"));
-    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("song_id3v23.mp3")), path));
+    const wxString path = Put(m_targetDir, wxS("dropped.mp3"), wxS("song_id3v23.mp3"));
     CISong dropped(path);
     dropped.SetOwner(m_target);
     dropped.SetOutsideFile(true);
@@ -353,8 +352,7 @@ TEST_F(NodeDiskItems, SongTagsAreRefusedForPlayingSongsReadOnlyNodesAndWav)
 
 TEST_F(NodeDiskItems, PhotoMetadataGoesIntoJpegFilesOnly)
 {
-    const wxString path = m_targetDir.File(wxS("photo.jpg"));
-    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_exif.jpg")), path));
+    const wxString path = Put(m_targetDir, wxS("photo.jpg"), wxS("photo_exif.jpg"));
     CIPhoto photo(path);
     photo.SetOwner(m_target);
     photo.SetTitle(wxS("Harbour"));
@@ -377,8 +375,7 @@ TEST_F(NodeDiskItems, PhotoMetadataGoesIntoJpegFilesOnly)
     EXPECT_EQ(read.GetWidth(), 400);
     EXPECT_NEAR(read.GetLatitude(), 48.8583, 0.001);
 
-    const wxString png = m_targetDir.File(wxS("photo.png"));
-    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo.png")), png));
+    const wxString png = Put(m_targetDir, wxS("photo.png"), wxS("photo.png"));
     CIPhoto picture(png);
     picture.SetTitle(wxS("Harbour"));
     EXPECT_FALSE(m_target->ReadPhotoMetadata(&picture));
@@ -407,8 +404,7 @@ TEST_F(NodeDiskItems, VideosAreReadFromTheMediaWithAFrameOrTheBlankThumbnail)
     EXPECT_EQ(image.GetSize(), wxSize(160, 120));
     EXPECT_FALSE(listed.HasThumbnail()) << "the item itself is left alone";
 
-    const wxString songPath = m_targetDir.File(wxS("song.mp3"));
-    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("song_id3v24.mp3")), songPath));
+    const wxString songPath = Put(m_targetDir, wxS("song.mp3"), wxS("song_id3v24.mp3"));
     CISong song(songPath);
     song.SetOwner(m_target);
     wxImage none;
@@ -530,8 +526,7 @@ TEST_F(NodeDiskItems, DeletingAVideoTakesOnlySideFilesOfOurs)
 
     // A user's photo and notes that happen to share the video's name stay.
     const wxString other = MakeClip(m_targetDir.Path(), wxS("trip.avi"));
-    const wxString photo = m_targetDir.File(wxS("trip.jpg"));
-    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_exif.jpg")), photo));
+    const wxString photo = Put(m_targetDir, wxS("trip.jpg"), wxS("photo_exif.jpg"));
     CIVideo trip(other);
     trip.SetOwner(m_target);
     ASSERT_TRUE(m_target->ReadVideoInfo(&trip));
@@ -567,8 +562,7 @@ private:
 
 TEST_F(NodeDiskItems, PhotoThumbnailsNoteTheFullSizeAndFailQuietly)
 {
-    const wxString path = m_targetDir.File(wxS("photo.jpg"));
-    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_exif.jpg")), path));
+    const wxString path = Put(m_targetDir, wxS("photo.jpg"), wxS("photo_exif.jpg"));
     CIPhoto photo(path);
     photo.SetOwner(m_target);
     wxImage image;
@@ -576,8 +570,7 @@ TEST_F(NodeDiskItems, PhotoThumbnailsNoteTheFullSizeAndFailQuietly)
     EXPECT_EQ(image.GetSize(), wxSize(100, 75));
     EXPECT_EQ(wxSize(photo.GetWidth(), photo.GetHeight()), wxSize(400, 300));
 
-    const wxString broken = m_targetDir.File(wxS("broken.jpg"));
-    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_truncated.jpg")), broken));
+    const wxString broken = Put(m_targetDir, wxS("broken.jpg"), wxS("photo_truncated.jpg"));
     CIPhoto cut(broken);
     cut.SetOwner(m_target);
     ErrorCounter log;
@@ -588,7 +581,7 @@ TEST_F(NodeDiskItems, PhotoThumbnailsNoteTheFullSizeAndFailQuietly)
 
 TEST_F(NodeDiskItems, FilesAreMeasuredOpenedAndReadThroughTheNode)
 {
-    const wxString path = PutSource(wxS("x.mp3"), wxS("song_id3v24.mp3"));
+    const wxString path = Put(m_sourceDir, wxS("x.mp3"), wxS("song_id3v24.mp3"));
     EXPECT_EQ(m_source->GetFileSize(path), wxFileName::GetSize(path).GetValue());
     EXPECT_EQ(m_source->GetFileSize(m_sourceDir.File(wxS("none"))), -1);
     EXPECT_EQ(m_source->GetFileSize(m_sourceDir.Path()), -1);
