@@ -699,13 +699,13 @@ void ThumbnailControl::OnSizeSliderEvent(wxEvent& event)
 
 void ThumbnailControl::OnRotateLeft(wxCommandEvent&)
 {
-    RotateSelectedPhotos(m_contentList, false);
+    RotateSelectedPhotos(m_contentList, false, this);
     RefreshWindow();
 }
 
 void ThumbnailControl::OnRotateRight(wxCommandEvent&)
 {
-    RotateSelectedPhotos(m_contentList, true);
+    RotateSelectedPhotos(m_contentList, true, this);
     RefreshWindow();
 }
 
