@@ -261,7 +261,7 @@ void PhotoEnvelope::ShowTimelineView()
         return;
     m_thumbnailControl->SetTimeLineFilter(m_timelineControl);
     SetView(m_thumbnailControl);
-    if (m_timelineControl->NeedsRebuild())
+    if (m_timelineControl->AreEntriesStale())
         m_thumbnailControl->RecalcLayout();
     m_timelineControl->Show();
     LayoutTimeline();
@@ -283,7 +283,7 @@ void PhotoEnvelope::LayoutTimeline()
 {
     const wxRect rect = GetViewRect(GetClientSize().x, GetClientSize().y);
     m_thumbnailControl->PlaceInViewRect(rect.x, rect.y, rect.width, rect.height);
-    m_timelineControl->SetSize(rect.x, rect.y, rect.width, m_timelineControl->GetPreferredHeight());
+    m_timelineControl->SetRect(wxRect(rect.x, rect.y, rect.width, m_timelineControl->GetPreferredHeight()));
 }
 
 void PhotoEnvelope::OnSize(wxSizeEvent& event)
