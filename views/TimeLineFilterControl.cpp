@@ -62,16 +62,14 @@ bool TimeLineFilterControl::Create(wxWindow* parent, wxWindowID id, const wxPoin
     m_monthsBar = CreateRow();
     m_daysBar = CreateRow();
 
-    m_dayButtons.push_back(CreateButton(m_daysBar, ID_ALL_DAYS, ALL_GRAPHIC, wxString()));
-    m_dayButtons.front()->SetToolTipKey(wxS("All"));
+    m_dayButtons.push_back(CreateAllButton(m_daysBar, ID_ALL_DAYS));
     for (int day = 1; day <= DAYS; ++day)
         m_dayButtons.push_back(
             CreateButton(m_daysBar, ID_ALL_DAYS + day, wxS("timeline_btn_day.png"), wxString::Format(wxS("%i"), day)));
     m_dayButtons.front()->SetSelected(true);
     Bind(wxEVT_BUTTON, &TimeLineFilterControl::OnDayButton, this, ID_ALL_DAYS, ID_ALL_DAYS + DAYS);
 
-    m_monthButtons.push_back(CreateButton(m_monthsBar, ID_ALL_MONTHS, ALL_GRAPHIC, wxString()));
-    m_monthButtons.front()->SetToolTipKey(wxS("All"));
+    m_monthButtons.push_back(CreateAllButton(m_monthsBar, ID_ALL_MONTHS));
     for (int month = 0; month < MONTHS; ++month)
         m_monthButtons.push_back(CreateButton(m_monthsBar, ID_ALL_MONTHS + 1 + month, wxS("timeline_btn_month.png"),
                                               wxString()));
@@ -95,6 +93,14 @@ XMLBitmapButton* TimeLineFilterControl::CreateButton(Toolbar* row, int id, const
                                                      const wxString& caption)
 {
     auto* button = new XMLBitmapButton(row, id, graphic, caption, caption, SKIN_CONTAINER);
+    row->AddItem(button, 0, 0, 0);
+    return button;
+}
+
+XMLBitmapButton* TimeLineFilterControl::CreateAllButton(Toolbar* row, int id)
+{
+    auto* button = new XMLBitmapButton(row, id, ALL_GRAPHIC, wxS("All"), _("All"), SKIN_CONTAINER);
+    button->SetToolTipKey(wxS("All"));
     row->AddItem(button, 0, 0, 0);
     return button;
 }
@@ -185,8 +191,7 @@ void TimeLineFilterControl::CreateYearButtons()
         YearRecord& record = *m_years[k];
         const int id = YEAR_ID_FIRST + static_cast<int>(k);
         if (record.year == 0) {
-            record.button = CreateButton(m_yearsBar, id, ALL_GRAPHIC, wxString());
-            record.button->SetToolTipKey(wxS("All"));
+            record.button = CreateAllButton(m_yearsBar, id);
             record.button->SetSelected(m_yearFilter < 1);
         } else {
             record.button =

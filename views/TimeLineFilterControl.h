@@ -110,6 +110,8 @@ private:
     void Init();
     Toolbar* CreateRow();
     XMLBitmapButton* CreateButton(Toolbar* row, int id, const wxString& graphic, const wxString& caption);
+    // The "All" button that heads a row.
+    XMLBitmapButton* CreateAllButton(Toolbar* row, int id);
     // Empties the years row and the records; the choice returns to all dates.
     void ClearButtons();
     void CreateYearButtons();
