@@ -456,9 +456,10 @@ void SinglePhotoControl::UpdateStatusText()
     if (image) {
         const ZoltNode* node = m_contentList->GetOwner();
         const int size = photo->GetFileSize();
-        const wxString sizeText = size >= 0 ? wxFileName::GetHumanReadableSize(wxULongLong(static_cast<unsigned>(size)),
-                                                                               _("Not available"), 1)
-                                            : _("Not available");
+        const wxString unknown = _("Not available");
+        const wxString sizeText =
+            size >= 0 ? wxFileName::GetHumanReadableSize(wxULongLong(static_cast<unsigned>(size)), unknown, 1)
+                      : unknown;
         text = wxString::Format(wxS("%s: %s, %dx%d, %s, %d%%"), node ? wxGetTranslation(node->GetName()) : wxString(),
                                 photo->GetPath(), image->GetWidth(), image->GetHeight(), sizeText,
                                 static_cast<int>(m_zoom * 100 + 1e-6));

@@ -19,7 +19,8 @@ wxString Exiv2Value(const wxString& path, const wxString& key)
 }
 
 // A 400 x 300 photo turned by its EXIF (orientation 6), with a date, pixel
-// sizes, an EXIF thumbnail (exiftool rewrites the EXIF in the byte order), an IPTC keyword and an XMP title and orientation.
+// sizes, an EXIF thumbnail, an IPTC keyword and an XMP title and orientation;
+// exiftool rewrites the EXIF in the byte order asked for.
 wxString MakeTaggedPhoto(const test::TempDir& dir, const wxString& byteOrder)
 {
     const wxString path = dir.File(wxS("photo.jpg"));
@@ -29,7 +30,8 @@ wxString MakeTaggedPhoto(const test::TempDir& dir, const wxString& byteOrder)
             "-M'set Exif.Image.Orientation 6' -M'set Exif.Photo.PixelXDimension 400' "
             "-M'set Exif.Photo.PixelYDimension 300' -M'set Iptc.Application2.Keywords beach' "
             "-M'set Xmp.dc.title lang=\"x-default\" Sea' -M'set Xmp.tiff.Orientation 6' photo.jpg && "
-            "exiv2 -it photo.jpg && exiftool -q -overwrite_original -exif:all= -tagsfromfile @ -exif:all -ExifByteOrder=%s photo.jpg"),
+            "exiv2 -it photo.jpg && exiftool -q -overwrite_original -exif:all= -tagsfromfile @ -exif:all "
+            "-ExifByteOrder=%s photo.jpg"),
         dir.Path(), byteOrder);
     EXPECT_EQ(test::RunShell(command), 0) << command;
     return path;

@@ -27,17 +27,25 @@ protected:
         m_envelope = new PhotoEnvelope(m_frame, wxID_ANY, wxDefaultPosition, size);
         m_envelope->Activate();
     }
-    // What the code logs goes to the test's output, not to a box that would
-    // wait inside a modal run.
-    void TearDown() override { wxLog::SetActiveTarget(m_previousLog); }
+    // The envelope goes before the library whose list it shows, with the
+    // loader's notices queued to it. What the code logs goes to the test's
+    // output, not to a box that would wait inside a modal run.
+    void TearDown() override
+    {
+        if (m_envelope)
+            m_envelope->Destroy();
+        m_envelope = nullptr;
+        wxLog::SetActiveTarget(m_previousLog);
+    }
 
     // count JPEGs of the size, each a different gradient; with dates (exiv2's
     // "YYYY:MM:DD HH:MM:SS", one per photo) their EXIF DateTimeOriginal.
     void MakePhotos(int count, const wxString& size = wxS("80x60"), const std::vector<wxString>& dates = {})
     {
         wxString command = wxString::Format(
-            wxS("cd '%s' && for i in $(seq 1 %d); do convert -size %s gradient:\"rgb($(expr $i %% 32 \\* 8),90,30)\"-navy "
-                "-quality 85 $(printf photo%%04d.jpg $i) || exit 1; done"),
+            wxS("cd '%s' && for i in $(seq 1 %d); do convert -size %s "
+                "gradient:\"rgb($(expr $i %% 32 \\* 8),90,30)\"-navy -quality 85 $(printf photo%%04d.jpg $i) "
+                "|| exit 1; done"),
             m_media.Path(), count, size);
         for (size_t i = 0; i < dates.size(); ++i)
             command += wxString::Format(wxS(" && exiv2 -M'set Exif.Photo.DateTimeOriginal %s' photo%04d.jpg"), dates[i],

@@ -97,11 +97,8 @@ protected:
     VDSlider* Slider() const { return dynamic_cast<VDSlider*>(m_envelope->FindWindow(6128)); }
 
     // What the view shows on screen.
-    wxImage Screen()
+    wxImage Screen() const
     {
-        m_single->wxWindow::Refresh(false);
-        m_single->Update();
-        PumpAll();
         const wxSize size = m_single->GetClientSize();
         wxBitmap shot(size);
         wxMemoryDC memory(shot);
@@ -194,9 +191,16 @@ TEST_F(SinglePhotoGui, ASmallPhotoIsCentredWithoutScrollBars)
     EXPECT_TRUE(m_single->GetStatusText().EndsWith(wxS(", 100%")));
     ASSERT_EQ(list->GetCount(), 1);
 
-    const wxImage screen = Screen();
-    EXPECT_EQ(screen.GetRed(50, 50) + screen.GetGreen(50, 50) + screen.GetBlue(50, 50), 0) << "background";
-    EXPECT_GT(screen.GetRed(200, 150) + screen.GetGreen(200, 150) + screen.GetBlue(200, 150), 60) << "picture";
+    // Once painted: the picture at the middle, the background around it.
+    auto brightness = [](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+    };
+    wxImage screen;
+    EXPECT_TRUE(test::PumpUntil([&] {
+        screen = Screen();
+        return brightness(screen, 200, 150) > 60;
+    }));
+    EXPECT_EQ(brightness(screen, 50, 50), 0) << "background";
 }
 
 TEST_F(SinglePhotoGui, TwelveMegapixelsAtActualSizeAreOneHundredPercent)
