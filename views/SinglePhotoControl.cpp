@@ -158,15 +158,9 @@ void SinglePhotoControl::SetZoomMinimum(int minimum)
         m_slider->SetMinimum(minimum);
         return;
     }
-    // Keeps the value at the same place in the range, as the slider does.
     const int oldMinimum = m_ownMinimum;
     m_ownMinimum = minimum;
-    if (m_ownMaximum == oldMinimum) {
-        SetZoomValue(m_ownValue);
-        return;
-    }
-    const double ratio = static_cast<double>(m_ownValue - oldMinimum) / (m_ownMaximum - oldMinimum);
-    SetZoomValue(minimum + static_cast<int>((m_ownMaximum - minimum) * ratio));
+    SetZoomValue(VDSlider::KeepRelativeValue(m_ownValue, oldMinimum, minimum, m_ownMaximum));
 }
 
 CIPhoto* SinglePhotoControl::GetCurrentPhoto() const

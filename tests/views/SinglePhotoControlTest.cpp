@@ -258,6 +258,44 @@ TEST_F(SinglePhotoGui, KeysZoomAndDeleteThroughTheEnvelope)
     EXPECT_EQ(list->GetCount(), 2);
 }
 
+TEST_F(SinglePhotoGui, WithoutASliderTheViewKeepsItsOwnZoomRange)
+{
+    MakePhotos(1, wxS("1600x1200"));
+    ContentList* list = ShowDiskPhotos();
+    list->SetCurrent(0);
+    // A view whose skin container has no tools.
+    auto* view = new SinglePhotoControl(m_frame, wxID_ANY, wxDefaultPosition, wxSize(400, 300), wxVSCROLL,
+                                        wxS("NoSuchContainer"));
+    view->SetClientSize(400, 300);
+    view->SetContentList(list);
+    view->Activate();
+    EXPECT_EQ(view->GetZoomMaximum(), 100);
+    EXPECT_EQ(view->GetZoomValue(), 25) << "fit";
+    EXPECT_EQ(view->GetZoomMinimum(), 25);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), 0.25);
+
+    view->ShowActualSize();
+    EXPECT_EQ(view->GetZoomValue(), 100);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), 1.0);
+    EXPECT_TRUE(view->HasScrollbars());
+
+    struct KeyStep
+    {
+        int key;
+        int value;
+    };
+    view->FitToWindow();
+    for (const KeyStep& step : {KeyStep{WXK_UP, 26}, KeyStep{WXK_UP, 27}, KeyStep{WXK_DOWN, 26},
+                                KeyStep{WXK_DOWN, 25}, KeyStep{WXK_DOWN, 25}}) {
+        wxKeyEvent key(wxEVT_KEY_UP);
+        key.m_keyCode = step.key;
+        view->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(view->GetZoomValue(), step.value);
+        EXPECT_DOUBLE_EQ(view->GetZoom(), step.value / 100.0);
+    }
+    view->Destroy();
+}
+
 // Makes a folder unwritable for the test's lifetime, also for root.
 class ReadOnlyFolder
 {
