@@ -33,6 +33,15 @@ protected:
     // As the program does, so that the tree has its library.
     FramePhotosGui() { m_controller.RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [] { return new NodeDB; }); }
 
+    // The photo list's thumbnail loader posts to the envelope, which goes
+    // with the frame before the controller stops the library's threads.
+    void TearDown() override
+    {
+        NodeDB* library = m_frame ? Library() : nullptr;
+        if (ContentList* photos = library ? library->GetContentList(ContentItem::MEDIA_PHOTO) : nullptr)
+            photos->StopLoader();
+    }
+
     PhotoEnvelope* Envelope() const
     {
         return dynamic_cast<PhotoEnvelope*>(m_frame->FindWindow(ZoltFrame::ID_PHOTO_ENVELOPE));
