@@ -9,6 +9,7 @@
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
 #include "metadata/PhotoMetadata.h"
+#include "phototools/PhotoEditEngine.h"
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
@@ -82,6 +83,7 @@ bool ZoltApp::OnInit()
     m_graphicsFolder.LoadAppIcon();
     MediaDecoder::InitLibrary();
     PhotoMetadata::InitLibrary();
+    PhotoEditEngine::InitLibrary();
     InitAppDataFolder();
 
     wxSafeYield();
