@@ -115,6 +115,9 @@ def main():
     compare('PhotoMetadata::Read', metadata, 'exiv2 -pa', exiv2, 1.0)
     compare('PhotoMetadata::Read', metadata, 'exiftool', exiftool, 0.25)
 
+    print('single photo view...', flush=True)
+    single = Ours(bindir, 'BM_SinglePhotoNext', display=True)
+
     print('library...', flush=True)
     scan = Ours(bindir, 'BM_LibraryPhotoScan', display=True)
     imported = Ours(bindir, 'BM_ImportTree')
@@ -139,6 +142,8 @@ def main():
           '%.0f resident bytes per item, peak %.0f MiB' %
           (scan.run['rows'], scan.seconds * 1e3, scan.run['notices'], scan.run['resident_bytes_per_item'],
            scan.peak))
+    print('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
+          (single.per_file() * 1e3, single.run['decodes_per_step'], single.peak))
     print('import of %d files into a fresh library: %.0f files/s (%d imported, %.1f s, peak %.0f MiB); '
           'walk and stat: %.0f files/s (peak %.0f MiB)' %
           (imported.run['files'], 1 / imported.per_file(), imported.run['imported'], imported.seconds,

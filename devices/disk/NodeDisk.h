@@ -62,6 +62,11 @@ public:
     // album's cover in the library unless the album has one. False (the song
     // unchanged) when the file cannot be read.
     bool ReadSongInfo(ContentItem* item) override;
+    // The picture at path with, for JPEG files, its metadata segments.
+    bool LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType) override;
+    // Replaces the file at path whole (never half-written); a read-only node
+    // refuses.
+    bool SaveImage(JPEGFile* holder, const wxString& path) override;
     // Remove the file for good.
     bool DeletePhoto(const wxString& path) override;
     bool DeleteSong(const wxString& path) override;
