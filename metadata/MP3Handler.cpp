@@ -203,6 +203,13 @@ bool MP3Handler::LocateTags()
             return CloseInput() && false;
         m_hasId3v1 = got == 3 && std::memcmp(tag, "TAG", 3) == 0;
     }
+    // Readers find an APEv2 or Lyrics3v2 block only just before an ID3v1 tag.
+    m_blockBeforeId3v1 = false;
+    char before[9];
+    if (m_hasId3v1 && length >= 128 + 32 && SeekInputFromEnd(-128 - 32) && ReadInput(8, before) == 8)
+        m_blockBeforeId3v1 = std::memcmp(before, "APETAGEX", 8) == 0;
+    if (m_hasId3v1 && length >= 128 + 15 && SeekInputFromEnd(-128 - 9) && ReadInput(9, before) == 9)
+        m_blockBeforeId3v1 = m_blockBeforeId3v1 || std::memcmp(before, "LYRICS200", 9) == 0;
     return CloseInput();
 }
 
@@ -453,6 +460,17 @@ bool MP3Handler::ParseId3v1()
         const ByteHolder value = Utf16ToLE(text, true);
         result = AddField(part.name, value.Data(), value.Length(), kValueText, kKindId3v1) && result;
     }
+    // ID3v1.1: a zero byte ends the comment and the track number follows.
+    const uint8_t* tag = m_id3v1Tag.Data();
+    if (tag[125] == 0 && tag[126] != 0) {
+        const ByteHolder value = Utf16ToLE(WideToUtf16(DecimalText(tag[126]).Data()), true);
+        result = AddField(u"Track", value.Data(), value.Length(), kValueText, kKindId3v1) && result;
+    }
+    const WideString genre = GenreName(tag[127]);
+    if (!genre.Equals(kNullValue)) {
+        const ByteHolder value = Utf16ToLE(WideToUtf16(genre.Data()), true);
+        result = AddField(u"Genre", value.Data(), value.Length(), kValueText, kKindId3v1) && result;
+    }
     return result;
 }
 
@@ -530,28 +548,39 @@ void MP3Handler::GetUniqueFileId()
 
 void MP3Handler::GetGenre()
 {
-    AnswerNull();
-    if (m_hasId3v2)
-        AnswerField(ItemId(u"TCON", u"TCO"));
+    AnswerItem(u"TCON", u"TCO", u"Genre");
     if (ValueIsNull())
         return;
-    // "(17)" and "(17)Rock" name ID3v1 genre 17; "Rock (live)" is a plain name.
+    // "(17)", "(17)Rock" and a bare "17" (as ID3v2.4 writes it) name ID3v1
+    // genre 17; "Rock (live)" is a plain name.
     const wchar_t* text = m_valueBuffer.Data();
-    const wchar_t* open = std::wcschr(text, L'(');
-    if (!open)
-        return;
-    const long number = std::wcstol(open + 1, nullptr, 10);
-    if (number == 0 && open[1] != L'0')
+    const wchar_t* digits = text;
+    if (std::wcsspn(text, L"0123456789") != std::wcslen(text)) {
+        const wchar_t* open = std::wcschr(text, L'(');
+        if (!open)
+            return;
+        digits = open + 1;
+    }
+    const long number = std::wcstol(digits, nullptr, 10);
+    if (number == 0 && digits[0] != L'0')
         return;
     m_valueBuffer = GenreName(number < 0 || number > 255 ? -1 : int(number));
 }
 
+void MP3Handler::GetTrackText()
+{
+    AnswerItem(u"TRCK", u"TRK", u"Track");
+}
+
+void MP3Handler::SetTrackText(const wchar_t* text)
+{
+    SetItem(u"TRCK", u"TRK", text, u"Track");
+}
+
 int MP3Handler::GetTrackNumber()
 {
-    if (!m_hasId3v2)
-        return 0;
-    const WideString text = GetFieldText(ItemId(u"TRCK", u"TRK"));
-    return text.Equals(kNullValue) ? 0 : int(std::wcstol(text.Data(), nullptr, 10));
+    GetTrackText();
+    return ValueIsNull() ? 0 : int(std::wcstol(m_valueBuffer.Data(), nullptr, 10));
 }
 
 int MP3Handler::GetBitrate() { return int(m_bitrate); }
@@ -577,14 +606,14 @@ void MP3Handler::SetAlbum(const wchar_t* text) { SetItem(u"TALB", u"TAL", text, 
 void MP3Handler::SetTitle(const wchar_t* text) { SetItem(u"TIT2", u"TT2", text, u"Title"); }
 void MP3Handler::SetArtist(const wchar_t* text) { SetItem(u"TPE1", u"TP1", text, u"Artist"); }
 void MP3Handler::SetComposer(const wchar_t* text) { SetItem(u"TCOM", u"TCM", text); }
-void MP3Handler::SetGenre(const wchar_t* text) { SetItem(u"TCON", u"TCO", text); }
+void MP3Handler::SetGenre(const wchar_t* text) { SetItem(u"TCON", u"TCO", text, u"Genre"); }
 void MP3Handler::SetComment(const wchar_t* text) { SetItem(u"COMM", u"COM", text, u"Comment"); }
 void MP3Handler::SetCopyright(const wchar_t* text) { SetItem(u"TCOP", u"TCR", text); }
 void MP3Handler::SetPublisher(const wchar_t* text) { SetItem(u"TPUB", u"TPB", text); }
 
 void MP3Handler::SetTrackNumber(int number)
 {
-    SetItem(u"TRCK", u"TRK", DecimalText(uint32_t(std::max(number, 0))).Data());
+    SetTrackText(DecimalText(uint32_t(std::max(number, 0))).Data());
 }
 
 void MP3Handler::SetYear(const wchar_t* text)
@@ -638,7 +667,9 @@ bool MP3Handler::Save(const wchar_t* target)
     // The audio follows the old tag; when no audio frame was found there, all
     // that follows the tag is kept, the old tag never.
     const uint32_t audioFrom = m_audioStart ? m_audioStart : m_tagEnd;
+    // An ID3v1 tag that an APEv2 or Lyrics3 block leans on stays, with the new values.
     const bool dropId3v1 = m_hasId3v1;
+    const bool keepId3v1 = m_hasId3v1 && m_blockBeforeId3v1;
     const bool inPlace = SavesInPlace(target);
     const bool saved = PrepareTagForSave() && WriteTagFile(target, "mp3", [&] {
         if (WriteOutput(m_tagBuffer.Data(), m_tagBuffer.Length()) != m_tagBuffer.Length() || !OpenInput())
@@ -653,13 +684,18 @@ bool MP3Handler::Save(const wchar_t* target)
                 return false;
             end = length - 128;
         }
-        return CopyInput(audioFrom, end);
+        if (!CopyInput(audioFrom, end))
+            return false;
+        const ByteHolder id3v1 = keepId3v1 ? BuildId3v1Tag() : ByteHolder();
+        return WriteOutput(id3v1.Data(), id3v1.Length()) == id3v1.Length();
     });
 
     if (saved && inPlace) {
         m_audioStart = m_tagEnd = m_tagSize + 10;
         m_hasFooter = false;
-        m_hasId3v1 = false;
+        m_hasId3v1 = keepId3v1;
+        if (keepId3v1)
+            m_id3v1Tag = BuildId3v1Tag();
         m_removePicture = false;
     } else {
         m_frames = frames;
@@ -703,7 +739,8 @@ void MP3Handler::CarryId3v1Values()
     } items[] = {
         {&MP3Handler::GetComment, &MP3Handler::SetComment}, {&MP3Handler::GetAlbum, &MP3Handler::SetAlbum},
         {&MP3Handler::GetTitle, &MP3Handler::SetTitle},     {&MP3Handler::GetArtist, &MP3Handler::SetArtist},
-        {&MP3Handler::GetYear, &MP3Handler::SetYear},
+        {&MP3Handler::GetYear, &MP3Handler::SetYear},       {&MP3Handler::GetTrackText, &MP3Handler::SetTrackText},
+        {&MP3Handler::GetGenre, &MP3Handler::SetGenre},
     };
     for (const auto& item : items) {
         // What the ID3v2 tag holds stays as it is; the getters answer from
@@ -719,6 +756,32 @@ void MP3Handler::CarryId3v1Values()
         const WideString value = m_valueBuffer;
         (this->*item.set)(value.Data());
     }
+}
+
+ByteHolder MP3Handler::BuildId3v1Tag() const
+{
+    ByteHolder tag(m_id3v1Tag.Data(), m_id3v1Tag.Length());
+    uint8_t* bytes = tag.Data();
+    // Latin-1, cut to the field and padded with zeros; a v1.1 track byte takes the comment's last two bytes.
+    auto put = [&](const char16_t* name, uint32_t offset, uint32_t length) {
+        const WideString text = GetFieldText(name);
+        std::memset(bytes + offset, 0, length);
+        for (uint32_t i = 0; !text.Equals(kNullValue) && i < length && i < text.Length(); ++i)
+            bytes[offset + i] = uint8_t(text.At(i) < 256 ? text.At(i) : '?');
+    };
+    const WideString track = GetFieldText(u"Track");
+    const long number = track.Equals(kNullValue) ? 0 : std::wcstol(track.Data(), nullptr, 10);
+    put(u"Title", 3, 30);
+    put(u"Artist", 33, 30);
+    put(u"Album", 63, 30);
+    put(u"Year", 93, 4);
+    put(u"Comment", 97, number > 0 && number < 256 ? 28 : 30);
+    if (number > 0 && number < 256)
+        bytes[125] = 0, bytes[126] = uint8_t(number);
+    const WideString genre = GetFieldText(u"Genre");
+    const int index = genre.Equals(kNullValue) ? -1 : GenreIndex(genre.Data());
+    bytes[127] = uint8_t(index < 0 ? 255 : index);
+    return tag;
 }
 
 void MP3Handler::StorePictureField()
