@@ -68,7 +68,8 @@ private:
 
 } // namespace
 
-FLACHandler::FLACHandler(const wchar_t* path) : VorbisCommentHandler(path)
+FLACHandler::FLACHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : VorbisCommentHandler(path, std::move(input))
 {
 }
 

@@ -186,7 +186,8 @@ uint32_t EndOfChildren(const Atom& atom, uint32_t first)
 
 } // namespace
 
-M4AHandler::M4AHandler(const wchar_t* path) : MultiMediaFile(path)
+M4AHandler::M4AHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 

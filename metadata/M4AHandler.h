@@ -19,7 +19,7 @@
 class M4AHandler : public MultiMediaFile
 {
 public:
-    explicit M4AHandler(const wchar_t* path);
+    explicit M4AHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;

@@ -137,7 +137,8 @@ NarrowString ThreeLetterFormat(const NarrowString& mime)
 
 } // namespace
 
-MP3Handler::MP3Handler(const wchar_t* path) : MultiMediaFile(path)
+MP3Handler::MP3Handler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 
@@ -928,25 +929,17 @@ uint32_t MP3Handler::FindFirstAudioFrame(uint32_t start)
         return 0;
     // The bytes of an ID3v1 tag are never audio, whatever they look like.
     const int64_t audioEnd = InputLength() - (m_hasId3v1 ? 128 : 0);
-    std::vector<uint8_t> block(65536);
-    uint32_t found = 0;
-    for (int64_t offset = start; found == 0;) {
-        if (!SeekInput(offset))
-            return CloseInput() && false;
-        const uint32_t got = ReadInput(uint32_t(block.size()), block.data());
-        if (got < block.size() && !InputAtEnd())
-            return CloseInput() && false;
-        for (uint32_t i = 0; i + 4 <= got && offset + i + 4 <= audioEnd; ++i) {
-            if (MpegFrameHeader::IsFrameHeader(ReadBE32(&block[i]))) {
-                found = uint32_t(offset + i);
-                break;
-            }
-        }
-        if (got < block.size())
-            break;
-        offset += got - 3; // a header may straddle two blocks
+    const uint32_t blockSize = 65536;
+    for (int64_t offset = start; offset + 4 <= audioEnd; offset += blockSize - 3) { // a header may straddle two blocks
+        uint32_t got = 0;
+        const uint8_t* block = InputBytes(offset, uint32_t(std::min<int64_t>(blockSize, audioEnd - offset)), got);
+        if (!block)
+            return 0;
+        for (uint32_t i = 0; i + 4 <= got; ++i)
+            if (MpegFrameHeader::IsFrameHeader(ReadBE32(block + i)))
+                return uint32_t(offset + i);
     }
-    return CloseInput() ? found : 0;
+    return 0;
 }
 
 MP3Handler::Resync MP3Handler::ResyncToFrame(int lastFrameLength, int64_t fileLength)
@@ -986,33 +979,34 @@ bool MP3Handler::ReadAudioProperties()
         return false;
     };
     const int64_t fileLength = InputLength();
-    uint8_t buf[4];
-    // A read of 4 bytes: true with 4 bytes, false at the end of the file; an error fails the whole read.
-    bool error = false;
-    auto read4 = [&] {
-        const uint32_t got = ReadInput(4, buf);
-        error = got < 4 && !InputAtEnd();
-        return got == 4;
+    if (fileLength < 0)
+        return fail();
+    // The walk looks at the headers in memory, 4 bytes at a time; null past the end.
+    auto header = [this](int64_t at) {
+        uint32_t got = 0;
+        const uint8_t* bytes = InputBytes(at, 4, got);
+        return got == 4 ? bytes : nullptr;
     };
-    if (fileLength < 0 || !SeekInput(first))
-        return fail();
-    bool more = read4();
-    if (error)
-        return fail();
+    int64_t at = first;
+    const uint8_t* bytes = header(at);
 
     int frames = 0, changes = 0, limit = 30, previousKbps = 0, lastLength = 0;
     bool variable = false;
     uint64_t kbpsSum = 0;
     double seconds = 0.0, maxBits = 0.0;
     uint32_t channels = 0, sampleRate = 0;
-    while (more && (frames < limit || variable)) {
-        if (TellInput() >= fileLength || std::memcmp(buf, "TAG", 3) == 0)
+    while (bytes && (frames < limit || variable)) {
+        if (at + 4 >= fileLength || std::memcmp(bytes, "TAG", 3) == 0)
             break;
-        uint32_t h = ReadBE32(buf);
+        uint32_t h = ReadBE32(bytes);
         if (!MpegFrameHeader::IsFrameHeader(h)) {
-            if (ResyncToFrame(lastLength, fileLength) != Resync::kFrame || !read4())
+            // The resync goes on from the bytes after this header, as a read of them leaves it.
+            if (!SeekInput(at + 4) || ResyncToFrame(lastLength, fileLength) != Resync::kFrame)
                 break;
-            h = ReadBE32(buf);
+            at = TellInput();
+            if (!(bytes = header(at)))
+                break;
+            h = ReadBE32(bytes);
         }
         MpegFrameInfo info;
         if (MpegFrameHeader::DecodeFrameHeader(h, info) && info.frameLength > 0) {
@@ -1032,12 +1026,12 @@ bool MP3Handler::ReadAudioProperties()
         } else {
             lastLength = 5;
         }
-        const int64_t skip = lastLength - 4;
-        if (TellInput() + skip >= fileLength || !SeekInputBy(skip))
+        if (at + lastLength >= fileLength)
             break;
-        more = read4();
+        at += lastLength;
+        bytes = header(at);
     }
-    if (error || !CloseInput())
+    if (!CloseInput())
         return false;
 
     uint64_t duration = 0, bitrate = 0;

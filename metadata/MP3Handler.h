@@ -34,7 +34,7 @@ struct Id3Frame
 class MP3Handler : public MultiMediaFile
 {
 public:
-    explicit MP3Handler(const wchar_t* path);
+    explicit MP3Handler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     bool Read(bool withAudioProperties) override;
     // Refused (false) unless the file was read.

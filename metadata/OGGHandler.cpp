@@ -1,5 +1,6 @@
 #include "metadata/OGGHandler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,8 @@ const uint32_t kPageHeaderSize = 27;
 const uint32_t kMaxLacingValues = 255;
 // Header type flag: the page's first packet continues one from the page before.
 const uint8_t kContinuedPacket = 0x01;
+// The end of the file read to find the last page.
+const int64_t kTailBlock = 65536;
 // The longest comment header read: larger ones are not a tag but damage.
 const uint64_t kMaxCommentPacket = 64u << 20;
 
@@ -57,7 +60,8 @@ uint32_t PageChecksum(const uint8_t* page, uint32_t size)
 
 } // namespace
 
-OGGHandler::OGGHandler(const wchar_t* path) : VorbisCommentHandler(path)
+OGGHandler::OGGHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : VorbisCommentHandler(path, std::move(input))
 {
 }
 
@@ -124,6 +128,8 @@ bool OGGHandler::ReadAudioProperties()
     // end of the file still tells its granule position. Granule positions
     // count samples: a negative one (-1 on a page where no packet ends) tells none.
     int64_t lastGranule = first.Granule();
+    if (FindLastGranule(fileLength, int64_t(first.size), first.Serial(), lastGranule))
+        return SetProperties(fileLength, first.Granule(), lastGranule);
     for (int64_t offset = 0;;) {
         Page page;
         if (!ReadPageHeader(offset, fileLength, page))
@@ -134,15 +140,55 @@ bool OGGHandler::ReadAudioProperties()
             break;
         offset += int64_t(page.size);
     }
-    if (!CloseInput())
-        return false;
+    return CloseInput() && SetProperties(fileLength, first.Granule(), lastGranule);
+}
 
-    const int64_t samples = first.Granule() < 0 ? 0 : lastGranule - first.Granule();
+bool OGGHandler::SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule)
+{
+    const int64_t samples = firstGranule < 0 ? 0 : lastGranule - firstGranule;
     if (m_sampleRate == 0 || samples <= 0)
         return false;
     m_duration = uint32_t(uint64_t(samples) / m_sampleRate);
     m_bitsPerSample = uint32_t(uint64_t(fileLength) * 8 / uint64_t(samples));
     return true;
+}
+
+bool OGGHandler::FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule)
+{
+    // The end of the file in one block. A page starts at an "OggS" from which
+    // whole page headers lead, page by page, to the end of the file (a last
+    // header cut short ends the chain, as it ends a walk from the start).
+    const int64_t start = std::max(from, fileLength - kTailBlock);
+    uint32_t size = 0;
+    const uint8_t* tail = start < fileLength ? InputBytes(start, uint32_t(fileLength - start), size) : nullptr;
+    if (!tail || size != fileLength - start)
+        return false;
+    for (uint32_t candidate = size >= kPageHeaderSize ? size - kPageHeaderSize + 1 : 0; candidate-- > 0;) {
+        if (std::memcmp(tail + candidate, "OggS", 4) != 0)
+            continue;
+        bool found = false, chained = true;
+        for (uint64_t at = candidate; at < size;) {
+            if (size - at < kPageHeaderSize || tail[at + 26] > size - at - kPageHeaderSize)
+                break;
+            if (std::memcmp(tail + at, "OggS", 4) != 0) {
+                chained = false;
+                break;
+            }
+            const uint8_t* page = tail + at;
+            uint64_t pageSize = kPageHeaderSize + page[26];
+            for (uint32_t i = 0; i < page[26]; ++i)
+                pageSize += page[kPageHeaderSize + i];
+            if (ReadLE32(page + 14) == serial && int64_t(ReadLE64(page + 6)) >= 0) {
+                granule = int64_t(ReadLE64(page + 6));
+                found = true;
+            }
+            at += pageSize;
+        }
+        // A chain without a page of the stream that ends a packet leaves the walk to look further back.
+        if (chained)
+            return found;
+    }
+    return false;
 }
 
 void OGGHandler::ParseIdentificationHeader(const uint8_t* bytes)

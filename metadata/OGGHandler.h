@@ -18,7 +18,7 @@
 class OGGHandler : public VorbisCommentHandler
 {
 public:
-    explicit OGGHandler(const wchar_t* path);
+    explicit OGGHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;
@@ -44,6 +44,10 @@ private:
     // Reads the first page and the identification header it must hold.
     bool ReadIdentificationPage(int64_t fileLength, Page& first, uint8_t* packet);
     bool ReadAudioProperties();
+    // The granule position of the last page, found from the end of the file
+    // (pages from offset from on); false when the walk from the start must tell.
+    bool FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule);
+    bool SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule);
     void ParseIdentificationHeader(const uint8_t* bytes);
     bool ReadComments();
     void LoadCoverArt();

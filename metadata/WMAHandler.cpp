@@ -75,7 +75,8 @@ bool IsReadableFile(const WideString& path)
 
 } // namespace
 
-WMAHandler::WMAHandler(const wchar_t* path) : MultiMediaFile(path)
+WMAHandler::WMAHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 
