@@ -251,11 +251,10 @@ bool MP3Handler::ParseFrames()
         return true; // a tag this reader does not know how to take apart: no frames
 
     // In ID3v2.2 and 2.3 unsynchronisation covers the whole tag, frame headers included.
-    const ByteHolder body = version < 4 && (m_headerFlags & kTagUnsynchronised)
-                                ? RemoveUnsynchronisation(m_tagBuffer.Data() + 10, m_tagSize)
-                                : ByteHolder(m_tagBuffer.Data() + 10, m_tagSize);
-    const uint8_t* bytes = body.Data();
-    const uint32_t end = body.Length();
+    const bool unsynchronised = version < 4 && (m_headerFlags & kTagUnsynchronised);
+    const ByteHolder decoded = unsynchronised ? RemoveUnsynchronisation(m_tagBuffer.Data() + 10, m_tagSize) : ByteHolder();
+    const uint8_t* bytes = unsynchronised ? decoded.Data() : m_tagBuffer.Data() + 10;
+    const uint32_t end = unsynchronised ? decoded.Length() : m_tagSize;
     const uint32_t idLength = version < 3 ? 3 : 4;
     const uint32_t headerLength = version < 3 ? 6 : 10;
 
@@ -313,6 +312,24 @@ bool MP3Handler::ParseFrames()
     return true;
 }
 
+uint32_t MP3Handler::DataOffset(const Id3Frame& frame) const
+{
+    // Group and length bytes come before the data.
+    if (m_majorVersion == 3)
+        return (frame.flags & kV3Grouped) ? 1 : 0;
+    if (m_majorVersion == 4)
+        return ((frame.flags & kV4Grouped) ? 1 : 0) + ((frame.flags & kV4LengthIndicator) ? 4 : 0);
+    return 0;
+}
+
+bool MP3Handler::IsOpaque(const Id3Frame& frame) const
+{
+    // Compressed and encrypted data is kept, not read.
+    const bool hidden = (m_majorVersion == 3 && (frame.flags & (kV3Compressed | kV3Encrypted))) ||
+                        (m_majorVersion == 4 && (frame.flags & (kV4Compressed | kV4Encrypted)));
+    return hidden || DataOffset(frame) > frame.size;
+}
+
 void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags)
 {
     const int version = m_majorVersion;
@@ -327,18 +344,9 @@ void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t si
     }
     frame.size = frame.data.Length();
 
-    // Compressed and encrypted data is kept, not read; group and length bytes come before the data.
-    bool opaque = false;
-    uint32_t skip = 0;
-    if (version == 3) {
-        opaque = flags & (kV3Compressed | kV3Encrypted);
-        skip = (flags & kV3Grouped) ? 1 : 0;
-    } else if (version == 4) {
-        opaque = flags & (kV4Compressed | kV4Encrypted);
-        skip = ((flags & kV4Grouped) ? 1 : 0) + ((flags & kV4LengthIndicator) ? 4 : 0);
-    }
-    opaque = opaque || skip > frame.size;
-    const uint8_t* view = frame.data.Data() + (opaque ? 0 : skip);
+    const bool opaque = IsOpaque(frame);
+    const uint32_t skip = opaque ? 0 : DataOffset(frame);
+    const uint8_t* view = frame.data.Data() + skip;
     const uint32_t length = opaque ? 0 : frame.size - skip;
 
     const Utf16String name(id);
@@ -348,9 +356,7 @@ void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t si
     if (opaque) {
         // no field
     } else if (name.Equals(u"APIC") || (name.At(0) == u'P' && name.At(1) == u'I' && name.At(2) == u'C')) {
-        value = ByteHolder(view, length);
-        valueType = kValueBytes;
-        hasField = true;
+        // No field: the picture is taken from the frame, once (LoadEmbeddedPicture).
     } else if (name.Equals(u"UFID")) {
         const uint32_t owner = BoundedLength(view, length);
         value = ByteHolder(view + owner, length - owner);
@@ -393,11 +399,11 @@ void MP3Handler::LoadEmbeddedPicture()
 {
     const char16_t* id = m_majorVersion < 3 ? u"PIC" : u"APIC";
     m_hasEmbeddedArt = false;
-    const int index = FindField(id);
-    if (index < 0)
+    const int index = FindFrame(id);
+    if (index < 0 || IsOpaque(m_frames[index]))
         return;
-    const uint8_t* b = m_fields[index].value.Data();
-    const uint32_t s = m_fields[index].value.Length();
+    const uint8_t* b = m_frames[index].data.Data() + DataOffset(m_frames[index]);
+    const uint32_t s = m_frames[index].size - DataOffset(m_frames[index]);
 
     auto missing = [&] {
         // A picture frame without picture bytes is dropped from the tag.

@@ -107,6 +107,10 @@ private:
     bool ParseFrames();
     void ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags);
     void LoadEmbeddedPicture();
+    // Where a frame's data starts after its group and length bytes; whether it
+    // is compressed or encrypted (or too short for those bytes) and so not read.
+    uint32_t DataOffset(const Id3Frame& frame) const;
+    bool IsOpaque(const Id3Frame& frame) const;
     bool ParseId3v1();
     // The frame id of an item: the ID3v2.2 id for tags below version 3.
     const char16_t* ItemId(const char16_t* id, const char16_t* oldId) const;
