@@ -13,7 +13,7 @@
 namespace {
 
 // The smallest read: larger than most tags, and a whole short file at once.
-const uint32_t kBlock = 128 * 1024;
+const uint32_t kBlock = 32 * 1024;
 // The head grows to this size for requests that do not need it to be larger;
 // walks beyond it go through the other window, block by block.
 const int64_t kHeadLimit = 256 * 1024;

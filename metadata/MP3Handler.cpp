@@ -1001,6 +1001,11 @@ bool MP3Handler::ReadAudioProperties()
     uint64_t kbpsSum = 0;
     double seconds = 0.0, maxBits = 0.0;
     uint32_t channels = 0, sampleRate = 0;
+    // Neighbouring frames mostly share their header: it is decoded once.
+    uint32_t decoded = 0;
+    bool decodedValid = false;
+    MpegFrameInfo info;
+    double frameSeconds = 0.0, frameBits = 0.0;
     while (bytes && (frames < limit || variable)) {
         if (at + 4 >= fileLength || std::memcmp(bytes, "TAG", 3) == 0)
             break;
@@ -1014,8 +1019,16 @@ bool MP3Handler::ReadAudioProperties()
                 break;
             h = ReadBE32(bytes);
         }
-        MpegFrameInfo info;
-        if (MpegFrameHeader::DecodeFrameHeader(h, info) && info.frameLength > 0) {
+        if (h != decoded || frames == 0) {
+            info = MpegFrameInfo();
+            decodedValid = MpegFrameHeader::DecodeFrameHeader(h, info);
+            decoded = h;
+            if (decodedValid && info.frameLength > 0) {
+                frameSeconds = double(info.samplesPerFrame) / info.sampleRate;
+                frameBits = double(info.frameLength * 8 / info.samplesPerFrame);
+            }
+        }
+        if (decodedValid && info.frameLength > 0) {
             ++frames;
             if (info.bitrateKbps != previousKbps) {
                 ++changes;
@@ -1025,8 +1038,8 @@ bool MP3Handler::ReadAudioProperties()
             channels = std::max(channels, uint32_t(info.channels));
             sampleRate = std::max(sampleRate, uint32_t(info.sampleRate));
             kbpsSum += uint32_t(info.bitrateKbps);
-            seconds += double(info.samplesPerFrame) / info.sampleRate;
-            maxBits = std::max(maxBits, double(info.frameLength * 8 / info.samplesPerFrame));
+            seconds += frameSeconds;
+            maxBits = std::max(maxBits, frameBits);
             previousKbps = info.bitrateKbps;
             lastLength = info.frameLength;
         } else {
