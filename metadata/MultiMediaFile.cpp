@@ -232,7 +232,7 @@ bool MultiMediaFile::CopyInput(int64_t from, int64_t to)
     if (!m_input || from < 0 || (to >= 0 && to < from))
         return false;
     // Straight from the file in large blocks: the media data is never kept in memory.
-    const uint32_t blockSize = std::max<uint32_t>(m_copyBlockSize, 256 * 1024);
+    const uint32_t blockSize = m_copyBlockSize;
     std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
     const int64_t end = to < 0 ? m_input->Length() : to;
     for (int64_t at = from; at < end;) {

@@ -196,7 +196,7 @@ protected:
     int64_t m_position = 0; // of the next ReadInput
     bool m_atEnd = false;   // the last read stopped at the end of the file
     FILE* m_output = nullptr;
-    uint32_t m_copyBlockSize = 1024;
+    uint32_t m_copyBlockSize = 256 * 1024; // a save copies the media data in blocks of this size
     std::vector<TagField> m_fields;
 
 private:
