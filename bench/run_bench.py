@@ -121,6 +121,12 @@ def main():
     walk = Ours(bindir, 'BM_WalkAndStatTree')
     compare('import of the tree (per file)', imported, 'walk and stat', walk, None)
 
+    print('transfer...', flush=True)
+    transfer = Ours(bindir, 'BM_DiskTransfer')
+    with tempfile.TemporaryDirectory() as out:
+        cp = Peer(['cp', '-r', os.path.join(corpus, 'audio'), out], len(audio))
+    compare('disk-to-disk transfer of the songs', transfer, 'cp -r', cp, None)
+
     header = ('task', 'ours/file', 'MiB', 'against', 'theirs/file', 'MiB', 'ratio', 'goal', '')
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     print()
@@ -137,6 +143,10 @@ def main():
           'walk and stat: %.0f files/s (peak %.0f MiB)' %
           (imported.run['files'], 1 / imported.per_file(), imported.run['imported'], imported.seconds,
            imported.peak, 1 / walk.per_file(), walk.peak))
+
+    megabytes = transfer.run['bytes'] / 1e6
+    print('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
+          (transfer.run['files'], megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
 
 
 if __name__ == '__main__':
