@@ -94,20 +94,23 @@ bool VLCPlayer::Stop()
     return true;
 }
 
-int64_t VLCPlayer::GetLength() const
+template <typename Value>
+Value VLCPlayer::Read(Value (*get)(libvlc_media_player_t*)) const
 {
     if (!m_player)
         return 0;
-    const libvlc_time_t length = libvlc_media_player_get_length(m_player);
-    return Report(length >= 0) ? length : 0;
+    const Value value = get(m_player);
+    return Report(value >= 0) ? value : 0;
+}
+
+int64_t VLCPlayer::GetLength() const
+{
+    return Read(&libvlc_media_player_get_length);
 }
 
 int64_t VLCPlayer::GetTime() const
 {
-    if (!m_player)
-        return 0;
-    const libvlc_time_t time = libvlc_media_player_get_time(m_player);
-    return Report(time >= 0) ? time : 0;
+    return Read(&libvlc_media_player_get_time);
 }
 
 bool VLCPlayer::SetTime(int64_t milliseconds)
@@ -143,10 +146,7 @@ int VLCPlayer::GetVideoHeight() const
 
 int VLCPlayer::GetVolume() const
 {
-    if (!m_player)
-        return 0;
-    const int volume = libvlc_audio_get_volume(m_player);
-    return Report(volume >= 0) ? volume : 0;
+    return Read(&libvlc_audio_get_volume);
 }
 
 bool VLCPlayer::SetVolume(int volume)

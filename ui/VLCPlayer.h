@@ -67,6 +67,9 @@ private:
     bool Report(bool ok) const;
     bool SetMedia(libvlc_media_t* media);
     bool GetVideoSize(unsigned* width, unsigned* height) const;
+    // A reading that libvlc makes negative on failure; 0 then.
+    template <typename Value>
+    Value Read(Value (*get)(libvlc_media_player_t*)) const;
 
     libvlc_instance_t* m_instance = nullptr;
     libvlc_media_player_t* m_player = nullptr;
