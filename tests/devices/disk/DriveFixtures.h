@@ -109,36 +109,40 @@ public:
 
     void OnRemovableDiskRemoved(int index, int kind, wxString root, wxString label) override
     {
-        reports.push_back({wxS("RemovableDiskRemoved"), index, kind, root, label, nullptr});
+        Removed(wxS("RemovableDisk"), index, kind, root, label);
     }
     void OnAudioCdRemoved(int index, int kind, wxString root, wxString label) override
     {
-        reports.push_back({wxS("AudioCdRemoved"), index, kind, root, label, nullptr});
+        Removed(wxS("AudioCd"), index, kind, root, label);
     }
     void OnDataCd5Removed(int index, int kind, wxString root, wxString label) override
     {
-        reports.push_back({wxS("DataCd5Removed"), index, kind, root, label, nullptr});
+        Removed(wxS("DataCd5"), index, kind, root, label);
     }
     void OnDataCdRemoved(int index, int kind, wxString root, wxString label) override
     {
-        reports.push_back({wxS("DataCdRemoved"), index, kind, root, label, nullptr});
+        Removed(wxS("DataCd"), index, kind, root, label);
     }
     void OnNetworkDriveRemoved(int index, int kind, wxString root, wxString label) override
     {
-        reports.push_back({wxS("NetworkDriveRemoved"), index, kind, root, label, nullptr});
+        Removed(wxS("NetworkDrive"), index, kind, root, label);
     }
     void OnBlankCdRemoved(int index, int kind, wxString root, wxString label) override
     {
-        reports.push_back({wxS("BlankCdRemoved"), index, kind, root, label, nullptr});
+        Removed(wxS("BlankCd"), index, kind, root, label);
     }
     void OnOtherDriveRemoved(int index, int kind, wxString root, wxString label) override
     {
-        reports.push_back({wxS("OtherDriveRemoved"), index, kind, root, label, nullptr});
+        Removed(wxS("OtherDrive"), index, kind, root, label);
     }
 
     std::vector<Report> reports;
 
 private:
+    void Removed(const wxString& operation, int index, int kind, const wxString& root, const wxString& label)
+    {
+        reports.push_back({operation + wxS("Removed"), index, kind, root, label, nullptr});
+    }
     void Arrived(const wxString& operation, DeviceInfo* device)
     {
         reports.push_back({operation + wxS("Arrived"), device->m_driveIndex, device->m_kind, device->m_rootPath, device->m_label,
