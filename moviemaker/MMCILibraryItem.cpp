@@ -1,0 +1,61 @@
+#include "moviemaker/MMCILibraryItem.h"
+
+#include "core/ContentItem.h"
+#include "core/ContentList.h"
+#include "core/NodeRegistry.h"
+#include "core/ZoltNode.h"
+
+namespace {
+
+ZoltNode* GetLibraryNode()
+{
+    NodeRegistry* registry = GetNodeRegistry();
+    return registry ? registry->GetLibraryNode() : nullptr;
+}
+
+} // namespace
+
+MMCILibraryItem::MMCILibraryItem(int itemType, ContentItem* item) : MMContentItemBase(itemType), m_libraryItem(item)
+{
+}
+
+MMCILibraryItem::~MMCILibraryItem() = default;
+
+bool MMCILibraryItem::LoadThumbnail()
+{
+    return m_libraryItem && m_libraryItem->LoadThumbnail(320, 320);
+}
+
+const wxImage* MMCILibraryItem::GetThumbnail()
+{
+    return m_libraryItem ? m_libraryItem->GetThumbnail() : nullptr;
+}
+
+int MMCILibraryItem::GetUniqueItemID() const
+{
+    return m_libraryItem ? m_libraryItem->GetId() : -1;
+}
+
+wxString MMCILibraryItem::GetFileName() const
+{
+    return m_libraryItem ? m_libraryItem->GetPath() : wxString();
+}
+
+void MMCILibraryItem::SetLibraryItem(ContentItem* item)
+{
+    m_libraryItem.reset(item);
+}
+
+ContentItem* MMCILibraryItem::CloneLibraryNodeItem(int mediaType, int id)
+{
+    ZoltNode* library = GetLibraryNode();
+    ContentList* list = library ? library->GetContentList(mediaType) : nullptr;
+    ContentItem* item = list ? list->FindById(id) : nullptr;
+    return item ? item->Clone() : nullptr;
+}
+
+void MMCILibraryItem::AdoptByLibraryNode(ContentItem& item)
+{
+    if (item.GetId() != -1)
+        item.SetOwner(GetLibraryNode());
+}
