@@ -7,7 +7,6 @@
 #include "moviemaker/MMCIVideo.h"
 #include "moviemaker/MMProject.h"
 
-#include <wx/gdicmn.h>
 #include <wx/wxsqlite3.h>
 
 #include <memory>
@@ -15,14 +14,6 @@
 DBProjectTable::DBProjectTable(LibraryDatabase* holder)
 {
     SetTable(holder, wxS("MMProjects"));
-}
-
-wxString ColourToProjectText(const wxColour& colour)
-{
-    const wxString name = wxTheColourDatabase->FindName(colour);
-    if (!name.empty())
-        return name.Lower();
-    return wxString::Format("rgb(%d, %d, %d)", colour.Red(), colour.Green(), colour.Blue());
 }
 
 SQLParams DBProjectTable::BindProjectFields(const MMProject& project)
@@ -64,9 +55,9 @@ MMProject* DBProjectTable::LoadProject(int id)
     project->dimensionX = row->GetInt(wxS("DimensionX"));
     project->dimensionY = row->GetInt(wxS("DimensionY"));
     wxColour colour;
-    if (colour.Set(row->GetString(wxS("BGColor"))))
+    if (ColourFromProjectText(row->GetString(wxS("BGColor")), colour))
         project->SetBackgroundColour(colour);
-    if (colour.Set(row->GetString(wxS("TextColor"))))
+    if (ColourFromProjectText(row->GetString(wxS("TextColor")), colour))
         project->SetTextColour(colour);
     project->musicFile = row->GetString(wxS("MusicFile"));
     const int volume = row->GetInt(wxS("MusicVolume"));

@@ -9,7 +9,6 @@
 #include <map>
 
 class MMProject;
-class wxColour;
 
 // Project names by id, ascending.
 using ProjectNameMap = std::map<int, wxString>;
@@ -36,7 +35,3 @@ public:
     // Name to TextAligment, in the order of the insert and update statements.
     static SQLParams BindProjectFields(const MMProject& project);
 };
-
-// A colour as the project rows hold it: its lower-case name in the toolkit's
-// colour database, else "rgb(r, g, b)".
-wxString ColourToProjectText(const wxColour& colour);

@@ -75,11 +75,10 @@ wxString MMCIText::GetProperties() const
 void MMCIText::ReadProperties(const wxXmlNode& root)
 {
     wxString text;
-    wxColour colour;
-    if (root.GetAttribute(wxS("Color"), &text) && colour.Set(text))
-        m_textColour = colour;
-    if (root.GetAttribute(wxS("BGColor"), &text) && colour.Set(text))
-        m_backgroundColour = colour;
+    if (root.GetAttribute(wxS("Color"), &text))
+        ColourFromProjectText(text, m_textColour);
+    if (root.GetAttribute(wxS("BGColor"), &text))
+        ColourFromProjectText(text, m_backgroundColour);
     if (root.GetAttribute(wxS("FName"), &text) && wxFontEnumerator::IsValidFacename(text))
         m_font.SetFaceName(text);
     ReadXmlAttrInt(&root, wxS("Aligment"), m_alignment);

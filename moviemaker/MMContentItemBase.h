@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+class wxColour;
 class wxFont;
 class wxImage;
 class wxXmlNode;
@@ -53,3 +54,11 @@ private:
 // Font style code of the movie projects: bit 0 bold weight, bit 1 italic style.
 int GetFontStyleCode(const wxFont& font);
 void SetFontStyleCode(wxFont& font, int code);
+
+// A colour as the movie projects store it: its lower-case name in the
+// toolkit's colour database, else "rgb(r, g, b)".
+wxString ColourToProjectText(const wxColour& colour);
+// Reads such a text, a "#RRGGBB" text or any other colour the toolkit
+// parses; names are looked up in the colour database first, so a stored name
+// comes back as the colour it was stored for. False leaves colour as it was.
+bool ColourFromProjectText(const wxString& text, wxColour& colour);
