@@ -5,7 +5,6 @@
 #include "core/CIVideo.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
-#include "core/GraphicsFolder.h"
 #include "core/MediaFileTypes.h"
 #include "core/NodeRegistry.h"
 #include "core/PictureSizing.h"
@@ -14,6 +13,7 @@
 #include "platform/KnownFolders.h"
 #include "ui/ControlsDocument.h"
 #include "ui/FontSpec.h"
+#include "ui/SkinGraphics.h"
 #include "ui/TextFitting.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
@@ -25,7 +25,6 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/xml/xml.h>
 
@@ -131,14 +130,9 @@ ThumbnailStrip::~ThumbnailStrip()
 
 wxBitmap ThumbnailStrip::LoadSkinBitmap(const wxString& name) const
 {
-    const GraphicsFolder* graphics = GetGraphicsFolderInstance();
-    if (name.empty() || !graphics)
-        return wxBitmap();
-    const wxString path = graphics->FindGraphicsFile(name);
-    wxLogNull quiet;
     wxBitmap bitmap;
-    if (!path.empty())
-        bitmap.LoadFile(path, wxBITMAP_TYPE_ANY);
+    if (!name.empty())
+        ::LoadSkinBitmap(bitmap, FindSkinGraphic(name));
     return bitmap;
 }
 
@@ -616,8 +610,7 @@ void ThumbnailStrip::RemoveSelected()
         ContentItem* item = m_list->GetItem(i);
         if (!item->IsSelected() && i != current)
             continue;
-        if (item->IsOutsideFile())
-            m_removedOutside.push_back(item);
+        KeepIfOutside(item);
         m_list->RemoveAt(i);
     }
     // The current index stays where it was, or on the last item.
@@ -633,14 +626,20 @@ void ThumbnailStrip::RemoveAll()
         return;
     for (int i = m_list->GetCount() - 1; i >= 0; --i) {
         ContentItem* item = m_list->GetItem(i);
-        if (item->IsOutsideFile())
-            m_removedOutside.push_back(item);
+        KeepIfOutside(item);
         m_list->RemoveAt(i);
     }
     m_list->SetCurrent(-1);
     PostListUpdated();
     UpdateScrollButtons();
     Refresh();
+}
+
+void ThumbnailStrip::KeepIfOutside(ContentItem* item)
+{
+    // A list that owns its items deletes them as they go.
+    if (item->IsOutsideFile() && !m_list->OwnsItems())
+        m_removedOutside.push_back(item);
 }
 
 std::vector<ContentItem*> ThumbnailStrip::TakeRemovedOutsideItems()

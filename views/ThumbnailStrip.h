@@ -60,8 +60,9 @@ public:
     // The index of the item whose cell holds the point; -1.
     int HitTest(const wxPoint& point) const;
 
-    // Removing takes items out of the list without deleting them; removed
-    // outside-file items wait in TakeRemovedOutsideItems for their owner.
+    // Removing takes items out of the list (which deletes them only when it
+    // owns them); removed outside-file items of a list that does not own its
+    // items wait in TakeRemovedOutsideItems for their owner.
     void RemoveSelected();
     void RemoveAll();
     std::vector<ContentItem*> TakeRemovedOutsideItems();
@@ -107,6 +108,7 @@ private:
     int GetCellTop() const;
     void DrawBackground(wxDC& dc) const;
     void DrawCell(wxDC& dc, int index, int x, int top);
+    void KeepIfOutside(ContentItem* item);
     void PostListUpdated();
     void PostSelectionChanged(int index);
     bool IsModalRunning() const;
