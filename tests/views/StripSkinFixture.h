@@ -56,8 +56,12 @@ protected:
         WritePicture(wxS("instruction.png"), 80, 90, INSTRUCTION_COLOUR);
         for (const char* name : {"bg_left.png", "bg_right.png", "bg_mid.png"})
             WritePicture(name, 8, 100, *wxWHITE);
+        m_library = MakeLibraryNode();
         m_registry.AddNode(m_library);
     }
+
+    // The registry's library node; the registry owns it.
+    virtual ZoltNode* MakeLibraryNode() { return new KindNode(ZoltNode::KIND_LIBRARY); }
 
     // count JPEGs in the media folder, photo01.jpg on.
     std::vector<wxString> MakeJpegs(int count)
@@ -90,7 +94,7 @@ protected:
     ActiveEventLoop m_loop;
     HomeSandbox m_sandbox;
     NodeRegistry m_registry;
-    KindNode* m_library = new KindNode(ZoltNode::KIND_LIBRARY);
+    ZoltNode* m_library = nullptr;
     TestNode m_node;
     TempDir m_media;
     RecordingUserInterface m_ui;
