@@ -12,7 +12,8 @@
 #include "tests/views/StripSkinFixture.h"
 #include "views/ThumbnailStrip.h"
 
-#include <wx/dir.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 
@@ -217,6 +218,45 @@ TEST_F(PhotoWizardBaseGui, ClosingFreesEveryOutsideItemOnce)
     CloseTool(tool);
     // The source's outside item and the removed clone; not the borrowed ones.
     EXPECT_EQ(2, deleted);
+}
+
+// The skin installed beside the program, read as the program reads it.
+TEST_F(PhotoWizardBaseGui, TheShippedSkinGivesTheStripItsButtonsBarCaptionsAndAddCell)
+{
+    m_config->Write(wxS("/Paths/Graphics"), wxS("graphics"));
+    ASSERT_TRUE(m_document.Load());
+    // The library node loads the files' own pictures.
+    auto list = MakeList(8, m_library);
+    list->SetCurrent(1);
+    list->GetItem(1)->SetSelected(true);
+    list->GetItem(3)->SetSelected(true);
+    auto* tool = new TestTool(list.get(), m_parent, 1, false);
+    tool->EnableStripEditing();
+    ASSERT_TRUE(ShowOrDeleteFrame(tool));
+    ThumbnailStrip* strip = tool->GetStrip();
+    EXPECT_NE(nullptr, strip->GetScrollButton(false));
+    EXPECT_NE(nullptr, strip->GetScrollButton(true));
+    EXPECT_GT(strip->GetToolbarHeight(), 0);
+    EXPECT_TRUE(strip->HasCaptions());
+    EXPECT_TRUE(strip->HasAddCell());
+    EXPECT_GE(strip->GetVisibleCount(), 4);
+    EXPECT_FALSE(strip->GetScrollButton(false)->IsEnabled());
+    EXPECT_TRUE(strip->GetScrollButton(true)->IsEnabled());
+    // Five rows under the bar are taller than the 480 asked for.
+    EXPECT_EQ(wxSize(640, strip->GetToolbarHeight() + 5 * strip->GetRowHeight()), tool->GetSize());
+    tool->Update();
+    test::PumpEventsOnce();
+    if (const char* path = getenv("ZM_STRIP_SHOT")) {
+        const wxSize size = tool->GetClientSize();
+        wxBitmap shot(size);
+        {
+            wxMemoryDC memory(shot);
+            wxClientDC screen(tool);
+            memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    }
+    CloseTool(tool);
 }
 
 class DlgSelectAlbumGui : public test::StripFixture

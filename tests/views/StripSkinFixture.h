@@ -77,10 +77,11 @@ protected:
         return paths;
     }
 
-    // A list of the node holding count new photos titled "Photo N".
-    std::unique_ptr<ContentList> MakeList(int count)
+    // A list of the node (the test node by default) holding count new photos
+    // titled "Photo N".
+    std::unique_ptr<ContentList> MakeList(int count, ZoltNode* owner = nullptr)
     {
-        auto list = std::make_unique<ContentList>(&m_node);
+        auto list = std::make_unique<ContentList>(owner ? owner : &m_node);
         list->SetMediaType(1);
         int n = 0;
         for (const wxString& path : MakeJpegs(count)) {
