@@ -11,7 +11,7 @@ class wxListBox;
 class DlgSelectAlbum : public VDDialogBase
 {
 public:
-    static const int ID_ALBUMS = 10001;
+    static constexpr int ID_ALBUMS = 10001;
 
     DlgSelectAlbum();
     // The media type is the target's, photos when it has none.

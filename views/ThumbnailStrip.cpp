@@ -237,7 +237,13 @@ void ThumbnailStrip::SetSelection(int index)
     m_list->GetItem(index)->SetSelected(true);
     m_list->SetCurrent(index);
     Refresh();
-    SetFocus();
+    TakeFocus();
+}
+
+void ThumbnailStrip::TakeFocus()
+{
+    // The keys act on the strip, not on its first tool.
+    SetFocusIgnoringChildren();
 }
 
 void ThumbnailStrip::ScrollToSelection()
@@ -512,7 +518,7 @@ void ThumbnailStrip::OnLeftDown(wxMouseEvent& event)
         }
     }
     Refresh();
-    SetFocus();
+    TakeFocus();
 }
 
 void ThumbnailStrip::OnLeftDClick(wxMouseEvent& event)
@@ -532,7 +538,7 @@ void ThumbnailStrip::OnLeftDClick(wxMouseEvent& event)
         }
     }
     Refresh();
-    SetFocus();
+    TakeFocus();
 }
 
 void ThumbnailStrip::OnRightDown(wxMouseEvent& event)

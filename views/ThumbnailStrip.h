@@ -30,11 +30,11 @@ class wxXmlNode;
 class ThumbnailStrip : public wxPanel
 {
 public:
-    static const int ID_SCROLL_LEFT = 6126;
-    static const int ID_SCROLL_RIGHT = 6127;
-    static const int ID_ADD_ALBUM = 6163;
-    static const int ID_ADD_FILE = 6165;
-    static const int SCROLL_REPEAT_MS = 200;
+    static constexpr int ID_SCROLL_LEFT = 6126;
+    static constexpr int ID_SCROLL_RIGHT = 6127;
+    static constexpr int ID_ADD_ALBUM = 6163;
+    static constexpr int ID_ADD_FILE = 6165;
+    static constexpr int SCROLL_REPEAT_MS = 200;
 
     ThumbnailStrip(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style,
                    const wxString& container);
@@ -108,6 +108,7 @@ private:
     int GetCellTop() const;
     void DrawBackground(wxDC& dc) const;
     void DrawCell(wxDC& dc, int index, int x, int top);
+    void TakeFocus();
     void KeepIfOutside(ContentItem* item);
     void PostListUpdated();
     void PostSelectionChanged(int index);
