@@ -3,6 +3,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/NodeRegistry.h"
+#include "core/XmlFunctions.h"
 #include "core/ZoltNode.h"
 
 namespace {
@@ -58,4 +59,20 @@ void MMCILibraryItem::AdoptByLibraryNode(ContentItem& item)
 {
     if (item.GetId() != -1)
         item.SetOwner(GetLibraryNode());
+}
+
+void MMCILibraryItem::ReadPictureSettings(const wxXmlNode& root)
+{
+    ReadXmlAttrInt(&root, wxS("Effect"), m_effect);
+    ReadXmlAttrInt(&root, wxS("Scale"), m_scale);
+    int fit = 0;
+    if (ReadXmlAttrInt(&root, wxS("ScaleToFit"), fit))
+        m_scaleToFit = fit != 0;
+}
+
+void MMCILibraryItem::ResetPictureSettings()
+{
+    m_scale = 100;
+    m_scaleToFit = true;
+    m_effect = 0;
 }

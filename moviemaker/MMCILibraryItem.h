@@ -22,6 +22,15 @@ public:
     // The item's own copy, or null before one is attached.
     ContentItem* GetLibraryItem() const { return m_libraryItem.get(); }
 
+    // Zoom in percent, fitting to the frame and the index in the movie
+    // maker's list of effects of the item's kind.
+    int GetScale() const { return m_scale; }
+    void SetScale(int percent) { m_scale = percent; }
+    bool IsScaleToFit() const { return m_scaleToFit; }
+    void SetScaleToFit(bool fit) { m_scaleToFit = fit; }
+    int GetEffect() const { return m_effect; }
+    void SetEffect(int effect) { m_effect = effect; }
+
 protected:
     // Takes ownership of item (null for none yet).
     MMCILibraryItem(int itemType, ContentItem* item);
@@ -30,7 +39,13 @@ protected:
     static ContentItem* CloneLibraryNodeItem(int mediaType, int id);
     // The library node, which a row-made item loads its thumbnail through.
     static void AdoptByLibraryNode(ContentItem& item);
+    // "Effect", "Scale" and "ScaleToFit", each when it holds a number.
+    void ReadPictureSettings(const wxXmlNode& root);
+    void ResetPictureSettings();
 
 private:
     std::unique_ptr<ContentItem> m_libraryItem;
+    int m_scale = 100;
+    bool m_scaleToFit = true;
+    int m_effect = 0;
 };

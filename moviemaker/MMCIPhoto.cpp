@@ -21,21 +21,17 @@ MMCIPhoto::MMCIPhoto(const wxString& properties, int uniqueItemId) : MMCILibrary
 wxString MMCIPhoto::GetProperties() const
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("photo"));
-    AddXmlAttrInt(root, wxS("Effect"), m_effect);
+    AddXmlAttrInt(root, wxS("Effect"), GetEffect());
     AddXmlAttrInt(root, wxS("Duration"), m_duration);
-    AddXmlAttrInt(root, wxS("Scale"), m_scale);
-    AddXmlAttrInt(root, wxS("ScaleToFit"), m_scaleToFit ? 1 : 0);
+    AddXmlAttrInt(root, wxS("Scale"), GetScale());
+    AddXmlAttrInt(root, wxS("ScaleToFit"), IsScaleToFit() ? 1 : 0);
     return WriteProperties(root);
 }
 
 void MMCIPhoto::ReadProperties(const wxXmlNode& root)
 {
-    ReadXmlAttrInt(&root, wxS("Effect"), m_effect);
+    ReadPictureSettings(root);
     ReadXmlAttrInt(&root, wxS("Duration"), m_duration);
-    ReadXmlAttrInt(&root, wxS("Scale"), m_scale);
-    int fit = 0;
-    if (ReadXmlAttrInt(&root, wxS("ScaleToFit"), fit))
-        m_scaleToFit = fit != 0;
 }
 
 void MMCIPhoto::AttachLibraryItem(int id)

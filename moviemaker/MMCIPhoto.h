@@ -19,19 +19,10 @@ public:
     void AttachLibraryItem(int id);
 
     void SetDuration(int seconds) { m_duration = seconds; }
-    int GetScale() const { return m_scale; }
-    void SetScale(int percent) { m_scale = percent; }
-    bool IsScaleToFit() const { return m_scaleToFit; }
-    void SetScaleToFit(bool fit) { m_scaleToFit = fit; }
-    int GetEffect() const { return m_effect; }
-    void SetEffect(int effect) { m_effect = effect; }
 
 protected:
     void ReadProperties(const wxXmlNode& root) override;
 
 private:
     int m_duration = 5;
-    int m_scale = 100;
-    bool m_scaleToFit = true;
-    int m_effect = 0;
 };

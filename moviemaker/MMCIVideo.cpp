@@ -32,9 +32,7 @@ MMCIVideo::MMCIVideo(const wxString& properties, int uniqueItemId) : MMCILibrary
 
 void MMCIVideo::SetDefaults()
 {
-    m_scale = 100;
-    m_scaleToFit = true;
-    m_effect = 0;
+    ResetPictureSettings();
     m_volume = 100;
     m_keepOriginal = true;
     m_inPoint = wxTimeSpan();
@@ -51,9 +49,9 @@ wxString MMCIVideo::GetProperties() const
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("video"));
     AddXmlAttrInt(root, wxS("In"), WholeSeconds(m_inPoint));
     AddXmlAttrInt(root, wxS("Out"), WholeSeconds(m_outPoint));
-    AddXmlAttrInt(root, wxS("Effect"), m_effect);
-    AddXmlAttrInt(root, wxS("Scale"), m_scale);
-    AddXmlAttrInt(root, wxS("ScaleToFit"), m_scaleToFit ? 1 : 0);
+    AddXmlAttrInt(root, wxS("Effect"), GetEffect());
+    AddXmlAttrInt(root, wxS("Scale"), GetScale());
+    AddXmlAttrInt(root, wxS("ScaleToFit"), IsScaleToFit() ? 1 : 0);
     AddXmlAttrInt(root, wxS("MVolume"), m_volume);
     AddXmlAttrInt(root, wxS("MKeepOriginal"), m_keepOriginal ? 1 : 0);
     return WriteProperties(root);
@@ -66,14 +64,11 @@ void MMCIVideo::ReadProperties(const wxXmlNode& root)
         m_inPoint = wxTimeSpan::Seconds(seconds);
     if (ReadXmlAttrInt(&root, wxS("Out"), seconds))
         m_outPoint = wxTimeSpan::Seconds(seconds);
-    ReadXmlAttrInt(&root, wxS("Effect"), m_effect);
-    ReadXmlAttrInt(&root, wxS("Scale"), m_scale);
-    int flag = 0;
-    if (ReadXmlAttrInt(&root, wxS("ScaleToFit"), flag))
-        m_scaleToFit = flag != 0;
+    ReadPictureSettings(root);
     int volume = 0;
     if (ReadXmlAttrInt(&root, wxS("MVolume"), volume) && volume >= 0 && volume <= 100)
         m_volume = volume;
+    int flag = 0;
     if (ReadXmlAttrInt(&root, wxS("MKeepOriginal"), flag))
         m_keepOriginal = flag != 0;
 }

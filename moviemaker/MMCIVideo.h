@@ -25,12 +25,6 @@ public:
     void AttachLibraryItem(int id);
 
     void SetDefaults();
-    int GetScale() const { return m_scale; }
-    void SetScale(int percent) { m_scale = percent; }
-    bool IsScaleToFit() const { return m_scaleToFit; }
-    void SetScaleToFit(bool fit) { m_scaleToFit = fit; }
-    int GetEffect() const { return m_effect; }
-    void SetEffect(int effect) { m_effect = effect; }
     int GetVolume() const { return m_volume; }
     void SetVolume(int percent) { m_volume = percent; }
     bool IsKeepOriginal() const { return m_keepOriginal; }
@@ -49,9 +43,6 @@ private:
     int GetClipLength() const;
     void FitPointsToClip();
 
-    int m_scale = 100;
-    bool m_scaleToFit = true;
-    int m_effect = 0;
     int m_volume = 100;
     bool m_keepOriginal = true;
     wxTimeSpan m_inPoint;

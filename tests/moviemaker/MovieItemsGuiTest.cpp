@@ -48,6 +48,19 @@ TEST(MovieItemsGui, NewItemsWriteTheirDefaults)
     EXPECT_EQ(text.GetUniqueItemID(), 0);
 }
 
+TEST(MovieItemsGui, PhotoSettingsReadBack)
+{
+    MMCIPhoto photo(new CIPhoto);
+    ASSERT_TRUE(photo.SetProperties(wxS("<photo Effect=\"2\" Duration=\"8\" Scale=\"150\" ScaleToFit=\"0\"/>")));
+    EXPECT_EQ(photo.GetEffect(), 2);
+    EXPECT_EQ(photo.GetDuration(), 8);
+    EXPECT_EQ(photo.GetScale(), 150);
+    EXPECT_FALSE(photo.IsScaleToFit());
+    EXPECT_TRUE(photo.GetProperties().Contains(wxS("<photo Effect=\"2\" Duration=\"8\" Scale=\"150\" ScaleToFit=\"0\"/>")));
+    ASSERT_TRUE(photo.SetProperties(wxS("<photo ScaleToFit=\"-4\"/>")));
+    EXPECT_TRUE(photo.IsScaleToFit());
+}
+
 struct DurationCase
 {
     const char* value;
