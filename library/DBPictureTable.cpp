@@ -74,11 +74,17 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
         record.day = tm.mday;
         dateText = taken.Format(wxS("%Y-%m-%d %H:%M:%S"), wxDateTime::Local);
     }
+    // The record ends as a read of the new row would fill it.
+    record.storedDate = ParsePictureDate(dateText);
+    record.rating = PictureRecord().rating;
+    record.removed = false;
     return ExecuteUpdate(wxS("INSERT INTO PICTURES (PictureFilePath, PictureDateYear, PictureDateMonth, "
                              "PictureDateDay, FileSize, PictureDate, Title, Description, Keywords, Longitude, "
-                             "Latitude, PictureDateAdded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+                             "Latitude, PictureDateAdded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) "
+                             "RETURNING PictureID"),
                          {record.path, record.year, record.month, record.day, std::int64_t(length), dateText, record.title,
-                          record.description, record.keywords, record.longitude, record.latitude});
+                          record.description, record.keywords, record.longitude, record.latitude},
+                         &record.id);
 }
 
 bool DBPictureTable::UpdatePicture(PictureRecord& record)

@@ -42,7 +42,8 @@ public:
 
     // Inserts a row for path unless one exists (the record then holds it).
     bool AddPicture(const wxString& path, PictureRecord& record);
-    // Inserts the file named by the record's path, reading its length and metadata.
+    // Inserts the file named by the record's path, reading its length and
+    // metadata; the record then holds what a read of the new row would give.
     bool InsertPicture(PictureRecord& record);
     // Writes the editable fields to the row with the record's path.
     bool UpdatePicture(PictureRecord& record);
