@@ -46,7 +46,7 @@ void ContentItem::CopyTo(ContentItem* target) const
     target->m_title = m_title;
     target->m_localCopy = m_localCopy;
     target->m_description = m_description;
-    target->m_keywords.SetFromString(m_keywords.Join(wxS(';')), wxS(",;"));
+    target->m_keywords.SetFromString(m_keywords.Join(wxS(';')));
     if (m_dlnaRef)
         target->SetDlnaItemRef(m_dlnaRef->Clone());
     if (const wxImage* thumbnail = GetThumbnail())

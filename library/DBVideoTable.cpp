@@ -189,6 +189,5 @@ bool DBVideoTable::DeleteVideoById(const CIVideo* video)
 
 void DBVideoTable::SetVideoKeywords(CIVideo* video, const wxString& text)
 {
-    video->GetKeywords().Clear();
-    video->GetKeywords().SetFromString(text, wxS(",;"));
+    video->GetKeywords().SetFromString(text);
 }

@@ -15,6 +15,7 @@
 #include "library/DBPictureTable.h"
 #include "library/DBVideoTable.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 
 namespace {
@@ -72,7 +73,7 @@ void NodeDB::ApplyPictureRecord(CIPhoto& photo, const PictureRecord& record)
     photo.SetId(record.id);
     photo.SetTitle(record.title);
     photo.SetDescription(record.description);
-    photo.GetKeywords().SetFromString(record.keywords, wxS(",;"));
+    photo.GetKeywords().SetFromString(record.keywords);
 }
 
 // --- Photos ---
@@ -237,6 +238,33 @@ ContentList* NodeDB::LoadPhotos(wxEvtHandler* sink)
     m_photoScan.Start(new ScanDBThread(m_photoList, this, m_database.get()));
     m_photoList->StartLoader(kThumbnailSide, kThumbnailSide, sink);
     return m_photoList;
+}
+
+bool NodeDB::LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item)
+{
+    if (NodeDisk::LoadThumbnail(image, path, size, item))
+        return true;
+    if (item && item->GetMediaType() == ContentItem::MEDIA_PHOTO)
+        DropPhotoRowIfGone(*item);
+    return false;
+}
+
+bool NodeDB::PhotoFileExists(ContentItem* item)
+{
+    return item && !DropPhotoRowIfGone(*item);
+}
+
+bool NodeDB::DropPhotoRowIfGone(const ContentItem& photo)
+{
+    if (wxFileExists(photo.GetPath()))
+        return false;
+    if (photo.GetId() != -1) {
+        PictureRecord record;
+        record.id = photo.GetId();
+        DBPictureTable pictures(m_database.get());
+        pictures.DeletePictureById(record);
+    }
+    return true;
 }
 
 bool NodeDB::DeleteToTrash(const wxString& path, bool (NodeDB::*dropRecord)(const wxString&))

@@ -6,7 +6,7 @@
 //
 // Photos, usually the largest table, are read by a ScanDBThread so the view
 // opens at once and fills in steps; the top window hears of them every 500
-// photos or so and at the end. Videos and music are read on the caller's
+// photos or so and at the end. The scan does not look at the files. Videos and music are read on the caller's
 // thread.
 //
 // It also keeps, for every node, the album covers and genre pictures
@@ -91,6 +91,11 @@ public:
     // Sends the file to the trash, then drops its row. When the trash refuses
     // the file, nothing changes and the answer is false.
     bool DeletePhoto(const wxString& path) override;
+    // The scan does not look at the files: a photo whose file is gone loses
+    // its row (and album memberships) when its thumbnail is asked for or its
+    // file's existence is.
+    bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
+    bool PhotoFileExists(ContentItem* item) override;
     // The details come from the row.
     bool ReadPhotoMetadata(ContentItem* item) override;
     // Into the file as a disk node does (whatever that answers), then the row.
@@ -153,6 +158,8 @@ public:
     wxString GetGenreImagePath(const wxString& genre) override;
 
 private:
+    // True, with the row deleted, when the photo's file is gone.
+    bool DropPhotoRowIfGone(const ContentItem& photo);
     // Registers a new item; a refused one is deleted.
     bool RegisterNewItem(ContentItem* item);
     // The item's row, inserted (without looking its path up when knownNew);
