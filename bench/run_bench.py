@@ -127,8 +127,14 @@ def resident_at_start(bindir, rows):
         xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                                 pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
-        display = os.read(read, 16).decode().strip()
+        display = b''
+        while not display.endswith(b'\n'):  # written once the server is ready
+            chunk = os.read(read, 16)
+            if not chunk:
+                sys.exit('Xvfb did not start')
+            display += chunk
         os.close(read)
+        display = display.decode().strip()
         program = subprocess.Popen([os.path.join(bindir, 'zoltmanager')], env=dict(env, DISPLAY=':' + display),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -180,7 +186,7 @@ def main():
         row('song %s (%d)' % (group, mine['files']), mine.per_file(), 'TagLib, in process', taglib.per_file(), 1.0)
 
     print('thumbnails...', flush=True)
-    thumbs = ours(bindir, '^BM_PhotoThumbnail$|^BM_VipsThumbnail$')
+    thumbs = ours(bindir, '^BM_PhotoThumbnail(/|$)|^BM_VipsThumbnail(/|$)')
     thumbnail = thumbs['BM_PhotoThumbnail']
     with tempfile.TemporaryDirectory() as out:
         vips_cli = Peer(['vipsthumbnail', '-s', '320x320', '-o', os.path.join(out, '%s.jpg')] + photos, len(photos))
@@ -188,13 +194,14 @@ def main():
         script = 'for f in "$@"; do convert "$f" -thumbnail 320x320 "%s/$(basename "$f")" || exit 1; done' % out
         magick = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
     task = '320x320 thumbnail of 12 MP JPEG'
-    row(task, thumbnail.per_file(), 'vips_thumbnail, in process', thumbs['BM_VipsThumbnail'].per_file(), 1.0)
+    row(task, thumbnail.per_file(), 'vips_thumbnail, in process', thumbs['BM_VipsThumbnail'].per_file(), 1.0,
+        '%.0f' % thumbnail.peak, '(same)')
     row(task, thumbnail.per_file(), 'vipsthumbnail (process)', vips_cli.per_file(), 1.0, '', '%.0f' % vips_cli.peak)
     row(task, thumbnail.per_file(), 'convert -thumbnail (process)', magick.per_file(), 0.5, '',
         '%.0f' % magick.peak)
 
     print('photo metadata...', flush=True)
-    metadata = ours(bindir, '^BM_PhotoMetadataRead$')['BM_PhotoMetadataRead']
+    metadata = ours(bindir, '^BM_PhotoMetadataRead(/|$)')['BM_PhotoMetadataRead']
     exiv2 = Peer(['exiv2', '-pa'] + photos, len(photos))
     exiftool = Peer(['exiftool'] + photos, len(photos))
     row('PhotoMetadata::Read', metadata.per_file(), 'exiv2 -pa (process)', exiv2.per_file(), 1.0,
@@ -205,7 +212,7 @@ def main():
     print('library...', flush=True)
     scan = ours(bindir, '^BM_LibraryPhotoScan', display=True)
     scan = next(iter(scan.values()))
-    imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree$')
+    imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree(/|$)')
     walk = imports.pop('BM_WalkAndStatTree')
 
     print('resident memory at start...', flush=True)

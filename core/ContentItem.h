@@ -78,7 +78,7 @@ public:
     virtual void SetTagsCleaned(bool cleaned);
     virtual bool AreTagsCleaned() const;
 
-    wxString GetPath() const { return m_path; }
+    const wxString& GetPath() const { return m_path; }
     // With rememberOld the current path becomes the previous path. The local
     // copy is forgotten.
     void SetPath(const wxString& path, bool rememberOld);
