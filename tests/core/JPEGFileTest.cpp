@@ -334,11 +334,10 @@ TEST(JPEGFile, ThumbnailsUseScaledDecoding)
 TEST(JPEGFile, ThumbnailOfAOnePixelCheckerboardIsEvenGrey)
 {
     test::TempDir dir;
-    const wxString tile = "-size 2x2 xc:white -fill black -draw 'point 0,0' -draw 'point 1,1' -write mpr:tile +delete ";
     const wxString jpeg = dir.File("checkers.jpg");
     const wxString png = dir.File("checkers.png");
-    Shell("convert " + tile + "-size 4000x3000 tile:mpr:tile -colorspace Gray -quality 100 " + Quote(jpeg));
-    Shell("convert " + tile + "-size 1000x750 tile:mpr:tile " + Quote(png));
+    Shell("convert -size 4000x3000 pattern:gray50 -quality 100 " + Quote(jpeg));
+    Shell("convert -size 1000x750 pattern:gray50 " + Quote(png));
     for (const wxString& path : {jpeg, png}) {
         SCOPED_TRACE(path);
         wxImage thumbnail;
