@@ -209,11 +209,21 @@ def main():
     row('PhotoMetadata::Read', metadata.per_file(), 'exiftool (process)', exiftool.per_file(), 0.25,
         '%.0f' % metadata.peak, '%.0f' % exiftool.peak)
 
+    print('single photo view...', flush=True)
+    single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True).values()))
+
     print('library...', flush=True)
     scan = ours(bindir, '^BM_LibraryPhotoScan', display=True)
     scan = next(iter(scan.values()))
     imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree(/|$)')
     walk = imports.pop('BM_WalkAndStatTree')
+
+    print('transfer...', flush=True)
+    transfer = next(iter(ours(bindir, '^BM_DiskTransfer(/|$)').values()))
+    with tempfile.TemporaryDirectory() as out:
+        cp = Peer(['cp', '-r', os.path.join(corpus, 'audio'), out], len(audio))
+    row('disk-to-disk transfer of the songs', transfer.per_file(), 'cp -r (process)', cp.per_file(), None,
+        '%.0f' % transfer.peak, '%.0f' % cp.peak)
 
     print('resident memory at start...', flush=True)
     empty = resident_at_start(bindir, 0)
@@ -233,6 +243,11 @@ def main():
           '%.0f resident bytes per photo (goal <= 1000, %s)' %
           (scan['rows'], seconds * 1e3, scan['notices'], 'met' if seconds <= 3 * scan['rows'] / 100000 else 'NOT met',
            per_item, 'met' if per_item <= 1000 else 'NOT met'))
+    print('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
+          (single.per_file() * 1e3, single['decodes_per_step'], single.peak))
+    megabytes = transfer['bytes'] / 1e6
+    print('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
+          (transfer['files'], megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
     kinds = {7: 'everything', 1: 'photos', 2: 'videos', 4: 'songs'}
     for name, run in sorted(imports.items(), key=lambda item: -int(item[0].split('/')[1])):
         kind = kinds[int(name.split('/')[1])]

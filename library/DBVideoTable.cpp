@@ -29,11 +29,10 @@ bool DBVideoTable::InsertVideo(CIVideo* video)
 {
     if (!video)
         return false;
-    // The item's size holds 32 bits; the column takes the whole length when
-    // the file can be measured.
+    // The file's own length when it can be measured.
     wxFileOffset length = 0;
     if (GetMediaFileLength(video->GetPath(), length))
-        video->SetFileSize(ToItemFileSize(length));
+        video->SetFileSize(length);
     else
         length = video->GetFileSize();
     SQLParams params{video->GetPath(),       std::int64_t(length),    video->GetRating(),
@@ -60,7 +59,7 @@ bool DBVideoTable::UpdateVideo(CIVideo* video)
     wxFileOffset length = 0;
     if (!video || !GetMediaFileLength(video->GetPath(), length))
         return false;
-    video->SetFileSize(ToItemFileSize(length));
+    video->SetFileSize(length);
     SQLParams params{video->GetRating(), video->GetTitle(), video->GetDescription(),
                      video->GetKeywords().Join(wxS(';'))};
     AppendDetails(params, *video);

@@ -2,8 +2,6 @@
 
 #include <wx/wxsqlite3.h>
 
-#include <climits>
-
 int ReadInt(wxSQLite3ResultSet& row, const char* column)
 {
     return ReadInt(row, row.FindColumnIndex(column));
@@ -34,17 +32,12 @@ wxString ReadText(wxSQLite3ResultSet& row, int column)
     return row.IsNull(column) ? wxString() : row.GetString(column);
 }
 
-int ToItemFileSize(wxFileOffset length)
-{
-    return length > INT_MAX ? INT_MAX : int(length);
-}
-
-int ReadFileSize(wxSQLite3ResultSet& row)
+std::int64_t ReadFileSize(wxSQLite3ResultSet& row)
 {
     return ReadFileSize(row, row.FindColumnIndex("FileSize"));
 }
 
-int ReadFileSize(wxSQLite3ResultSet& row, int column)
+std::int64_t ReadFileSize(wxSQLite3ResultSet& row, int column)
 {
-    return ToItemFileSize(row.IsNull(column) ? 0 : row.GetInt64(column).GetValue());
+    return row.IsNull(column) ? 0 : row.GetInt64(column).GetValue();
 }
