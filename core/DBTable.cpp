@@ -89,13 +89,22 @@ wxSQLite3Database* DBTable::GetDatabase()
 }
 
 bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
-                           const std::function<void(const wxSQLite3Exception&)>& onFailure)
+                           const std::function<void(const wxSQLite3Exception&)>& onFailure, int* newRowId)
 {
     wxSQLite3Database* db = GetDatabase();
     if (!db)
         return false;
     try {
-        Prepare(*db, sql, params).ExecuteUpdate();
+        wxSQLite3Statement statement = Prepare(*db, sql, params);
+        if (!newRowId) {
+            statement.ExecuteUpdate();
+            return true;
+        }
+        // The id comes with the statement itself: another thread's insert on
+        // the shared connection cannot come between.
+        wxSQLite3ResultSet rows = statement.ExecuteQuery();
+        *newRowId = rows.NextRow() ? rows.GetInt(0) : -1;
+        rows.Finalize();
         return true;
     } catch (const wxSQLite3Exception& e) {
         if (onFailure)
@@ -104,12 +113,12 @@ bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
     }
 }
 
-bool DBTable::ExecuteUpdate(const wxString& sql, const SQLParams& params)
+bool DBTable::ExecuteUpdate(const wxString& sql, const SQLParams& params, int* newRowId)
 {
-    return RunStatement(sql, params, nullptr);
+    return RunStatement(sql, params, nullptr, newRowId);
 }
 
-bool DBTable::ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement)
+bool DBTable::ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement, int* newRowId)
 {
     return RunStatement(sql, params, [&](const wxSQLite3Exception& e) {
         wxString text = wxString::Format("Error updating Database: %s", GetSQLiteResultName(e.GetErrorCode()));
@@ -117,7 +126,7 @@ bool DBTable::ExecuteReportedUpdate(const wxString& sql, const SQLParams& params
             text << wxS("\n") << sql;
         // Untranslated, like the query message.
         ShowMessageBox(text, wxS("Database Error"), wxOK);
-    });
+    }, newRowId);
 }
 
 bool DBTable::Query(const wxString& sql, const SQLParams& params)

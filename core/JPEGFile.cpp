@@ -474,7 +474,8 @@ bool LoadImageThumbnail(wxImage& image, const wxString& path, wxSize& wantedSize
     }
     if (wantedSize.x < 1 || wantedSize.y < 1)
         return false;
+    // Averaged, not sampled: fine patterns would alias into stripes.
     if (image.GetSize() != wantedSize)
-        image.Rescale(wantedSize.x, wantedSize.y, wxIMAGE_QUALITY_NORMAL);
+        image.Rescale(wantedSize.x, wantedSize.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     return true;
 }

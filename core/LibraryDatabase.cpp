@@ -56,8 +56,10 @@ bool LibraryDatabase::Open()
         return true;
     if (!Prepare())
         return false;
-    if (OpenFile(*m_connection, m_userPath))
+    if (OpenFile(*m_connection, m_userPath)) {
+        UseWriteAheadLog();
         return true;
+    }
     ShowMessageBox(wxString::Format("Error opening Database: %s", m_lastError), wxS("Database Error"), wxOK);
     return false;
 }
@@ -111,6 +113,23 @@ void LibraryDatabase::UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database
         wxLogDebug("Library upgrade: %s", e.GetMessage());
         if (!user.GetAutoCommit())
             user.Rollback();
+    }
+}
+
+void LibraryDatabase::UseWriteAheadLog()
+{
+    // Commits append to the "-wal" file and sync only at checkpoints: the
+    // import's one transaction per folder costs no fsync of its own. A
+    // crash may lose the last commits, never the library's integrity.
+    try {
+        wxSQLite3ResultSet answer = m_connection->ExecuteQuery(wxS("PRAGMA journal_mode=WAL"));
+        const wxString mode = answer.NextRow() ? answer.GetString(0) : wxString();
+        answer.Finalize();
+        if (mode.CmpNoCase(wxS("wal")) != 0)
+            wxLogDebug("The library keeps journal mode %s", mode);
+        m_connection->ExecuteUpdate(wxS("PRAGMA synchronous=NORMAL"));
+    } catch (const wxSQLite3Exception& e) {
+        wxLogDebug("Library journal mode: %s", e.GetMessage());
     }
 }
 

@@ -5,7 +5,8 @@
 //
 // The program creates no tables: on first use the installed template is
 // copied; later, a user copy older than the template is brought up to it by
-// the template's Upgrades rows, all in one transaction.
+// the template's Upgrades rows, all in one transaction. The shared connection
+// writes ahead to a log (see UseWriteAheadLog).
 
 #include <wx/string.h>
 
@@ -46,6 +47,9 @@ public:
 
 private:
     bool CopyTemplate(const wxString& templatePath);
+    // Write-ahead logging with synchronous=NORMAL on the shared connection;
+    // its "-wal" and "-shm" files live beside the library.
+    void UseWriteAheadLog();
     void UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb);
 
     wxSQLite3Database* m_connection;

@@ -175,7 +175,11 @@ bool NodeDisk::ReadSongInfo(ContentItem* item)
     song->SetArtist(tags.GetArtist());
     song->SetAlbumArtist(tags.GetAlbumArtist());
 
-    if (const AlbumArt* art = tags.GetAlbumArt()) {
+    // An album that has its cover decodes no further ones (nor one that
+    // could never be found again under an empty name).
+    const AlbumArt* art = tags.GetAlbumArt();
+    wxString existing;
+    if (art && !album.empty() && !GetAlbumCoverPath(album, existing)) {
         wxLogNull quiet;
         wxMemoryInputStream bytes(art->data.Data(), art->ByteSize());
         wxImage picture;

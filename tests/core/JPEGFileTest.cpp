@@ -11,6 +11,8 @@
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -324,6 +326,35 @@ TEST(JPEGFile, ThumbnailsUseScaledDecoding)
     EXPECT_FALSE(LoadImageThumbnail(thumbnail, big, wanted, full));
     wanted = wxSize(320, 320);
     EXPECT_FALSE(LoadImageThumbnail(thumbnail, dir.File("absent.jpg"), wanted, full));
+}
+
+// A pattern finer than the thumbnail's pixels averages to grey instead of
+// aliasing into stripes: a 1-pixel black-and-white checkerboard, as a large
+// JPEG (shrunk by the decoder first) and as a PNG (shrunk in one step).
+TEST(JPEGFile, ThumbnailOfAOnePixelCheckerboardIsEvenGrey)
+{
+    test::TempDir dir;
+    const wxString jpeg = dir.File("checkers.jpg");
+    const wxString png = dir.File("checkers.png");
+    Shell("convert -size 4000x3000 pattern:gray50 -quality 100 " + Quote(jpeg));
+    Shell("convert -size 1000x750 pattern:gray50 " + Quote(png));
+    for (const wxString& path : {jpeg, png}) {
+        SCOPED_TRACE(path);
+        wxImage thumbnail;
+        wxSize wanted(320, 320), full;
+        ASSERT_TRUE(LoadImageThumbnail(thumbnail, path, wanted, full));
+        const unsigned char* data = thumbnail.GetData();
+        const size_t bytes = size_t(thumbnail.GetWidth()) * thumbnail.GetHeight() * 3;
+        double sum = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            sum += data[i];
+        const double mean = sum / double(bytes);
+        EXPECT_NEAR(mean, 127.5, 8);
+        double worst = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            worst = std::max(worst, std::abs(data[i] - mean));
+        EXPECT_LE(worst, 32) << "mean " << mean;
+    }
 }
 
 TEST(JPEGFile, LoadsCmykAsRgbAndSavesItReadably)

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The database header, which the switch to write-ahead logging rewrites.
+const size_t kHeaderSize = 100;
+
 wxString ReadBytes(const wxString& path)
 {
     wxString bytes;
@@ -70,15 +73,20 @@ TEST_F(LibraryDatabaseTest, FirstStartCopiesTheTemplateAndASecondOpenDoesNothing
     ASSERT_TRUE(library.Open());
     EXPECT_TRUE(library.IsNewlyCreated());
     EXPECT_EQ(library.GetUserPath(), UserPath());
-    EXPECT_EQ(ReadBytes(UserPath()), ReadBytes(templatePath));
+    // The template's pages; the header says the file now writes ahead to a log.
+    const wxString copied = ReadBytes(UserPath());
+    ASSERT_GT(copied.size(), kHeaderSize);
+    EXPECT_EQ(copied.substr(18, 2), wxString(wxS("\x02\x02")));
+    EXPECT_EQ(copied.substr(kHeaderSize), ReadBytes(templatePath).substr(kHeaderSize));
     struct stat info {};
     ASSERT_EQ(stat(UserPath().fn_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_FALSE(trace.Mentions("Upgrades"));
-    // Nothing but the library is left in its folder.
+    // Nothing but the library and its log files is left in its folder.
     wxArrayString files;
     wxDir::GetAllFiles(wxFileName(UserPath()).GetPath(), &files);
-    EXPECT_EQ(files.size(), 1u);
+    for (const wxString& file : files)
+        EXPECT_TRUE(file == UserPath() || file == UserPath() + wxS("-wal") || file == UserPath() + wxS("-shm")) << file;
 
     trace.Clear();
     EXPECT_TRUE(library.Open());
@@ -87,6 +95,12 @@ TEST_F(LibraryDatabaseTest, FirstStartCopiesTheTemplateAndASecondOpenDoesNothing
 
     // The shared connection waits for other writers rather than failing at once.
     EXPECT_EQ(library.GetConnection()->ExecuteScalar("PRAGMA busy_timeout"), 60000);
+    // Writes go ahead to a log that is synced at checkpoints, not at each commit.
+    wxSQLite3ResultSet mode = library.GetConnection()->ExecuteQuery("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.NextRow());
+    EXPECT_EQ(mode.GetString(0), wxS("wal"));
+    mode.Finalize();
+    EXPECT_EQ(library.GetConnection()->ExecuteScalar("PRAGMA synchronous"), 1);  // NORMAL
 }
 
 TEST_F(LibraryDatabaseTest, ExistingCopyIsOpenedWithoutCopying)
@@ -130,7 +144,7 @@ TEST_F(LibraryDatabaseTest, FailingRowLeavesTheCopyExactlyAsItWas)
         LibraryDatabase library;
         EXPECT_TRUE(library.Open());  // the library still opens, at its old version
     }
-    EXPECT_EQ(ReadBytes(UserPath()), before);
+    EXPECT_EQ(ReadBytes(UserPath()).substr(kHeaderSize), before.substr(kHeaderSize));
     EXPECT_EQ(Version(), wxS("3\n"));
     EXPECT_EQ(Markers(), wxS("1\n"));
 }
