@@ -22,9 +22,5 @@ std::unique_ptr<WindowDumpWriter> WindowDumpWriter::StartFromEnvironment()
 
 void WindowDumpWriter::Notify()
 {
-    const wxString text = WindowTreeDump::AllTopLevelWindows().ToString();
-    if (text == m_written)
-        return;
-    if (WindowTreeDump::AllTopLevelWindows().Save(m_path))
-        m_written = text;
+    WindowTreeDump::AllTopLevelWindows().Save(m_path, wxString::Format(wxS("dump %ld\n"), ++m_count));
 }

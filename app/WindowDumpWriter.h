@@ -1,8 +1,9 @@
 #pragma once
 // For the end-to-end tests of the program: while the environment names a file
 // in ZM_WINDOW_DUMP, the listing of every window of the program is written
-// there a few times a second, whole files only, whenever it changed. Nothing
-// runs otherwise. GUI thread.
+// there ten times a second, whole files only, after a line "dump N" that
+// counts the listings, so that a reader can wait for one taken after its
+// action. Nothing runs otherwise. GUI thread.
 
 #include <wx/timer.h>
 
@@ -20,5 +21,5 @@ private:
     explicit WindowDumpWriter(const wxString& path) : m_path(path) {}
 
     wxString m_path;
-    wxString m_written;
+    long m_count = 0;
 };

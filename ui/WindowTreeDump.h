@@ -1,7 +1,9 @@
 #pragma once
 // A listing of a window and all its descendants, parents before children:
-// class, name, id, label, shown state, place on the screen and, for check
-// boxes and radio buttons, the value of each. GUI tests check what a window
+// class, name, id, label, shown and enabled state, place on the screen and,
+// for check boxes and radio buttons, the value of each; a frame's menu bar
+// follows the frame as wxMenu and wxMenuItem records (id = the menu's index,
+// label = its title; the items' value is their check mark). GUI tests check what a window
 // built with it and keep the listing as an artefact; the program writes it
 // for its end-to-end tests (WindowDumpWriter). GUI thread.
 
@@ -10,6 +12,7 @@
 
 #include <vector>
 
+class wxMenu;
 class wxWindow;
 
 class WindowTreeDump
@@ -23,7 +26,10 @@ public:
         int id;
         wxString label;
         bool shown;
+        bool enabled;
         wxRect screenRect;
+        // Where the client area starts on the screen; top-level windows only.
+        wxPoint clientOrigin;
         // -1 for a window without a value.
         int value;
     };
@@ -37,13 +43,14 @@ public:
     const Record* FindById(int id) const;
     // One indented line per window.
     wxString ToString() const;
-    // Writes ToString to the file through a temporary beside it, so that a
-    // reader never sees half a listing; false when it cannot.
-    bool Save(const wxString& path) const;
+    // Writes the heading and ToString to the file through a temporary beside
+    // it, so that a reader never sees half a listing; false when it cannot.
+    bool Save(const wxString& path, const wxString& heading = wxString()) const;
 
 private:
     WindowTreeDump() = default;
     void Add(wxWindow* window, int depth);
+    void AddMenu(wxMenu* menu, int depth);
 
     std::vector<Record> m_records;
 };
