@@ -78,10 +78,7 @@ def enter(session, mode, media_type=None):
 def command_sweep(program):
     session = Session(program, "command_sweep")
     try:
-        media.make_user_media(session)
-        session.start()
-        session.wait_for(lambda: media.library_count(session, "PICTURES") == media.PHOTO_COUNT, 60, "the import")
-        session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
+        media.start_after_first_import(session)
         sent = set()
         places = [(6136, t) for t in MEDIA_TYPES] + [(m, None) for m in MODES if m != 6136]
         for mode, media_type in places:

@@ -32,10 +32,7 @@ def mark_pixels(image, box):
 def dialogs(program):
     session = Session(program, "dialogs")
     try:
-        media.make_user_media(session)
-        session.start()
-        session.wait_for(lambda: media.library_count(session, "PICTURES") == media.PHOTO_COUNT, 60, "the import")
-        session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
+        media.start_after_first_import(session)
         session.leave_home()
         session.key("ctrl+i")
         dialog = session.wait_dump(lambda d: d.one(name="DlgImportMedia", visible=True), what="the import dialog")

@@ -88,13 +88,9 @@ def show_media_type(session, tool_id):
     session.wait_dump(lambda d: d.one(name=ENVELOPES[tool_id], visible=True), what=ENVELOPES[tool_id])
 
 
-def first_start(program, session):
-    media.make_user_media(session)
-    session.start()
+def first_start(session):
     # 1. The import of the standard folders ends by itself.
-    session.wait_for(lambda: media.library_count(session, "PICTURES") == media.PHOTO_COUNT and
-                     media.library_count(session, "MUSIC") == media.SONG_COUNT, 60, "the first-run import")
-    session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
+    media.start_after_first_import(session)
     expect(media.album_names(session, "AlbumMaster") == [media.PHOTO_ALBUM], "no album of the photo folder")
     expect(media.album_names(session, "PlaylistMaster") == [media.PLAYLIST], "no playlist of the song folder")
 
@@ -197,7 +193,7 @@ def restart(session, before, stored):
 def journey(program):
     session = Session(program, "journey")
     try:
-        before, stored = first_start(program, session)
+        before, stored = first_start(session)
         restart(session, before, stored)
     finally:
         session.end()

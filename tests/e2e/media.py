@@ -58,3 +58,12 @@ def library_count(session, table):
 def album_names(session, table):
     rows = library_query(session, "SELECT AlbumName FROM %s" % table)
     return sorted(row[0] for row in rows) if rows is not None else None
+
+
+def start_after_first_import(session):
+    """The first start with the user's media, once its import has ended."""
+    make_user_media(session)
+    session.start()
+    session.wait_for(lambda: library_count(session, "PICTURES") == PHOTO_COUNT and
+                     library_count(session, "MUSIC") == SONG_COUNT, 60, "the first-run import")
+    session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
