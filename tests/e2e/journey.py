@@ -162,9 +162,7 @@ def first_start(session):
     session.screenshot("5-unmaximised")
     before = session.fresh_dump().one(name="frame", cls="wxFrame").rect
     session.quit()
-    # A start maximised still draws one GTK warning (see the README); the
-    # restart, un-maximised, must draw none.
-    expect_quiet(session, ("No maker", "Hello World"))
+    expect_quiet(session, ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World"))
     return before, read_geometry(session)
 
 
@@ -174,7 +172,7 @@ def restart(session, before, stored):
     session.start()
     session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
     frame = session.fresh_dump().one(name="frame", cls="wxFrame")
-    expect(frame.rect[2] == before[2], "the window changed width: %s, was %s" % (frame.rect, before))
+    expect(frame.rect[2:] == before[2:], "the window changed size: %s, was %s" % (frame.rect, before))
     session.leave_home()
     session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 20, "the five kept photos")
     thumbnail_cells(session, "6-restart")
@@ -182,11 +180,10 @@ def restart(session, before, stored):
     expect("Birthday" in media.album_names(session, "AlbumMaster"), "the new album is gone")
     session.quit()
     expect_quiet(session, ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World"))
-    # A window at the skin's minimum size still comes back a title bar
-    # taller, and one in the screen's corner at the default place (see the
-    # README); its width and state are kept.
+    # The size and state are kept; a window in the screen's very corner
+    # (x or y below 1) comes back at the default place.
     kept = read_geometry(session)
-    expect(kept["w"] == stored["w"] and kept["Maximized"] == stored["Maximized"],
+    expect(all(kept[key] == stored[key] for key in ("w", "h", "Maximized")),
            "the stored geometry changed: %s, was %s" % (kept, stored))
 
 
