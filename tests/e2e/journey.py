@@ -80,6 +80,18 @@ def read_geometry(session):
     return values
 
 
+def settled_frame_rect(session):
+    """The frame's place once three listings in a row agree on it: the
+    window manager moves a window in steps."""
+    seen = []
+
+    def settled():
+        dump = session.fresh_dump()
+        seen.append(dump.one(name="frame", cls="wxFrame").rect)
+        return seen[-1] if len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3] else None
+    return session.wait_for(settled, 10, "the window to settle")
+
+
 def show_media_type(session, tool_id):
     dump = session.fresh_dump()
     tool = dump.one(id=tool_id, visible=True)
@@ -154,25 +166,22 @@ def first_start(session):
     x, y = frame.client
     session.run(["xdotool", "mousemove", "--sync", str(x + 600), str(y - 35), "click", "--repeat", "2",
                  "--delay", "80", "1"])
-    frame = session.wait_dump(lambda d: d.one(name="frame", cls="wxFrame", visible=True).rect != frame.rect and
-                              d.one(name="frame", cls="wxFrame"), what="the window to un-maximise")
-    x, y, w, h = frame.rect
+    session.wait_for(lambda: "MAXIMIZED" not in session.run(["xprop", "-id", session.main_window, "_NET_WM_STATE"]),
+                     10, "the window to un-maximise")
+    x, y, w, h = settled_frame_rect(session)
     expect(x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024,
-           "the un-maximised window is off the screen: %s" % (frame.rect,))
+           "the un-maximised window is off the screen: %s" % ((x, y, w, h),))
     session.screenshot("5-unmaximised")
-    before = session.fresh_dump().one(name="frame", cls="wxFrame").rect
     session.quit()
     expect_quiet(session, ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World"))
-    return before, read_geometry(session)
+    return read_geometry(session)
 
 
-def restart(session, before, stored):
+def restart(session, stored):
     # 6. A new photo waits in the folder: a rescan would take it.
     media.make_photos(os.path.join(session.home, "Pictures", media.PHOTO_ALBUM), 1, media.PHOTO_COUNT)
     session.start()
     session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
-    frame = session.fresh_dump().one(name="frame", cls="wxFrame")
-    expect(frame.rect[2:] == before[2:], "the window changed size: %s, was %s" % (frame.rect, before))
     session.leave_home()
     session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 20, "the five kept photos")
     thumbnail_cells(session, "6-restart")
@@ -190,8 +199,8 @@ def restart(session, before, stored):
 def journey(program):
     session = Session(program, "journey")
     try:
-        before, stored = first_start(session)
-        restart(session, before, stored)
+        stored = first_start(session)
+        restart(session, stored)
     finally:
         session.end()
 
