@@ -137,18 +137,7 @@ ZoltFrame::ZoltFrame(const wxString& title)
         SetSize(normal);
         CentreOnScreen();
     }
-    // A menu bar present while GTK first lays out a maximised frame is
-    // given less than its width (a Gtk-CRITICAL); it joins once the frame
-    // is up, with the menus of the view shown by then, and the stored client
-    // size is applied below it.
-    CallAfter([this, geometry] {
-        BuildMenuBar(true);
-        NodeController* controller = GetNodeController();
-        if (controller && controller->HasCurrentView() && controller->GetCurrentEnvelope()->IsActive())
-            controller->GetCurrentEnvelope()->UpdateMenus();
-        if (!geometry.IsMaximized())
-            geometry.ApplyTo(*this);
-    });
+    BuildMenuBar(true);
     BuildLayout(skin);
 
     NodeController* controller = GetNodeController();
@@ -161,6 +150,8 @@ ZoltFrame::ZoltFrame(const wxString& title)
     SelectFirstMediaType(skin);
     SetMode(skin.FindContainer(FRAME_CONTAINER, wxS("ModeTool")) && m_homeButton ? ID_HOME : ID_LIBRARY);
     PushBitmapSizerHandlers(this);
+    if (!geometry.IsMaximized())
+        geometry.ApplyTo(*this);
     if (controller && controller->IsStartupScanNeeded())
         StartFirstRunImport();
     CloseSplash();

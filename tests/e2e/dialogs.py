@@ -59,7 +59,7 @@ def dialogs(program):
         box = ticked[0]
         session.click_record(box)
         session.wait_dump(lambda d: d.one(cls="VDCheckBox", id=box.id).value == 0, what="the box to untick")
-        session.wait_for(lambda: mark_pixels(session.screenshot(), box) < 6, 10, "the tick to go")
+        session.wait_for(lambda: mark_pixels(session.screenshot(), box) < 6, 30, "the tick to go")
         session.screenshot("import-dialog-unticked")
 
         session.close_window([w for w in session.x_windows() if w != session.main_window][0])

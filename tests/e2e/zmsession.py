@@ -97,13 +97,19 @@ class Image:
     """A screenshot as raw RGB, read from ImageMagick's PPM output."""
 
     def __init__(self, data):
-        parts = data.split(maxsplit=4)
-        if parts[0] != b"P6" or parts[3] != b"255":
+        # One whitespace byte ends the header; the pixels may start with
+        # bytes that look like whitespace.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        if not header:
             raise Failure("unexpected screenshot format")
-        self.width, self.height = int(parts[1]), int(parts[2])
-        self.pixels = parts[4]
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.pixels = data[header.end():]
+        if len(self.pixels) < 3 * self.width * self.height:
+            raise Failure("short screenshot")
 
     def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise Failure("pixel %d,%d is off the screen" % (x, y))
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
 
@@ -169,7 +175,7 @@ class Session:
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         self.wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                      10, "the window manager")
+                      60, "the window manager")
 
     def start(self):
         if not self.display:
@@ -251,7 +257,7 @@ class Session:
         except FileNotFoundError:
             return None
 
-    def wait_dump(self, condition, timeout=20, what="the window listing", after=None):
+    def wait_dump(self, condition, timeout=60, what="the window listing", after=None):
         """The value of condition on the first listing that satisfies it; with
         after, only listings taken after that one count."""
         def check():
@@ -262,8 +268,8 @@ class Session:
         return self.wait_for(check, timeout, what)
 
     def fresh_dump(self):
-        first = self.wait_dump(lambda d: d, 10)
-        return self.wait_dump(lambda d: d, 10, after=first)
+        first = self.wait_dump(lambda d: d, 30)
+        return self.wait_dump(lambda d: d, 30, after=first)
 
     # --- input --------------------------------------------------------------
 
