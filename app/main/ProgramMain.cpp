@@ -7,6 +7,7 @@
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
 #include "devices/transfer/ContentTransferThread.h"
+#include "platform/X11Window.h"
 
 #include <wx/init.h>
 
@@ -51,5 +52,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 1;
     }
+    // The playback engines draw video into X windows.
+    platform::PreferX11Display();
     return wxEntry(argc, argv);
 }
