@@ -90,11 +90,13 @@ bool ZoltApp::OnInit()
 
     wxSafeYield();
     CreateMainFrame();
+    m_dumpWriter = WindowDumpWriter::StartFromEnvironment();
     return true;
 }
 
 int ZoltApp::OnExit()
 {
+    m_dumpWriter.reset();
     // Every worker has stopped with the main frame.
     PhotoMetadata::ShutdownLibrary();
     // Deleting the configuration writes it when anything changed.
@@ -133,12 +135,16 @@ wxConfigBase* ZoltApp::LoadConfiguration()
 
 void ZoltApp::StartLogFile()
 {
+    // Expected absences are logged at debug level: the log file keeps them,
+    // standard error does not.
+    wxLog::SetLogLevel(wxLOG_Info);
     if (wxConfigBase::Get()->Read(wxS("/LogToFile"), 0L) == 0)
         return;
     LogFileTarget* target = LogFileTarget::Open(JoinPath(GetUserDataFolder(), wxS("Logfile.txt")));
     // Without its file the log stays where it was rather than being lost.
     if (!target)
         return;
+    wxLog::SetLogLevel(wxLOG_Max);
     m_previousLog = wxLog::SetActiveTarget(target);
     if (m_previousLog)
         m_previousLog->Flush();

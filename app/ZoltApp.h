@@ -5,6 +5,7 @@
 // window) and releases the process-wide state in OnExit. GUI thread only.
 
 #include "app/NodeController.h"
+#include "app/WindowDumpWriter.h"
 #include "app/ZMSplashScreen.h"
 #include "core/CurlGlobal.h"
 #include "core/GraphicsFolder.h"
@@ -63,4 +64,6 @@ private:
     NodeController m_nodeController;
     // The toolkit's own target while the log goes to the log file.
     wxLog* m_previousLog = nullptr;
+    // Only while the end-to-end tests ask for it.
+    std::unique_ptr<WindowDumpWriter> m_dumpWriter;
 };

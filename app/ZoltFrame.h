@@ -79,6 +79,8 @@ private:
     void TakeModeButtons(const ToolItemList& tools);
     void SelectFirstMediaType(const ControlsDocument& skin);
     void CloseSplash();
+    // The node tree column, hidden in full view.
+    void ShowTreeColumn(bool show);
 
     void OnMenuCommand(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);

@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -212,7 +213,9 @@ wxRect EnvelopeBase::GetViewRect(int width, int height)
     const int viewWidth = width - FrameWidth(FRAME_RIGHT) - FrameWidth(FRAME_LEFT);
     const int viewHeight =
         height - (FrameWidth(FRAME_BOTTOM) + BestHeight(m_bottomToolbar)) - y - BestHeight(m_statusBar);
-    return wxRect(x, y, viewWidth, viewHeight);
+    // An envelope not laid out yet is smaller than its bars; GTK refuses
+    // negative sizes.
+    return wxRect(x, y, std::max(viewWidth, 0), std::max(viewHeight, 0));
 }
 
 void EnvelopeBase::SetView(ControlBase* view)

@@ -204,7 +204,8 @@ TEST_F(LabelClicksScreenGui, ClickingACheckBoxLabelTogglesTheBoxOnceUnlessDisabl
         events.push_back(event.GetInt());
     });
     ShowWith(check);
-    EXPECT_EQ(check->GetBox()->GetBackgroundColour(), wxColour(200, 210, 220));
+    // A colour of its own would hide the tick on GTK3.
+    EXPECT_FALSE(check->GetBox()->UseBackgroundColour());
     EXPECT_EQ(check->GetLabel()->GetName(), wxS("staticText"));
 
     ClickOn(check->GetLabel());

@@ -263,10 +263,18 @@ TEST_F(ImportProgressGui, StopAfterTheThreadEndedByItselfAsksNothing)
     EXPECT_FALSE(state.stopSeen);
 }
 
-TEST_F(ImportProgressGui, BestHeightLeavesRoomBelowTheStopButton)
+TEST_F(ImportProgressGui, BestHeightLeavesRoomBelowTheStopButtonAndHoldsEveryRow)
 {
-    EXPECT_EQ(m_panel->GetBestSize().y, 22 + 115);
+    EXPECT_GE(m_panel->GetBestSize().y, 22 + 115);
     EXPECT_EQ(m_panel->GetName(), wxS("ImportProgress"));
+    // At its best height, with all three rows, none is cut off.
+    ProgressData data;
+    data.m_mediaTypes = 1 | 2 | 4;
+    m_panel->Start(&data);
+    m_panel->SetSize(m_panel->GetBestSize());
+    m_panel->Layout();
+    for (wxTrnspStaticText* text : ShownTexts(m_panel))
+        EXPECT_LE(text->GetRect().GetBottom(), m_panel->GetClientSize().y) << text->GetShownLabel();
 }
 
 } // namespace
