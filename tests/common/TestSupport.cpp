@@ -1,5 +1,7 @@
 #include "tests/common/TestSupport.h"
 
+#include "core/Utf8Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -11,7 +13,6 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,10 +46,24 @@ static void FailOnAssert(const wxString& file, int line, const wxString&, const 
                                                   << message.utf8_str().data();
 }
 
+namespace {
+
+TempDir* g_dataHome = nullptr;
+
+} // namespace
+
+wxString ProcessDataHome()
+{
+    return g_dataHome ? g_dataHome->Path() : wxString();
+}
+
 bool StartToolkit(int argc, char** argv)
 {
+    g_dataHome = new TempDir;
+    setenv("XDG_DATA_HOME", g_dataHome->Path().utf8_str(), 1);
+    // Tests compare texts made under C.UTF-8.
     setenv("LC_ALL", "C.UTF-8", 1);
-    std::setlocale(LC_ALL, "C.UTF-8");
+    UseUtf8Locale();
     const bool gui = HasDisplay();
     if (gui)
         wxApp::SetInstance(new TestApp);
@@ -65,6 +80,8 @@ bool StartToolkit(int argc, char** argv)
 
 void StopToolkit()
 {
+    delete g_dataHome;
+    g_dataHome = nullptr;
     if (HasDisplay())
         wxTheApp->OnExit();
     wxEntryCleanup();

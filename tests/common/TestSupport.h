@@ -76,11 +76,16 @@ public:
 
 // Starts the toolkit the way the program does: with a display (DISPLAY set)
 // the full GUI application, without one only the base library, so headless
-// runs work anywhere; also the C.UTF-8 locale and every image handler. False,
-// reported on standard error, when it does not start.
+// runs work anywhere; also the C.UTF-8 locale, every image handler and a
+// private user data folder for the process. False, reported on standard
+// error, when it does not start.
 bool StartToolkit(int argc, char** argv);
 // Ends what StartToolkit started.
 void StopToolkit();
+// The process's user data folder, made by StartToolkit: nodes make their
+// folders there, and the desktop's trash keeps it (GLib reads it once), so it
+// holds the trash whatever a sandbox sets later.
+wxString ProcessDataHome();
 
 // Runs pending events of the toolkit until pred() holds or timeoutMs passes.
 template <typename Pred>

@@ -30,9 +30,6 @@
 
 namespace {
 
-// Read before any test's sandbox changes it.
-const wxString START_DATA_HOME = wxString(wxGetenv(wxS("XDG_DATA_HOME")));
-
 class ReadOnlyNode : public test::KindNode
 {
 public:
@@ -76,8 +73,12 @@ protected:
         m_envelope->Activate();
     }
     // What the code logs goes to the test's output, not to a box that would
-    // wait inside the prompt's modal run.
-    void TearDown() override { wxLog::SetActiveTarget(m_previousLog); }
+    // wait inside the prompt's modal run, until the windows are gone.
+    void TearDown() override
+    {
+        test::EnvelopeFixture::TearDown();
+        wxLog::SetActiveTarget(m_previousLog);
+    }
 
     // count JPEGs made by ImageMagick, each a different gradient, in the
     // library; the library's photo list once its scan has read them.
@@ -135,14 +136,13 @@ protected:
         return rows.NextRow() ? rows.GetInt(0) : -1;
     }
 
-    // The desktop's file layer keeps the data folder of the process's start
-    // (the test suite's own, set by the build), whatever the sandbox says.
-    static wxString TrashFolder() { return StartDataHome() + wxS("/Trash"); }
+    // The desktop's file layer keeps the data folder of the process's start,
+    // whatever the sandbox says.
+    static wxString TrashFolder() { return test::ProcessDataHome() + wxS("/Trash"); }
     static wxString TrashFile(const wxString& path)
     {
         return TrashFolder() + wxS("/files/") + wxFileName(path).GetFullName();
     }
-    static const wxString& StartDataHome() { return START_DATA_HOME; }
     // A fresh library of count photos shown in the envelope.
     ContentList* ShowNewLibrary(int count)
     {
@@ -258,9 +258,6 @@ TEST_F(PhotoEnvelopeGui, LibraryDeleteAsksWhetherTheFilesGoToo)
         {"library and computer", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_OK, true, true},
         {"cancel", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_CANCEL, false, false},
     };
-    // Never the user's own trash.
-    if (!StartDataHome().StartsWith(test::RuntimeDir().BeforeLast('/')))
-        GTEST_SKIP() << "the suite runs with a data folder of its own under the build";
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
         wxFileName::Rmdir(TrashFolder(), wxPATH_RMDIR_RECURSIVE);
