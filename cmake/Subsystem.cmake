@@ -1,3 +1,50 @@
+# The toolkit's and the standard library's most used headers: most of what
+# each file compiles. Compiled once by zm_pch for the program's targets (and
+# once more with GoogleTest by zm_test_main for the tests) and reused.
+set(ZM_PCH_HEADERS <wx/wx.h> <wx/filename.h> <wx/config.h> <wx/xml/xml.h> <wx/image.h>
+    <algorithm> <functional> <map> <memory> <string> <vector>)
+
+# zm_add_toolkit_pch()
+function(zm_add_toolkit_pch)
+  if(NOT ZM_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/zm_pch.cpp)
+  file(WRITE ${source} "")
+  add_library(zm_pch STATIC ${source})
+  target_link_libraries(zm_pch PRIVATE deps::wx deps::gio Threads::Threads)
+  zm_precompile_headers(zm_pch ${ZM_PCH_HEADERS})
+endfunction()
+
+# zm_precompile_headers(<target> <header>...)
+function(zm_precompile_headers target)
+  if(ZM_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    zm_pch_cache_options(${target})
+  endif()
+endfunction()
+
+# zm_use_toolkit_pch(<target> [<owner>])
+# Reuses the headers precompiled by owner (default zm_pch).
+function(zm_use_toolkit_pch target)
+  set(owner zm_pch)
+  if(ARGC GREATER 1)
+    set(owner ${ARGV1})
+  endif()
+  if(ZM_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+    zm_pch_cache_options(${target})
+  endif()
+endfunction()
+
+# ccache caches the users of a precompiled header only from the preprocessed
+# text that names it.
+function(zm_pch_cache_options target)
+  if(CCACHE_PROGRAM)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  endif()
+endfunction()
+
 # zm_add_library(<target> [LINKS <targets>...])
 # One static library per source folder; the folder's own *.cpp files are its
 # sources (sub-folders are targets of their own, so folders never depend on
@@ -9,6 +56,7 @@ function(zm_add_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    zm_use_toolkit_pch(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -16,14 +64,15 @@ function(zm_add_library target)
   endif()
 endfunction()
 
-# zm_add_test_suite(<name> [LINKS <targets>...])
-# One GoogleTest executable per test folder. Suites whose name ends in "Gui"
+# zm_add_test_suite(<name> [NO_PCH] [LINKS <targets>...])
+# One GoogleTest executable per test folder (NO_PCH: its libraries' flags
+# differ from those the shared headers were compiled with). Suites whose name ends in "Gui"
 # need a display and are labelled "gui"; all others are labelled "headless".
 # Each GUI test process starts a display of its own (ZM_TEST_DISPLAY), and a
 # test that runs past ZM_TEST_TIMEOUT prints every thread's stack and ends
 # before ctest's limit kills it.
 function(zm_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -32,6 +81,9 @@ function(zm_add_test_suite name)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE zm_test_main ${ARG_LINKS})
   zm_test_build_options(${exe})
+  if(NOT ARG_NO_PCH)
+    zm_use_toolkit_pch(${exe} zm_test_main)
+  endif()
   set(common WORKING_DIRECTORY ${ZM_RUNTIME_DIR} DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${exe} ${common} TEST_FILTER "-*Gui.*:*Gui/*" TEST_LIST ${exe}_headless)
   gtest_discover_tests(${exe} ${common} TEST_FILTER "*Gui.*:*Gui/*" TEST_LIST ${exe}_gui)

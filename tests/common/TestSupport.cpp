@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,10 @@ bool StartToolkit(int argc, char** argv)
     }
     wxInitAllImageHandlers();
     wxSetAssertHandler(&FailOnAssert);
+    // What the code logs goes to the test's output: the GUI's log target
+    // shows a modal box, at the latest when the toolkit ends, that waits for
+    // a click forever.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
 }
 
