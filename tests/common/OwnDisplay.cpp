@@ -58,8 +58,10 @@ bool OwnDisplay::StartIfAsked()
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         const std::string fd = std::to_string(pipeEnds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-               static_cast<char*>(nullptr));
+        // Without -noreset the server resets when its last client leaves, and
+        // a client connecting meanwhile (the program's next start) is refused.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
+               "1280x1024x24", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
