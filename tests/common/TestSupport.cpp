@@ -13,12 +13,15 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/window.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <sys/wait.h>
+
+#include <gtk/gtk.h>
 
 namespace test {
 
@@ -195,6 +198,49 @@ bool RecordingUserInterface::OpenLink(const wxString& url)
 {
     links.push_back(url);
     return true;
+}
+
+namespace {
+
+// Counts the paints of one window.
+class PaintCounter : public wxEvtHandler
+{
+public:
+    void OnPaint(wxPaintEvent& event)
+    {
+        ++paints;
+        event.Skip();
+    }
+
+    int paints = 0;
+};
+
+// Whether the display has mapped the window's top-level window: GTK paints
+// as soon as it asked for the map, and what it paints before the display
+// mapped the window is lost.
+bool MappedByDisplay(wxWindow* window)
+{
+    GdkWindow* own = gtk_widget_get_window(window->GetHandle());
+    return own && gdk_window_is_viewable(own) &&
+           !(gdk_window_get_state(gdk_window_get_toplevel(own)) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+} // namespace
+
+bool RepaintOnScreen(wxWindow* window, int timeoutMs)
+{
+    // Windows destroyed earlier go now, not at the next idle time, so that
+    // none of them still covers this one.
+    wxTheApp->ProcessIdle();
+    if (!PumpUntil([window] { return MappedByDisplay(window); }, timeoutMs))
+        return false;
+    PaintCounter counter;
+    window->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
+    window->Refresh();
+    window->Update();
+    const bool painted = PumpUntil([&counter] { return counter.paints > 0; }, timeoutMs);
+    window->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
+    return painted;
 }
 
 bool PumpEventsOnce()

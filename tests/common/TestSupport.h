@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class wxWindow;
+
 namespace test {
 
 // Path of a generated media fixture (tests/fixtures/make_fixtures.sh).
@@ -86,6 +88,12 @@ void StopToolkit();
 // folders there, and the desktop's trash keeps it (GLib reads it once), so it
 // holds the trash whatever a sandbox sets later.
 wxString ProcessDataHome();
+
+// Repaints the window and runs events until that paint has run: then what
+// the display shows of it is what it drew last, not an earlier picture nor a
+// window destroyed before. False when no paint came (a window not shown gets
+// none).
+bool RepaintOnScreen(wxWindow* window, int timeoutMs = 10000);
 
 // Runs pending events of the toolkit until pred() holds or timeoutMs passes.
 template <typename Pred>

@@ -56,6 +56,8 @@ wxString ArtefactFolder()
 
 bool SaveScreenshot(wxWindow* window, const wxString& name)
 {
+    if (!RepaintOnScreen(window))
+        return false;
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.width, rect.height, 24);
     {

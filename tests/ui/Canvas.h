@@ -1,11 +1,14 @@
 #pragma once
 // Memory-bitmap drawing surfaces and pixel probes of the drawing tests.
 
+#include "tests/common/TestSupport.h"
+
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include <ostream>
 
@@ -43,9 +46,13 @@ inline wxColour Pixel(const wxImage& image, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-// What the screen shows in the rectangle (screen coordinates).
-inline wxImage CaptureScreen(const wxRect& rect)
+// What the screen shows of the window's client area once its latest paint
+// has reached the display; an empty image when no paint came.
+inline wxImage CaptureScreen(wxWindow* window)
 {
+    if (!RepaintOnScreen(window))
+        return wxImage();
+    const wxRect rect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
     wxBitmap shot(rect.width, rect.height, 24);
     wxMemoryDC memory(shot);
     wxScreenDC screen;

@@ -8,7 +8,9 @@
 #include "core/LibraryDatabase.h"
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
+#include "tests/common/WindowTreeDump.h"
 #include "tests/core/NodeFakes.h"
+#include "tests/ui/Canvas.h"
 #include "tests/views/ViewFixture.h"
 #include "ui/DlgDBDeletePrompt.h"
 #include "views/PhotoEnvelope.h"
@@ -16,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -194,24 +194,13 @@ TEST_F(PhotoEnvelopeGui, ThirtyLibraryPhotosShowAsAGridOfThumbnails)
         return list->GetItem(0)->HasThumbnail() && list->GetItem(grid->GetColumns())->HasThumbnail();
     }));
     grid->RefreshWindow();
-    grid->Update();
-    PumpAll();
-
-    const wxSize size = grid->GetClientSize();
-    wxBitmap shot(size);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC client(grid);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    }
-    const wxString artefacts = test::RuntimeDir() + wxS("/artefacts");
-    wxFileName::Mkdir(artefacts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(shot.SaveFile(artefacts + wxS("/photo_thumbnails.png"), wxBITMAP_TYPE_PNG));
+    const wxImage image = test::CaptureScreen(grid);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(image.SaveFile(test::ArtefactFolder() + wxS("/photo_thumbnails.png"), wxBITMAP_TYPE_PNG));
 
     // The 80 x 60 photos fill the 88-pixel box's width (88 x 66, from y 25):
     // the first cell shows the gradient, navy at its bottom, where the cell's
     // white background would be without the thumbnail.
-    const wxImage image = shot.ConvertToImage();
     const int middle = 58;
     EXPECT_FALSE(image.GetRed(middle, middle) == 255 && image.GetGreen(middle, middle) == 255 &&
                  image.GetBlue(middle, middle) == 255);

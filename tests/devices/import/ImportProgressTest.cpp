@@ -9,11 +9,9 @@
 #include "devices/import/ImportCounts.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/ProgressPanelLook.h"
+#include "tests/common/WindowTreeDump.h"
 #include "tests/devices/import/PanelFixture.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include <atomic>
@@ -74,24 +72,6 @@ protected:
 using ImportProgressScreenGui = ImportProgressFixture;
 using ImportProgressGui = ImportProgressFixture;
 
-// What the window shows, kept under the build folder.
-void SaveScreenshot(wxWindow* window, const wxString& name)
-{
-    window->Refresh();
-    window->Update();
-    test::PumpUntil([] { return false; }, 300);
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC source(window);
-        memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    const wxString folder = test::RuntimeDir() + wxS("/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(folder + wxS("/") + name, wxBITMAP_TYPE_PNG)) << name;
-}
-
 TEST_F(ImportProgressScreenGui, RowsFollowTheMediaTypesInTheOrderPhotosAudioVideos)
 {
     const wxString photos = wxS("Photos Imported:");
@@ -125,7 +105,7 @@ TEST_F(ImportProgressScreenGui, RowsFollowTheMediaTypesInTheOrderPhotosAudioVide
 
         m_panel->SetStatusText(wxS("Scanning..."));
         PostCounts(12, 3, 145);
-        SaveScreenshot(m_panel, wxString::Format(wxS("import_progress_types_%d.png"), c.mediaTypes));
+        EXPECT_TRUE(test::SaveScreenshot(m_panel, wxString::Format(wxS("import_progress_types_%d.png"), c.mediaTypes)));
     }
 }
 
