@@ -2,6 +2,7 @@
 
 #include "app/ProgramLocale.h"
 #include "app/ProgramLog.h"
+#include "app/UpdateCheck.h"
 #include "app/UserConfiguration.h"
 #include "app/ZMSplashScreen.h"
 #include "app/ZoltFrame.h"
@@ -9,6 +10,7 @@
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
 #include "metadata/PhotoMetadata.h"
+#include "phototools/PhotoEditEngine.h"
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
@@ -78,10 +80,12 @@ bool ZoltApp::OnInit()
 
     ShowSplash();
     m_controls.Load();
+    CheckForUpdates(localeName);
 
     m_graphicsFolder.LoadAppIcon();
     MediaDecoder::InitLibrary();
     PhotoMetadata::InitLibrary();
+    PhotoEditEngine::InitLibrary();
     InitAppDataFolder();
 
     wxSafeYield();
@@ -138,6 +142,11 @@ void ZoltApp::StartLogFile()
     m_previousLog = wxLog::SetActiveTarget(target);
     if (m_previousLog)
         m_previousLog->Flush();
+}
+
+bool ZoltApp::CheckForUpdates(const wxString& localeName)
+{
+    return RunScheduledUpdateCheck(wxDateTime::Now(), localeName);
 }
 
 void ZoltApp::InitLocale(const wxString& name)

@@ -64,15 +64,14 @@ function(zm_add_library target)
   endif()
 endfunction()
 
-# zm_add_test_suite(<name> [NO_PCH] [LINKS <targets>...])
-# One GoogleTest executable per test folder (NO_PCH: its libraries' flags
-# differ from those the shared headers were compiled with). Suites whose name ends in "Gui"
+# zm_add_test_suite(<name> [LINKS <targets>...])
+# One GoogleTest executable per test folder. Suites whose name ends in "Gui"
 # need a display and are labelled "gui"; all others are labelled "headless".
 # Each GUI test process starts a display of its own (ZM_TEST_DISPLAY), and a
 # test that runs past ZM_TEST_TIMEOUT prints every thread's stack and ends
 # before ctest's limit kills it.
 function(zm_add_test_suite name)
-  cmake_parse_arguments(ARG "NO_PCH" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -81,9 +80,7 @@ function(zm_add_test_suite name)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE zm_test_main ${ARG_LINKS})
   zm_test_build_options(${exe})
-  if(NOT ARG_NO_PCH)
-    zm_use_toolkit_pch(${exe} zm_test_main)
-  endif()
+  zm_use_toolkit_pch(${exe} zm_test_main)
   set(common WORKING_DIRECTORY ${ZM_RUNTIME_DIR} DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${exe} ${common} TEST_FILTER "-*Gui.*:*Gui/*" TEST_LIST ${exe}_headless)
   gtest_discover_tests(${exe} ${common} TEST_FILTER "*Gui.*:*Gui/*" TEST_LIST ${exe}_gui)

@@ -132,6 +132,13 @@ wxString SourceDir()
     return EnvOr("ZM_SOURCE_DIR", wxGetCwd());
 }
 
+wxString ShellQuote(const wxString& text)
+{
+    wxString quoted = text;
+    quoted.Replace(wxS("'"), wxS("'\\''"));
+    return wxS("'") + quoted + wxS("'");
+}
+
 int RunShell(const wxString& command)
 {
     const int status = std::system(command.utf8_str());
@@ -241,6 +248,25 @@ bool RepaintOnScreen(wxWindow* window, int timeoutMs)
     const bool painted = PumpUntil([&counter] { return counter.paints > 0; }, timeoutMs);
     window->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
     return painted;
+}
+
+wxImage CaptureScreen(const wxRect& rect)
+{
+    TempDir folder;
+    const wxString file = folder.File(wxS("shot.png"));
+    RunShell(wxString::Format(wxS("import -silent -window root -crop %dx%d+%d+%d +repage '%s'"), rect.width,
+                              rect.height, rect.x, rect.y, file));
+    wxImage shot;
+    if (!wxFileExists(file) || !shot.LoadFile(file, wxBITMAP_TYPE_PNG))
+        shot.Create(rect.width, rect.height);
+    return shot;
+}
+
+wxImage CaptureScreen(wxWindow* window)
+{
+    if (!RepaintOnScreen(window))
+        return wxImage();
+    return CaptureScreen(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
 }
 
 bool PumpEventsOnce()

@@ -3,6 +3,8 @@
 
 #include "core/UserInterface.h"
 
+#include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <string>
@@ -18,6 +20,8 @@ wxString FixturePath(const wxString& name);
 wxString RuntimeDir();
 wxString SourceDir();
 
+// The text as one single-quoted word of a shell command line.
+wxString ShellQuote(const wxString& text);
 // Runs a shell command line; returns its exit status.
 int RunShell(const wxString& command);
 // Runs a shell command line and returns what it printed on standard output,
@@ -94,6 +98,14 @@ wxString ProcessDataHome();
 // window destroyed before. False when no paint came (a window not shown gets
 // none).
 bool RepaintOnScreen(wxWindow* window, int timeoutMs = 10000);
+
+// What the display shows in the rectangle (screen coordinates), read afresh
+// by ImageMagick: within one process the toolkit's screen device context
+// keeps answering its first picture of the screen.
+wxImage CaptureScreen(const wxRect& rect);
+// What the display shows of the window's client area once its latest paint
+// has run (RepaintOnScreen); an empty image when no paint came.
+wxImage CaptureScreen(wxWindow* window);
 
 // Runs pending events of the toolkit until pred() holds or timeoutMs passes.
 template <typename Pred>

@@ -1,14 +1,13 @@
 #pragma once
-// Memory-bitmap drawing surfaces and pixel probes of the drawing tests.
+// Memory-bitmap drawing surfaces and pixel probes of the drawing tests (the
+// screen's pixels: CaptureScreen, tests/common/TestSupport.h).
 
 #include "tests/common/TestSupport.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
-#include <wx/window.h>
 
 #include <ostream>
 
@@ -44,21 +43,6 @@ private:
 inline wxColour Pixel(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-// What the screen shows of the window's client area once its latest paint
-// has reached the display; an empty image when no paint came.
-inline wxImage CaptureScreen(wxWindow* window)
-{
-    if (!RepaintOnScreen(window))
-        return wxImage();
-    const wxRect rect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
-    wxBitmap shot(rect.width, rect.height, 24);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
 }
 
 } // namespace test
