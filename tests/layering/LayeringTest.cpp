@@ -118,7 +118,7 @@ TEST(Layering, TheReadmeTableListsTheFoldersInTheSameOrder)
     const std::vector<std::string> order = ReadOrder();
     std::ifstream in(Root() / "README.md");
     std::vector<std::string> listed;
-    const std::regex folder("`([a-z/]+)/`");
+    const std::regex folder("`([a-z_/]+)/`");
     bool inLayout = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("## ", 0) == 0)
