@@ -3,6 +3,7 @@
 // the stop button stopping the attached thread through the registry.
 
 #include "core/AppEvents.h"
+#include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/NodeControllerServices.h"
 #include "core/ThreadRegistry.h"
@@ -12,6 +13,8 @@
 #include "tests/common/WindowTreeDump.h"
 #include "tests/devices/import/PanelFixture.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include <atomic>
@@ -241,6 +244,19 @@ TEST_F(ImportProgressGui, StopAfterTheThreadEndedByItselfAsksNothing)
     Click(m_panel, PROGRESS_STOP_ID);
     EXPECT_EQ(state.asked, 0);
     EXPECT_FALSE(state.stopSeen);
+}
+
+TEST_F(ImportProgressGui, PicturesOfTheLanguageSubFolderWin)
+{
+    EXPECT_EQ(GetProgressAnimationPath(), m_dir.File(wxS("animation_progress_16.png")));
+    const wxString french = m_dir.Path() + wxS("/fr/animation_progress_16.png");
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.File(wxS("fr"))));
+    ASSERT_TRUE(wxCopyFile(m_dir.File(wxS("animation_progress_16.png")), french));
+    GraphicsFolder folder;
+    folder.SetLanguage(wxS("fr_FR"));
+    SetGraphicsFolderInstance(&folder);
+    EXPECT_EQ(GetProgressAnimationPath(), french);
+    SetGraphicsFolderInstance(nullptr);
 }
 
 TEST_F(ImportProgressGui, BestHeightLeavesRoomBelowTheStopButton)
