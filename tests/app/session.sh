@@ -35,8 +35,8 @@ zm_start() {
   zm_pids+=("$zm_pid")
 }
 
-# The visible windows of process PID titled exactly $zm_title. Tests share
-# the display, and xdotool alone matches titles without regard to case.
+# The visible windows of process PID titled exactly $zm_title (xdotool alone
+# matches titles without regard to case).
 zm_windows() {
   local window
   for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^${zm_title}\$" 2>/dev/null); do

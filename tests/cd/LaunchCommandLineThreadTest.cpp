@@ -89,6 +89,10 @@ private:
 class LaunchCommandLineThreadTest : public ::testing::Test
 {
 protected:
+    // A worker tells its listener of its end before it has really ended: the
+    // registry waits for the rest before it goes with the fixture.
+    void TearDown() override { EXPECT_TRUE(m_registry.StopAllThreads()); }
+
     // A shell script in the test's folder, run by sh.
     wxString Script(const wxString& name, const wxString& body)
     {

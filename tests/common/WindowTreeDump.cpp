@@ -2,8 +2,6 @@
 
 #include "tests/common/TestSupport.h"
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/window.h>
 
@@ -18,14 +16,9 @@ wxString ArtefactFolder()
 
 bool SaveScreenshot(wxWindow* window, const wxString& name)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    return shot.ConvertToImage().SaveFile(ArtefactFolder() + wxS("/") + name, wxBITMAP_TYPE_PNG);
+    if (!RepaintOnScreen(window))
+        return false;
+    return CaptureScreen(window->GetScreenRect()).SaveFile(ArtefactFolder() + wxS("/") + name, wxBITMAP_TYPE_PNG);
 }
 
 } // namespace test

@@ -14,7 +14,8 @@ using ::WindowTreeDump;
 // The folder of the test artefacts (screenshots, dumps) in the build tree,
 // created when missing.
 wxString ArtefactFolder();
-// Saves what the screen shows of the window as a PNG in the artefact folder.
+// Saves what the screen shows of the window, once its latest paint has
+// reached the display, as a PNG in the artefact folder; false when it could not.
 bool SaveScreenshot(wxWindow* window, const wxString& name);
 
 } // namespace test

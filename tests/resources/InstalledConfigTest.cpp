@@ -39,8 +39,9 @@ TEST(InstalledConfig, NamesEachEntryOnceInItsGroup)
             continue;
         }
         const wxString key = line.BeforeFirst('=');
-        if (line.Contains("="))
+        if (line.Contains("=")) {
             EXPECT_TRUE(seen.insert(group + key).second) << group << " " << key;
+        }
     }
 }
 
