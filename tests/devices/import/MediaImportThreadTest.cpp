@@ -422,8 +422,9 @@ TEST_F(KilledImport, LeavesWholeFoldersAndASecondRunCompletesIt)
     // The killed run's library, with its log, becomes the one this run opens.
     ASSERT_TRUE(wxFileName::Mkdir(wxFileName(UserPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     for (const char* suffix : {"", "-wal"}) {
-        if (wxFileExists(childLibrary + suffix))
+        if (wxFileExists(childLibrary + suffix)) {
             ASSERT_TRUE(wxCopyFile(childLibrary + suffix, UserPath() + suffix));
+        }
     }
     AddLibrary();
     ASSERT_FALSE(m_library->IsNewDatabase());
