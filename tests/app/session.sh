@@ -89,3 +89,34 @@ ini_get() {
 fail() {
   echo "FAILED: $*"; exit 1
 }
+
+# Waits for a message box of process PID titled CAPTION; its id in $zm_box.
+zm_wait_box() {
+  local window
+  for _ in $(seq 1 600); do
+    for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+      zm_box=$window
+      return
+    done
+    kill -0 "$1" 2>/dev/null || { echo "the program ended without showing '$2'"; exit 1; }
+    sleep 0.1
+  done
+  echo "no box titled '$2' appeared"; exit 1
+}
+
+# Presses the default button of a box found by zm_wait_box.
+zm_press_default() {
+  xdotool windowfocus --sync "$zm_box" key --clearmodifiers Return
+}
+
+# Waits for the program to end by itself; answers its exit status.
+zm_wait_exit() {
+  for _ in $(seq 1 300); do
+    if ! kill -0 "$zm_pid" 2>/dev/null; then
+      wait "$zm_pid"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "program did not end"; exit 1
+}
