@@ -1,10 +1,10 @@
 #include "app/UserConfiguration.h"
 
+#include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/UserInterface.h"
 #include "ui/LanguageChoices.h"
 
-#include <wx/datetime.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -12,7 +12,6 @@
 #include <wx/sstream.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,17 +131,6 @@ ConfigFileState LoadConfigText(const wxString& path, wxString* text, wxString* p
     return ConfigFileState::Read;
 }
 
-// Renames a broken file to "<name>.broken-<date>" (a number added when that
-// is taken); the new path, or empty when it could not be moved.
-wxString KeepAside(const wxString& path)
-{
-    const wxString base = path + wxS(".broken-") + wxDateTime::Now().FormatISODate();
-    wxString aside = base;
-    for (int n = 2; wxFileName::Exists(aside, wxFILE_EXISTS_ANY); ++n)
-        aside = wxString::Format(wxS("%s-%d"), base, n);
-    return std::rename(path.fn_str(), aside.fn_str()) == 0 ? aside : wxString();
-}
-
 // The installed settings with the version, held in memory only: nothing of
 // the run is written anywhere.
 std::unique_ptr<wxFileConfig> InMemoryDefaults(const wxString& installedPath, const wxString& version)
@@ -199,7 +187,7 @@ std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installed
     wxString problem;
     const std::unique_ptr<wxFileConfig> old = ReadConfigFile(userPath, &state, &problem);
     if (state == ConfigFileState::Broken) {
-        const wxString aside = KeepAside(userPath);
+        const wxString aside = KeepFileAside(userPath);
         if (aside.empty()) {
             problem << wxS("; ") << _("it could not be renamed");
             state = ConfigFileState::Unreadable;

@@ -35,6 +35,12 @@ wxString GetMyMusicFolder();
 wxString GetDesktopFolder();
 wxString GetMyVideosFolder();
 
+// Renames a broken file (or folder) that the user may still want to
+// "<path>.broken-<date>" beside it, "-2", "-3"... added when that name is
+// taken; never deletes anything. The new path, or empty when it could not be
+// moved.
+wxString KeepFileAside(const wxString& path);
+
 // Deletes a file for good.
 bool RemoveFile(const wxString& path);
 // Moves a file or folder to the desktop's trash so that it can be restored;
