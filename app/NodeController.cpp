@@ -340,10 +340,10 @@ void NodeController::OnImportScanDone()
     m_importRequest.reset();
 }
 
-bool NodeController::StopAllThreads()
+bool NodeController::StopAllThreads(bool askFirst)
 {
     m_closing = true;
-    if (m_threads.StopAllThreads())
+    if (m_threads.StopAllThreads(askFirst))
         return true;
     // The application stays open: the closing flag would silence the DLNA
     // server changes for the rest of the session.

@@ -129,8 +129,9 @@ public:
     void OnImportScanDone();
 
     // Sets the closing flag and stops every worker thread; false, with the
-    // flag cleared again and nothing stopped, when a thread refuses.
-    bool StopAllThreads();
+    // flag cleared again and nothing stopped, when a thread refuses. Without
+    // askFirst no thread is asked and none can refuse.
+    bool StopAllThreads(bool askFirst = true);
 
     // --- NodeControllerServices ---
 

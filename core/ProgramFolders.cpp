@@ -56,9 +56,7 @@ wxString CommonAppDataFolder(const wxString* subFolder)
         const size_t cut = folder.find_last_of(wxFILE_SEP_PATH);
         folder = folder.substr(0, cut + 1) + *subFolder;
     }
-    folder = WithoutTrailingSeparator(folder);
-    MakeFolder(folder, wxS_DIR_DEFAULT);
-    return folder;
+    return WithoutTrailingSeparator(folder);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ void ThreadRegistry::EndingDone(const VDThread::Lifetime* life)
     EraseEnding(life);
 }
 
-bool ThreadRegistry::StopAllThreads()
+bool ThreadRegistry::StopAllThreads(bool askFirst)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -117,7 +117,7 @@ bool ThreadRegistry::StopAllThreads()
     }
 
     unsigned long asked = 0;
-    while (VDThread* thread = PinNextToAsk(asked)) {
+    while (VDThread* thread = askFirst ? PinNextToAsk(asked) : nullptr) {
         const bool agreed = thread->ConfirmExit();
         Unpin();
         if (!agreed)

@@ -48,8 +48,9 @@ public:
     // thread stopped. Otherwise stops them in registration order and returns
     // true once the registry is empty and every thread it knew has ended.
     // Threads registered while the others are being stopped are stopped
-    // without being asked.
-    bool StopAllThreads();
+    // without being asked. Without askFirst no thread is asked: each is
+    // stopped through its own stop, and the answer is true.
+    bool StopAllThreads(bool askFirst = true);
 
 private:
     friend class VDThread;
