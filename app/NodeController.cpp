@@ -340,6 +340,15 @@ void NodeController::OnImportScanDone()
     m_importRequest.reset();
 }
 
+void NodeController::OnNodeLeaving(ZoltNode* node)
+{
+    for (const ViewRecord& view : m_views) {
+        const ContentList* shown = view.envelope ? view.envelope->GetContentList() : nullptr;
+        if (shown && shown->GetOwner() == node)
+            view.envelope->SetContent(nullptr);
+    }
+}
+
 bool NodeController::StopAllThreads(bool askFirst)
 {
     m_closing = true;

@@ -141,6 +141,10 @@ public:
     void UpdateNodeItem(ZoltNode* node) override;
     bool IsClosing() const override { return m_closing; }
 
+protected:
+    // Envelopes showing a list of the node show nothing from then on.
+    void OnNodeLeaving(ZoltNode* node) override;
+
 private:
     struct ViewRecord
     {
