@@ -10,6 +10,7 @@
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
 #include "metadata/PhotoMetadata.h"
+#include "phototools/PhotoEditEngine.h"
 #include "platform/EndRequests.h"
 #include "platform/KnownFolders.h"
 
@@ -91,6 +92,7 @@ bool ZoltApp::OnInit()
     m_graphicsFolder.LoadAppIcon();
     MediaDecoder::InitLibrary();
     PhotoMetadata::InitLibrary();
+    PhotoEditEngine::InitLibrary();
     InitAppDataFolder();
 
     wxSafeYield();

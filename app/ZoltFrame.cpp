@@ -11,14 +11,18 @@
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
+#include "core/ProgramFolders.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgImportMedia.h"
+#include "platform/FolderWindow.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
-#include "views/EnvelopeBase.h"
+#include "ui/WebBrowserFrame.h"
+#include "views/PhotoEnvelope.h"
 
 #include <wx/config.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -43,6 +47,25 @@ int MediaTypeOfTool(int id)
     default:
         return 0;
     }
+}
+
+// The file of that name in the folder, compared without regard to case since
+// the command words reach the frame upper-cased; empty when there is none.
+wxString FindFileNoCase(const wxString& folder, const wxString& name)
+{
+    wxLogNull quiet;
+    wxDir dir(folder);
+    wxString file;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&file, wxString(), wxDIR_FILES); more; more = dir.GetNext(&file))
+        if (file.CmpNoCase(name) == 0)
+            return JoinPath(folder, file);
+    return wxString();
+}
+
+// A page name from a page's link may name nothing outside the html folder.
+bool IsPlainFileName(const wxString& name)
+{
+    return !name.empty() && name.find_first_of(wxS("/\\")) == wxString::npos && !name.Contains(wxS(".."));
 }
 
 VDBitmapButton* FindToolButton(const ToolItemList& tools, int id)
@@ -81,6 +104,9 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_VIDEOS, ZoltFrame::OnImportMedia)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_MUSIC, ZoltFrame::OnImportMedia)
     EVT_COMMAND(wxID_ANY, wxEVT_MEDIA_IMPORT_DONE, ZoltFrame::OnMediaImportDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_VDGO_COMMAND, ZoltFrame::OnVdgoCommand)
+    EVT_COMMAND(wxID_ANY, wxEVT_CONTENT_LIST_UPDATED, ZoltFrame::OnContentListUpdated)
+    EVT_COMMAND(wxID_ANY, wxEVT_GET_MEDIA_ITEMS, ZoltFrame::OnGetMediaItems)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -203,12 +229,24 @@ void ZoltFrame::BuildLayout(const ControlsDocument& skin)
     m_mainRowSizer->Add(m_treeColumnSizer, 0, wxEXPAND);
 
     const long envelopeStyle = wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE;
-    AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton, ID_PHOTO_ENVELOPE, envelopeStyle,
-                wxS("PhotoEnvelope"));
-    AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton, ID_VIDEO_ENVELOPE, 0,
-                wxS("VideoEnvelope"));
-    AddEnvelope(m_musicEnvelope, ContentItem::MEDIA_MUSIC, m_musicTypeButton, ID_MUSIC_ENVELOPE, envelopeStyle,
-                wxS("MusicEnvelope"));
+    if (m_photoTypeButton) {
+        m_photoEnvelope = new PhotoEnvelope(this, ID_PHOTO_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
+                                            wxS("PhotoEnvelope"));
+        AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton);
+    }
+    // Videos and music show their lists in the base until their own
+    // envelopes exist.
+    if (m_videoTypeButton) {
+        m_videoEnvelope = new EnvelopeBase;
+        m_videoEnvelope->Create(this, ID_VIDEO_ENVELOPE, wxDefaultPosition, wxDefaultSize, 0, wxS("VideoEnvelope"));
+        AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton);
+    }
+    if (m_musicTypeButton) {
+        m_musicEnvelope = new EnvelopeBase;
+        m_musicEnvelope->Create(this, ID_MUSIC_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
+                                wxS("MusicEnvelope"));
+        AddEnvelope(m_musicEnvelope, ContentItem::MEDIA_MUSIC, m_musicTypeButton);
+    }
 
     frameSizer->Add(m_mainRowSizer, 1, wxEXPAND);
     if (m_homePage)
@@ -250,13 +288,8 @@ void ZoltFrame::AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin)
     sizer->Add(new wxStaticBitmap(this, ID_LOGO, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap")));
 }
 
-void ZoltFrame::AddEnvelope(EnvelopeBase*& envelope, int mediaType, VDBitmapButton* button, wxWindowID id,
-                            long style, const wxString& name)
+void ZoltFrame::AddEnvelope(EnvelopeBase* envelope, int mediaType, VDBitmapButton* button)
 {
-    if (!button)
-        return;
-    envelope = new EnvelopeBase;
-    envelope->Create(this, id, wxDefaultPosition, wxDefaultSize, style, name);
     m_mainRowSizer->Add(envelope, 1, wxEXPAND);
     if (NodeController* controller = GetNodeController())
         controller->AddView(mediaType, button, envelope);
@@ -298,6 +331,82 @@ void ZoltFrame::OnMediaImportDone(wxCommandEvent&)
 {
     if (NodeController* controller = GetNodeController())
         controller->OnImportScanDone();
+}
+
+void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
+{
+    const wxString word = event.GetString().Upper();
+    NodeController* controller = GetNodeController();
+    if (word == wxS("VDGO:MANAGEPHOTOS") || word == wxS("VDGO:MANAGEVIDEOS")) {
+        SetMode(ID_LIBRARY);
+        if (controller)
+            controller->SetMediaType(word == wxS("VDGO:MANAGEPHOTOS") ? ContentItem::MEDIA_PHOTO
+                                                                      : ContentItem::MEDIA_VIDEO);
+    } else if (word == wxS("VDGO:SITEBROWSER")) {
+        SetMode(ID_SITE_BROWSER);
+    } else if (word == wxS("VDGO:GETPHOTOS")) {
+        wxCommandEvent import(wxEVT_BUTTON, ID_IMPORT_MEDIA);
+        OnImportMedia(import);
+    } else if (word.StartsWith(wxS("VDGO:HTML"))) {
+        OpenHtmlPage(word);
+    } else if (word == wxS("VDGO:RECORDINGS")) {
+        OpenRecordingsFolder();
+    }
+}
+
+void ZoltFrame::OpenHtmlPage(const wxString& commandText)
+{
+    const wxArrayString pieces = wxSplit(commandText, wxS(':'), wxS('\0'));
+    if (pieces.size() < 3 || !IsPlainFileName(pieces[2]))
+        return;
+    long width = -1;
+    long height = -1;
+    if (pieces.size() > 3 && !pieces[3].ToLong(&width))
+        width = -1;
+    if (pieces.size() > 4 && !pieces[4].ToLong(&height))
+        height = -1;
+    const GraphicsFolder* graphics = GetGraphicsFolderInstance();
+    const wxString html = JoinPath(GetGraphicsFolder(), wxS("html"));
+    wxString path;
+    if (graphics && !graphics->GetLanguage().empty())
+        path = FindFileNoCase(JoinPath(html, graphics->GetLanguage()), pieces[2]);
+    if (path.empty())
+        path = FindFileNoCase(html, pieces[2]);
+    if (path.empty()) {
+        wxLogDebug("No page %s in %s", pieces[2], html);
+        return;
+    }
+    const wxSize size(width > 0 ? int(width) : wxDefaultCoord, height > 0 ? int(height) : wxDefaultCoord);
+    auto* page = new WebBrowserFrame(this, wxID_ANY, wxString(), wxDefaultPosition, size,
+                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+    page->LoadUrl(wxS("file://") + path);
+    page->Show();
+}
+
+void ZoltFrame::OpenRecordingsFolder()
+{
+    const wxString music = GetMyMusicFolder();
+    if (music.empty())
+        return;
+    const wxString folder = JoinPath(music, wxTheApp->GetAppName());
+    {
+        wxLogNull quiet;
+        if (!wxFileName::DirExists(folder))
+            wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
+    }
+    platform::OpenFolderWindow(wxFileName::DirExists(folder) ? folder : music);
+}
+
+void ZoltFrame::OnContentListUpdated(wxCommandEvent& event)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->RefreshCurrentView(event.GetInt(), static_cast<ZoltNode*>(event.GetClientData()));
+}
+
+void ZoltFrame::OnGetMediaItems(wxCommandEvent& event)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->RefreshCurrentView(0, static_cast<ZoltNode*>(event.GetClientData()));
 }
 
 void ZoltFrame::CloseSplash()
@@ -373,13 +482,23 @@ void ZoltFrame::UpdateModeButtons(int mode)
 
 void ZoltFrame::OnMenuCommand(wxCommandEvent& event)
 {
+    // A command the view did not take travels up its parents back to this
+    // frame, which already had its turn: it ends here.
+    if (&event == m_routedCommand)
+        return;
     // The frame's own entries come first; the rest belong to the view that
     // put the menu on the bar.
     if (SearchEventTable(const_cast<wxEventTable&>(sm_eventTable), event))
         return;
     MenuManager* menus = GetMenuManagerInstance();
-    if (wxEvtHandler* handler = menus ? menus->GetHandler(event.GetId()) : nullptr)
-        handler->ProcessEvent(event);
+    wxEvtHandler* handler = menus ? menus->GetHandler(event.GetId()) : nullptr;
+    if (!handler)
+        return;
+    // A handler may run a nested event loop that routes another command.
+    wxEvent* const outer = m_routedCommand;
+    m_routedCommand = &event;
+    handler->ProcessEvent(event);
+    m_routedCommand = outer;
 }
 
 void ZoltFrame::OnPaint(wxPaintEvent& event)

@@ -14,6 +14,7 @@
 
 class ControlsDocument;
 class EnvelopeBase;
+class PhotoEnvelope;
 class HomePage;
 class NodeController;
 class NodeTree;
@@ -76,8 +77,8 @@ private:
     void BuildLayout(const ControlsDocument& skin);
     wxSizer* BuildModeToolBar(const ControlsDocument& skin);
     void AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin);
-    void AddEnvelope(EnvelopeBase*& envelope, int mediaType, VDBitmapButton* button, wxWindowID id,
-                     long style, const wxString& name);
+    // Into the main row, and registered with the controller.
+    void AddEnvelope(EnvelopeBase* envelope, int mediaType, VDBitmapButton* button);
     // Mode and media-type tools found among the tools.
     void TakeModeButtons(const ToolItemList& tools);
     void SelectFirstMediaType(const ControlsDocument& skin);
@@ -96,8 +97,20 @@ private:
     void OnFullViewToggled(wxCommandEvent& event);
     void OnImportMedia(wxCommandEvent& event);
     void OnMediaImportDone(wxCommandEvent& event);
+    // The "VDGO:" words of the home page that lead into the program; the
+    // others do nothing yet.
+    void OnVdgoCommand(wxCommandEvent& event);
+    // "VDGO:HTML:page:width:height": the page of the skin's html folder in a
+    // window of its own.
+    void OpenHtmlPage(const wxString& commandText);
+    // The program's folder in the user's music folder, made when missing, or
+    // the music folder itself.
+    void OpenRecordingsFolder();
+    // A node's list grew or was read: the current view shows it again.
+    void OnContentListUpdated(wxCommandEvent& event);
+    void OnGetMediaItems(wxCommandEvent& event);
 
-    EnvelopeBase* m_photoEnvelope = nullptr;
+    PhotoEnvelope* m_photoEnvelope = nullptr;
     EnvelopeBase* m_videoEnvelope = nullptr;
     EnvelopeBase* m_musicEnvelope = nullptr;
     NodeTree* m_nodeTree = nullptr;
@@ -115,6 +128,8 @@ private:
     HomePage* m_homePage = nullptr;
     int m_mode = 0;
     bool m_askRunningJobs = true;
+    // The menu command being passed to a view's handler, or null.
+    wxEvent* m_routedCommand = nullptr;
     // The records of the tool windows; the windows are the frame's children.
     ToolItemList m_mediaTypeTools;
     ToolItemList m_modeTools;

@@ -40,6 +40,11 @@ bool ThreadRegistry::HasThread(VDThread* thread) const
 
 bool ThreadRegistry::StopThread(VDThread* thread)
 {
+    return StopThread(thread, nullptr);
+}
+
+bool ThreadRegistry::StopThread(VDThread* thread, const std::function<void(VDThread&)>& mark)
+{
     std::vector<Lifetime> lives;
     bool registered;
     {
@@ -47,8 +52,11 @@ bool ThreadRegistry::StopThread(VDThread* thread)
         // the registry under this lock; so it is still alive here.
         std::lock_guard<std::mutex> lock(m_lock);
         registered = IsRegistered(thread);
-        if (registered)
+        if (registered) {
+            if (mark)
+                mark(*thread);
             lives.push_back(thread->RequestStop());
+        }
         for (const Ending& e : m_ending) {
             if (e.thread == thread)
                 lives.push_back(e.life);

@@ -11,6 +11,7 @@
 #include "core/VDThread.h"
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -35,6 +36,10 @@ public:
     // running its exit hook is waited for all the same, so that afterwards
     // nothing of it touches what the caller is about to free.
     bool StopThread(VDThread* thread);
+    // As StopThread; mark first runs on the thread while it is registered,
+    // under the registry's lock, so it may touch a thread that might
+    // otherwise have ended meanwhile.
+    bool StopThread(VDThread* thread, const std::function<void(VDThread&)>& mark);
     // Asks a registered thread whether it may be stopped now and, when it
     // agrees, stops it as StopThread does. The thread cannot leave the
     // registry while it is asked, so a thread that ended meanwhile is never

@@ -2,6 +2,7 @@
 #include "app/NodeController.h"
 #include "app/NodeTree.h"
 #include "app/ZoltFrame.h"
+#include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
@@ -15,11 +16,13 @@
 #include "tests/core/Sandbox.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/ControlsDocument.h"
+#include "ui/WebBrowserFrame.h"
 #include "views/EnvelopeBase.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
+#include <wx/menu.h>
 #include <wx/weakref.h>
 #include <wx/xml/xml.h>
 
@@ -119,7 +122,7 @@ TEST_F(ZoltFrameGui, ShippedSkinBuildsTheTitledFrameWithTreeHomePageAndLogo)
     const Expected expected[] = {{ZoltFrame::ID_NODE_TREE, "NodeTree", "NodeTree", false},
                                  {ZoltFrame::ID_HOME_PAGE, "HomePage", "HomePage", true},
                                  {ZoltFrame::ID_LOGO, "wxStaticBitmap", "staticBitmap", false},
-                                 {ZoltFrame::ID_PHOTO_ENVELOPE, "EnvelopeBase", "PhotoEnvelope", false},
+                                 {ZoltFrame::ID_PHOTO_ENVELOPE, "PhotoEnvelope", "PhotoEnvelope", false},
                                  {ZoltFrame::ID_VIDEO_ENVELOPE, "EnvelopeBase", "VideoEnvelope", false},
                                  {ZoltFrame::ID_MUSIC_ENVELOPE, "EnvelopeBase", "MusicEnvelope", false}};
     for (const Expected& e : expected) {
@@ -219,6 +222,84 @@ TEST_F(ZoltFrameGui, MediaTypeToolsSwitchToTheLibraryFirst)
             EXPECT_EQ(IsShown(m_frame->FindWindow(envelope.second)), envelope.first == tool.second)
                 << tool.first << " " << envelope.second;
     }
+}
+
+TEST_F(ZoltFrameGui, AViewMenuCommandNobodyTakesReachesTheViewOnceAndEnds)
+{
+    Open();
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    for (int mediaType : {ContentItem::MEDIA_PHOTO, ContentItem::MEDIA_VIDEO, ContentItem::MEDIA_MUSIC}) {
+        m_controller.SetMediaType(mediaType);
+        EnvelopeBase* envelope = m_controller.GetCurrentEnvelope();
+        ASSERT_TRUE(envelope);
+        const int id = 7999;
+        auto* menu = new wxMenu;
+        menu->Append(id, wxS("Nothing"));
+        m_menus.AddMenu(menu, wxS("Test"), envelope);
+        int reached = 0;
+        auto count = [&reached](wxCommandEvent& event) {
+            ++reached;
+            event.Skip();
+        };
+        envelope->Bind(wxEVT_MENU, count, id);
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(m_frame);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        EXPECT_EQ(reached, 1) << mediaType;
+        envelope->Unbind(wxEVT_MENU, count, id);
+        m_menus.RemoveMenu(wxS("Test"), true);
+    }
+}
+
+TEST_F(ZoltFrameGui, HomePageWordsLeadIntoTheLibraryInAnyCase)
+{
+    const std::pair<const char*, int> cases[] = {{"VDGO:MANAGEPHOTOS", ContentItem::MEDIA_PHOTO},
+                                                 {"vdgo:manageVideos", ContentItem::MEDIA_VIDEO},
+                                                 {"Vdgo:ManagePhotos", ContentItem::MEDIA_PHOTO}};
+    Open();
+    for (const auto& c : cases) {
+        m_frame->SetMode(ZoltFrame::ID_HOME);
+        wxCommandEvent word(wxEVT_VDGO_COMMAND);
+        word.SetString(c.first);
+        m_frame->GetEventHandler()->ProcessEvent(word);
+        EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_LIBRARY) << c.first;
+        EXPECT_EQ(m_controller.GetMediaType(), c.second) << c.first;
+    }
+    // Words of tools not built yet change nothing.
+    m_frame->SetMode(ZoltFrame::ID_HOME);
+    for (const char* word : {"VDGO:SLIDESHOW", "VDGO:MOVIEMAKER", "VDGO:NOSUCHWORD", "VDGO:"}) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(word);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_HOME) << word;
+    }
+}
+
+TEST_F(ZoltFrameGui, HtmlWordOpensThePageOfTheHtmlFolderOnly)
+{
+    Open();
+    auto pageWindows = [] {
+        std::vector<WebBrowserFrame*> pages;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* page = dynamic_cast<WebBrowserFrame*>(window))
+                pages.push_back(page);
+        return pages;
+    };
+    // The shipped page is named in lower case; the word arrives upper-cased.
+    for (const char* word : {"VDGO:HTML:../html/credits.html:300:200", "VDGO:HTML:/etc/passwd:300:200",
+                             "VDGO:HTML:..:300:200", "VDGO:HTML:nosuchpage.html:300:200", "VDGO:HTML"}) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(word);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_TRUE(pageWindows().empty()) << word;
+    }
+    wxCommandEvent event(wxEVT_VDGO_COMMAND);
+    event.SetString(wxS("vdgo:html:Credits.html:300:200"));
+    m_frame->GetEventHandler()->ProcessEvent(event);
+    const auto pages = pageWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->GetSize(), wxSize(300, 200));
+    pages[0]->Destroy();
 }
 
 TEST_F(ZoltFrameGui, FullViewHidesTheTreeColumnAndUnchecksItsMenuItem)

@@ -9,6 +9,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/textfile.h>
 
 #include <memory>
 #include <set>
@@ -22,6 +23,25 @@ std::unique_ptr<wxFileConfig> OpenInstalled()
     const wxString path = test::RuntimeDir() + "/Config.txt";
     EXPECT_TRUE(wxFileName::FileExists(path)) << path;
     return std::make_unique<wxFileConfig>(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+}
+
+TEST(InstalledConfig, NamesEachEntryOnceInItsGroup)
+{
+    // The file reader warns the user at start-up about a repeated entry.
+    wxTextFile file(test::RuntimeDir() + "/Config.txt");
+    ASSERT_TRUE(file.Open());
+    wxString group;
+    std::set<wxString> seen;
+    for (size_t n = 0; n < file.GetLineCount(); ++n) {
+        const wxString& line = file[n];
+        if (line.StartsWith("[")) {
+            group = line;
+            continue;
+        }
+        const wxString key = line.BeforeFirst('=');
+        if (line.Contains("="))
+            EXPECT_TRUE(seen.insert(group + key).second) << group << " " << key;
+    }
 }
 
 TEST(InstalledConfig, HoldsTheShippedSettings)
@@ -85,10 +105,14 @@ TEST(InstalledConfig, CarriesOnlyTheUsersOwnSettingsToANewVersion)
     config->SetPath("/");
     ASSERT_GT(count, 5u);
     const std::set<wxString> forbidden = {"/Version", "/AppName", "/UserEntries", "/Paths", "/IconName", "/Security"};
+    // The installed folders are the program's; the disc tools' folder is the user's.
+    const std::set<wxString> usersOwnPaths = {"/Paths/CDTools"};
     for (size_t n = 1; n <= count; ++n) {
         const wxString entry = config->Read(wxString::Format("/UserEntries/%zu", n));
         ASSERT_FALSE(entry.empty()) << "entry " << n << " breaks the list";
         EXPECT_TRUE(entry.StartsWith("/")) << entry;
+        if (usersOwnPaths.count(entry))
+            continue;
         for (const wxString& key : forbidden)
             EXPECT_FALSE(entry == key || entry.StartsWith(key + "/")) << entry;
     }

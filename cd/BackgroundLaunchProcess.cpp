@@ -1,0 +1,77 @@
+#include "cd/BackgroundLaunchProcess.h"
+
+#include "cd/LaunchCommandLineListener.h"
+#include "cd/ToolEndWatch.h"
+
+#include <wx/app.h>
+
+#include <poll.h>
+
+BackgroundLaunchProcess::BackgroundLaunchProcess(LaunchCommandLineListener* listener) : m_listener(listener) {}
+
+bool BackgroundLaunchProcess::Gather(platform::ChildProcess& process, const std::function<bool()>& stopRequested)
+{
+    ToolEndWatch watch(process);
+    bool outputEnded = false;
+    bool errorEnded = false;
+    char buffer[4096];
+    for (;;) {
+        if (stopRequested())
+            return false;
+        bool readSomething = false;
+        const auto readInto = [&](int fd, OutputLineSplitter& lines, bool& ended) {
+            if (ended)
+                return;
+            const long count = platform::ReadAvailable(fd, buffer, sizeof buffer, 0);
+            if (count == 0)
+                ended = true;
+            else if (count > 0) {
+                lines.Append(buffer, static_cast<size_t>(count));
+                readSomething = true;
+            }
+        };
+        readInto(process.GetOutputFd(), m_output, outputEnded);
+        readInto(process.GetErrorFd(), m_error, errorEnded);
+        if (watch.IsOver(outputEnded && errorEnded, readSomething))
+            break;
+        if (!readSomething) {
+            pollfd fds[2] = {{outputEnded ? -1 : process.GetOutputFd(), POLLIN, 0},
+                             {errorEnded ? -1 : process.GetErrorFd(), POLLIN, 0}};
+            poll(fds, 2, 10);
+        }
+    }
+    // A tool may close its pipes before it ends.
+    while (process.IsRunning()) {
+        if (stopRequested())
+            return false;
+        poll(nullptr, 0, 10);
+    }
+    return true;
+}
+
+wxString BackgroundLaunchProcess::TakeText()
+{
+    wxString text;
+    wxString line;
+    bool more = true;
+    while (more) {
+        more = false;
+        if (m_output.TakeRest(line)) {
+            text << line << wxS('\n');
+            more = true;
+        }
+        if (m_error.TakeRest(line)) {
+            text << line << wxS('\n');
+            more = true;
+        }
+    }
+    return text;
+}
+
+void BackgroundLaunchProcess::OnTerminate()
+{
+    if (!m_listener || !wxTheApp)
+        return;
+    LaunchCommandLineListener* listener = m_listener;
+    wxTheApp->CallAfter([listener, text = TakeText()] { listener->OnCommandOutput(text); });
+}

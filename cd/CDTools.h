@@ -1,0 +1,17 @@
+#pragma once
+// The disc tools the CD code runs: Debian's cdrkit programs. Each is looked
+// for first in the folder named by the setting "/Paths/CDTools" (empty by
+// default; relative to the program folder unless absolute), then on PATH.
+
+#include <wx/string.h>
+
+// Burns, ejects and scans the bus.
+extern const wxChar* const CD_RECORDER_TOOL;
+// Reads the table of contents and rips audio tracks.
+extern const wxChar* const CD_RIPPER_TOOL;
+// Makes ISO 9660 images.
+extern const wxChar* const CD_IMAGE_TOOL;
+
+// The program to start for a tool: its path in the configured folder when it
+// is there, else its bare name for the PATH search.
+wxString FindCDTool(const wxString& name);

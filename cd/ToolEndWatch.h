@@ -1,0 +1,36 @@
+#pragma once
+// When to stop reading a tool's pipes: once both reached their end, or once
+// the tool has ended and they stayed silent for a moment (something the tool
+// started may still hold them open). Output still buffered when the tool
+// ends is read first, so the last progress line and the tail of a WAV stream
+// arrive.
+
+#include "platform/ChildProcess.h"
+
+#include <chrono>
+
+class ToolEndWatch
+{
+public:
+    explicit ToolEndWatch(platform::ChildProcess& process) : m_process(process) {}
+
+    // Called after each round of reads; true when reading is over.
+    bool IsOver(bool bothPipesEnded, bool readSomething)
+    {
+        if (bothPipesEnded)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (readSomething)
+            m_lastActivity = now;
+        if (!m_toolEnded && !m_process.IsRunning()) {
+            m_toolEnded = true;
+            m_lastActivity = now;
+        }
+        return m_toolEnded && now - m_lastActivity > std::chrono::milliseconds(200);
+    }
+
+private:
+    platform::ChildProcess& m_process;
+    bool m_toolEnded = false;
+    std::chrono::steady_clock::time_point m_lastActivity = std::chrono::steady_clock::now();
+};

@@ -1,0 +1,359 @@
+// Sending mail: through a real SMTP server (Debian's aiosmtpd on a loopback
+// address, with STARTTLS or implicit TLS from a test authority made by
+// openssl), and through a recording stand-in of the desktop's mail program.
+
+#include "core/DownloadBuffer.h"
+#include "core/JsonValue.h"
+#include "phototools/email/SendCdoMessage.h"
+#include "phototools/email/SendMapiMessage.h"
+#include "platform/ChildProcess.h"
+#include "tests/common/TestSupport.h"
+#include "tests/core/ScopedTestConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+namespace {
+
+wxArrayString Words(std::initializer_list<wxString> words)
+{
+    wxArrayString array;
+    for (const wxString& word : words)
+        array.Add(word);
+    return array;
+}
+
+wxString Quoted(const wxString& text)
+{
+    wxString quoted = text;
+    quoted.Replace(wxS("'"), wxS("'\\''"));
+    return wxS("'") + quoted + wxS("'");
+}
+
+// A test authority and a server certificate for 127.0.0.1 and 127.0.0.3.
+struct Certificates
+{
+    explicit Certificates(const test::TempDir& dir)
+        : authority(dir.File(wxS("ca.pem"))), certificate(dir.File(wxS("server.pem"))), key(dir.File(wxS("server.key")))
+    {
+        const wxString extensions = dir.File(wxS("san.ext"));
+        wxFFile(extensions, wxS("w")).Write(wxS("subjectAltName=IP:127.0.0.1,IP:127.0.0.3\n"));
+        const wxString caKey = dir.File(wxS("ca.key"));
+        const wxString request = dir.File(wxS("server.csr"));
+        const wxString ec = wxS(" -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ");
+        made = test::RunShell(wxS("openssl req -x509") + ec + wxS("-days 2 -subj /CN=Test-Authority -keyout ") +
+                              Quoted(caKey) + wxS(" -out ") + Quoted(authority) + wxS(" 2>/dev/null")) == 0 &&
+               test::RunShell(wxS("openssl req") + ec + wxS("-subj /CN=127.0.0.1 -keyout ") + Quoted(key) +
+                              wxS(" -out ") + Quoted(request) + wxS(" 2>/dev/null")) == 0 &&
+               test::RunShell(wxS("openssl x509 -req -days 2 -in ") + Quoted(request) + wxS(" -CA ") +
+                              Quoted(authority) + wxS(" -CAkey ") + Quoted(caKey) + wxS(" -CAcreateserial -extfile ") +
+                              Quoted(extensions) + wxS(" -out ") + Quoted(certificate) + wxS(" 2>/dev/null")) == 0;
+    }
+
+    wxString authority, certificate, key;
+    bool made = false;
+};
+
+// tests/phototools/email/smtp_server.py, killed with its process group when
+// the object goes.
+class SmtpTestServer
+{
+public:
+    SmtpTestServer(const test::TempDir& dir, const wxArrayString& options) : m_log(dir.File(wxS("smtp.log")))
+    {
+        wxArrayString args;
+        args.Add(test::SourceDir() + wxS("/tests/phototools/email/smtp_server.py"));
+        args.Add(wxS("--log"));
+        args.Add(m_log);
+        for (const wxString& option : options)
+            args.Add(option);
+        if (!m_process.Start(wxS("/usr/bin/python3"), args))
+            return;
+        std::string line;
+        char buffer[64];
+        while (line.find('\n') == std::string::npos) {
+            const long count = platform::ReadAvailable(m_process.GetOutputFd(), buffer, sizeof buffer, 20000);
+            if (count <= 0)
+                return;
+            line.append(buffer, static_cast<size_t>(count));
+        }
+        m_port = std::atoi(line.c_str());
+    }
+
+    int GetPort() const { return m_port; }
+
+    // The logged events of one kind, oldest first.
+    std::vector<std::unique_ptr<JsonValue>> Events(const wxString& kind) const
+    {
+        std::vector<std::unique_ptr<JsonValue>> events;
+        wxString text;
+        wxFFile file;
+        if (!wxFileExists(m_log) || !file.Open(m_log, wxS("r")) || !file.ReadAll(&text))
+            return events;
+        wxStringTokenizer lines(text, wxS("\n"));
+        while (lines.HasMoreTokens()) {
+            std::unique_ptr<JsonValue> event(JsonValue::Parse(lines.GetNextToken()));
+            const JsonValue* type = event ? FindJsonMember(event->GetObject(), wxS("event")) : nullptr;
+            if (type && type->GetString() == kind)
+                events.push_back(std::move(event));
+        }
+        return events;
+    }
+
+private:
+    wxString m_log;
+    platform::ChildProcess m_process;
+    int m_port = 0;
+};
+
+wxString Member(const JsonValue& object, const wxString& key)
+{
+    const JsonValue* value = FindJsonMember(object.GetObject(), key);
+    return value ? value->GetString() : wxString();
+}
+
+class SmtpSendTest : public ::testing::Test
+{
+protected:
+    SmtpSendTest() : m_certificates(m_dir)
+    {
+        m_config.Get().Write(kCertificateAuthorityEntry, m_certificates.authority);
+        for (const wxString name : {wxS("a.jpg"), wxS("b.jpg")}) {
+            const wxString path = m_dir.File(name);
+            test::RunShell(wxS("head -c 30000 /dev/urandom > ") + Quoted(path));
+            m_attachments.Add(path);
+        }
+    }
+
+    wxArrayString StartTlsOptions(bool withLogin = true) const
+    {
+        wxArrayString options = Words({wxS("--cert"), m_certificates.certificate, wxS("--key"), m_certificates.key});
+        if (withLogin)
+            WX_APPEND_ARRAY(options, LoginOptions());
+        return options;
+    }
+
+    static wxString Password() { return wxS("a-24-character-password!"); }
+    static wxArrayString LoginOptions()
+    {
+        return Words({wxS("--login"), wxS("me@example.test"), wxS("--password"), Password()});
+    }
+
+    static EmailProvider Provider(int port)
+    {
+        EmailProvider provider;
+        provider.description = wxS("Loop");
+        provider.smtpServer = wxS("127.0.0.1");
+        provider.port = port;
+        provider.authentication = true;
+        provider.login = wxS("me@example.test");
+        provider.password = Password();
+        return provider;
+    }
+
+    wxString Sha256(const wxString& path) const
+    {
+        return test::CaptureShell(wxS("sha256sum ") + Quoted(path) + wxS(" | cut -c1-64"));
+    }
+
+    test::TempDir m_dir;
+    test::ScopedTestConfig m_config;
+    Certificates m_certificates;
+    wxArrayString m_attachments;
+};
+
+} // namespace
+
+TEST_F(SmtpSendTest, AMessageGoesOutOverStartTlsWithItsLoginAndAttachments)
+{
+    ASSERT_TRUE(m_certificates.made);
+    SmtpTestServer server(m_dir, StartTlsOptions());
+    ASSERT_GT(server.GetPort(), 0);
+    ASSERT_TRUE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), m_attachments, wxS("l1\nl2\nl3"),
+                               Provider(server.GetPort())));
+
+    const auto auths = server.Events(wxS("auth"));
+    ASSERT_EQ(auths.size(), 1u);
+    EXPECT_EQ(Member(*auths[0], wxS("login")), wxS("me@example.test"));
+    EXPECT_EQ(Member(*auths[0], wxS("password")), Password());
+    const auto mails = server.Events(wxS("mail"));
+    ASSERT_EQ(mails.size(), 1u);
+    const JsonValue& mail = *mails[0];
+    EXPECT_EQ(Member(mail, wxS("from")), wxS("me@example.test"));
+    const JsonValue* recipients = FindJsonMember(mail.GetObject(), wxS("rcpt"));
+    ASSERT_NE(recipients, nullptr);
+    ASSERT_EQ(recipients->GetArray().size(), 1u);
+    EXPECT_EQ(recipients->GetArray()[0]->GetString(), wxS("to@example.test"));
+    const JsonValue& headers = *FindJsonMember(mail.GetObject(), wxS("headers"));
+    EXPECT_EQ(Member(headers, wxS("From")), wxS("me@example.test"));
+    EXPECT_EQ(Member(headers, wxS("Reply-To")), wxS("me@example.test"));
+    EXPECT_EQ(Member(headers, wxS("Subject")), wxS("Hi"));
+
+    const JsonValue::Array& parts = FindJsonMember(mail.GetObject(), wxS("parts"))->GetArray();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(Member(*parts[0], wxS("type")), wxS("text/plain"));
+    EXPECT_EQ(Member(*parts[0], wxS("text")), wxS("l1\r\nl2\r\nl3"));
+    EXPECT_EQ(Member(*parts[1], wxS("file")), wxS("a.jpg"));
+    EXPECT_EQ(Member(*parts[1], wxS("sha256")), Sha256(m_attachments[0]));
+    EXPECT_EQ(Member(*parts[2], wxS("file")), wxS("b.jpg"));
+    EXPECT_EQ(Member(*parts[2], wxS("sha256")), Sha256(m_attachments[1]));
+}
+
+TEST_F(SmtpSendTest, ASubjectBeyondAsciiArrivesEncoded)
+{
+    SmtpTestServer server(m_dir, StartTlsOptions());
+    ASSERT_GT(server.GetPort(), 0);
+    const wxString subject = wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e");
+    ASSERT_TRUE(SendCdoMessage(wxS("to@example.test"), subject, wxArrayString(), wxS("body"), Provider(server.GetPort())));
+    const auto mails = server.Events(wxS("mail"));
+    ASSERT_EQ(mails.size(), 1u);
+    const JsonValue& headers = *FindJsonMember(mails[0]->GetObject(), wxS("headers"));
+    EXPECT_EQ(Member(headers, wxS("Subject")), subject);
+    EXPECT_TRUE(Member(headers, wxS("RawSubject")).StartsWith(wxS("=?UTF-8?B?")));
+}
+
+TEST_F(SmtpSendTest, FailuresSendNothing)
+{
+    SmtpTestServer server(m_dir, StartTlsOptions());
+    ASSERT_GT(server.GetPort(), 0);
+    EmailProvider wrongPassword = Provider(server.GetPort());
+    wrongPassword.password = wxS("wrong");
+    EXPECT_FALSE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), m_attachments, wxS("x"), wrongPassword));
+
+    wxArrayString unreadable = m_attachments;
+    unreadable.Add(m_dir.File(wxS("missing.jpg")));
+    EXPECT_FALSE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), unreadable, wxS("x"), Provider(server.GetPort())));
+
+    EXPECT_FALSE(SendCdoMessage(wxS("a@b.c\r\nRCPT TO:<x@y.z>"), wxS("Hi"), wxArrayString(), wxS("x"),
+                                Provider(server.GetPort())));
+    for (const wxString recipient : {wxS("a@b.c, x@y.z"), wxS("<a@b.c>"), wxS("a b@c.d")})
+        EXPECT_FALSE(SendCdoMessage(recipient, wxS("Hi"), wxArrayString(), wxS("x"), Provider(server.GetPort())));
+
+    m_config.Get().DeleteEntry(kCertificateAuthorityEntry);
+    EXPECT_FALSE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), wxArrayString(), wxS("x"), Provider(server.GetPort())));
+
+    EXPECT_TRUE(server.Events(wxS("mail")).empty());
+    EXPECT_EQ(server.Events(wxS("auth")).size(), 1u) << "only the wrong password got as far as AUTH";
+
+    // A port nobody listens on.
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+    close(sock);
+    EXPECT_FALSE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), wxArrayString(), wxS("x"),
+                                Provider(ntohs(address.sin_port))));
+}
+
+TEST_F(SmtpSendTest, ALoginNeverTravelsWithoutTls)
+{
+    // The server offers AUTH in the clear but no STARTTLS.
+    SmtpTestServer server(m_dir, LoginOptions());
+    ASSERT_GT(server.GetPort(), 0);
+    EXPECT_FALSE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), wxArrayString(), wxS("x"), Provider(server.GetPort())));
+    EXPECT_TRUE(server.Events(wxS("auth")).empty());
+    EXPECT_TRUE(server.Events(wxS("mail")).empty());
+
+    // Without authentication the same server takes the message, and no AUTH is sent.
+    EmailProvider open = Provider(server.GetPort());
+    open.authentication = false;
+    EXPECT_TRUE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), wxArrayString(), wxS("x"), open));
+    EXPECT_TRUE(server.Events(wxS("auth")).empty());
+    EXPECT_EQ(server.Events(wxS("mail")).size(), 1u);
+}
+
+TEST_F(SmtpSendTest, AnSslProviderOnPort465UsesTlsFromTheStart)
+{
+    wxArrayString options = StartTlsOptions();
+    WX_APPEND_ARRAY(options, Words({wxS("--implicit"), wxS("--host"), wxS("127.0.0.3"), wxS("--port"), wxS("465")}));
+    if (geteuid() != 0)
+        GTEST_SKIP() << "port 465 needs root";
+    SmtpTestServer server(m_dir, options);
+    ASSERT_EQ(server.GetPort(), 465);
+    EmailProvider provider = Provider(465);
+    provider.smtpServer = wxS("127.0.0.3");
+    provider.ssl = true;
+    EXPECT_TRUE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), m_attachments, wxS("x"), provider));
+    EXPECT_EQ(server.Events(wxS("mail")).size(), 1u);
+}
+
+namespace {
+
+// A stand-in xdg-email first on PATH that records its arguments, one per
+// line, and exits with the code in ZM_STUB_EXIT.
+class MailComposerStub
+{
+public:
+    MailComposerStub() : m_path(wxGetenv(wxS("PATH")))
+    {
+        const wxString stub = m_dir.File(wxS("xdg-email"));
+        wxFFile(stub, wxS("w")).Write(wxS("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ZM_STUB_LOG\"\n"
+                                          "exit ${ZM_STUB_EXIT:-0}\n"));
+        test::RunShell(wxS("chmod 755 ") + Quoted(stub));
+        wxSetEnv(wxS("PATH"), m_dir.Path() + wxS(":") + m_path);
+        wxSetEnv(wxS("ZM_STUB_LOG"), Log());
+    }
+    ~MailComposerStub()
+    {
+        wxSetEnv(wxS("PATH"), m_path);
+        wxUnsetEnv(wxS("ZM_STUB_LOG"));
+        wxUnsetEnv(wxS("ZM_STUB_EXIT"));
+    }
+
+    wxString Log() const { return m_dir.File(wxS("arguments")); }
+    wxArrayString Arguments() const
+    {
+        wxString text;
+        wxFFile file;
+        if (wxFileExists(Log()) && file.Open(Log(), wxS("r")))
+            file.ReadAll(&text);
+        return wxSplit(text.BeforeLast(wxS('\n')), wxS('\n'), 0);
+    }
+    const test::TempDir& Dir() const { return m_dir; }
+
+private:
+    test::TempDir m_dir;
+    wxString m_path;
+};
+
+} // namespace
+
+TEST(SendMapiMessage, TheMailProgramGetsOnlyWhatIsGivenAsWholeArguments)
+{
+    MailComposerStub stub;
+    const wxString a = stub.Dir().File(wxS("a.jpg"));
+    const wxString b = stub.Dir().File(wxS("my photo; b.jpg"));
+    wxArrayString attachments;
+    attachments.Add(a);
+    attachments.Add(b);
+    ASSERT_TRUE(SendMapiMessage(wxString(), wxString(), attachments, wxString()));
+    EXPECT_EQ(stub.Arguments(), wxSplit(wxS("--attach|") + a + wxS("|--attach|") + b, wxS('|'), 0));
+
+    ASSERT_TRUE(SendMapiMessage(wxS("support@x.test"), wxString(), wxArrayString(), wxS("body")));
+    EXPECT_EQ(stub.Arguments(), wxSplit(wxS("--body|body|support@x.test"), wxS('|'), 0));
+
+    wxSetEnv(wxS("ZM_STUB_EXIT"), wxS("1"));
+    EXPECT_FALSE(SendMapiMessage(wxS("support@x.test"), wxS("s"), wxArrayString(), wxS("body")));
+}
+
+TEST(SendMapiMessage, WithoutAMailProgramNothingIsSent)
+{
+    const wxString path = wxGetenv(wxS("PATH"));
+    test::TempDir empty;
+    wxSetEnv(wxS("PATH"), empty.Path());
+    EXPECT_FALSE(SendMapiMessage(wxS("support@x.test"), wxS("s"), wxArrayString(), wxS("body")));
+    wxSetEnv(wxS("PATH"), path);
+}
