@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 namespace {
 
 std::atomic<ThreadRegistry*> g_instance{nullptr};
+
+// Every registry that exists: a thread's last notice may come after its
+// registry went.
+std::mutex g_liveLock;
+std::set<const ThreadRegistry*>& LiveRegistries()
+{
+    static std::set<const ThreadRegistry*> registries;
+    return registries;
+}
 
 } // namespace
 
@@ -17,12 +27,16 @@ ThreadRegistry* GetThreadRegistry()
 ThreadRegistry::ThreadRegistry()
 {
     g_instance = this;
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    LiveRegistries().insert(this);
 }
 
 ThreadRegistry::~ThreadRegistry()
 {
     ThreadRegistry* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    LiveRegistries().erase(this);
 }
 
 void ThreadRegistry::AddThread(VDThread* thread)
@@ -113,6 +127,13 @@ void ThreadRegistry::EndingDone(const VDThread::Lifetime* life)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     EraseEnding(life);
+}
+
+void ThreadRegistry::CallIfAlive(ThreadRegistry* registry, const std::function<void(ThreadRegistry&)>& call)
+{
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    if (LiveRegistries().count(registry))
+        call(*registry);
 }
 
 bool ThreadRegistry::StopAllThreads(bool askFirst)

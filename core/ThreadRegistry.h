@@ -79,6 +79,10 @@ private:
     void ForgetThread(VDThread* thread, const Lifetime& life, bool stillRunning);
     // From the ending thread, once nothing of it runs any more.
     void EndingDone(const VDThread::Lifetime* life);
+    // Runs call on registry unless it has gone, holding it from going
+    // meanwhile: a thread's last steps may come after its owner saw every
+    // thread it knew end and deleted the registry.
+    static void CallIfAlive(ThreadRegistry* registry, const std::function<void(ThreadRegistry&)>& call);
     bool IsRegistered(VDThread* thread) const;
     void EraseEnding(const VDThread::Lifetime* life);
     // Whether the calling thread may wait for the end of this one.
