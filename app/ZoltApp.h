@@ -46,9 +46,13 @@ public:
 
 private:
     bool IsAnotherInstanceRunning();
+    // A signal asked the program to end: the main window closes as by its
+    // close button, stopping running jobs without asking.
+    void OnEndRequest();
     void StartLogFile();
     void ShowSplash();
-    void CreateMainFrame();
+    // False when the user chose to quit while it was being made.
+    bool CreateMainFrame();
 
     MenuManager m_menuManager;
     wxLocale* m_locale = nullptr;

@@ -530,13 +530,19 @@ void ZoltFrame::OnSize(wxSizeEvent& event)
 void ZoltFrame::OnCloseWindow(wxCloseEvent& event)
 {
     NodeController* controller = GetNodeController();
-    if (controller && !controller->StopAllThreads()) {
+    if (controller && !controller->StopAllThreads(m_askRunningJobs)) {
         // A worker refused: the frame stays, even when the close was forced.
         if (event.CanVeto())
             event.Veto();
         return;
     }
     event.Skip();
+}
+
+void ZoltFrame::CloseWithoutQuestions()
+{
+    m_askRunningJobs = false;
+    Close(true);
 }
 
 void ZoltFrame::OnQuit(wxCommandEvent&)

@@ -132,7 +132,7 @@ void EnvelopeBase::SetSearchTools(wxWindow* searchField, wxWindow* clearSearchBu
 void EnvelopeBase::SetContent(ContentList* list)
 {
     m_unfilteredList = nullptr;
-    if (auto* field = wxDynamicCast(m_searchField, wxTextCtrl))
+    if (auto* field = dynamic_cast<wxTextCtrl*>(m_searchField))
         field->ChangeValue(wxString());
     if (m_clearSearchButton)
         m_clearSearchButton->Disable();
@@ -374,7 +374,7 @@ void EnvelopeBase::OnSearchText(wxCommandEvent& event)
 
 void EnvelopeBase::OnClearSearch(wxCommandEvent& event)
 {
-    if (auto* field = wxDynamicCast(m_searchField, wxTextCtrl))
+    if (auto* field = dynamic_cast<wxTextCtrl*>(m_searchField))
         field->SetValue(wxString());
 }
 

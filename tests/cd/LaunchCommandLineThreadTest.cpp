@@ -184,7 +184,8 @@ TEST_F(LaunchCommandLineThreadTest, CancelKillsTheToolWithWhatItStartedAndReport
     EXPECT_TRUE(test::PumpUntil([&] { return !ProcessExists(childPid); }));
     EXPECT_EQ(listener.finished, 0);
     EXPECT_EQ(listener.threadExits, 1);
-    EXPECT_FALSE(runner->Cancel());  // the runner is gone: only its pointer is compared
+    // The runner is gone: nothing may be called on it, only its pointer compared.
+    EXPECT_FALSE(GetThreadRegistry()->HasThread(runner));
 }
 
 TEST_F(LaunchCommandLineThreadTest, AToolThatMayNotBeLeftRefusesTheCloseWithItsMessage)

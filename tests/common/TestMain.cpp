@@ -8,6 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef ZM_LSAN_SUPPRESSIONS
+// LeakSanitizer asks for this at start.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" ZM_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -112,7 +112,7 @@ TEST_F(SkinnedControlsGui, LabelsTakeTheContainersTextFontOrTheDefault)
 
     // Made by class name, a label is styled from "Dialogs".
     std::unique_ptr<wxObject> made(wxCreateDynamicObject(wxS("wxTrnspStaticText")));
-    auto* label = wxDynamicCast(made.get(), wxTrnspStaticText);
+    auto* label = dynamic_cast<wxTrnspStaticText*>(made.get());
     ASSERT_NE(label, nullptr);
     made.release();
     ASSERT_TRUE(label->Create(m_frame, wxID_ANY, wxS("Key"), wxS("Text")));

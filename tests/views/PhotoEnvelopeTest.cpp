@@ -85,7 +85,7 @@ protected:
     void OnAnswerTimer(wxTimerEvent&)
     {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* prompt = wxDynamicCast(window, DlgDBDeletePrompt);
+            auto* prompt = dynamic_cast<DlgDBDeletePrompt*>(window);
             if (!prompt || !prompt->IsModal())
                 continue;
             m_answer.Stop();

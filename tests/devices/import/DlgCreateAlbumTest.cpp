@@ -47,7 +47,7 @@ protected:
     int TypeAndConfirm(DlgCreateAlbum& dialog, const wxString& typed)
     {
         dialog.CallAfter([&dialog, typed] {
-            auto* field = wxDynamicCast(dialog.FindWindow(wxS("text")), wxTextCtrl);
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxS("text")));
             ASSERT_TRUE(field);
             field->ChangeValue(typed);
             Click(&dialog, wxID_OK);
@@ -59,7 +59,7 @@ protected:
 
     static wxString LabelOf(const DlgCreateAlbum& dialog)
     {
-        auto* label = wxDynamicCast(dialog.FindWindow(5105), wxTrnspStaticText);
+        auto* label = dynamic_cast<wxTrnspStaticText*>(dialog.FindWindow(5105));
         return label ? label->GetShownLabel() : wxString();
     }
 
@@ -145,7 +145,7 @@ TEST_F(DlgCreateAlbumGui, WithoutANodeOkLeavesTheDialogOpenAndSaysNothing)
 
     // Dynamic creation makes one without a node, as for photos.
     std::unique_ptr<wxObject> made(wxCreateDynamicObject(wxS("DlgCreateAlbum")));
-    EXPECT_TRUE(wxDynamicCast(made.get(), DlgCreateAlbum));
+    EXPECT_TRUE(dynamic_cast<DlgCreateAlbum*>(made.get()));
 }
 
 } // namespace
