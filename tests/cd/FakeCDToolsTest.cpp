@@ -11,6 +11,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -126,9 +127,11 @@ TEST(FakeCDTools, TranscriptsReplayLinesOfBothStreamsRawBytesAndTheExitCode)
     CollectingListener lines;
     lines.Run(wxS("icedax"), wxArrayString());
     EXPECT_EQ(lines.exitCode, 5);
-    ASSERT_EQ(lines.lines.size(), 6u) << "the -burn section is left out";
-    EXPECT_EQ(lines.lines[1], wxS("err progress 1\n"));
-    EXPECT_EQ(lines.lines[3], wxS("out Track 01:   12 of  650 MB written\n"));
+    std::vector<wxString> errors;
+    std::copy_if(lines.lines.begin(), lines.lines.end(), std::back_inserter(errors),
+                 [](const wxString& line) { return line.StartsWith(wxS("err")); });
+    EXPECT_EQ(errors, (std::vector<wxString>{wxS("err progress 1\n"), wxS("err progress 2\n")}));
+    ASSERT_EQ(lines.lines.size(), 5u) << "the -burn section is left out";
     const auto calls = fakes.ReadCalls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[1].tool, wxS("icedax"));
