@@ -9,6 +9,8 @@ line ("#" starts a comment line):
     out-raw ESC / err-raw ESC      bytes with \\r \\n \\t \\\\ \\xHH escapes, no end
     when WORD                      the lines up to the next "when" apply only
                                    when WORD is one of the arguments ("*": always)
+    keep FLAG PATH                 copies the file named by the argument after
+                                   FLAG to PATH (an image the caller removes)
     pause MS                       sleeps
     exit CODE                      ends with that code (the default is 0)
     wav SECTORS[,SECTORS...] [chunk=BYTES] [header=one|each]
@@ -20,6 +22,7 @@ Without a scenario the tool prints nothing and exits 0.
 
 import math
 import os
+import shutil
 import struct
 import sys
 import time
@@ -117,6 +120,11 @@ def replay(path):
                 write_all(fd, rest.encode("utf-8") + ENDINGS[ending])
         elif verb == "pause":
             time.sleep(int(rest) / 1000.0)
+        elif verb == "keep":
+            flag, _, target = rest.partition(" ")
+            args = sys.argv[1:]
+            if flag in args[:-1]:
+                shutil.copyfile(args[args.index(flag) + 1], target)
         elif verb == "exit":
             return int(rest)
         elif verb == "wav":
