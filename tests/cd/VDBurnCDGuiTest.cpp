@@ -132,6 +132,15 @@ protected:
         return files;
     }
 
+    // Starts a data burn of one photo; its path.
+    wxString BurnOnePhoto(VDBurnCD& burner)
+    {
+        const wxString photo = MakeFile(wxS("a.jpg"), 1000);
+        burner.Burn(wxArrayString(1, &photo), wxArrayString(1, wxS("/Photos/a.jpg")), wxS("/dev/sr0"), wxString(),
+                    VDBurnCD::DATA_CD);
+        return photo;
+    }
+
     bool WaitForFinish() { return test::PumpUntil([&] { return m_recorder.finished > 0; }, 30000); }
 
     // Pumps what is already queued, so a step that should not come would run.
@@ -278,11 +287,8 @@ TEST_F(VDBurnCDGui, AudioBurnWritesTheWavFilesReportsTracksAndRemovesThem)
 TEST_F(VDBurnCDGui, WhileWodimBurnsTheCloseIsRefusedAndAStopKillsItAndEndsTheBurnOnce)
 {
     m_fakes.SetScenario(wxS("when -data\nout Starting new track at sector: 0\npause 30000\n"));
-    wxArrayString local, disc;
-    local.Add(MakeFile(wxS("a.jpg"), 1000));
-    disc.Add(wxS("/Photos/a.jpg"));
     VDBurnCD burner(&m_recorder);
-    burner.Burn(local, disc, wxS("/dev/sr0"), wxString(), VDBurnCD::DATA_CD);
+    const wxString photo = BurnOnePhoto(burner);
     ASSERT_TRUE(test::PumpUntil([&] { return !m_fakes.ReadCalls().empty(); }, 30000));
     EXPECT_EQ(burner.GetStep(), 3);
     const long wodim = m_fakes.ReadCalls().at(0).pid;
@@ -297,7 +303,7 @@ TEST_F(VDBurnCDGui, WhileWodimBurnsTheCloseIsRefusedAndAStopKillsItAndEndsTheBur
     EXPECT_NE(kill(static_cast<pid_t>(wodim), 0), 0);
     EXPECT_EQ(burner.GetStep(), 0);
     EXPECT_TRUE(TemporaryFiles().empty());
-    EXPECT_TRUE(wxFileExists(local[0])) << "data files are the user's";
+    EXPECT_TRUE(wxFileExists(photo)) << "data files are the user's";
     const int steps = m_window->steps;
     Settle();
     EXPECT_EQ(m_window->steps, steps);
@@ -310,11 +316,8 @@ TEST_F(VDBurnCDGui, AStopWhileTheImageIsMadeIsIgnored)
 {
     test::FakeCDTools imageFake({"wodim", "genisoimage"});
     imageFake.SetScenario(wxS("when -path-list\nerr-cr  10.00% done\npause 300\n"));
-    wxArrayString local, disc;
-    local.Add(MakeFile(wxS("a.jpg"), 10));
-    disc.Add(wxS("/Photos/a.jpg"));
     VDBurnCD burner(&m_recorder);
-    burner.Burn(local, disc, wxS("/dev/sr0"), wxString(), VDBurnCD::DATA_CD);
+    BurnOnePhoto(burner);
     ASSERT_TRUE(test::PumpUntil([&] { return m_recorder.Has(2, 10); }, 30000));
     burner.Cancel();
     EXPECT_EQ(burner.GetStep(), 2);
