@@ -2,6 +2,7 @@
 
 #include "app/ProgramLocale.h"
 #include "app/ProgramLog.h"
+#include "app/UpdateCheck.h"
 #include "app/UserConfiguration.h"
 #include "app/ZMSplashScreen.h"
 #include "app/ZoltFrame.h"
@@ -79,6 +80,7 @@ bool ZoltApp::OnInit()
 
     ShowSplash();
     m_controls.Load();
+    CheckForUpdates(localeName);
 
     m_graphicsFolder.LoadAppIcon();
     MediaDecoder::InitLibrary();
@@ -140,6 +142,11 @@ void ZoltApp::StartLogFile()
     m_previousLog = wxLog::SetActiveTarget(target);
     if (m_previousLog)
         m_previousLog->Flush();
+}
+
+bool ZoltApp::CheckForUpdates(const wxString& localeName)
+{
+    return RunScheduledUpdateCheck(wxDateTime::Now(), localeName);
 }
 
 void ZoltApp::InitLocale(const wxString& name)

@@ -36,6 +36,8 @@ public:
     // Replaces the current locale by one for name, with the catalog of the
     // setting "Catalog", and picks the graphics of that language.
     void InitLocale(const wxString& name);
+    // The scheduled run of the update program; true when it was started.
+    bool CheckForUpdates(const wxString& localeName);
     // Takes the installer's record (camera model and locale) once per user.
     void InitAppDataFolder();
     // Asks the splash, when it is up, to close.

@@ -115,11 +115,20 @@ def main():
     compare('PhotoMetadata::Read', metadata, 'exiv2 -pa', exiv2, 1.0)
     compare('PhotoMetadata::Read', metadata, 'exiftool', exiftool, 0.25)
 
+    print('single photo view...', flush=True)
+    single = Ours(bindir, 'BM_SinglePhotoNext', display=True)
+
     print('library...', flush=True)
     scan = Ours(bindir, 'BM_LibraryPhotoScan', display=True)
     imported = Ours(bindir, 'BM_ImportTree')
     walk = Ours(bindir, 'BM_WalkAndStatTree')
     compare('import of the tree (per file)', imported, 'walk and stat', walk, None)
+
+    print('transfer...', flush=True)
+    transfer = Ours(bindir, 'BM_DiskTransfer')
+    with tempfile.TemporaryDirectory() as out:
+        cp = Peer(['cp', '-r', os.path.join(corpus, 'audio'), out], len(audio))
+    compare('disk-to-disk transfer of the songs', transfer, 'cp -r', cp, None)
 
     header = ('task', 'ours/file', 'MiB', 'against', 'theirs/file', 'MiB', 'ratio', 'goal', '')
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
@@ -133,10 +142,16 @@ def main():
           '%.0f resident bytes per item, peak %.0f MiB' %
           (scan.run['rows'], scan.seconds * 1e3, scan.run['notices'], scan.run['resident_bytes_per_item'],
            scan.peak))
+    print('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
+          (single.per_file() * 1e3, single.run['decodes_per_step'], single.peak))
     print('import of %d files into a fresh library: %.0f files/s (%d imported, %.1f s, peak %.0f MiB); '
           'walk and stat: %.0f files/s (peak %.0f MiB)' %
           (imported.run['files'], 1 / imported.per_file(), imported.run['imported'], imported.seconds,
            imported.peak, 1 / walk.per_file(), walk.peak))
+
+    megabytes = transfer.run['bytes'] / 1e6
+    print('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
+          (transfer.run['files'], megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
 
 
 if __name__ == '__main__':

@@ -5,6 +5,8 @@
 
 #include <wx/image.h>
 
+#include <utility>
+
 CIPhoto::CIPhoto()
     : CIPhoto(wxString())
 {
@@ -84,6 +86,20 @@ bool CIPhoto::SaveFullImage()
         FreeThumbnail();
         LoadThumbnail(320, 320);
     }
+    return true;
+}
+
+bool CIPhoto::RotateFullImage(bool clockwise)
+{
+    std::unique_ptr<JPEGFile> turned = m_fullImage ? m_fullImage->MakeRotated(clockwise) : nullptr;
+    if (!turned)
+        return false;
+    m_fullImage.swap(turned);
+    if (!SaveFullImage()) {
+        m_fullImage.swap(turned);
+        return false;
+    }
+    std::swap(m_width, m_height);
     return true;
 }
 

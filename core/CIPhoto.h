@@ -32,6 +32,10 @@ public:
     // Writes the held full image over the file and, when a thumbnail is held,
     // reloads the thumbnail from the new file. GUI thread.
     virtual bool SaveFullImage();
+    // Turns the held full image by 90 degrees and saves it through the owner
+    // (SaveFullImage). When the save fails the held image and the file stay
+    // as they were.
+    bool RotateFullImage(bool clockwise);
     // The held full image, or null.
     wxImage* GetFullImage() const;
 

@@ -196,7 +196,7 @@ void ContentItem::Touch()
     m_useStamp = ++g_useCounter;
 }
 
-int ContentItem::GetFileSize()
+std::int64_t ContentItem::GetFileSize()
 {
     if (m_fileSize != -1)
         return m_fileSize;

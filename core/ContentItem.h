@@ -114,8 +114,8 @@ public:
     std::uint64_t GetUseStamp() const { return m_useStamp; }
 
     // The cached size; asked of the owner (and cached) while unknown (-1).
-    int GetFileSize();
-    void SetFileSize(int size) { m_fileSize = size; }
+    std::int64_t GetFileSize();
+    void SetFileSize(std::int64_t size) { m_fileSize = size; }
     int GetRating() const { return m_rating; }
     void SetRating(int rating) { m_rating = rating; }
     KeywordList& GetKeywords() { return m_keywords; }
@@ -178,7 +178,7 @@ private:
     std::atomic<wxImage*> m_thumbnail{nullptr};
     std::atomic<int> m_loadPriority{PRIORITY_NORMAL};
     std::uint64_t m_useStamp = 0;
-    int m_fileSize = -1;
+    std::int64_t m_fileSize = -1;
     int m_rating = 3;
     KeywordList m_keywords;
     wxString m_title;

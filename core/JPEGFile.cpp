@@ -3,6 +3,7 @@
 #include "core/MediaFileTypes.h"
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
+#include "core/UprightMarkers.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -389,6 +390,17 @@ bool JPEGFile::SaveImage(wxImage* image, const wxString& path)
         written = SaveByExtension(*image, path, file);
     }
     return written && file.Commit();
+}
+
+std::unique_ptr<JPEGFile> JPEGFile::MakeRotated(bool clockwise) const
+{
+    if (!m_image || !m_image->IsOk())
+        return nullptr;
+    auto turned = std::make_unique<JPEGFile>();
+    turned->m_image = std::make_unique<wxImage>(m_image->Rotate90(clockwise));
+    turned->m_markers = m_markers;
+    MakeMarkersUpright(turned->m_markers);
+    return turned;
 }
 
 bool JPEGFile::WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose)

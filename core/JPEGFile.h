@@ -54,6 +54,10 @@ public:
     // file's segments and no others.
     bool WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose);
 
+    // A copy turned by 90 degrees whose segments no longer ask viewers to turn
+    // it again (see UprightMarkers.h); null without an image.
+    std::unique_ptr<JPEGFile> MakeRotated(bool clockwise) const;
+
     wxImage* GetImage() const { return m_image.get(); }
     const JPEGMarkerList& GetMarkers() const { return m_markers; }
 

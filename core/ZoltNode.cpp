@@ -20,6 +20,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -253,7 +254,7 @@ bool ZoltNode::IsContentLoaded(int mediaType)
     return list && list->GetMediaType() != 0;
 }
 
-int ZoltNode::GetFileSize(const wxString&)
+std::int64_t ZoltNode::GetFileSize(const wxString&)
 {
     return -1;
 }
@@ -914,7 +915,7 @@ void ZoltNode::ShowTransferWindow()
 
 // --- Copying files out of nodes ---
 
-bool ZoltNode::CopyFromNode(ZoltNode* source, const wxString& sourcePath, int size, wxString& targetPath,
+bool ZoltNode::CopyFromNode(ZoltNode* source, const wxString& sourcePath, std::int64_t size, wxString& targetPath,
                             bool makeUnique)
 {
     NodeRegistry* registry = GetNodeRegistry();
@@ -930,7 +931,7 @@ bool ZoltNode::CopyFromNode(ZoltNode* source, const wxString& sourcePath, int si
     if (!target.empty()) {
         ReplacingFileStream out(target);
         std::vector<char> buffer(kCopyBlockSize);
-        long long done = 0;
+        std::int64_t done = 0;
         while (out.IsOk()) {
             if (size > 0 && done >= size) {
                 copied = true;
@@ -942,11 +943,14 @@ bool ZoltNode::CopyFromNode(ZoltNode* source, const wxString& sourcePath, int si
             if (IsTransferStopRequested() || got < 0)
                 break;
             if (got == 0) {
-                copied = true;
+                // A stream that ends before its known size lost the rest (a
+                // card pulled out): that copy is not done.
+                copied = size <= 0;
                 break;
             }
-            out.Write(buffer.data(), got);
-            done += got;
+            const std::int64_t wanted = size > 0 ? std::min<std::int64_t>(got, size - done) : got;
+            out.Write(buffer.data(), static_cast<size_t>(wanted));
+            done += wanted;
         }
         copied = copied && out.Commit();
         if (!copied && makeUnique)

@@ -19,6 +19,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <mutex>
 
 class ContentItem;
@@ -109,7 +110,8 @@ public:
     virtual bool IsReadyForTransfer();
     // Called once after a transfer loop.
     virtual void FinishTransferBatch();
-    // Brings an item of another node into this node.
+    // Brings an item of another node into this node; false when it did not
+    // arrive.
     virtual bool TransferItem(ContentItem* item);
     // The path the item would get in this node; empty when the node decides.
     virtual wxString GetTargetPath(ContentItem* item);
@@ -125,7 +127,7 @@ public:
     // Ready, and the list of that media type was loaded.
     virtual bool IsContentLoaded(int mediaType);
     // Size in bytes of the file at path; -1 when unknown.
-    virtual int GetFileSize(const wxString& path);
+    virtual std::int64_t GetFileSize(const wxString& path);
     virtual bool IsReadOnly();
 
     // Photos. The load operations return the node's list (which may still be
@@ -271,13 +273,14 @@ public:
 
     // Copies the file at sourcePath of source (a registered node) to
     // targetPath through source's item stream, up to size bytes (0 or less:
-    // to the stream's end). makeUnique never overwrites a file: when the
+    // to the stream's end; a stream that ends before a known size fails the
+    // copy). makeUnique never overwrites a file: when the
     // target exists, a number is put before the extension (photo1.jpg,
     // photo2.jpg...) and targetPath receives the name used. Without it an
     // existing target is replaced, but only once the copy is complete. A copy
     // that fails, or that is stopped through this node's transfer thread,
     // leaves no file behind. Any thread.
-    bool CopyFromNode(ZoltNode* source, const wxString& sourcePath, int size, wxString& targetPath,
+    bool CopyFromNode(ZoltNode* source, const wxString& sourcePath, std::int64_t size, wxString& targetPath,
                       bool makeUnique);
     // The item's file, read through its owner, to targetPath (replaced).
     bool CopyItemToFile(ContentItem* item, wxString& targetPath);

@@ -46,7 +46,7 @@ bool DBMusicTable::InsertSong(CISong* song)
     wxFileOffset length = 0;
     if (!song || !GetMediaFileLength(song->GetPath(), length))
         return false;
-    song->SetFileSize(ToItemFileSize(length));
+    song->SetFileSize(length);
     return ExecuteReportedUpdate(
         wxS("INSERT INTO MUSIC (SongFilePath, FileSize, Rating, Duration, Bitrate, Title, Album, Artist, Genre, "
             "Track, Composer, Year, Comment, AlbumArtist) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -62,7 +62,7 @@ bool DBMusicTable::UpdateSong(CISong* song)
     wxFileOffset length = 0;
     if (!song || !GetMediaFileLength(song->GetPath(), length))
         return false;
-    song->SetFileSize(ToItemFileSize(length));
+    song->SetFileSize(length);
     return ExecuteUpdate(wxS("UPDATE MUSIC SET Rating = ?, Title = ?, Genre = ?, Artist = ?, Composer = ?, "
                              "Album = ?, Track = ?, Year = ?, Comment = ?, AlbumArtist = ? WHERE SongFilePath = ?"),
                          {song->GetRating(), song->GetTitle(), song->GetGenre(), song->GetArtist(),

@@ -50,7 +50,7 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
         return false;
     if (m_skipSmallFiles && length < MinimumFileSize)
         return false;
-    record.fileSize = ToItemFileSize(length);
+    record.fileSize = length;
 
     wxDateTime taken;
     PhotoMetadata metadata(record.path);
@@ -87,7 +87,7 @@ bool DBPictureTable::UpdatePicture(PictureRecord& record)
     wxFileOffset length = 0;
     if (!GetMediaFileLength(record.path, length))
         return false;
-    record.fileSize = ToItemFileSize(length);
+    record.fileSize = length;
     return ExecuteUpdate(wxS("UPDATE PICTURES SET FileSize = ?, Longitude = ?, Latitude = ?, Rating = ?, Title = ?, "
                              "Description = ?, Keywords = ? WHERE PictureFilePath = ?"),
                          {std::int64_t(length), record.longitude, record.latitude, record.rating, record.title,

@@ -7,6 +7,8 @@
 
 #include <wx/datetime.h>
 
+#include <cstdint>
+
 class CIPhoto;
 
 struct PictureRecord
@@ -24,7 +26,7 @@ struct PictureRecord
     int month = 0;  // counted from 0
     int day = 0;
     wxDateTime storedDate;
-    int fileSize = 0;
+    std::int64_t fileSize = 0;
     int rating = 3;
     double longitude = 361.0;
     double latitude = 361.0;

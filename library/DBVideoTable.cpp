@@ -29,8 +29,7 @@ bool DBVideoTable::InsertVideo(CIVideo* video)
 {
     if (!video)
         return false;
-    // The item's size holds 32 bits; the column takes the whole length when
-    // the file can be measured.
+    // The file's own length when it can be measured.
     wxFileOffset length = 0;
     if (!GetMediaFileLength(video->GetPath(), length))
         length = video->GetFileSize();
@@ -54,7 +53,7 @@ bool DBVideoTable::UpdateVideo(CIVideo* video)
     wxFileOffset length = 0;
     if (!video || !GetMediaFileLength(video->GetPath(), length))
         return false;
-    video->SetFileSize(ToItemFileSize(length));
+    video->SetFileSize(length);
     SQLParams params{video->GetRating(), video->GetTitle(), video->GetDescription(),
                      video->GetKeywords().Join(wxS(';'))};
     AppendDetails(params, *video);

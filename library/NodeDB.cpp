@@ -191,6 +191,19 @@ wxString NodeDB::GetDeleteConfirmText()
     return _("Are you sure you want to send %d selected item(s) to the Recycle Bin?");
 }
 
+bool NodeDB::TransferItem(ContentItem* item)
+{
+    ZoltNode* source = item ? item->GetOwner() : nullptr;
+    if (!source)
+        return false;
+    if (!(source->GetKindBits() & KIND_MEDIA_PLAYER))
+        return NodeDisk::TransferItem(item);
+    // A player's song is already a file of the user's: the library points at it.
+    if (ContentItem* added = AddItemCopy(item, wxString()))
+        AddItemToAlbum(added);
+    return true;
+}
+
 ContentList* NodeDB::LoadPhotos(wxEvtHandler* sink)
 {
     if (!PrepareContentList(m_photoList))

@@ -76,6 +76,11 @@ public:
     bool CanSaveTagsToNode(ContentItem* item) override;
     wxString GetDeleteConfirmText() override;
 
+    // A media player's item is registered under its own path, never copied
+    // (true); any other node's item is copied in as a disk node takes it,
+    // into the user's folders. False for an item without owner.
+    bool TransferItem(ContentItem* item) override;
+
     // Starts the photo scan the first time; the list at once, still filling.
     ContentList* LoadPhotos(wxEvtHandler* sink) override;
     // Sends the file to the trash, then drops its row. When the trash refuses

@@ -2,8 +2,6 @@
 
 #include <wx/wxsqlite3.h>
 
-#include <climits>
-
 int ReadInt(wxSQLite3ResultSet& row, const char* column)
 {
     return row.IsNull(column) ? 0 : row.GetInt(column);
@@ -19,12 +17,7 @@ wxString ReadText(wxSQLite3ResultSet& row, const char* column)
     return row.IsNull(column) ? wxString() : row.GetString(column);
 }
 
-int ToItemFileSize(wxFileOffset length)
+std::int64_t ReadFileSize(wxSQLite3ResultSet& row)
 {
-    return length > INT_MAX ? INT_MAX : int(length);
-}
-
-int ReadFileSize(wxSQLite3ResultSet& row)
-{
-    return ToItemFileSize(row.IsNull("FileSize") ? 0 : row.GetInt64("FileSize").GetValue());
+    return row.IsNull("FileSize") ? 0 : row.GetInt64("FileSize").GetValue();
 }

@@ -2,8 +2,9 @@
 // Column getters shared by the media tables' row readers: NULL reads as 0 or
 // as the empty text.
 
-#include <wx/filefn.h>
 #include <wx/string.h>
+
+#include <cstdint>
 
 class wxSQLite3ResultSet;
 
@@ -11,8 +12,5 @@ int ReadInt(wxSQLite3ResultSet& row, const char* column);
 double ReadDouble(wxSQLite3ResultSet& row, const char* column);
 wxString ReadText(wxSQLite3ResultSet& row, const char* column);
 
-// Items keep their file size in 32 bits while the FileSize columns hold the
-// whole length: a length past 2 GiB reads as the largest size an item holds
-// rather than a wrapped, negative one.
-int ToItemFileSize(wxFileOffset length);
-int ReadFileSize(wxSQLite3ResultSet& row);
+// The FileSize column; 0 when NULL.
+std::int64_t ReadFileSize(wxSQLite3ResultSet& row);

@@ -389,7 +389,10 @@ bool AsfHeader::ParseObject(const uint8_t* object, uint64_t size, std::vector<Ta
     if (HasGuid(object, kAsfFileProperties)) {
         if (size < kFilePropertiesSize)
             return false;
-        m_sendDuration = ReadLE64(object + 72);
+        // The play duration counts the preroll (milliseconds) too.
+        const uint64_t play = ReadLE64(object + 64);
+        const uint64_t preroll = ReadLE64(object + 80) * 10000;
+        m_duration = play > preroll ? play - preroll : 0;
         m_maxBitrate = ReadLE32(object + 100);
     }
     return true;
@@ -426,6 +429,7 @@ bool AsfHeader::ParseStreamProperties(const uint8_t* object, uint64_t size)
         m_channels = ReadLE16(object + 80);
         m_sampleRate = ReadLE32(object + 82);
         m_bitsPerSample = ReadLE16(object + 92);
+        m_averageBitrate = ReadLE32(object + 86) * 8u; // average bytes per second
     }
     return true;
 }

@@ -55,8 +55,11 @@ public:
     bool WriteExtendedContentDescription(const TagField& field, bool remove);
     bool WriteMetadataLibrary(const TagField& field, bool remove);
 
-    uint64_t GetSendDuration() const { return m_sendDuration; }
+    // The play duration less the preroll, in 100-ns units.
+    uint64_t GetDuration() const { return m_duration; }
     uint32_t GetMaxBitrate() const { return m_maxBitrate; }
+    // The audio stream's average, bits per second; 0 without an audio stream.
+    uint32_t GetAverageBitrate() const { return m_averageBitrate; }
     uint16_t GetChannels() const { return m_channels; }
     uint32_t GetSampleRate() const { return m_sampleRate; }
     uint16_t GetBitsPerSample() const { return m_bitsPerSample; }
@@ -73,8 +76,9 @@ private:
     // Object 0 is the Header Object's own first 30 bytes.
     std::vector<Object> m_objects;
     uint32_t m_objectCount = 0;
-    uint64_t m_sendDuration = 0;
+    uint64_t m_duration = 0;
     uint32_t m_maxBitrate = 0;
+    uint32_t m_averageBitrate = 0;
     uint16_t m_channels = 0;
     uint32_t m_sampleRate = 0;
     uint16_t m_bitsPerSample = 0;

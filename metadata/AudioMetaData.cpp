@@ -11,15 +11,17 @@
 namespace {
 
 // The handler of a format code, or null for an unknown format.
-std::unique_ptr<MultiMediaFile> CreateHandler(int format, const wchar_t* path)
+// The handler of a format code, or null for an unknown format; it reads the
+// file input already opened (and partly read) by the detector.
+std::unique_ptr<MultiMediaFile> CreateHandler(int format, const wchar_t* path, std::unique_ptr<InputFile> input)
 {
     switch (format) {
-    case kFormatWma: return std::unique_ptr<MultiMediaFile>(new WMAHandler(path));
-    case kFormatMp3: return std::unique_ptr<MultiMediaFile>(new MP3Handler(path));
-    case kFormatM4a: return std::unique_ptr<MultiMediaFile>(new M4AHandler(path));
-    case kFormatOgg: return std::unique_ptr<MultiMediaFile>(new OGGHandler(path));
-    case kFormatFlac: return std::unique_ptr<MultiMediaFile>(new FLACHandler(path));
-    case kFormatWav: return std::unique_ptr<MultiMediaFile>(new WAVHandler(path));
+    case kFormatWma: return std::unique_ptr<MultiMediaFile>(new WMAHandler(path, std::move(input)));
+    case kFormatMp3: return std::unique_ptr<MultiMediaFile>(new MP3Handler(path, std::move(input)));
+    case kFormatM4a: return std::unique_ptr<MultiMediaFile>(new M4AHandler(path, std::move(input)));
+    case kFormatOgg: return std::unique_ptr<MultiMediaFile>(new OGGHandler(path, std::move(input)));
+    case kFormatFlac: return std::unique_ptr<MultiMediaFile>(new FLACHandler(path, std::move(input)));
+    case kFormatWav: return std::unique_ptr<MultiMediaFile>(new WAVHandler(path, std::move(input)));
     default: return nullptr;
     }
 }
@@ -34,12 +36,19 @@ AudioMetaData::~AudioMetaData() = default;
 
 bool AudioMetaData::Read(bool withAudioProperties)
 {
-    std::unique_ptr<MultiMediaFile> handler = CreateHandler(m_file->GetFormatCode(), m_file->GetPath().Data());
+    const int format = m_file->GetFormatCode();
+    if (format == kFormatUnknown)
+        return false;
+    // One open of the file serves the detection and the whole read.
+    std::unique_ptr<MultiMediaFile> handler = CreateHandler(format, m_file->GetPath().Data(), m_file->TakeInput());
     if (!handler)
         return false;
     // A handler that fails to read stays in place, unread, so that everything answers as before a read.
     m_file = std::move(handler);
-    return m_file->Read(withAudioProperties);
+    const bool read = m_file->Read(withAudioProperties);
+    // What was read of the file is not kept: callers hold facades for a while.
+    m_file->ReleaseInput();
+    return read;
 }
 
 bool AudioMetaData::Save(const wchar_t* target)
@@ -102,11 +111,12 @@ bool AudioMetaData::HasAlbumArt() { return IsRead() && m_file->HasAlbumArt(); }
 
 bool AudioMetaData::IsProtected(const wchar_t* path)
 {
-    switch (MultiMediaFile(path).GetFormatCode()) {
-    case kFormatWma: return WMAHandler(path).IsEncryptedOnDisk();
-    case kFormatM4a: return M4AHandler(path).IsProtected();
-    case kFormatOgg: return OGGHandler(path).IsProtected();
-    case kFormatFlac: return FLACHandler(path).IsProtected();
+    MultiMediaFile detector(path);
+    switch (detector.GetFormatCode()) {
+    case kFormatWma: return WMAHandler(path, detector.TakeInput()).IsEncryptedOnDisk();
+    case kFormatM4a: return M4AHandler(path, detector.TakeInput()).IsProtected();
+    case kFormatOgg: return OGGHandler(path, detector.TakeInput()).IsProtected();
+    case kFormatFlac: return FLACHandler(path, detector.TakeInput()).IsProtected();
     default: return false;
     }
 }

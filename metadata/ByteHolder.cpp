@@ -8,11 +8,13 @@ ByteHolder::ByteHolder(uint32_t capacity)
 {
 }
 
-ByteHolder::ByteHolder(const void* bytes, uint32_t count) : ByteHolder(bytes ? count : 0)
+ByteHolder::ByteHolder(const void* bytes, uint32_t count)
 {
+    // Every byte of the capacity is copied in: no zero-fill first.
     if (bytes && count) {
+        m_data.reset(new uint8_t[count]);
         std::memcpy(m_data.get(), bytes, count);
-        m_length = count;
+        m_capacity = m_length = count;
     }
 }
 

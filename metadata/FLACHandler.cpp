@@ -1,5 +1,6 @@
 #include "metadata/FLACHandler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -67,7 +68,8 @@ private:
 
 } // namespace
 
-FLACHandler::FLACHandler(const wchar_t* path) : VorbisCommentHandler(path)
+FLACHandler::FLACHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : VorbisCommentHandler(path, std::move(input))
 {
 }
 
@@ -183,7 +185,10 @@ bool FLACHandler::ReadStreamInfo()
     m_bitsPerSample = ((bytes[2] & 0x01) << 4 | bytes[3] >> 4) + 1;
     const uint64_t samples = uint64_t(bytes[3] & 0x0F) << 32 | ReadBE32(bytes + 4);
     m_duration = uint32_t(samples / sampleRate);
-    m_bitrate = m_duration ? uint32_t(uint64_t(m_fileLength) * 8 / m_duration) : 0;
+    // The audio bytes over the exact length: whole seconds would overstate short files.
+    const int64_t audioBytes = m_fileLength - m_audioOffset - (m_hasId3v1 ? 128 : 0);
+    const double bitrate = samples && audioBytes > 0 ? double(audioBytes) * 8 * sampleRate / double(samples) : 0.0;
+    m_bitrate = uint32_t(std::min(bitrate, double(UINT32_MAX)));
     return CloseInput();
 }
 

@@ -17,7 +17,7 @@
 class FLACHandler : public VorbisCommentHandler
 {
 public:
-    explicit FLACHandler(const wchar_t* path);
+    explicit FLACHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;

@@ -2,6 +2,8 @@
 
 #include "metadata/TagCodecs.h"
 
+#include <cwctype>
+
 namespace {
 
 const char* const kGenres[149] = {
@@ -49,4 +51,17 @@ WideString GenreName(int index)
         name.Append(&unit, 1);
     }
     return name;
+}
+
+int GenreIndex(const wchar_t* name)
+{
+    for (int index = 0; name && *name && index < 148; ++index) {
+        const char* c = kGenres[index + 1];
+        const wchar_t* n = name;
+        while (*c && *n && std::towlower(wchar_t(*c)) == std::towlower(*n))
+            ++c, ++n;
+        if (!*c && !*n)
+            return index;
+    }
+    return -1;
 }

@@ -11,3 +11,5 @@
 Utf16String GenreNameFromCode(uint32_t code);
 // The name of an ID3v1 genre index (0 "Blues" to 147 "Synthpop"); kNullValue otherwise.
 WideString GenreName(int index);
+// The ID3v1 genre index of a name (any case), -1 when it is none of them.
+int GenreIndex(const wchar_t* name);

@@ -100,7 +100,8 @@ bool CheckTree(const Atom& atom, uint32_t first, int depth)
         return false;
     for (const Atom& child : children)
         for (const auto& container : containers)
-            if (child.Is(container.type) && !CheckTree(child, container.first, depth + 1))
+            // A meta without version and flags (QuickTime's) holds no tags this handler reads or writes.
+            if (child.Is(container.type) && !CheckTree(child, container.first, depth + 1) && !child.Is("meta"))
                 return false;
     return true;
 }
@@ -185,7 +186,8 @@ uint32_t EndOfChildren(const Atom& atom, uint32_t first)
 
 } // namespace
 
-M4AHandler::M4AHandler(const wchar_t* path) : MultiMediaFile(path)
+M4AHandler::M4AHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 
@@ -209,11 +211,12 @@ bool M4AHandler::LoadMovieAtom()
     if (fileLength < 0)
         return fail();
 
-    // Every top-level atom must lie inside the file; the first moov is taken.
+    // Every top-level atom up to the first moov must lie inside the file; what
+    // follows the moov is copied as it is and never read.
     bool found = false;
     int64_t moovOffset = 0;
     uint64_t moovSize = 0;
-    for (int64_t offset = 0; offset < fileLength;) {
+    for (int64_t offset = 0; offset < fileLength && !found;) {
         uint8_t head[16];
         if (fileLength - offset < 8 || !SeekInput(offset) || ReadInput(8, head) != 8)
             return fail();
@@ -267,8 +270,8 @@ bool M4AHandler::ParseMovieAtom()
             ReadMovieHeader(child.at, child.size);
         else if (child.Is("prfl"))
             ReadProfile(child.at, child.size);
-        else if (child.Is("udta") && !ParseUserData(child.at, child.size))
-            return false;
+        else if (child.Is("udta"))
+            ParseUserData(child.at, child.size);
         else if (child.Is("trak") && !ReadTrackProperties(child.at, child.size))
             return false;
         NamedBlock block;
@@ -296,15 +299,21 @@ void M4AHandler::ReadMovieHeader(const uint8_t* atom, uint32_t size)
 bool M4AHandler::ReadTrackProperties(const uint8_t* at, uint32_t size)
 {
     const Atom trak{at, size};
-    bool audio = false;
+    // Every audio sample entry (mp4a, alac, ac-3, fLaC, Opus...) has the same
+    // layout; AAC and protected entries are known by type, others by a sound track.
+    const Atom hdlr = Descend(trak, {"mdia", "hdlr"});
+    const bool soundTrack = hdlr && hdlr.size >= 20 && std::memcmp(hdlr.at + 16, "soun", 4) == 0;
+    bool audio = false, known = false;
     for (const Atom& entry : SampleEntries(trak)) {
-        // A protected entry's values replace those of a plain one.
-        if (entry.size >= 36 && (entry.Is("mp4a") || entry.Is("drms")) && (!audio || entry.Is("drms"))) {
-            m_channels = ReadBE16(entry.at + 24);
-            m_bitsPerSample = ReadBE16(entry.at + 26);
-            m_sampleRate = ReadBE16(entry.at + 32); // the integer part of the 16.16 rate
-            audio = true;
-        }
+        const bool aac = entry.Is("mp4a") || entry.Is("drms");
+        // A protected entry's values replace those of a plain one, and both those of another type.
+        if (entry.size < 36 || !(aac || soundTrack) || (known && !entry.Is("drms")) || (audio && !aac))
+            continue;
+        m_channels = ReadBE16(entry.at + 24);
+        m_bitsPerSample = ReadBE16(entry.at + 26);
+        m_sampleRate = ReadBE16(entry.at + 32); // the integer part of the 16.16 rate
+        audio = true;
+        known = known || aac;
     }
 
     if (m_duration == 0) {
@@ -318,18 +327,13 @@ bool M4AHandler::ReadTrackProperties(const uint8_t* at, uint32_t size)
     }
 
     const Atom stsz = Descend(trak, {"mdia", "minf", "stbl", "stsz"});
-    if (audio && stsz) {
-        if (stsz.size < 20)
-            return false;
-        const uint32_t sampleSize = ReadBE32(stsz.at + 12);
-        const uint32_t count = ReadBE32(stsz.at + 16);
+    // A damaged size table loses only the bit rate.
+    const uint32_t sampleSize = stsz && stsz.size >= 20 ? ReadBE32(stsz.at + 12) : 0;
+    const uint32_t count = stsz && stsz.size >= 20 ? ReadBE32(stsz.at + 16) : 0;
+    if (audio && count && (sampleSize || count <= (stsz.size - 20) / 4)) {
         uint64_t total = uint64_t(sampleSize) * count;
-        if (sampleSize == 0) {
-            if (count > (stsz.size - 20) / 4)
-                return false;
-            for (uint32_t i = 0; i < count; ++i)
-                total += ReadBE32(stsz.at + 20 + 4 * i);
-        }
+        for (uint32_t i = 0; sampleSize == 0 && i < count; ++i)
+            total += ReadBE32(stsz.at + 20 + 4 * i);
         if (m_exactDuration > 0.0)
             m_bitrate = WholeU32(double(total) * 8 / m_exactDuration);
     }
@@ -356,24 +360,27 @@ void M4AHandler::ReadProfile(const uint8_t* atom, uint32_t size)
     }
 }
 
-bool M4AHandler::ParseUserData(const uint8_t* at, uint32_t size)
+void M4AHandler::ParseUserData(const uint8_t* at, uint32_t size)
 {
     const Atom meta = FindChild(Atom{at, size}, 8, "meta");
-    const Atom list = meta ? FindChild(meta, 12, "ilst") : Atom();
+    m_metaDamaged = meta && !CheckTree(meta, 12, 0);
+    // A meta that cannot be walked (QuickTime's, without version and flags) holds no tags.
+    std::vector<Atom> metaChildren;
+    const Atom list = meta && Children(meta, 12, metaChildren) ? FindChild(meta, 12, "ilst") : Atom();
+    // The items up to one whose size is wrong still read.
     std::vector<Atom> items;
-    if (!list || !Children(list, 8, items))
-        return true; // no item list: no tags
+    if (list)
+        Children(list, 8, items);
 
+    // A malformed item is passed over; the others still read.
     for (const Atom& item : items) {
         std::vector<Atom> parts;
         if (!Children(item, 8, parts))
-            return false;
+            continue;
         const auto found = std::find_if(parts.begin(), parts.end(), [](const Atom& a) { return a.Is("data"); });
-        if (found == parts.end())
+        if (found == parts.end() || found->size < 16)
             continue;
         const Atom data = *found;
-        if (data.size < 16)
-            return false;
         const uint8_t* payload = data.at + 16;
         const uint32_t length = data.size - 16;
         const char16_t name[5] = {item.at[4], item.at[5], item.at[6], item.at[7], 0};
@@ -415,7 +422,6 @@ bool M4AHandler::ParseUserData(const uint8_t* at, uint32_t size)
             m_hasEmbeddedArt = true;
         }
     }
-    return true;
 }
 
 bool M4AHandler::HasProtectedEntry() const
@@ -510,8 +516,9 @@ uint32_t M4AHandler::GetPictureLimit() const
 
 bool M4AHandler::Save(const wchar_t* target)
 {
-    // A file that did not read cleanly is never written.
-    if (!m_isRead || !m_moovFound)
+    // A file that did not read cleanly is never written, nor tags into a meta atom that did not.
+    if (!m_isRead || !m_moovFound ||
+        (m_metaDamaged && (FirstChangedField() >= 0 || m_artChanged || m_removePicture)))
         return false;
     // The handler keeps describing its own file: a save elsewhere, or one that
     // fails, leaves it as it was, changes still pending.
@@ -589,8 +596,9 @@ void M4AHandler::ResolveItemAliases()
         RemoveItem(kOldComposer);
     if (FindField(kGenre) >= 0 && FindField(kGenreCode) >= 0)
         RemoveItem(kGenreCode);
+    // Other readers know the number only from trkn: a changed number goes there too.
     const int track = FindField(kTrack);
-    if (track >= 0 && FindField(kTrackPair) >= 0)
+    if (track >= 0 && (m_fields[track].changed || FindField(kTrackPair) >= 0))
         WriteTrackNumber(track);
 }
 
@@ -731,19 +739,37 @@ void M4AHandler::WriteItem(int fieldIndex)
 void M4AHandler::WriteTrackNumber(int fieldIndex)
 {
     uint32_t meta = 0, ilst = 0;
-    if (!LocateItemList(meta, ilst))
+    if (!EnsureItemList() || !LocateItemList(meta, ilst))
         return;
     const WideString text = GetFieldText(m_fields[fieldIndex].name.Data());
-    const long number = text.Equals(kNullValue) ? 0 : std::wcstol(text.Data(), nullptr, 10);
+    const uint16_t number = uint16_t(std::clamp(text.Equals(kNullValue) ? 0L : std::wcstol(text.Data(), nullptr, 10), 0L, 65535L));
+    uint8_t pair[4] = {};
+    WriteBE16(pair + 2, number);
+    const int field = FindField(kTrackPair);
+    if (field >= 0)
+        m_fields[field].value = ByteHolder(pair, 4);
+    else
+        AddField(kTrackPair, pair, 4, kValueU32, kKindM4aItem);
+
     NamedBlock& udta = m_moovChildren[FindUserDataChild()];
     const Atom list{udta.data.Data() + ilst, ReadBE32(udta.data.Data() + ilst)};
     const Atom data = Descend(FindChild(list, 8, "trkn"), {"data"});
-    if (!data || data.size < 20)
+    if (data && data.size >= 20) {
+        // Track number in the second 16 bits; the total after it stays.
+        std::memcpy(udta.data.Data() + (data.at - udta.data.Data()) + 16, pair, 4);
         return;
-    // Track number in the second 16 bits; the total after it stays.
-    uint8_t* payload = udta.data.Data() + (data.at - udta.data.Data()) + 16;
-    WriteBE16(payload, 0);
-    WriteBE16(payload + 2, uint16_t(std::clamp(number, 0L, 65535L)));
+    }
+    if (data || FindChild(list, 8, "trkn"))
+        RemoveItem(kTrackPair);
+    // A new item: number and a total of 0, data type 0 (binary).
+    static const uint8_t head[24] = {0, 0, 0, 32, 't', 'r', 'k', 'n', 0, 0, 0, 24, 'd', 'a', 't', 'a'};
+    ByteHolder item(32);
+    item.Append(head, sizeof head);
+    item.Append(pair, 4);
+    item.AppendU32(0);
+    if (!LocateItemList(meta, ilst))
+        return;
+    ResizeUserData(ilst + 8, item.Length(), item, {0, meta, ilst});
 }
 
 bool M4AHandler::AdjustChunkOffsets(int64_t delta)

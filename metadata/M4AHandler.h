@@ -19,7 +19,7 @@
 class M4AHandler : public MultiMediaFile
 {
 public:
-    explicit M4AHandler(const wchar_t* path);
+    explicit M4AHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;
@@ -70,7 +70,7 @@ private:
     void ReadMovieHeader(const uint8_t* atom, uint32_t size);
     bool ReadTrackProperties(const uint8_t* trak, uint32_t size);
     void ReadProfile(const uint8_t* atom, uint32_t size);
-    bool ParseUserData(const uint8_t* udta, uint32_t size);
+    void ParseUserData(const uint8_t* udta, uint32_t size);
     bool HasProtectedEntry() const;
     void AnswerItem(const char16_t* name, const char16_t* fallback = nullptr);
 
@@ -99,6 +99,8 @@ private:
     uint32_t m_bitsPerSample = 0;
     ByteHolder m_moov;
     bool m_moovFound = false;
+    // The udta's meta atom or its item list cannot be walked whole: tags are not written into it.
+    bool m_metaDamaged = false;
     uint32_t m_moovSize = 0;
     int64_t m_moovOffset = 0;
     int64_t m_moovEnd = 0;

@@ -137,7 +137,8 @@ NarrowString ThreeLetterFormat(const NarrowString& mime)
 
 } // namespace
 
-MP3Handler::MP3Handler(const wchar_t* path) : MultiMediaFile(path)
+MP3Handler::MP3Handler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 
@@ -203,6 +204,13 @@ bool MP3Handler::LocateTags()
             return CloseInput() && false;
         m_hasId3v1 = got == 3 && std::memcmp(tag, "TAG", 3) == 0;
     }
+    // Readers find an APEv2 or Lyrics3v2 block only just before an ID3v1 tag.
+    m_blockBeforeId3v1 = false;
+    char before[9];
+    if (m_hasId3v1 && length >= 128 + 32 && SeekInputFromEnd(-128 - 32) && ReadInput(8, before) == 8)
+        m_blockBeforeId3v1 = std::memcmp(before, "APETAGEX", 8) == 0;
+    if (m_hasId3v1 && length >= 128 + 15 && SeekInputFromEnd(-128 - 9) && ReadInput(9, before) == 9)
+        m_blockBeforeId3v1 = m_blockBeforeId3v1 || std::memcmp(before, "LYRICS200", 9) == 0;
     return CloseInput();
 }
 
@@ -243,11 +251,10 @@ bool MP3Handler::ParseFrames()
         return true; // a tag this reader does not know how to take apart: no frames
 
     // In ID3v2.2 and 2.3 unsynchronisation covers the whole tag, frame headers included.
-    const ByteHolder body = version < 4 && (m_headerFlags & kTagUnsynchronised)
-                                ? RemoveUnsynchronisation(m_tagBuffer.Data() + 10, m_tagSize)
-                                : ByteHolder(m_tagBuffer.Data() + 10, m_tagSize);
-    const uint8_t* bytes = body.Data();
-    const uint32_t end = body.Length();
+    const bool unsynchronised = version < 4 && (m_headerFlags & kTagUnsynchronised);
+    const ByteHolder decoded = unsynchronised ? RemoveUnsynchronisation(m_tagBuffer.Data() + 10, m_tagSize) : ByteHolder();
+    const uint8_t* bytes = unsynchronised ? decoded.Data() : m_tagBuffer.Data() + 10;
+    const uint32_t end = unsynchronised ? decoded.Length() : m_tagSize;
     const uint32_t idLength = version < 3 ? 3 : 4;
     const uint32_t headerLength = version < 3 ? 6 : 10;
 
@@ -305,6 +312,24 @@ bool MP3Handler::ParseFrames()
     return true;
 }
 
+uint32_t MP3Handler::DataOffset(const Id3Frame& frame) const
+{
+    // Group and length bytes come before the data.
+    if (m_majorVersion == 3)
+        return (frame.flags & kV3Grouped) ? 1 : 0;
+    if (m_majorVersion == 4)
+        return ((frame.flags & kV4Grouped) ? 1 : 0) + ((frame.flags & kV4LengthIndicator) ? 4 : 0);
+    return 0;
+}
+
+bool MP3Handler::IsOpaque(const Id3Frame& frame) const
+{
+    // Compressed and encrypted data is kept, not read.
+    const bool hidden = (m_majorVersion == 3 && (frame.flags & (kV3Compressed | kV3Encrypted))) ||
+                        (m_majorVersion == 4 && (frame.flags & (kV4Compressed | kV4Encrypted)));
+    return hidden || DataOffset(frame) > frame.size;
+}
+
 void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags)
 {
     const int version = m_majorVersion;
@@ -319,18 +344,9 @@ void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t si
     }
     frame.size = frame.data.Length();
 
-    // Compressed and encrypted data is kept, not read; group and length bytes come before the data.
-    bool opaque = false;
-    uint32_t skip = 0;
-    if (version == 3) {
-        opaque = flags & (kV3Compressed | kV3Encrypted);
-        skip = (flags & kV3Grouped) ? 1 : 0;
-    } else if (version == 4) {
-        opaque = flags & (kV4Compressed | kV4Encrypted);
-        skip = ((flags & kV4Grouped) ? 1 : 0) + ((flags & kV4LengthIndicator) ? 4 : 0);
-    }
-    opaque = opaque || skip > frame.size;
-    const uint8_t* view = frame.data.Data() + (opaque ? 0 : skip);
+    const bool opaque = IsOpaque(frame);
+    const uint32_t skip = opaque ? 0 : DataOffset(frame);
+    const uint8_t* view = frame.data.Data() + skip;
     const uint32_t length = opaque ? 0 : frame.size - skip;
 
     const Utf16String name(id);
@@ -340,9 +356,7 @@ void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t si
     if (opaque) {
         // no field
     } else if (name.Equals(u"APIC") || (name.At(0) == u'P' && name.At(1) == u'I' && name.At(2) == u'C')) {
-        value = ByteHolder(view, length);
-        valueType = kValueBytes;
-        hasField = true;
+        // No field: the picture is taken from the frame, once (LoadEmbeddedPicture).
     } else if (name.Equals(u"UFID")) {
         const uint32_t owner = BoundedLength(view, length);
         value = ByteHolder(view + owner, length - owner);
@@ -385,11 +399,11 @@ void MP3Handler::LoadEmbeddedPicture()
 {
     const char16_t* id = m_majorVersion < 3 ? u"PIC" : u"APIC";
     m_hasEmbeddedArt = false;
-    const int index = FindField(id);
-    if (index < 0)
+    const int index = FindFrame(id);
+    if (index < 0 || IsOpaque(m_frames[index]))
         return;
-    const uint8_t* b = m_fields[index].value.Data();
-    const uint32_t s = m_fields[index].value.Length();
+    const uint8_t* b = m_frames[index].data.Data() + DataOffset(m_frames[index]);
+    const uint32_t s = m_frames[index].size - DataOffset(m_frames[index]);
 
     auto missing = [&] {
         // A picture frame without picture bytes is dropped from the tag.
@@ -452,6 +466,17 @@ bool MP3Handler::ParseId3v1()
             continue;
         const ByteHolder value = Utf16ToLE(text, true);
         result = AddField(part.name, value.Data(), value.Length(), kValueText, kKindId3v1) && result;
+    }
+    // ID3v1.1: a zero byte ends the comment and the track number follows.
+    const uint8_t* tag = m_id3v1Tag.Data();
+    if (tag[125] == 0 && tag[126] != 0) {
+        const ByteHolder value = Utf16ToLE(WideToUtf16(DecimalText(tag[126]).Data()), true);
+        result = AddField(u"Track", value.Data(), value.Length(), kValueText, kKindId3v1) && result;
+    }
+    const WideString genre = GenreName(tag[127]);
+    if (!genre.Equals(kNullValue)) {
+        const ByteHolder value = Utf16ToLE(WideToUtf16(genre.Data()), true);
+        result = AddField(u"Genre", value.Data(), value.Length(), kValueText, kKindId3v1) && result;
     }
     return result;
 }
@@ -530,28 +555,39 @@ void MP3Handler::GetUniqueFileId()
 
 void MP3Handler::GetGenre()
 {
-    AnswerNull();
-    if (m_hasId3v2)
-        AnswerField(ItemId(u"TCON", u"TCO"));
+    AnswerItem(u"TCON", u"TCO", u"Genre");
     if (ValueIsNull())
         return;
-    // "(17)" and "(17)Rock" name ID3v1 genre 17; "Rock (live)" is a plain name.
+    // "(17)", "(17)Rock" and a bare "17" (as ID3v2.4 writes it) name ID3v1
+    // genre 17; "Rock (live)" is a plain name.
     const wchar_t* text = m_valueBuffer.Data();
-    const wchar_t* open = std::wcschr(text, L'(');
-    if (!open)
-        return;
-    const long number = std::wcstol(open + 1, nullptr, 10);
-    if (number == 0 && open[1] != L'0')
+    const wchar_t* digits = text;
+    if (std::wcsspn(text, L"0123456789") != std::wcslen(text)) {
+        const wchar_t* open = std::wcschr(text, L'(');
+        if (!open)
+            return;
+        digits = open + 1;
+    }
+    const long number = std::wcstol(digits, nullptr, 10);
+    if (number == 0 && digits[0] != L'0')
         return;
     m_valueBuffer = GenreName(number < 0 || number > 255 ? -1 : int(number));
 }
 
+void MP3Handler::GetTrackText()
+{
+    AnswerItem(u"TRCK", u"TRK", u"Track");
+}
+
+void MP3Handler::SetTrackText(const wchar_t* text)
+{
+    SetItem(u"TRCK", u"TRK", text, u"Track");
+}
+
 int MP3Handler::GetTrackNumber()
 {
-    if (!m_hasId3v2)
-        return 0;
-    const WideString text = GetFieldText(ItemId(u"TRCK", u"TRK"));
-    return text.Equals(kNullValue) ? 0 : int(std::wcstol(text.Data(), nullptr, 10));
+    GetTrackText();
+    return ValueIsNull() ? 0 : int(std::wcstol(m_valueBuffer.Data(), nullptr, 10));
 }
 
 int MP3Handler::GetBitrate() { return int(m_bitrate); }
@@ -577,14 +613,14 @@ void MP3Handler::SetAlbum(const wchar_t* text) { SetItem(u"TALB", u"TAL", text, 
 void MP3Handler::SetTitle(const wchar_t* text) { SetItem(u"TIT2", u"TT2", text, u"Title"); }
 void MP3Handler::SetArtist(const wchar_t* text) { SetItem(u"TPE1", u"TP1", text, u"Artist"); }
 void MP3Handler::SetComposer(const wchar_t* text) { SetItem(u"TCOM", u"TCM", text); }
-void MP3Handler::SetGenre(const wchar_t* text) { SetItem(u"TCON", u"TCO", text); }
+void MP3Handler::SetGenre(const wchar_t* text) { SetItem(u"TCON", u"TCO", text, u"Genre"); }
 void MP3Handler::SetComment(const wchar_t* text) { SetItem(u"COMM", u"COM", text, u"Comment"); }
 void MP3Handler::SetCopyright(const wchar_t* text) { SetItem(u"TCOP", u"TCR", text); }
 void MP3Handler::SetPublisher(const wchar_t* text) { SetItem(u"TPUB", u"TPB", text); }
 
 void MP3Handler::SetTrackNumber(int number)
 {
-    SetItem(u"TRCK", u"TRK", DecimalText(uint32_t(std::max(number, 0))).Data());
+    SetTrackText(DecimalText(uint32_t(std::max(number, 0))).Data());
 }
 
 void MP3Handler::SetYear(const wchar_t* text)
@@ -638,7 +674,9 @@ bool MP3Handler::Save(const wchar_t* target)
     // The audio follows the old tag; when no audio frame was found there, all
     // that follows the tag is kept, the old tag never.
     const uint32_t audioFrom = m_audioStart ? m_audioStart : m_tagEnd;
+    // An ID3v1 tag that an APEv2 or Lyrics3 block leans on stays, with the new values.
     const bool dropId3v1 = m_hasId3v1;
+    const bool keepId3v1 = m_hasId3v1 && m_blockBeforeId3v1;
     const bool inPlace = SavesInPlace(target);
     const bool saved = PrepareTagForSave() && WriteTagFile(target, "mp3", [&] {
         if (WriteOutput(m_tagBuffer.Data(), m_tagBuffer.Length()) != m_tagBuffer.Length() || !OpenInput())
@@ -653,13 +691,18 @@ bool MP3Handler::Save(const wchar_t* target)
                 return false;
             end = length - 128;
         }
-        return CopyInput(audioFrom, end);
+        if (!CopyInput(audioFrom, end))
+            return false;
+        const ByteHolder id3v1 = keepId3v1 ? BuildId3v1Tag() : ByteHolder();
+        return WriteOutput(id3v1.Data(), id3v1.Length()) == id3v1.Length();
     });
 
     if (saved && inPlace) {
         m_audioStart = m_tagEnd = m_tagSize + 10;
         m_hasFooter = false;
-        m_hasId3v1 = false;
+        m_hasId3v1 = keepId3v1;
+        if (keepId3v1)
+            m_id3v1Tag = BuildId3v1Tag();
         m_removePicture = false;
     } else {
         m_frames = frames;
@@ -703,7 +746,8 @@ void MP3Handler::CarryId3v1Values()
     } items[] = {
         {&MP3Handler::GetComment, &MP3Handler::SetComment}, {&MP3Handler::GetAlbum, &MP3Handler::SetAlbum},
         {&MP3Handler::GetTitle, &MP3Handler::SetTitle},     {&MP3Handler::GetArtist, &MP3Handler::SetArtist},
-        {&MP3Handler::GetYear, &MP3Handler::SetYear},
+        {&MP3Handler::GetYear, &MP3Handler::SetYear},       {&MP3Handler::GetTrackText, &MP3Handler::SetTrackText},
+        {&MP3Handler::GetGenre, &MP3Handler::SetGenre},
     };
     for (const auto& item : items) {
         // What the ID3v2 tag holds stays as it is; the getters answer from
@@ -719,6 +763,32 @@ void MP3Handler::CarryId3v1Values()
         const WideString value = m_valueBuffer;
         (this->*item.set)(value.Data());
     }
+}
+
+ByteHolder MP3Handler::BuildId3v1Tag() const
+{
+    ByteHolder tag(m_id3v1Tag.Data(), m_id3v1Tag.Length());
+    uint8_t* bytes = tag.Data();
+    // Latin-1, cut to the field and padded with zeros; a v1.1 track byte takes the comment's last two bytes.
+    auto put = [&](const char16_t* name, uint32_t offset, uint32_t length) {
+        const WideString text = GetFieldText(name);
+        std::memset(bytes + offset, 0, length);
+        for (uint32_t i = 0; !text.Equals(kNullValue) && i < length && i < text.Length(); ++i)
+            bytes[offset + i] = uint8_t(text.At(i) < 256 ? text.At(i) : '?');
+    };
+    const WideString track = GetFieldText(u"Track");
+    const long number = track.Equals(kNullValue) ? 0 : std::wcstol(track.Data(), nullptr, 10);
+    put(u"Title", 3, 30);
+    put(u"Artist", 33, 30);
+    put(u"Album", 63, 30);
+    put(u"Year", 93, 4);
+    put(u"Comment", 97, number > 0 && number < 256 ? 28 : 30);
+    if (number > 0 && number < 256)
+        bytes[125] = 0, bytes[126] = uint8_t(number);
+    const WideString genre = GetFieldText(u"Genre");
+    const int index = genre.Equals(kNullValue) ? -1 : GenreIndex(genre.Data());
+    bytes[127] = uint8_t(index < 0 ? 255 : index);
+    return tag;
 }
 
 void MP3Handler::StorePictureField()
@@ -865,25 +935,17 @@ uint32_t MP3Handler::FindFirstAudioFrame(uint32_t start)
         return 0;
     // The bytes of an ID3v1 tag are never audio, whatever they look like.
     const int64_t audioEnd = InputLength() - (m_hasId3v1 ? 128 : 0);
-    std::vector<uint8_t> block(65536);
-    uint32_t found = 0;
-    for (int64_t offset = start; found == 0;) {
-        if (!SeekInput(offset))
-            return CloseInput() && false;
-        const uint32_t got = ReadInput(uint32_t(block.size()), block.data());
-        if (got < block.size() && !InputAtEnd())
-            return CloseInput() && false;
-        for (uint32_t i = 0; i + 4 <= got && offset + i + 4 <= audioEnd; ++i) {
-            if (MpegFrameHeader::IsFrameHeader(ReadBE32(&block[i]))) {
-                found = uint32_t(offset + i);
-                break;
-            }
-        }
-        if (got < block.size())
-            break;
-        offset += got - 3; // a header may straddle two blocks
+    const uint32_t blockSize = 65536;
+    for (int64_t offset = start; offset + 4 <= audioEnd; offset += blockSize - 3) { // a header may straddle two blocks
+        uint32_t got = 0;
+        const uint8_t* block = InputBytes(offset, uint32_t(std::min<int64_t>(blockSize, audioEnd - offset)), got);
+        if (!block)
+            return 0;
+        for (uint32_t i = 0; i + 4 <= got; ++i)
+            if (MpegFrameHeader::IsFrameHeader(ReadBE32(block + i)))
+                return uint32_t(offset + i);
     }
-    return CloseInput() ? found : 0;
+    return 0;
 }
 
 MP3Handler::Resync MP3Handler::ResyncToFrame(int lastFrameLength, int64_t fileLength)
@@ -923,36 +985,50 @@ bool MP3Handler::ReadAudioProperties()
         return false;
     };
     const int64_t fileLength = InputLength();
-    uint8_t buf[4];
-    // A read of 4 bytes: true with 4 bytes, false at the end of the file; an error fails the whole read.
-    bool error = false;
-    auto read4 = [&] {
-        const uint32_t got = ReadInput(4, buf);
-        error = got < 4 && !InputAtEnd();
-        return got == 4;
+    if (fileLength < 0)
+        return fail();
+    // The walk looks at the headers in memory, 4 bytes at a time; null past the end.
+    auto header = [this](int64_t at) {
+        uint32_t got = 0;
+        const uint8_t* bytes = InputBytes(at, 4, got);
+        return got == 4 ? bytes : nullptr;
     };
-    if (fileLength < 0 || !SeekInput(first))
-        return fail();
-    bool more = read4();
-    if (error)
-        return fail();
+    int64_t at = first;
+    const uint8_t* bytes = header(at);
 
     int frames = 0, changes = 0, limit = 30, previousKbps = 0, lastLength = 0;
     bool variable = false;
     uint64_t kbpsSum = 0;
     double seconds = 0.0, maxBits = 0.0;
     uint32_t channels = 0, sampleRate = 0;
-    while (more && (frames < limit || variable)) {
-        if (TellInput() >= fileLength || std::memcmp(buf, "TAG", 3) == 0)
+    // Neighbouring frames mostly share their header: it is decoded once.
+    uint32_t decoded = 0;
+    bool decodedValid = false;
+    MpegFrameInfo info;
+    double frameSeconds = 0.0, frameBits = 0.0;
+    while (bytes && (frames < limit || variable)) {
+        if (at + 4 >= fileLength || std::memcmp(bytes, "TAG", 3) == 0)
             break;
-        uint32_t h = ReadBE32(buf);
+        uint32_t h = ReadBE32(bytes);
         if (!MpegFrameHeader::IsFrameHeader(h)) {
-            if (ResyncToFrame(lastLength, fileLength) != Resync::kFrame || !read4())
+            // The resync goes on from the bytes after this header, as a read of them leaves it.
+            if (!SeekInput(at + 4) || ResyncToFrame(lastLength, fileLength) != Resync::kFrame)
                 break;
-            h = ReadBE32(buf);
+            at = TellInput();
+            if (!(bytes = header(at)))
+                break;
+            h = ReadBE32(bytes);
         }
-        MpegFrameInfo info;
-        if (MpegFrameHeader::DecodeFrameHeader(h, info) && info.frameLength > 0) {
+        if (h != decoded || frames == 0) {
+            info = MpegFrameInfo();
+            decodedValid = MpegFrameHeader::DecodeFrameHeader(h, info);
+            decoded = h;
+            if (decodedValid && info.frameLength > 0) {
+                frameSeconds = double(info.samplesPerFrame) / info.sampleRate;
+                frameBits = double(info.frameLength * 8 / info.samplesPerFrame);
+            }
+        }
+        if (decodedValid && info.frameLength > 0) {
             ++frames;
             if (info.bitrateKbps != previousKbps) {
                 ++changes;
@@ -962,19 +1038,19 @@ bool MP3Handler::ReadAudioProperties()
             channels = std::max(channels, uint32_t(info.channels));
             sampleRate = std::max(sampleRate, uint32_t(info.sampleRate));
             kbpsSum += uint32_t(info.bitrateKbps);
-            seconds += double(info.samplesPerFrame) / info.sampleRate;
-            maxBits = std::max(maxBits, double(info.frameLength * 8 / info.samplesPerFrame));
+            seconds += frameSeconds;
+            maxBits = std::max(maxBits, frameBits);
             previousKbps = info.bitrateKbps;
             lastLength = info.frameLength;
         } else {
             lastLength = 5;
         }
-        const int64_t skip = lastLength - 4;
-        if (TellInput() + skip >= fileLength || !SeekInputBy(skip))
+        if (at + lastLength >= fileLength)
             break;
-        more = read4();
+        at += lastLength;
+        bytes = header(at);
     }
-    if (error || !CloseInput())
+    if (!CloseInput())
         return false;
 
     uint64_t duration = 0, bitrate = 0;

@@ -9,9 +9,11 @@
 // encrypted keep their flags and give no field. Every frame size is checked
 // against the tag: a damaged frame ends the parse, the frames before it stay.
 //
-// Saving writes an ID3v2 tag only (version 2.3 when the file had none, else
-// the file's version) in front of the audio and drops an ID3v1 tag, whose
-// values move into ID3v2 frames. Changed items become new frames; every other
+// Saving writes an ID3v2 tag (version 2.3 when the file had none, else the
+// file's version) in front of the audio and drops an ID3v1 tag, whose values
+// move into ID3v2 frames; only when an APEv2 or Lyrics3 block sits before it
+// does the ID3v1 tag stay, with the new values, so that readers still find
+// that block. Changed items become new frames; every other
 // frame is written back with its data and flags as read.
 
 #include "metadata/MultiMediaFile.h"
@@ -32,7 +34,7 @@ struct Id3Frame
 class MP3Handler : public MultiMediaFile
 {
 public:
-    explicit MP3Handler(const wchar_t* path);
+    explicit MP3Handler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     bool Read(bool withAudioProperties) override;
     // Refused (false) unless the file was read.
@@ -84,6 +86,7 @@ protected:
     bool m_hasId3v2 = false;
     bool m_hasFooter = false;
     bool m_hasId3v1 = false;
+    bool m_blockBeforeId3v1 = false; // an APEv2 or Lyrics3v2 block ends just before the ID3v1 tag
     uint32_t m_audioStart = 0;     // offset of the first audio frame after the ID3v2 tag, or 0
     uint32_t m_tagEnd = 0;         // end of the file's ID3v2 tag (footer included), 0 without one
     uint32_t m_duration = 0;       // seconds
@@ -104,10 +107,17 @@ private:
     bool ParseFrames();
     void ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags);
     void LoadEmbeddedPicture();
+    // Where a frame's data starts after its group and length bytes; whether it
+    // is compressed or encrypted (or too short for those bytes) and so not read.
+    uint32_t DataOffset(const Id3Frame& frame) const;
+    bool IsOpaque(const Id3Frame& frame) const;
     bool ParseId3v1();
     // The frame id of an item: the ID3v2.2 id for tags below version 3.
     const char16_t* ItemId(const char16_t* id, const char16_t* oldId) const;
     void AnswerItem(const char16_t* id, const char16_t* oldId, const char16_t* v1Name = nullptr);
+    // The track item as text (ID3v2, else the ID3v1.1 track byte).
+    void GetTrackText();
+    void SetTrackText(const wchar_t* text);
     // Sets the item's ID3v2 field, and its ID3v1 field (v1Name) while the file has that tag.
     void SetItem(const char16_t* id, const char16_t* oldId, const wchar_t* text, const char16_t* v1Name = nullptr);
     const char16_t* PictureId() const;
@@ -118,6 +128,8 @@ private:
     bool PrepareTagForSave();
     // Moves ID3v1 values that have no ID3v2 frame into ID3v2 fields.
     void CarryId3v1Values();
+    // The ID3v1 tag as read, with the values of its fields now.
+    ByteHolder BuildId3v1Tag() const;
     void StorePictureField();
     void WriteFieldToFrame(int fieldIndex);
     bool BuildTag();

@@ -203,12 +203,12 @@ wxSize MediaDecoder::GetVideoSize() const
     return m_videoOpened ? wxSize(m_videoDecoder->width, m_videoDecoder->height) : wxSize(0, 0);
 }
 
-int MediaDecoder::GetFileSize() const
+int64_t MediaDecoder::GetFileSize() const
 {
     if (!m_container || !m_container->pb)
         return 0;
     const int64_t size = avio_size(m_container->pb);
-    return size > 0 ? static_cast<int>(static_cast<uint32_t>(size)) : 0;
+    return size > 0 ? size : 0;
 }
 
 // The container's tags; formats that keep them on the stream (Ogg) are read

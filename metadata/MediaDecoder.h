@@ -49,7 +49,7 @@ public:
     int GetBitRate() const;
     int GetFrameRate() const;
     wxSize GetVideoSize() const;
-    int GetFileSize() const;
+    int64_t GetFileSize() const;
     int GetYear() const;
     int GetTrackNumber() const;
     wxString GetTitle() const;

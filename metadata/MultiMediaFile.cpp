@@ -42,7 +42,8 @@ NarrowString NarrowInput(const wchar_t* text)
 
 } // namespace
 
-MultiMediaFile::MultiMediaFile(const wchar_t* path) : m_path(path ? path : L"")
+MultiMediaFile::MultiMediaFile(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : m_path(path ? path : L""), m_input(std::move(input))
 {
     const wchar_t* text = m_path.Data();
     const wchar_t* slash = std::wcsrchr(text, L'\\');
@@ -55,21 +56,19 @@ MultiMediaFile::MultiMediaFile(const wchar_t* path) : m_path(path ? path : L"")
 
 MultiMediaFile::~MultiMediaFile()
 {
-    // Handles are open only within one operation; this closes what a failed one left.
-    if (m_input)
-        std::fclose(m_input);
     if (m_output)
         std::fclose(m_output);
 }
 
 int MultiMediaFile::DetectAudioFormat()
 {
-    FILE* file = OpenReadOnly(m_path.Data());
-    if (!file)
+    if (!OpenInput())
         return kFormatUnknown;
     uint8_t head[16] = {};
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    (void)got; // bytes missing in a short file count as zero
+    uint32_t got = 0;
+    const uint8_t* start = m_input->Bytes(0, sizeof head, got);
+    if (start)
+        std::memcpy(head, start, got); // bytes missing in a short file count as zero
 
     int code = kFormatUnknown;
     const uint32_t length = m_path.Length();
@@ -90,14 +89,23 @@ int MultiMediaFile::DetectAudioFormat()
     else if (std::memcmp(head, "RIFF", 4) == 0)
         code = kFormatWav;
     else {
-        char tag[3] = {};
-        if (fseeko(file, -128, SEEK_END) == 0 && std::fread(tag, 1, 3, file) == 3 &&
-            std::memcmp(tag, "TAG", 3) == 0 && endsIn3)
+        const uint8_t* tag = m_input->Length() >= 128 ? m_input->Bytes(m_input->Length() - 128, 3, got) : nullptr;
+        if (tag && got == 3 && std::memcmp(tag, "TAG", 3) == 0 && endsIn3)
             code = kFormatMp3;
     }
-    if (std::fclose(file) != 0)
-        return kFormatUnknown;
     return code;
+}
+
+std::unique_ptr<InputFile> MultiMediaFile::TakeInput()
+{
+    m_position = 0;
+    m_atEnd = false;
+    return std::move(m_input);
+}
+
+void MultiMediaFile::ReleaseInput()
+{
+    m_input.reset();
 }
 
 // ---- virtual operations: the base answers as a file without tags ----
@@ -147,81 +155,96 @@ bool MultiMediaFile::HasEmbeddedAlbumArt() { return false; }
 
 bool MultiMediaFile::OpenInput()
 {
-    if (m_input)
-        std::fclose(m_input);
-    m_input = OpenReadOnly(m_path.Data());
+    // The file stays open, and what was read of it in memory, for every later step.
+    m_position = 0;
+    m_atEnd = false;
+    if (!m_input)
+        m_input = InputFile::Open(m_path.Data());
     return m_input != nullptr;
 }
 
 bool MultiMediaFile::CloseInput()
 {
-    if (!m_input)
-        return false;
-    const bool ok = std::fclose(m_input) == 0;
-    m_input = nullptr;
-    return ok;
+    return m_input != nullptr;
 }
 
 uint32_t MultiMediaFile::ReadInput(uint32_t count, void* buffer)
 {
-    return m_input ? uint32_t(std::fread(buffer, 1, count, m_input)) : 0;
+    uint32_t got = 0;
+    const uint8_t* bytes = m_input ? m_input->Bytes(m_position, count, got) : nullptr;
+    if (bytes)
+        std::memcpy(buffer, bytes, got);
+    m_position += got;
+    m_atEnd = got < count;
+    return got;
+}
+
+const uint8_t* MultiMediaFile::InputBytes(int64_t offset, uint32_t count, uint32_t& got)
+{
+    got = 0;
+    return m_input ? m_input->Bytes(offset, count, got) : nullptr;
 }
 
 bool MultiMediaFile::SeekInput(int64_t offset)
 {
-    return m_input && fseeko(m_input, off_t(offset), SEEK_SET) == 0;
+    if (!m_input || offset < 0)
+        return false;
+    m_position = offset;
+    m_atEnd = false;
+    return true;
 }
 
 bool MultiMediaFile::SeekInputBy(int64_t offset)
 {
-    // Frame walks step a few hundred bytes at a time: reading through the
-    // stream's buffer spares the system call that every seek makes.
-    const int64_t readThroughLimit = 4096;
-    if (offset > 0 && offset <= readThroughLimit) {
-        uint8_t skipped[readThroughLimit];
-        return ReadInput(uint32_t(offset), skipped) == uint32_t(offset);
+    // A step forward past the end fails and leaves the position at the end, as a read through would.
+    if (!m_input || m_position + offset < 0)
+        return false;
+    if (offset > 0 && m_position + offset > m_input->Length()) {
+        m_position = std::max(m_position, m_input->Length());
+        m_atEnd = true;
+        return false;
     }
-    return m_input && fseeko(m_input, off_t(offset), SEEK_CUR) == 0;
+    return SeekInput(m_position + offset);
 }
 
 bool MultiMediaFile::SeekInputFromEnd(int64_t offset)
 {
-    return m_input && fseeko(m_input, off_t(offset), SEEK_END) == 0;
+    return m_input && SeekInput(m_input->Length() + offset);
 }
 
 int64_t MultiMediaFile::TellInput()
 {
-    return m_input ? int64_t(ftello(m_input)) : -1;
+    return m_input ? m_position : -1;
 }
 
 bool MultiMediaFile::InputAtEnd()
 {
-    return !m_input || std::feof(m_input);
+    return !m_input || m_atEnd;
 }
 
 int64_t MultiMediaFile::InputLength()
 {
-    const int64_t at = TellInput();
-    if (at < 0 || !SeekInputFromEnd(0))
-        return -1;
-    const int64_t length = TellInput();
-    return SeekInput(at) ? length : -1;
+    return m_input ? m_input->Length() : -1;
 }
 
 bool MultiMediaFile::CopyInput(int64_t from, int64_t to)
 {
-    if (!SeekInput(from))
+    if (!m_input || from < 0 || (to >= 0 && to < from))
         return false;
-    std::vector<uint8_t> block(m_copyBlockSize);
-    int64_t left = to < 0 ? INT64_MAX : to - from;
-    while (left > 0) {
-        const uint32_t want = uint32_t(std::min<int64_t>(left, m_copyBlockSize));
-        const uint32_t got = ReadInput(want, block.data());
-        if (got && WriteOutput(block.data(), got) != got)
+    // Straight from the file in large blocks: the media data is never kept in memory.
+    const uint32_t blockSize = m_copyBlockSize;
+    std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
+    const int64_t end = to < 0 ? m_input->Length() : to;
+    for (int64_t at = from; at < end;) {
+        const uint32_t want = uint32_t(std::min<int64_t>(end - at, blockSize));
+        const int64_t got = m_input->ReadDirect(at, block.get(), want);
+        if (got < 0 || (got < want && to >= 0))
             return false;
-        left -= got;
+        if (got > 0 && WriteOutput(block.get(), uint32_t(got)) != uint32_t(got))
+            return false;
         if (got < want)
-            return to < 0 && InputAtEnd() && !std::ferror(m_input);
+            break; // the file shrank: what there is has been copied
+        at += got;
     }
     return true;
 }
@@ -381,8 +404,6 @@ bool MultiMediaFile::WriteTagFile(const wchar_t* target, const char* extension,
     }
 
     bool ok = writeBody();
-    if (m_input)
-        ok = CloseInput() && ok;
     ok = std::fflush(m_output) == 0 && ok;
     ok = fsync(fileno(m_output)) == 0 && ok;
     ok = std::fclose(m_output) == 0 && ok;
@@ -391,6 +412,8 @@ bool MultiMediaFile::WriteTagFile(const wchar_t* target, const char* extension,
         RemoveFile(temporary.Data());
         return false;
     }
+    if (SavesInPlace(target))
+        ReleaseInput();
     return true;
 }
 

@@ -9,6 +9,7 @@
 // it replaces and then renames it over that file in one step, so the old file
 // stays intact until the new one is complete.
 
+#include "metadata/InputFile.h"
 #include "metadata/TagCodecs.h"
 #include "metadata/TagField.h"
 #include "metadata/VDString.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class wxString;
@@ -43,12 +45,17 @@ enum AlbumArtImageType
 class MultiMediaFile
 {
 public:
-    explicit MultiMediaFile(const wchar_t* path);
+    // With input (taken from a detector of the same path), the file is not opened again.
+    explicit MultiMediaFile(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
     virtual ~MultiMediaFile();
     MultiMediaFile(const MultiMediaFile&) = delete;
     MultiMediaFile& operator=(const MultiMediaFile&) = delete;
 
     int GetFormatCode() const { return m_formatCode; }
+    // Hands the open file, and what was read of it, to the handler that reads it next.
+    std::unique_ptr<InputFile> TakeInput();
+    // Closes the file and forgets what was read of it.
+    void ReleaseInput();
     bool IsRead() const { return m_isRead; }
     const WideString& GetPath() const { return m_path; }
     // The answer of the last text getter; no text before the first one.
@@ -105,9 +112,14 @@ public:
 
 protected:
     // ---- the audio file, opened read-only ----
+    // The file is opened once and stays open, with what was read of it, until
+    // the object goes or a save replaces it; OpenInput puts the position back
+    // at 0 and CloseInput keeps it open.
     bool OpenInput();
     bool CloseInput();
     uint32_t ReadInput(uint32_t count, void* buffer);
+    // The file's bytes in memory, without a copy: see InputFile::Bytes.
+    const uint8_t* InputBytes(int64_t offset, uint32_t count, uint32_t& got);
     bool SeekInput(int64_t offset);
     // Relative to the current position; false when a step forward passes the end.
     bool SeekInputBy(int64_t offset);
@@ -180,9 +192,11 @@ protected:
     bool m_removePicture = false;
     WideString m_folder;
     WideString m_path;
-    FILE* m_input = nullptr;
+    std::unique_ptr<InputFile> m_input;
+    int64_t m_position = 0; // of the next ReadInput
+    bool m_atEnd = false;   // the last read stopped at the end of the file
     FILE* m_output = nullptr;
-    uint32_t m_copyBlockSize = 1024;
+    uint32_t m_copyBlockSize = 256 * 1024; // a save copies the media data in blocks of this size
     std::vector<TagField> m_fields;
 
 private:

@@ -1,5 +1,6 @@
 #include "metadata/OGGHandler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,10 @@ const uint32_t kPageHeaderSize = 27;
 const uint32_t kMaxLacingValues = 255;
 // Header type flag: the page's first packet continues one from the page before.
 const uint8_t kContinuedPacket = 0x01;
+// The end of the file read to find the last page.
+const int64_t kTailBlock = 65536;
+// The longest comment header read: larger ones are not a tag but damage.
+const uint64_t kMaxCommentPacket = 64u << 20;
 
 // Vorbis packet types.
 const uint8_t kIdentificationHeader = 1;
@@ -55,7 +60,8 @@ uint32_t PageChecksum(const uint8_t* page, uint32_t size)
 
 } // namespace
 
-OGGHandler::OGGHandler(const wchar_t* path) : VorbisCommentHandler(path)
+OGGHandler::OGGHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : VorbisCommentHandler(path, std::move(input))
 {
 }
 
@@ -122,6 +128,8 @@ bool OGGHandler::ReadAudioProperties()
     // end of the file still tells its granule position. Granule positions
     // count samples: a negative one (-1 on a page where no packet ends) tells none.
     int64_t lastGranule = first.Granule();
+    if (FindLastGranule(fileLength, int64_t(first.size), first.Serial(), lastGranule))
+        return SetProperties(fileLength, first.Granule(), lastGranule);
     for (int64_t offset = 0;;) {
         Page page;
         if (!ReadPageHeader(offset, fileLength, page))
@@ -132,15 +140,55 @@ bool OGGHandler::ReadAudioProperties()
             break;
         offset += int64_t(page.size);
     }
-    if (!CloseInput())
-        return false;
+    return CloseInput() && SetProperties(fileLength, first.Granule(), lastGranule);
+}
 
-    const int64_t samples = first.Granule() < 0 ? 0 : lastGranule - first.Granule();
+bool OGGHandler::SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule)
+{
+    const int64_t samples = firstGranule < 0 ? 0 : lastGranule - firstGranule;
     if (m_sampleRate == 0 || samples <= 0)
         return false;
     m_duration = uint32_t(uint64_t(samples) / m_sampleRate);
     m_bitsPerSample = uint32_t(uint64_t(fileLength) * 8 / uint64_t(samples));
     return true;
+}
+
+bool OGGHandler::FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule)
+{
+    // The end of the file in one block. A page starts at an "OggS" from which
+    // whole page headers lead, page by page, to the end of the file (a last
+    // header cut short ends the chain, as it ends a walk from the start).
+    const int64_t start = std::max(from, fileLength - kTailBlock);
+    uint32_t size = 0;
+    const uint8_t* tail = start < fileLength ? InputBytes(start, uint32_t(fileLength - start), size) : nullptr;
+    if (!tail || size != fileLength - start)
+        return false;
+    for (uint32_t candidate = size >= kPageHeaderSize ? size - kPageHeaderSize + 1 : 0; candidate-- > 0;) {
+        if (std::memcmp(tail + candidate, "OggS", 4) != 0)
+            continue;
+        bool found = false, chained = true;
+        for (uint64_t at = candidate; at < size;) {
+            if (size - at < kPageHeaderSize || tail[at + 26] > size - at - kPageHeaderSize)
+                break;
+            if (std::memcmp(tail + at, "OggS", 4) != 0) {
+                chained = false;
+                break;
+            }
+            const uint8_t* page = tail + at;
+            uint64_t pageSize = kPageHeaderSize + page[26];
+            for (uint32_t i = 0; i < page[26]; ++i)
+                pageSize += page[kPageHeaderSize + i];
+            if (ReadLE32(page + 14) == serial && int64_t(ReadLE64(page + 6)) >= 0) {
+                granule = int64_t(ReadLE64(page + 6));
+                found = true;
+            }
+            at += pageSize;
+        }
+        // A chain without a page of the stream that ends a packet leaves the walk to look further back.
+        if (chained)
+            return found;
+    }
+    return false;
 }
 
 void OGGHandler::ParseIdentificationHeader(const uint8_t* bytes)
@@ -162,45 +210,67 @@ bool OGGHandler::ReadComments()
         return false;
     };
     const int64_t fileLength = InputLength();
-    Page first, second;
+    Page first;
     uint8_t identification[kIdentificationSize];
     if (!ReadIdentificationPage(fileLength, first, identification))
         return fail();
-    const int64_t offset = int64_t(first.size);
-    // The comment header starts the second page of the same stream.
-    if (!ReadPageHeader(offset, fileLength, second) || second.size > uint64_t(fileLength - offset) ||
-        second.Serial() != first.Serial() || (second.header[5] & kContinuedPacket))
-        return fail();
-    ByteHolder page{uint32_t(second.size)};
-    if (!SeekInput(offset) || ReadInput(uint32_t(second.size), page.Data()) != second.size)
-        return fail();
-    page.SetLength(uint32_t(second.size));
-    // A damaged page is not rewritten with a fresh checksum.
-    const uint32_t stored = ReadLE32(page.Data() + 22);
-    std::memset(page.Data() + 22, 0, 4);
-    if (PageChecksum(page.Data(), page.Length()) != stored)
-        return fail();
-    WriteLE32(page.Data() + 22, stored);
 
-    // The comment packet ends at the first lacing value below 255; it must end on this page.
-    const std::vector<uint8_t>& lacing = second.lacing;
-    uint32_t packetLength = 0;
+    // The comment header starts the second page of the stream and may go on
+    // over several pages (large pictures); each later one continues it.
+    const int64_t commentOffset = int64_t(first.size);
+    ByteHolder packet;
+    bool damaged = false, ended = false;
+    int64_t offset = commentOffset;
+    uint32_t pages = 0;
+    Page page;
+    ByteHolder bytes;
     size_t ending = 0;
-    while (ending < lacing.size() && lacing[ending] == 255)
-        packetLength += lacing[ending++];
-    if (ending == lacing.size())
-        return fail();
-    packetLength += lacing[ending];
-    const uint8_t* packet = page.Data() + kPageHeaderSize + lacing.size();
-    if (packetLength < 7 || !IsVorbisPacket(packet, kCommentHeader) || !ParseComments(packet + 7, packetLength - 7))
+    while (!ended) {
+        if (!ReadPageHeader(offset, fileLength, page) || page.size > uint64_t(fileLength - offset) ||
+            page.Serial() != first.Serial() || bool(page.header[5] & kContinuedPacket) != (pages > 0) ||
+            uint64_t(packet.Length()) + page.size > kMaxCommentPacket)
+            return fail();
+        ByteHolder read{uint32_t(page.size)};
+        if (!SeekInput(offset) || ReadInput(uint32_t(page.size), read.Data()) != page.size)
+            return fail();
+        read.SetLength(uint32_t(page.size));
+        bytes = std::move(read);
+        // Readers do not check the checksum; a save does not bless a damaged page with a fresh one.
+        const uint32_t stored = ReadLE32(bytes.Data() + 22);
+        std::memset(bytes.Data() + 22, 0, 4);
+        damaged = damaged || PageChecksum(bytes.Data(), bytes.Length()) != stored;
+        WriteLE32(bytes.Data() + 22, stored);
+
+        const uint8_t* data = bytes.Data() + kPageHeaderSize + page.lacing.size();
+        uint32_t length = 0;
+        for (ending = 0; ending < page.lacing.size() && !ended; ++ending) {
+            length += page.lacing[ending];
+            ended = page.lacing[ending] < 255;
+        }
+        packet.Append(data, length);
+        if (!ended)
+            offset += int64_t(page.size);
+        if (pages++ == 0)
+            std::memcpy(m_firstHeaderPage, bytes.Data(), kPageHeaderSize);
+    }
+    if (packet.Length() < 7 || !IsVorbisPacket(packet.Data(), kCommentHeader) ||
+        !ParseComments(packet.Data() + 7, packet.Length() - 7))
         return fail();
 
-    const uint32_t dataLength = uint32_t(second.size) - kPageHeaderSize - uint32_t(lacing.size());
-    m_setupLacing.assign(lacing.begin() + long(ending) + 1, lacing.end());
-    m_setupPart = ByteHolder(packet + packetLength, dataLength - packetLength);
-    m_commentPage = std::move(page);
-    m_commentPageOffset = offset;
-    m_commentPageEnd = offset + int64_t(second.size);
+    // What follows the comment header on its last page (the setup header, or
+    // its start) is kept with its lacing values.
+    const uint32_t dataStart = kPageHeaderSize + uint32_t(page.lacing.size());
+    uint32_t used = 0;
+    for (size_t i = 0; i < ending; ++i)
+        used += page.lacing[i];
+    m_setupLacing.assign(page.lacing.begin() + long(ending), page.lacing.end());
+    m_setupPart = ByteHolder(bytes.Data() + dataStart + used, bytes.Length() - dataStart - used);
+    std::memcpy(m_lastHeaderPage, bytes.Data(), kPageHeaderSize);
+    m_commentPages = ByteHolder();
+    m_commentPageOffset = commentOffset;
+    m_commentPageEnd = offset + int64_t(page.size);
+    m_commentPageCount = pages;
+    m_damaged = damaged;
     if (!CloseInput())
         return false;
     m_commentsRead = true;
@@ -255,61 +325,117 @@ bool OGGHandler::StoreCoverArt()
 
 // ---- saving ----
 
-bool OGGHandler::ApplyChanges()
+void OGGHandler::ApplyChanges()
 {
     const bool pictureChanged = StoreCoverArt();
     const bool fieldsChanged = StoreChangedFields();
-    // Without a change the page stays as read, byte for byte.
-    return !(pictureChanged || fieldsChanged) || BuildCommentPage();
+    // Without a change the pages stay as read, byte for byte.
+    if (pictureChanged || fieldsChanged)
+        BuildCommentPages();
 }
 
-bool OGGHandler::BuildCommentPage()
+void OGGHandler::BuildCommentPages()
 {
     const ByteHolder list = BuildCommentList();
-    const uint64_t packetLength = 7 + uint64_t(list.Length()) + 1;
-    const uint64_t lacingCount = packetLength / 255 + 1 + m_setupLacing.size();
-    if (lacingCount > kMaxLacingValues)
-        return false;
+    ByteHolder data(8 + list.Length() + m_setupPart.Length());
+    data.AppendByte(kCommentHeader);
+    data.Append("vorbis", 6);
+    data.Append(list.Data(), list.Length());
+    data.AppendByte(1); // framing bit
+    const uint32_t packetLength = data.Length();
+    data.Append(m_setupPart.Data(), m_setupPart.Length());
+    std::vector<uint8_t> lacing(packetLength / 255, 255);
+    lacing.push_back(uint8_t(packetLength % 255));
+    lacing.insert(lacing.end(), m_setupLacing.begin(), m_setupLacing.end());
 
-    const uint64_t size = kPageHeaderSize + lacingCount + packetLength + m_setupPart.Length();
-    ByteHolder page{uint32_t(size)};
-    page.Append(m_commentPage.Data(), 22); // capture pattern to sequence number
-    page.AppendU32(0);                     // checksum, computed below
-    page.AppendByte(uint8_t(lacingCount));
-    for (uint64_t i = 0; i < packetLength / 255; ++i)
-        page.AppendByte(255);
-    page.AppendByte(uint8_t(packetLength % 255));
-    page.Append(m_setupLacing.data(), uint32_t(m_setupLacing.size()));
-    page.AppendByte(kCommentHeader);
-    page.Append("vorbis", 6);
-    page.Append(list.Data(), list.Length());
-    page.AppendByte(1); // framing bit
-    page.Append(m_setupPart.Data(), m_setupPart.Length());
+    // As many pages as the lacing values need; the last one keeps the granule
+    // position of the last page read, the others end no packet or only the comment header.
+    ByteHolder pages;
+    uint32_t dataAt = 0;
+    uint32_t sequence = ReadLE32(m_firstHeaderPage + 18);
+    bool continued = false;
+    uint32_t count = 0;
+    for (size_t at = 0; at < lacing.size(); at += kMaxLacingValues, ++count) {
+        const size_t values = std::min<size_t>(kMaxLacingValues, lacing.size() - at);
+        const bool last = at + values == lacing.size();
+        uint32_t length = 0;
+        bool endsPacket = false;
+        for (size_t i = at; i < at + values; ++i) {
+            length += lacing[i];
+            endsPacket = endsPacket || lacing[i] < 255;
+        }
+        const uint32_t pageStart = pages.Length();
+        pages.Append(m_firstHeaderPage, 6); // capture pattern, version, header type
+        pages.Data()[pageStart + 5] = uint8_t((m_firstHeaderPage[5] & ~kContinuedPacket) | (continued ? kContinuedPacket : 0));
+        if (last)
+            pages.Append(m_lastHeaderPage + 6, 8);
+        else
+            pages.AppendU64(endsPacket ? 0 : UINT64_MAX);
+        pages.Append(m_firstHeaderPage + 14, 4); // serial number
+        pages.AppendU32(sequence + count);
+        pages.AppendU32(0); // checksum, computed below
+        pages.AppendByte(uint8_t(values));
+        pages.Append(lacing.data() + at, uint32_t(values));
+        pages.Append(data.Data() + dataAt, length);
+        dataAt += length;
+        WriteLE32(pages.Data() + pageStart + 22, PageChecksum(pages.Data() + pageStart, pages.Length() - pageStart));
+        continued = lacing[at + values - 1] == 255;
+    }
+    m_commentPages = std::move(pages);
+    m_newPageCount = count;
+}
 
-    WriteLE32(page.Data() + 22, PageChecksum(page.Data(), page.Length()));
-    m_commentPage = std::move(page);
+bool OGGHandler::CopyRenumberedPages(int64_t from, int32_t shift)
+{
+    if (shift == 0)
+        return CopyInput(from, -1);
+    // Every later page of the stream moves by the change in the number of header pages.
+    const int64_t fileLength = InputLength();
+    const uint32_t serial = ReadLE32(m_firstHeaderPage + 14);
+    for (int64_t offset = from; offset < fileLength;) {
+        Page page;
+        // A cut or damaged tail goes as it is.
+        if (!ReadPageHeader(offset, fileLength, page) || page.size > uint64_t(fileLength - offset))
+            return CopyInput(offset, -1);
+        ByteHolder bytes{uint32_t(page.size)};
+        if (!SeekInput(offset) || ReadInput(uint32_t(page.size), bytes.Data()) != page.size)
+            return false;
+        bytes.SetLength(uint32_t(page.size));
+        if (page.Serial() == serial) {
+            WriteLE32(bytes.Data() + 18, ReadLE32(bytes.Data() + 18) + uint32_t(shift));
+            WriteLE32(bytes.Data() + 22, 0);
+            WriteLE32(bytes.Data() + 22, PageChecksum(bytes.Data(), bytes.Length()));
+        }
+        if (WriteOutput(bytes.Data(), bytes.Length()) != bytes.Length())
+            return false;
+        offset += int64_t(page.size);
+    }
     return true;
 }
 
 bool OGGHandler::Save(const wchar_t* target)
 {
-    if (!m_commentsRead)
+    // A header page whose checksum is wrong is damaged in a way no one can tell; it is not rewritten.
+    if (!m_commentsRead || m_damaged)
         return false;
     // A save elsewhere, or one that fails, leaves the handler describing its
     // own file with the changes still pending.
     const PendingState state = KeepPendingState();
-    const ByteHolder page = m_commentPage;
     const bool inPlace = SavesInPlace(target);
-    const bool saved = ApplyChanges() && WriteTagFile(target, "ogg", [this] {
-        return OpenInput() && CopyInput(0, m_commentPageOffset) &&
-               WriteOutput(m_commentPage.Data(), m_commentPage.Length()) == m_commentPage.Length() &&
-               CopyInput(m_commentPageEnd, -1);
+    m_commentPages = ByteHolder();
+    m_newPageCount = m_commentPageCount;
+    ApplyChanges();
+    const bool saved = WriteTagFile(target, "ogg", [this] {
+        if (!OpenInput() || !CopyInput(0, m_commentPages.Length() ? m_commentPageOffset : m_commentPageEnd))
+            return false;
+        return WriteOutput(m_commentPages.Data(), m_commentPages.Length()) == m_commentPages.Length() &&
+               CopyRenumberedPages(m_commentPageEnd, int32_t(m_newPageCount) - int32_t(m_commentPageCount));
     });
-    if (saved && inPlace) {
-        m_commentPageEnd = m_commentPageOffset + m_commentPage.Length();
-    } else {
+    if (saved && inPlace && m_commentPages.Length()) {
+        m_commentPageEnd = m_commentPageOffset + m_commentPages.Length();
+        m_commentPageCount = m_newPageCount;
+    } else if (!saved || !inPlace) {
         RestorePendingState(state);
-        m_commentPage = page;
     }
     return saved;
 }

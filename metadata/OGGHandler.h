@@ -1,13 +1,13 @@
 #pragma once
 // Tags of Ogg Vorbis files. The audio properties come from the identification
 // header on the first page and the granule positions of the first and last
-// pages; the comments from the comment header, which must start the second
-// page and end on it. The pages are read and written here directly.
+// pages; the comments from the comment header, which starts the second page
+// and may go on over several. The pages are read and written here directly.
 //
-// Saving rebuilds only the second page: the new comment header, then the
-// packets that followed it on that page, unchanged and with their lacing
-// values, so every later page stays valid as it is. A comment header that
-// would not fit one page (255 lacing values) is refused rather than written.
+// Saving rebuilds only the pages of the comment header: the new header, then
+// the packets that followed it on its last page, unchanged and with their
+// lacing values. When the number of those pages changes, every later page of
+// the stream gets its new sequence number and checksum.
 // Pictures are kept in the comments "COVERART" (base64) and "COVERARTMIME".
 
 #include "metadata/VorbisCommentHandler.h"
@@ -18,7 +18,7 @@
 class OGGHandler : public VorbisCommentHandler
 {
 public:
-    explicit OGGHandler(const wchar_t* path);
+    explicit OGGHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     bool Read(bool withAudioProperties) override;
     bool Save(const wchar_t* target) override;
@@ -44,22 +44,39 @@ private:
     // Reads the first page and the identification header it must hold.
     bool ReadIdentificationPage(int64_t fileLength, Page& first, uint8_t* packet);
     bool ReadAudioProperties();
+    // The granule position of the last page, found from the end of the file
+    // (pages from offset from on); false when the walk from the start must tell.
+    bool FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule);
+    bool SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule);
     void ParseIdentificationHeader(const uint8_t* bytes);
     bool ReadComments();
     void LoadCoverArt();
     // True when the picture comments changed.
     bool StoreCoverArt();
-    bool ApplyChanges();
-    bool BuildCommentPage();
-    // The largest picture the comment page is allowed to take.
+    void ApplyChanges();
+    // Lays the new comment header, and what followed it on its last page, out
+    // on as many pages as it needs.
+    void BuildCommentPages();
+    // Copies the pages from offset from to the end, moving the sequence
+    // numbers of the stream's pages by shift.
+    bool CopyRenumberedPages(int64_t from, int32_t shift);
 
-    ByteHolder m_commentPage;
+    // The pages that held the comment header: from the offset up to the end,
+    // count of them; the first one's and the last one's header as read.
     int64_t m_commentPageOffset = 0;
     int64_t m_commentPageEnd = 0;
-    // What follows the comment header on its page: the lacing values and bytes
-    // of the next packets (normally the setup header, or its start).
+    uint32_t m_commentPageCount = 0;
+    uint8_t m_firstHeaderPage[27] = {};
+    uint8_t m_lastHeaderPage[27] = {};
+    // The pages of a save being prepared, empty when they stay as read.
+    ByteHolder m_commentPages;
+    uint32_t m_newPageCount = 0;
+    // What follows the comment header on its last page: the lacing values and
+    // bytes of the next packets (normally the setup header, or its start).
     std::vector<uint8_t> m_setupLacing;
     ByteHolder m_setupPart;
-    // The comment page was read whole, so a save loses nothing.
+    // The comment header was read whole, so a save loses nothing.
     bool m_commentsRead = false;
+    // A header page's checksum does not match: the file reads but is not written.
+    bool m_damaged = false;
 };

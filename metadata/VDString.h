@@ -8,6 +8,7 @@
 // wchar_t is 32 bits here: wide texts hold whole code points, and every UTF-16
 // step goes through Utf16String (char16_t units, surrogate pairs kept).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -32,9 +33,10 @@ public:
     // Exactly count units, zero units among them included.
     VDString(const T* text, uint32_t count) { Assign(text, text ? count : 0); }
     VDString(const VDString& other) { Assign(other.m_data.get(), other.m_length); }
-    VDString(VDString&& other) noexcept : m_data(std::move(other.m_data)), m_length(other.m_length)
+    VDString(VDString&& other) noexcept
+        : m_data(std::move(other.m_data)), m_length(other.m_length), m_capacity(other.m_capacity)
     {
-        other.m_length = 0;
+        other.m_length = other.m_capacity = 0;
     }
 
     VDString& operator=(const VDString& other)
@@ -48,7 +50,8 @@ public:
         if (this != &other) {
             m_data = std::move(other.m_data);
             m_length = other.m_length;
-            other.m_length = 0;
+            m_capacity = other.m_capacity;
+            other.m_length = other.m_capacity = 0;
         }
         return *this;
     }
@@ -86,17 +89,26 @@ public:
     bool NotEquals(const T* text) const { return !Equals(text); }
     bool NotEquals(const VDString& other) const { return !Equals(other); }
 
+    // Grows the buffer geometrically: texts built a unit at a time take linear time.
     void Append(const T* text, uint32_t count)
     {
         if (!text || count == 0)
             return;
-        std::unique_ptr<T[]> grown(new T[m_length + count + 1]);
-        if (m_length)
-            std::memcpy(grown.get(), m_data.get(), m_length * sizeof(T));
-        std::memcpy(grown.get() + m_length, text, count * sizeof(T));
+        if (m_length + count > m_capacity) {
+            const uint64_t wanted = std::max<uint64_t>(uint64_t(m_length) + count, 2 * uint64_t(m_capacity));
+            const uint32_t capacity = uint32_t(std::min<uint64_t>(wanted, UINT32_MAX - 1));
+            std::unique_ptr<T[]> grown(new T[capacity + 1]);
+            if (m_length)
+                std::memcpy(grown.get(), m_data.get(), m_length * sizeof(T));
+            // The text may lie in the old buffer.
+            std::memcpy(grown.get() + m_length, text, count * sizeof(T));
+            m_data = std::move(grown);
+            m_capacity = capacity;
+        } else {
+            std::memcpy(m_data.get() + m_length, text, count * sizeof(T));
+        }
         m_length += count;
-        grown[m_length] = T(0);
-        m_data = std::move(grown);
+        m_data[m_length] = T(0);
     }
 
     static uint32_t CountUnits(const T* text)
@@ -114,7 +126,7 @@ private:
     {
         if (!text) {
             m_data.reset();
-            m_length = 0;
+            m_length = m_capacity = 0;
             return;
         }
         std::unique_ptr<T[]> copy(new T[count + 1]);
@@ -122,11 +134,12 @@ private:
             std::memcpy(copy.get(), text, count * sizeof(T));
         copy[count] = T(0);
         m_data = std::move(copy);
-        m_length = count;
+        m_length = m_capacity = count;
     }
 
     std::unique_ptr<T[]> m_data;
     uint32_t m_length = 0;
+    uint32_t m_capacity = 0; // units the buffer holds besides the terminator
 };
 
 // UTF-16 text: tag field names and text taken from or given to tag blocks.

@@ -25,7 +25,8 @@ void AppendName(ByteHolder& out, const Utf16String& name)
 
 } // namespace
 
-VorbisCommentHandler::VorbisCommentHandler(const wchar_t* path) : MultiMediaFile(path)
+VorbisCommentHandler::VorbisCommentHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 

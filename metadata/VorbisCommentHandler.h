@@ -55,7 +55,7 @@ public:
     bool HasEmbeddedAlbumArt() override;
 
 protected:
-    explicit VorbisCommentHandler(const wchar_t* path);
+    explicit VorbisCommentHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     // Reads a comment list (vendor, count, entries) from the start of bytes
     // into the records and fields; false when a length runs past size.

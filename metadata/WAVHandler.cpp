@@ -16,7 +16,8 @@ uint32_t Le32(const uint8_t* bytes)
 
 } // namespace
 
-WAVHandler::WAVHandler(const wchar_t* path) : MultiMediaFile(path)
+WAVHandler::WAVHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 

@@ -11,7 +11,7 @@
 class WAVHandler : public MultiMediaFile
 {
 public:
-    explicit WAVHandler(const wchar_t* path);
+    explicit WAVHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     // The audio properties are always read; false for a file that is not a
     // RIFF WAVE file with a format chunk before its data chunk.

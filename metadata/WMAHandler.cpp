@@ -75,7 +75,8 @@ bool IsReadableFile(const WideString& path)
 
 } // namespace
 
-WMAHandler::WMAHandler(const wchar_t* path) : MultiMediaFile(path)
+WMAHandler::WMAHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
+    : MultiMediaFile(path, std::move(input))
 {
 }
 
@@ -191,8 +192,15 @@ void WMAHandler::GetArtist() { AnswerFirst({u"WM/Author", u"Author", u"WM/AlbumA
 
 void WMAHandler::SetArtist(const wchar_t* text)
 {
+    // The album artist follows the artist only where it was the same or empty:
+    // an album by various artists keeps its own.
+    AnswerField(u"WM/AlbumArtist");
+    const WideString albumArtist = m_valueBuffer;
+    GetArtist();
+    const bool follows = albumArtist.Equals(kNullValue) || albumArtist.Equals(m_valueBuffer.Data());
     SetField(u"WM/Author", text, kValueText, kKindAsfExtended);
-    SetField(u"WM/AlbumArtist", text, kValueText, kKindAsfExtended);
+    if (follows)
+        SetField(u"WM/AlbumArtist", text, kValueText, kKindAsfExtended);
     SetField(u"Author", text, kValueText, kKindAsfContent);
 }
 
@@ -278,12 +286,13 @@ int WMAHandler::GetBitrate()
     const int index = FindField(u"WM/Bitrate");
     if (index >= 0 && m_fields[size_t(index)].value.Length() >= 4)
         return int(ReadLE32(m_fields[size_t(index)].value.Data()));
-    return int(m_header.GetMaxBitrate());
+    // The file's maximum counts every stream and the packet overhead.
+    return int(m_header.GetAverageBitrate() ? m_header.GetAverageBitrate() : m_header.GetMaxBitrate());
 }
 
 int16_t WMAHandler::GetChannels() { return int16_t(m_header.GetChannels()); }
 int WMAHandler::GetSampleRate() { return int(m_header.GetSampleRate()); }
-int64_t WMAHandler::GetDuration() { return int64_t(m_header.GetSendDuration() / 10000000u); }
+int64_t WMAHandler::GetDuration() { return int64_t(m_header.GetDuration() / 10000000u); }
 int16_t WMAHandler::GetBitsPerSample() { return int16_t(m_header.GetBitsPerSample()); }
 
 bool WMAHandler::IsEncryptedOnDisk()

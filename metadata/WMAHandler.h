@@ -21,7 +21,7 @@ public:
     // must fit the 16-bit length of an extended attribute.
     static const uint32_t kMaxPictureSize = 65400;
 
-    explicit WMAHandler(const wchar_t* path);
+    explicit WMAHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
     ~WMAHandler() override;
 
     // withAudioProperties is ignored: the header always gives them.

@@ -110,12 +110,15 @@ void VDSlider::SetMinimum(int minimum)
 {
     const int oldMinimum = m_minimum;
     m_minimum = minimum;
-    if (m_maximum == oldMinimum) {
-        SetValue(m_value);
-        return;
-    }
-    const double ratio = static_cast<double>(m_value - oldMinimum) / (m_maximum - oldMinimum);
-    SetValue(minimum + static_cast<int>((m_maximum - minimum) * ratio));
+    SetValue(KeepRelativeValue(m_value, oldMinimum, minimum, m_maximum));
+}
+
+int VDSlider::KeepRelativeValue(int value, int oldMinimum, int newMinimum, int maximum)
+{
+    if (maximum == oldMinimum)
+        return value;
+    const double ratio = static_cast<double>(value - oldMinimum) / (maximum - oldMinimum);
+    return newMinimum + static_cast<int>((maximum - newMinimum) * ratio);
 }
 
 bool VDSlider::SetThumbBitmap(const wxString& path)

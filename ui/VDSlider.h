@@ -44,6 +44,8 @@ public:
     int GetValue() const { return m_value; }
     // Moves the lower end keeping the value at the same relative place.
     void SetMinimum(int minimum);
+    // That value for a range whose lower end moves (unclamped).
+    static int KeepRelativeValue(int value, int oldMinimum, int newMinimum, int maximum);
     bool SetThumbBitmap(const wxString& path);
     // Range per pixel of usable width, 0 when there is none.
     int GetValuePerPixel() const;

@@ -11,6 +11,7 @@
 #include "ui/DlgDBDeletePrompt.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
+#include "views/SinglePhotoControl.h"
 #include "views/ThumbnailControl.h"
 #include "views/TimeLineFilterControl.h"
 #include "views/ViewFunctions.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const int ID_SHOW_SINGLE = 6100;
 const int ID_ROTATE_LEFT = 6102;
 const int ID_ROTATE_RIGHT = 6103;
 const int ID_SHOW_MAP = 6107;
@@ -93,6 +93,9 @@ wxIMPLEMENT_CLASS(PhotoEnvelope, EnvelopeBase);
 wxBEGIN_EVENT_TABLE(PhotoEnvelope, EnvelopeBase)
     EVT_SIZE(PhotoEnvelope::OnSize)
     EVT_COMMAND(wxID_ANY, wxEVT_TIMELINE_FILTER_CHANGED, PhotoEnvelope::OnTimelineChanged)
+    EVT_COMMAND(PhotoEnvelope::ID_THUMBNAIL_VIEW, wxEVT_CONTENT_ITEM_ACTIVATED, PhotoEnvelope::OnItemActivated)
+    EVT_COMMAND(PhotoEnvelope::ID_DETAILS_VIEW, wxEVT_CONTENT_ITEM_ACTIVATED, PhotoEnvelope::OnItemActivated)
+    EVT_BUTTON(ID_SHOW_SINGLE, PhotoEnvelope::OnShowSingle)
     EVT_BUTTON(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnShowThumbnails)
     EVT_BUTTON(ID_SHOW_TIMELINE, PhotoEnvelope::OnShowTimeline)
     EVT_MENU(ID_SHOW_SINGLE, PhotoEnvelope::OnViewMenu)
@@ -154,8 +157,13 @@ PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_timelineControl = new TimeLineFilterControl(this, ID_TIMELINE_BAR, wxDefaultPosition, wxDefaultSize,
                                                   wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, wxS("TimelineControl"));
     m_timelineControl->Hide();
-    m_thumbnailControl->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
+    m_singlePhotoControl = new SinglePhotoControl(this, ID_SINGLE_VIEW, wxDefaultPosition, wxDefaultSize,
+                                                  wxVSCROLL | wxBORDER_NONE, wxS("SinglePhotoControl"));
+    m_singlePhotoControl->Hide();
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailControl, m_singlePhotoControl})
+        view->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
 
+    m_singleTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_SINGLE);
     m_thumbnailsTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_THUMBNAILS);
     m_mapTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_MAP);
     m_timelineTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_TIMELINE);
@@ -179,8 +187,10 @@ PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
 
 void PhotoEnvelope::SetContent(ContentList* list)
 {
-    if (m_thumbnailControl)
+    if (m_thumbnailControl) {
         m_thumbnailControl->SetContentList(list);
+        m_singlePhotoControl->SetContentList(list);
+    }
     EnvelopeBase::SetContent(list);
     ZoltNode* node = list ? list->GetOwner() : nullptr;
     if (!node)
@@ -201,8 +211,10 @@ void PhotoEnvelope::SetContent(ContentList* list)
 
 void PhotoEnvelope::SetContentList(ContentList* list)
 {
-    if (m_thumbnailControl)
+    if (m_thumbnailControl) {
         m_thumbnailControl->SetContentList(list);
+        m_singlePhotoControl->SetContentList(list);
+    }
     EnvelopeBase::SetContentList(list);
     LayoutToolbars();
 }
@@ -214,12 +226,19 @@ bool PhotoEnvelope::UpdateMenus()
         m_thumbnailControl->UpdateMenus();
     if (m_timelineControl)
         m_timelineControl->Retranslate();
+    if (m_singlePhotoControl)
+        m_singlePhotoControl->UpdateMenus();
     return false;
 }
 
 bool PhotoEnvelope::IsThumbnailViewActive() const
 {
     return m_thumbnailControl && m_view == m_thumbnailControl;
+}
+
+bool PhotoEnvelope::IsSingleViewActive() const
+{
+    return m_singlePhotoControl && m_view == m_singlePhotoControl;
 }
 
 bool PhotoEnvelope::IsShowingTitles() const
@@ -243,6 +262,26 @@ void PhotoEnvelope::LayoutToolbars()
     }
 }
 
+void PhotoEnvelope::ShowSingleView()
+{
+    if (!m_singlePhotoControl)
+        return;
+    EnsureCurrent();
+    m_timelineControl->Hide();
+    m_thumbnailControl->SetTimeLineFilter(nullptr);
+    const wxSize client = GetClientSize();
+    m_singlePhotoControl->SetSize(GetViewRect(client.x, client.y));
+    SetView(m_singlePhotoControl);
+    // The view's tools may have changed the bars' heights: fit again in the
+    // rectangle left.
+    const wxRect rect = GetViewRect(client.x, client.y);
+    if (rect != m_singlePhotoControl->GetRect()) {
+        m_singlePhotoControl->SetSize(rect);
+        m_singlePhotoControl->Refresh();
+    }
+    UpdateViewButtons();
+}
+
 void PhotoEnvelope::ShowThumbnailView()
 {
     if (!m_thumbnailControl || IsThumbnailViewActive())
@@ -261,7 +300,7 @@ void PhotoEnvelope::ShowTimelineView()
         return;
     m_thumbnailControl->SetTimeLineFilter(m_timelineControl);
     SetView(m_thumbnailControl);
-    if (m_timelineControl->NeedsRebuild())
+    if (m_timelineControl->AreEntriesStale())
         m_thumbnailControl->RecalcLayout();
     m_timelineControl->Show();
     LayoutTimeline();
@@ -271,6 +310,8 @@ void PhotoEnvelope::ShowTimelineView()
 void PhotoEnvelope::UpdateViewButtons()
 {
     const bool filtered = m_thumbnailControl && m_thumbnailControl->GetTimeLineFilter();
+    if (auto* button = dynamic_cast<VDBitmapButton*>(m_singleTool))
+        button->SetSelected(IsSingleViewActive());
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_thumbnailsTool))
         button->SetSelected(IsThumbnailViewActive() && !filtered);
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_timelineTool))
@@ -283,21 +324,34 @@ void PhotoEnvelope::LayoutTimeline()
 {
     const wxRect rect = GetViewRect(GetClientSize().x, GetClientSize().y);
     m_thumbnailControl->PlaceInViewRect(rect.x, rect.y, rect.width, rect.height);
-    m_timelineControl->SetSize(rect.x, rect.y, rect.width, m_timelineControl->GetPreferredHeight());
+    m_timelineControl->SetRect(wxRect(rect.x, rect.y, rect.width, m_timelineControl->GetPreferredHeight()));
 }
 
 void PhotoEnvelope::OnSize(wxSizeEvent& event)
 {
     // The base lays the tool bars and the status bar out.
     event.Skip();
-    if (m_thumbnailControl)
-        LayoutTimeline();
+    if (!m_thumbnailControl)
+        return;
+    LayoutTimeline();
+    const wxRect rect = GetViewRect(event.GetSize().x, event.GetSize().y);
+    m_singlePhotoControl->SetSize(rect);
 }
 
 void PhotoEnvelope::OnTimelineChanged(wxCommandEvent&)
 {
     if (m_thumbnailControl)
         m_thumbnailControl->SetTimeLineFilter(m_timelineControl);
+}
+
+void PhotoEnvelope::OnItemActivated(wxCommandEvent&)
+{
+    ShowSingleView();
+}
+
+void PhotoEnvelope::OnShowSingle(wxCommandEvent&)
+{
+    ShowSingleView();
 }
 
 void PhotoEnvelope::OnShowThumbnails(wxCommandEvent&)

@@ -10,6 +10,7 @@
 #include "core/PhotoToolServices.h"
 #include "views/EnvelopeBase.h"
 
+class SinglePhotoControl;
 class ThumbnailControl;
 class TimeLineFilterControl;
 class wxUpdateUIEvent;
@@ -21,8 +22,11 @@ public:
     enum
     {
         ID_THUMBNAIL_VIEW = 6001,
+        ID_SINGLE_VIEW = 6003,
+        ID_DETAILS_VIEW = 6007,
         ID_TIMELINE_BAR = 6008,
         ID_DELETE_PROMPT = 6027,
+        ID_SHOW_SINGLE = 6100,
         ID_SHOW_THUMBNAILS = 6101,
         ID_SHOW_TIMELINE = 6106,
         ID_DELETE = 6141
@@ -42,8 +46,11 @@ public:
 
     ThumbnailControl* GetThumbnailControl() const { return m_thumbnailControl; }
     TimeLineFilterControl* GetTimelineControl() const { return m_timelineControl; }
+    SinglePhotoControl* GetSinglePhotoControl() const { return m_singlePhotoControl; }
+    bool IsSingleViewActive() const;
 
 private:
+    void ShowSingleView();
     void ShowThumbnailView();
     void ShowTimelineView();
     void UpdateViewButtons();
@@ -63,6 +70,8 @@ private:
 
     void OnSize(wxSizeEvent& event);
     void OnTimelineChanged(wxCommandEvent& event);
+    void OnItemActivated(wxCommandEvent& event);
+    void OnShowSingle(wxCommandEvent& event);
     void OnShowThumbnails(wxCommandEvent& event);
     void OnShowTimeline(wxCommandEvent& event);
     void OnViewMenu(wxCommandEvent& event);
@@ -80,6 +89,8 @@ private:
 
     ThumbnailControl* m_thumbnailControl = nullptr;
     TimeLineFilterControl* m_timelineControl = nullptr;
+    SinglePhotoControl* m_singlePhotoControl = nullptr;
+    wxWindow* m_singleTool = nullptr;
     wxWindow* m_thumbnailsTool = nullptr;
     wxWindow* m_mapTool = nullptr;
     wxWindow* m_timelineTool = nullptr;

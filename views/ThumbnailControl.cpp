@@ -168,8 +168,8 @@ void ThumbnailControl::Refresh()
 {
     if (!m_active)
         return;
-    if (m_timeline) {
-        m_timeline->SetRebuild(true);
+    if (m_timeline && !m_timeline->IsBuilding()) {
+        m_timeline->SetEntriesStale(true);
         m_timeline->SetContentList(m_contentList);
     }
     RecalcLayout();
@@ -238,14 +238,13 @@ int ThumbnailControl::IndexToPosition(int index) const
 
 void ThumbnailControl::RecalcLayout()
 {
-    if (m_timeline && m_timeline->NeedsRebuild() && m_contentList) {
+    if (m_timeline && m_timeline->AreEntriesStale() && m_contentList) {
         const int count = m_contentList->GetCount();
         for (int i = 0; i < count; ++i) {
-            ContentItem* item = m_contentList->GetItem(i);
-            if (item && m_timeline->Matches(item))
-                m_timeline->AddEntry(i, item);
+            if (m_timeline->Matches(m_contentList, i))
+                m_timeline->AddEntry(m_contentList->GetItem(i), i);
         }
-        m_timeline->SetRebuild(false);
+        m_timeline->SetEntriesStale(false);
     }
     const int visible = GetVisibleCount();
     if (!m_contentList || visible == 0) {
@@ -699,13 +698,13 @@ void ThumbnailControl::OnSizeSliderEvent(wxEvent& event)
 
 void ThumbnailControl::OnRotateLeft(wxCommandEvent&)
 {
-    RotateSelectedPhotos(m_contentList, false);
+    RotateSelectedPhotos(m_contentList, false, this);
     RefreshWindow();
 }
 
 void ThumbnailControl::OnRotateRight(wxCommandEvent&)
 {
-    RotateSelectedPhotos(m_contentList, true);
+    RotateSelectedPhotos(m_contentList, true, this);
     RefreshWindow();
 }
 

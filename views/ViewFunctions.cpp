@@ -2,9 +2,11 @@
 
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
+#include "core/UserInterface.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
 
+#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -25,22 +27,51 @@ wxWindow* FindToolWindowInEither(const ToolItemList& first, const ToolItemList& 
     return FindToolWindow(second, id);
 }
 
-bool RotateSelectedPhotos(ContentList* list, bool clockwise)
+namespace {
+
+// Whether the photo was left as it was because its file could not be written.
+bool RotateOne(CIPhoto* photo, bool clockwise)
 {
-    wxBusyCursor busy;
-    const int count = list ? list->GetCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        auto* photo = dynamic_cast<CIPhoto*>(list->GetItem(i));
-        if (!photo || !photo->IsSelected())
-            continue;
-        photo->LoadFullImage();
-        wxImage* image = photo->GetFullImage();
-        if (!image || !image->IsOk())
-            continue;
-        *image = image->Rotate90(clockwise);
-        photo->SaveFullImage();
+    photo->LoadFullImage();
+    const wxImage* image = photo->GetFullImage();
+    return image && image->IsOk() && !photo->RotateFullImage(clockwise);
+}
+
+bool ReportKept(int kept, wxWindow* parent)
+{
+    if (kept > 0)
+        ShowMessageBox(wxString::Format(_("%d photo(s) could not be turned because their files could not be "
+                                          "written; they were left as they were."),
+                                        kept),
+                       _("Rotate"), wxOK, parent);
+    return kept == 0;
+}
+
+} // namespace
+
+bool RotateSelectedPhotos(ContentList* list, bool clockwise, wxWindow* parent)
+{
+    int kept = 0;
+    {
+        wxBusyCursor busy;
+        const int count = list ? list->GetCount() : 0;
+        for (int i = 0; i < count; ++i) {
+            auto* photo = dynamic_cast<CIPhoto*>(list->GetItem(i));
+            if (photo && photo->IsSelected() && RotateOne(photo, clockwise))
+                ++kept;
+        }
     }
-    return true;
+    return ReportKept(kept, parent);
+}
+
+bool RotatePhoto(CIPhoto* photo, bool clockwise, wxWindow* parent)
+{
+    bool kept = false;
+    {
+        wxBusyCursor busy;
+        kept = photo && RotateOne(photo, clockwise);
+    }
+    return ReportKept(kept ? 1 : 0, parent);
 }
 
 void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,

@@ -6,6 +6,8 @@
 #include "library/NodeDB.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
+#include "devices/transfer/ContentTransferThread.h"
+#include "platform/X11Window.h"
 
 #include <wx/init.h>
 
@@ -21,8 +23,8 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-// The application with the node classes this build offers: the library and
-// the disk nodes.
+// The application with the node classes this build offers (the library and
+// the disk nodes) and the worker that brings dropped items into a node.
 class ProgramApp : public ZoltApp
 {
 public:
@@ -32,6 +34,7 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [] { return new NodeDB; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
+        controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });
         return ZoltApp::OnInit();
     }
 };
@@ -49,5 +52,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 1;
     }
+    // The playback engines draw video into X windows.
+    platform::PreferX11Display();
     return wxEntry(argc, argv);
 }

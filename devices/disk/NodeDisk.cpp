@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/CISong.h"
 #include "core/ContentList.h"
+#include "core/JPEGFile.h"
 #include "core/ProgramFolders.h"
 #include "devices/disk/DeviceProfile.h"
 #include "devices/disk/ScanDiskThread.h"
@@ -182,6 +183,16 @@ bool NodeDisk::ReadSongInfo(ContentItem* item)
             SaveAlbumCover(album, picture);
     }
     return true;
+}
+
+bool NodeDisk::LoadFullImage(JPEGFile* holder, const wxString& path, const wxString&)
+{
+    return holder && holder->Load(path);
+}
+
+bool NodeDisk::SaveImage(JPEGFile* holder, const wxString& path)
+{
+    return holder && !IsReadOnly() && holder->Save(path);
 }
 
 bool NodeDisk::DeleteMediaFile(const wxString& path)

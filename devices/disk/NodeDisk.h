@@ -62,10 +62,72 @@ public:
     // album's cover in the library unless the album has one. False (the song
     // unchanged) when the file cannot be read.
     bool ReadSongInfo(ContentItem* item) override;
+    // The picture at path with, for JPEG files, its metadata segments.
+    bool LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType) override;
+    // Replaces the file at path whole (never half-written); a read-only node
+    // refuses.
+    bool SaveImage(JPEGFile* holder, const wxString& path) override;
     // Remove the file for good.
     bool DeletePhoto(const wxString& path) override;
     bool DeleteSong(const wxString& path) override;
     bool DeleteMediaFile(const wxString& path);
+
+    // --- Single items (NodeDiskItems.cpp); every path is taken as it is,
+    // inside the root or not ---
+
+    // Length of the file in bytes; -1 when it cannot be measured.
+    std::int64_t GetFileSize(const wxString& path) override;
+    ItemStreamHandle OpenItemStream(const wxString& path) override;
+    int ReadItemStream(ItemStreamHandle handle, void* buffer, int size) override;
+    void CloseItemStream(ItemStreamHandle handle) override;
+    // A regular file at the item's local path (and, for CanOpenItem, one
+    // that is not copy-protected).
+    bool PhotoFileExists(ContentItem* item) override;
+    bool VideoFileExists(ContentItem* item) override;
+    bool CanOpenItem(ContentItem* item) override;
+    // Photos: the picture fitted into size, the photo's full pixel size noted;
+    // a broken file fails quietly.
+    // Videos: the details' thumbnail (side file or a frame), at most
+    // 320 x 320 whatever size says. Songs: false.
+    bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
+    // JPEG files only: position, date, title, description, rating, pixel size
+    // and keywords; false (the photo unchanged) for any other file.
+    bool ReadPhotoMetadata(ContentItem* item) override;
+    // JPEG files only: title, description, keywords ("a; b"), rating and
+    // position into the file.
+    bool WritePhotoMetadata(ContentItem* item) override;
+    // The song's fields into its file's tags (the flag is not looked at);
+    // false, the file untouched, for a read-only node, a playing song or a
+    // file whose tags cannot be written. The album's cover in the library
+    // goes in; without one the file keeps its picture.
+    bool WriteSongInfo(ContentItem* item, bool intoFile) override;
+    // The side file (VideoSideFile) when there is one of ours, else the media.
+    bool ReadVideoInfo(ContentItem* item) override;
+    // The side file and thumbnail beside the video; false when nothing was
+    // written or a user's file of those names stands in the way.
+    bool WriteVideoInfo(ContentItem* item) override;
+    // The video, then its side files when they are ours; the video's result.
+    bool DeleteVideo(const wxString& path) override;
+    // The video's fields and a thumbnail (320 x 320 at most) from the media;
+    // false with the "blank_video_thumb.png" thumbnail when it cannot be
+    // opened.
+    bool ReadVideoFromMedia(ContentItem* item);
+
+    // Where an item of another node lands: the media type's default folder;
+    // songs go to "<artist>/<album>/<nn> <title>.<ext>" below the music
+    // folder (folders created). Never a file that is there already, but an
+    // existing target is returned as it is. Empty when the node has no
+    // folder for the media type.
+    wxString BuildTargetPath(ContentItem* item);
+    wxString GetTargetPath(ContentItem* item) override;
+    // Copies the item's file in and registers it; an identical file at the
+    // target is registered without copying, a different one is left and the
+    // copy takes the first free "<name><n>.<ext>". An item of this node made
+    // from a dropped file is registered under its own path. False when the
+    // item did not arrive.
+    bool TransferItem(ContentItem* item) override;
+    // Into the item's target album when it names one; true when it names none.
+    bool AddItemToAlbum(ContentItem* item);
 
 protected:
     // Marks the three lists loaded and starts the scan unless one of them was

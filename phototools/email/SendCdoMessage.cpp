@@ -33,6 +33,6 @@ bool SendCdoMessage(const wxString& recipient, const wxString& subject, const wx
     wxString error;
     if (platform::SendSmtpMessage(server, message, &error))
         return true;
-    wxLogMessage(wxS("Mail through %s was not sent: %s"), provider.description, error);
+    wxLogDebug(wxS("Mail through %s was not sent: %s"), provider.description, error);
     return false;
 }

@@ -945,6 +945,7 @@ def draw_pictures():
         tile(f"Genres/{image}.png", colour, "note", caption)
     tile("genre_default.png", "#7b8794", "note", "")
     tile("blank_album.png", "#8896a6", "album", "")
+    tile("blank_video_thumb.png", "#6f7f91", "film", "")
     tile("artist_default.png", "#7d8ea3", "person", "")
 
     # Application icon, top-bar logo and splash share one mark.

@@ -107,6 +107,13 @@ wxString SourceDir()
     return EnvOr("ZM_SOURCE_DIR", wxGetCwd());
 }
 
+wxString ShellQuote(const wxString& text)
+{
+    wxString quoted = text;
+    quoted.Replace(wxS("'"), wxS("'\\''"));
+    return wxS("'") + quoted + wxS("'");
+}
+
 int RunShell(const wxString& command)
 {
     const int status = std::system(command.utf8_str());

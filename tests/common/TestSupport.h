@@ -16,6 +16,8 @@ wxString FixturePath(const wxString& name);
 wxString RuntimeDir();
 wxString SourceDir();
 
+// The text as one single-quoted word of a shell command line.
+wxString ShellQuote(const wxString& text);
 // Runs a shell command line; returns its exit status.
 int RunShell(const wxString& command);
 // Runs a shell command line and returns what it printed on standard output,

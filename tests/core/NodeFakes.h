@@ -134,13 +134,13 @@ public:
             return -1;
         return static_cast<int>(std::fread(buffer, 1, size, static_cast<FILE*>(handle)));
     }
-    int GetFileSize(const wxString& path) override
+    std::int64_t GetFileSize(const wxString& path) override
     {
         FILE* file = std::fopen(path.fn_str(), "rb");
         if (!file)
             return -1;
         std::fseek(file, 0, SEEK_END);
-        const int size = static_cast<int>(std::ftell(file));
+        const std::int64_t size = std::ftell(file);
         std::fclose(file);
         return size;
     }

@@ -152,7 +152,7 @@ TEST(NodeCopy, WithoutMakeUniqueTheTargetIsReplacedWhenTheCopyIsComplete)
     wxString itemTarget = s.dir.File("item.mp3");
     ASSERT_TRUE(s.target->CopyItemToFile(&item, itemTarget));
     EXPECT_EQ(ReadBytes(itemTarget), song);
-    EXPECT_EQ(item.GetFileSize(), static_cast<int>(song.size()));
+    EXPECT_EQ(item.GetFileSize(), static_cast<std::int64_t>(song.size()));
 }
 
 TEST(NodeCopy, FailuresLeaveNothingBehind)
@@ -186,6 +186,23 @@ TEST(NodeCopy, FailuresLeaveNothingBehind)
     EXPECT_EQ(ReadBytes(existing), "kept");
     EXPECT_EQ(FolderContents(s.dir.Path()), (std::vector<wxString>{"photo.jpg", "source.jpg"}));
     EXPECT_EQ(s.source->closed, 3);
+
+    // A stream that ends before the size known for it (a card pulled out).
+    s.source->beforeRead = nullptr;
+    s.source->failReads = false;
+    for (bool makeUnique : {false, true}) {
+        target = existing;
+        EXPECT_FALSE(s.target->CopyFromNode(s.source, source, 250001, target, makeUnique)) << makeUnique;
+    }
+    EXPECT_EQ(ReadBytes(existing), "kept");
+    EXPECT_EQ(FolderContents(s.dir.Path()), (std::vector<wxString>{"photo.jpg", "source.jpg"}));
+
+    // Past 2 GiB the size does not wrap: a copy is not cut short at a wrapped length.
+    target = s.dir.File("whole.jpg");
+    EXPECT_FALSE(s.target->CopyFromNode(s.source, source, (std::int64_t(1) << 32) + 1000, target, true));
+    target = s.dir.File("part.jpg");
+    ASSERT_TRUE(s.target->CopyFromNode(s.source, source, 1000, target, true));
+    EXPECT_EQ(ReadBytes(target).size(), 1000u) << "copies stop at a known size";
 }
 
 TEST(NodeTransfer, OneTransferAtATimeAndItsEndIsPosted)

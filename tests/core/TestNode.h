@@ -17,7 +17,7 @@
 class TestNode : public ZoltNode
 {
 public:
-    int GetFileSize(const wxString& path) override
+    std::int64_t GetFileSize(const wxString& path) override
     {
         Note("GetFileSize");
         return fileSize;
@@ -87,7 +87,7 @@ public:
     bool detailsRead = true;
     bool needsReload = true;
     bool canSaveTags = true;
-    int fileSize = 1234;
+    std::int64_t fileSize = 1234;
     wxString localFile;
     // Runs on the loading thread before each thumbnail load.
     std::function<void(ContentItem*)> beforeThumbnail;

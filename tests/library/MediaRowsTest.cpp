@@ -4,7 +4,6 @@
 #include "tests/library/MediaRows.h"
 #include "tests/library/TablesFixture.h"
 
-#include <climits>
 #include <memory>
 
 namespace {
@@ -38,7 +37,7 @@ TYPED_TEST(MediaRows, SmallFilesKeepTheirEditsAndFilesPast2GiBTheirLength)
               wxS("Edited|5000\nEdited|3221225472"));
     typename Rows::Item read;
     ASSERT_TRUE(Rows::GetByPath(table, large, &read, true));
-    EXPECT_EQ(read.GetFileSize(), INT_MAX);
+    EXPECT_EQ(read.GetFileSize(), std::int64_t(3) << 30);
 
     typename Rows::Item missing(this->m_media.File(this->Name(wxS("missing"))));
     EXPECT_FALSE(Rows::Update(table, &missing));

@@ -23,12 +23,6 @@ protected:
     {
         return CaptureShell(wxString::Format("sqlite3 %s %s", ShellQuote(m_library.GetUserPath()), ShellQuote(query)));
     }
-    static wxString ShellQuote(const wxString& text)
-    {
-        wxString quoted = text;
-        quoted.Replace(wxS("'"), wxS("'\\''"));
-        return wxS("'") + quoted + wxS("'");
-    }
     // A JPEG of about the given size (noise compresses badly), with the
     // photo's own date when one is given.
     wxString MakeJpeg(const wxString& name, int side, const wxString& dateTaken = wxString())

@@ -21,7 +21,7 @@ protected:
     {
         EXPECT_EQ(test::RunShell(wxString::Format("ffmpeg -nostdin -loglevel error -i %s -frames:v 1 -s 100x75 "
                                             "-f rawvideo -pix_fmt rgb24 %s",
-                                            ShellQuote(test::FixturePath(wxS("video.mp4"))), ShellQuote(rawPath))),
+                                            test::ShellQuote(test::FixturePath(wxS("video.mp4"))), test::ShellQuote(rawPath))),
                   0);
         wxFFile file(rawPath, "rb");
         wxImage image(100, 75, false);
@@ -44,7 +44,7 @@ TEST_F(VideoTable, ThumbnailIsStoredAsRawPixelsAndReadBackUnchanged)
     EXPECT_EQ(Cli(wxString::Format("SELECT TNWidth, TNHeight, length(Thumbnail), writefile('%s', Thumbnail) FROM VIDEOS",
                                    stored)),
               wxS("100|75|22500|22500"));
-    EXPECT_EQ(test::RunShell(wxString::Format("cmp -s %s %s", ShellQuote(raw), ShellQuote(stored))), 0);
+    EXPECT_EQ(test::RunShell(wxString::Format("cmp -s %s %s", test::ShellQuote(raw), test::ShellQuote(stored))), 0);
 
     CIVideo read;
     ASSERT_TRUE(videos.GetVideoByPath(path, &read, true));

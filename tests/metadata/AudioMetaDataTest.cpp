@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -331,6 +334,45 @@ TEST(AudioMetaData, ProtectionByFormat)
     const wxString locked = dir.File("locked.wma");
     ASSERT_TRUE(test::WriteBytes(locked, wma));
     EXPECT_TRUE(AudioMetaData::IsProtected(locked.wc_str()));
+}
+
+// A song read, as the library's import makes it: every getter, the picture
+// and the audio properties. Run by SongReadOpensItsFileOnce in a child
+// process under strace; skipped in a normal run.
+TEST(AudioMetaData, ReadOfTheFileNamedByTheEnvironment)
+{
+    wxString path;
+    if (!wxGetEnv("ZM_SONG_READ", &path))
+        GTEST_SKIP() << "run by SongReadOpensItsFileOnce";
+    AudioMetaData song(path.wc_str());
+    ASSERT_TRUE(song.Read(true));
+    for (auto get : {&AudioMetaData::GetAlbumArtist, &AudioMetaData::GetAlbum, &AudioMetaData::GetTitle,
+                     &AudioMetaData::GetArtist, &AudioMetaData::GetComposer, &AudioMetaData::GetGenre,
+                     &AudioMetaData::GetYear, &AudioMetaData::GetComment})
+        (song.*get)();
+    song.GetTrackNumber();
+    song.GetBitrate();
+    song.GetDuration();
+    if (song.HasAlbumArt()) {
+        EXPECT_NE(nullptr, song.GetAlbumArt());
+    }
+}
+
+TEST(AudioMetaData, SongReadOpensItsFileOnce)
+{
+    // Detection, tags, picture and audio properties share one open of the file.
+    test::TempDir dir;
+    const wxString self = wxString::Format("/proc/%d/exe", int(getpid()));
+    for (const char* name : {"song_id3v23.mp3", "song_vbr.mp3", "song_id3v1.mp3", "song_tagged.flac",
+                             "song_tagged.ogg", "song_tagged.m4a", "song_plain.m4a", "song_cover.wma", "song.wav"}) {
+        const wxString path = media::Made(name);
+        const wxString trace = dir.File("trace.txt");
+        const int status = test::RunShell("ZM_SONG_READ=" + test::Quoted(path) + " strace -f -e trace=openat -o " +
+                                          test::Quoted(trace) + " " + self +
+                                          " --gtest_filter=AudioMetaData.ReadOfTheFileNamedByTheEnvironment > /dev/null");
+        EXPECT_EQ(0, status) << name;
+        EXPECT_EQ("1", test::CaptureShell("grep -cF " + test::Quoted(path) + " " + test::Quoted(trace))) << name;
+    }
 }
 
 } // namespace

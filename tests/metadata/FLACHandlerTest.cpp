@@ -238,9 +238,10 @@ TEST(FlacRead, GettersAndStreamInfoMatchMetaflac)
         EXPECT_EQ(std::atol(Metaflac("--show-channels", path).c_str()), file.GetChannels());
         EXPECT_EQ(std::atol(Metaflac("--show-bps", path).c_str()), file.GetBitsPerSample());
         EXPECT_EQ(samples / rate, file.GetDuration());
-        if (samples / rate) {
-            EXPECT_EQ(long(test::ReadBytes(path).size() * 8 / size_t(samples / rate)), file.GetBitrate());
-        }
+        // The audio bytes over the exact length, as mutagen counts them.
+        const wxString bitrate = media::Python("from mutagen.flac import FLAC; import sys; "
+                                               "print(FLAC(sys.argv[1]).info.bitrate)", path);
+        EXPECT_NEAR(std::atol(bitrate.utf8_str()), file.GetBitrate(), 1);
 
         const Bytes picture = ExportedPicture(path, dir);
         EXPECT_EQ(picture, PictureBytes(file.GetAlbumArt()));

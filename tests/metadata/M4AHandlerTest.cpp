@@ -602,7 +602,7 @@ TEST(M4AProtection, DrmsSampleEntry)
     EXPECT_FALSE(M4AHandler(dir.File("missing.m4a").wc_str()).IsProtected());
 }
 
-TEST(M4AMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
+TEST(M4AMalformed, DamagedCopiesReadWhatTheyCanAndSavesAddNoDamage)
 {
     test::TempDir dir;
     const Bytes good = test::ReadBytes(media::Made("atomic.m4a"));
@@ -619,39 +619,67 @@ TEST(M4AMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
         return bytes;
     };
     const size_t ilst = text.find("ilst");
-    const std::vector<std::pair<std::string, Bytes>> damaged = {
-        {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2)},
-        {"cut inside moov", Bytes(good.begin(), good.begin() + moov + moovSize / 2)},
-        {"last byte gone", Bytes(good.begin(), good.end() - 1)},
-        {"moov size 0", withSize("moov", 0, 0)},
-        {"moov size 1", withSize("moov", 0, 1)},
-        {"moov size 7", withSize("moov", 0, 7)},
-        {"moov runs past the file", withSize("moov", 0, uint32_t(good.size()))},
-        {"trak size 4", withSize("trak", 0, 4)},
-        {"trak past moov", withSize("trak", 0, moovSize)},
-        {"udta past moov", withSize("udta", 0, moovSize)},
-        {"item size 0", withSize("trkn", ilst, 0)},
-        {"item past ilst", withSize("trkn", ilst, 100000)},
-        {"data atom of 8 bytes", withSize("data", ilst, 8)},
+    // What happens to a damaged copy: it does not read; it reads but a save
+    // would have to write into the damage; or the damage lies where a save
+    // copies bytes as they are (or skips an item), so it reads and saves.
+    enum Outcome { kNoRead, kReadOnly, kReadAndSave };
+    const struct
+    {
+        std::string name;
+        Bytes bytes;
+        Outcome outcome;
+    } damaged[] = {
+        {"cut inside moov", Bytes(good.begin(), good.begin() + moov + moovSize / 2), kNoRead},
+        {"moov size 0", withSize("moov", 0, 0), kNoRead},
+        {"moov size 1", withSize("moov", 0, 1), kNoRead},
+        {"moov size 7", withSize("moov", 0, 7), kNoRead},
+        {"moov runs past the file", withSize("moov", 0, uint32_t(good.size())), kNoRead},
+        {"trak size 4", withSize("trak", 0, 4), kNoRead},
+        {"trak past moov", withSize("trak", 0, moovSize), kNoRead},
+        {"udta past moov", withSize("udta", 0, moovSize), kNoRead},
+        {"item size 0", withSize("trkn", ilst, 0), kReadOnly},
+        {"item past ilst", withSize("trkn", ilst, 100000), kReadOnly},
+        {"data atom of 8 bytes", withSize("data", ilst, 8), kReadAndSave},
         {"stsz count too large", [&] {
              Bytes bytes = good;
              const size_t at = text.find("stsz") + 12;
              bytes[at] = 0x7F;
              return bytes;
-         }()},
-        {"mdat past the end", withSize("mdat", 0, 0x7FFFFFFF)},
+         }(), kReadAndSave},
+        {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2), kReadAndSave},
+        {"last byte gone", Bytes(good.begin(), good.end() - 1), kReadAndSave},
+        {"mdat past the end", withSize("mdat", 0, 0x7FFFFFFF), kReadAndSave},
     };
     for (const auto& damage : damaged) {
         const wxString path = dir.File("damaged.m4a");
-        ASSERT_TRUE(test::WriteBytes(path, damage.second));
+        ASSERT_TRUE(test::WriteBytes(path, damage.bytes));
         M4AHandler file(path.wc_str());
-        EXPECT_FALSE(file.Read(true)) << damage.first;
-        file.SetTitle(L"Never written");
-        EXPECT_FALSE(file.Save(nullptr)) << damage.first;
-        EXPECT_EQ(damage.second, test::ReadBytes(path)) << damage.first;
+        EXPECT_EQ(damage.outcome != kNoRead, file.Read(true)) << damage.name;
+        if (damage.outcome != kNoRead) {
+            EXPECT_EQ(3, file.GetDuration()) << damage.name;
+        }
+        if (damage.outcome == kReadAndSave) {
+            file.GetTitle();
+            EXPECT_EQ("Atomic Title", media::Utf8(file.GetValueBuffer().Data())) << damage.name;
+        }
+        file.SetTitle(L"Written");
+        EXPECT_EQ(damage.outcome == kReadAndSave, file.Save(nullptr)) << damage.name;
+        if (damage.outcome == kReadAndSave) {
+            // Only the moov changed: what follows it is the same, damage included.
+            const Bytes saved = test::ReadBytes(path);
+            EXPECT_EQ(Bytes(damage.bytes.begin() + long(moov + moovSize), damage.bytes.end()),
+                      Bytes(saved.end() - long(damage.bytes.size() - moov - moovSize), saved.end()))
+                << damage.name;
+            M4AHandler again(path.wc_str());
+            ASSERT_TRUE(again.Read(true)) << damage.name;
+            again.GetTitle();
+            EXPECT_EQ("Written", media::Utf8(again.GetValueBuffer().Data())) << damage.name;
+        } else {
+            EXPECT_EQ(damage.bytes, test::ReadBytes(path)) << damage.name;
+        }
         wxArrayString left;
         wxDir::GetAllFiles(dir.Path(), &left);
-        EXPECT_EQ(1u, left.size()) << damage.first;
+        EXPECT_EQ(1u, left.size()) << damage.name;
     }
 }
 

@@ -83,18 +83,15 @@ void ExpectMatchesMid3v2(const wxString& path, bool v1Only = false)
     EXPECT_EQ(Expected(tags, {"TALB"}), Answer(file, &MultiMediaFile::GetAlbum)) << path;
     EXPECT_EQ(Expected(tags, {"TYER", "TDRC"}), Answer(file, &MultiMediaFile::GetYear)) << path;
     EXPECT_EQ(Expected(tags, {"COMM"}), Answer(file, &MultiMediaFile::GetComment)) << path;
-    if (v1Only) {
-        // mutagen also turns the ID3v1 genre and track bytes into frames; they are not read here.
-        EXPECT_EQ("(absent)", Answer(file, &MultiMediaFile::GetGenre)) << path;
-        EXPECT_EQ(0, file.GetTrackNumber()) << path;
+    // mutagen turns the ID3v1 genre and track bytes into frames too.
+    EXPECT_EQ(Expected(tags, {"TCON"}), Answer(file, &MultiMediaFile::GetGenre)) << path;
+    EXPECT_EQ(std::atoi(Expected(tags, {"TRCK"}).c_str()), file.GetTrackNumber()) << path;
+    if (v1Only)
         return;
-    }
     EXPECT_EQ(Expected(tags, {"TPE2"}), Answer(file, &MultiMediaFile::GetAlbumArtist)) << path;
     EXPECT_EQ(Expected(tags, {"TCOM"}), Answer(file, &MultiMediaFile::GetComposer)) << path;
-    EXPECT_EQ(Expected(tags, {"TCON"}), Answer(file, &MultiMediaFile::GetGenre)) << path;
     EXPECT_EQ(Expected(tags, {"TCOP"}), Answer(file, &MultiMediaFile::GetCopyright)) << path;
     EXPECT_EQ(Expected(tags, {"TPUB"}), Answer(file, &MultiMediaFile::GetPublisher)) << path;
-    EXPECT_EQ(std::atoi(Expected(tags, {"TRCK"}).c_str()), file.GetTrackNumber()) << path;
 }
 
 TEST(MP3Read, GettersMatchMid3v2)
@@ -525,7 +522,7 @@ TEST(MP3Write, Id3v1BecomesId3v23)
     std::vector<std::string> ids;
     for (const RawFrame& frame : frames)
         ids.push_back(frame.id);
-    EXPECT_EQ((std::vector<std::string>{"COMM", "TALB", "TIT2", "TPE1", "TYER"}), ids);
+    EXPECT_EQ((std::vector<std::string>{"COMM", "TALB", "TIT2", "TPE1", "TYER", "TRCK", "TCON"}), ids);
     const size_t audio = 10 + SyncsafeDecode(media::BE32(saved, 6));
     EXPECT_EQ(Slice(old, 0, old.size() - 128), Slice(saved, audio)); // the ID3v1 tag is gone, the audio whole
 

@@ -169,7 +169,7 @@ TEST_F(MediaDecoderTest, AudioOnlyFilesOpenNoVideo)
         EXPECT_EQ(2, decoder.GetChannels());
         EXPECT_EQ(44100, decoder.GetSampleRate());
         EXPECT_EQ(3, decoder.GetDuration());
-        EXPECT_EQ(wxFileName::GetSize(test::FixturePath(name)).GetLo(), unsigned(decoder.GetFileSize()));
+        EXPECT_EQ(wxFileName::GetSize(test::FixturePath(name)).GetValue(), decoder.GetFileSize());
         wxImage image;
         EXPECT_FALSE(decoder.GetVideoFrame(image, -1, true));
         EXPECT_FALSE(image.IsOk());

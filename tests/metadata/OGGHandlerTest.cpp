@@ -387,10 +387,9 @@ TEST_F(OggSave, CoverIsReplacedAndRemoved)
     EXPECT_EQ("", OgginfoProblems(path));
 }
 
-TEST_F(OggSave, CoverTooLargeForOnePageIsRefused)
+TEST_F(OggSave, CoverOverSeveralPagesRenumbersTheLaterOnes)
 {
     const wxString path = media::CopyTo(dir, "song_plain.ogg");
-    const Bytes original = test::ReadBytes(path);
     OGGHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
 
@@ -402,25 +401,29 @@ TEST_F(OggSave, CoverTooLargeForOnePageIsRefused)
     ASSERT_TRUE(test::WriteBytes(hugeFile, huge));
     EXPECT_FALSE(file.SetAlbumArtFromFile(hugeFile.wc_str()));
 
-    // 50000 bytes pass the setter, but their base64 text overflows the page.
+    // 50000 bytes: their base64 text needs a second page, and every later page a new number.
+    const size_t pagesBefore = Pages(path).size();
     const Bytes large = RandomBytes(50000, 2);
-    ASSERT_TRUE(file.SetAlbumArt(large.data(), uint32_t(large.size()), kImageJpeg));
-    file.SetTitle(L"Never written");
-    EXPECT_FALSE(file.Save(nullptr));
-    EXPECT_EQ(original, test::ReadBytes(path));
-    EXPECT_EQ(2u, FilesIn(dir)); // the file and huge.jpg
-
-    // The handler is unharmed: a picture that fits is saved with the pending title.
-    const Bytes fits = RandomBytes(40000, 3);
-    ASSERT_TRUE(file.SetAlbumArt(fits.data(), uint32_t(fits.size()), kImageGif));
+    ASSERT_TRUE(file.SetAlbumArt(large.data(), uint32_t(large.size()), kImageGif));
+    file.SetTitle(L"Over two pages");
     ASSERT_TRUE(file.Save(nullptr));
     EXPECT_EQ("", OgginfoProblems(path));
+    EXPECT_EQ(pagesBefore + 1, Pages(path).size());
     OGGHandler again(path.wc_str());
     ASSERT_TRUE(again.Read(true));
-    EXPECT_EQ(fits, PictureBytes(again.GetAlbumArt()));
+    EXPECT_EQ(large, PictureBytes(again.GetAlbumArt()));
     EXPECT_EQ("image/gif", Mime(again.GetAlbumArt()));
     again.GetTitle();
-    EXPECT_EQ("Never written", media::Utf8(again.GetValueBuffer().Data()));
+    EXPECT_EQ("Over two pages", media::Utf8(again.GetValueBuffer().Data()));
+    EXPECT_EQ(file.GetDuration(), again.GetDuration());
+
+    // Back to one page: the audio pages are as they were, numbers and checksums included.
+    again.SetAlbumArtFromFile(nullptr);
+    ASSERT_TRUE(again.Save(nullptr));
+    EXPECT_EQ("", OgginfoProblems(path));
+    const std::vector<Page> before = Pages(media::Made("song_plain.ogg")), after = Pages(path);
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_EQ(std::vector<Page>(before.begin() + 2, before.end()), std::vector<Page>(after.begin() + 2, after.end()));
 }
 
 TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
@@ -438,16 +441,6 @@ TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
             Reseal(bytes, second);
         return bytes;
     };
-    Bytes badChecksum = good;
-    badChecksum[second + 22] ^= 1;
-
-    // A comment header that goes on over two pages, as the real tool writes it.
-    const wxString spanning = media::CopyTo(dir, "song_tagged.ogg", "spanning.ogg");
-    AppendComments(spanning, {"COVERART=" + Base64(RandomBytes(60000, 4), dir)});
-    const Bytes twoPages = test::ReadBytes(spanning);
-    ASSERT_EQ(11u, Comments(spanning).size());
-    wxRemoveFile(spanning);
-    wxRemoveFile(dir.File("bytes.bin"));
 
     const std::vector<std::pair<std::string, Bytes>> damaged = {
         {"empty", Bytes()},
@@ -457,13 +450,11 @@ TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
         {"second capture pattern broken", with(second, {'X'})},
         {"second page of another stream", with(second + 14, {0x55})},
         {"second page continues a packet", with(second + 5, {1})},
-        {"comment page checksum wrong", badChecksum},
         {"not a comment header", with(packet, {5})},
         {"vendor length past the packet", with(packet + 7, {0xFF, 0xFF, 0xFF, 0x7F})},
         {"comment count past the packet", with(packet + 11 + vendor, {0, 0, 0, 0x10})},
         {"entry length past the packet", with(packet + 15 + vendor, {0x00, 0xFF, 0xFF, 0xFF})},
         {"not a Vorbis stream", with(28, {'o', 'p', 'u', 's'})},
-        {"comment header over two pages", twoPages},
     };
     for (const auto& damage : damaged) {
         const wxString path = dir.File("damaged.ogg");

@@ -532,7 +532,7 @@ TEST(WMASave, SettersWriteTheirAttributes)
     WMAHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     file.SetAlbumArtist(L"Compilers");
-    file.SetArtist(L"New Artist"); // also the album artist
+    file.SetArtist(L"New Artist"); // not the album artist, which differs from the old artist
     file.SetComment(L"New comment");
     file.SetComposer(L"New Composer");
     file.SetGenre(L"Blues");
@@ -546,7 +546,7 @@ TEST(WMASave, SettersWriteTheirAttributes)
     const auto attributes = Attributes(path);
     const std::pair<const char*, const char*> expected[] = {
         {"WM/Author", "Unicode:New Artist"},
-        {"WM/AlbumArtist", "Unicode:New Artist"},
+        {"WM/AlbumArtist", "Unicode:Compilers"},
         {"WM/Description", "Unicode:New comment"},
         {"WM/Composer", "Unicode:New Composer"},
         {"WM/Genre", "Unicode:Blues"},

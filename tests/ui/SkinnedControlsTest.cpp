@@ -10,6 +10,7 @@
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLCheckBox.h"
 #include "ui/XMLChoice.h"
+#include "ui/XMLCombo.h"
 #include "ui/XMLRadioButton.h"
 #include "ui/XMLTextCtrl.h"
 #include "ui/wxTrnspStaticText.h"
@@ -148,6 +149,9 @@ TEST_F(SkinnedControlsGui, TextFieldsAndChoicesTakeTheEditFonts)
             EXPECT_EQ(choice->GetFont().GetPointSize(), c.size);
             EXPECT_EQ(choice->GetCount(), 2u);
         }
+        XMLCombo* combo = new XMLCombo(m_frame, wxID_ANY, wxS("one"), c.container, wxDefaultPosition, wxDefaultSize,
+                                       2, entries);
+        EXPECT_EQ(combo->GetFont().GetPointSize(), c.size);
     }
 }
 

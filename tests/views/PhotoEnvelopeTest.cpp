@@ -9,7 +9,7 @@
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
 #include "tests/core/NodeFakes.h"
-#include "tests/views/ViewFixture.h"
+#include "tests/views/PhotoLibraryFixture.h"
 #include "ui/DlgDBDeletePrompt.h"
 #include "views/PhotoEnvelope.h"
 #include "views/ThumbnailControl.h"
@@ -65,41 +65,14 @@ const char* const PHOTO_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Skin>
 )";
 
-class PhotoEnvelopeGui : public test::EnvelopeFixture
+class PhotoEnvelopeGui : public test::PhotoLibraryFixture
 {
 protected:
     void SetUp() override
     {
-        test::EnvelopeFixture::SetUp();
+        test::PhotoLibraryFixture::SetUp();
         ASSERT_TRUE(LoadSkin(wxString::FromUTF8(PHOTO_SKIN)));
-        m_envelope = new PhotoEnvelope(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 420));
-        m_envelope->Activate();
-    }
-    // What the code logs goes to the test's output, not to a box that would
-    // wait inside the prompt's modal run.
-    void TearDown() override { wxLog::SetActiveTarget(m_previousLog); }
-
-    // count JPEGs made by ImageMagick, each a different gradient, in the
-    // library; the library's photo list once its scan has read them.
-    ContentList* MakeLibrary(int count)
-    {
-        const wxString command = wxString::Format(
-            wxS("cd '%s' && for i in $(seq -w 1 %d); do convert -size 80x60 gradient:\"rgb($(expr $i \\* 8),90,30)\"-navy "
-                "-quality 85 photo$i.jpg || exit 1; done"),
-            m_media.Path(), count);
-        EXPECT_EQ(test::RunShell(command), 0) << command;
-        m_library = std::make_unique<NodeDB>();
-        m_library->SetName(wxS("My Computer"));
-        wxArrayString files;
-        wxDir::GetAllFiles(m_media.Path(), &files, wxS("*.jpg"));
-        files.Sort();
-        for (const wxString& file : files) {
-            EXPECT_NE(m_library->AddPhotoFile(file, false), nullptr) << file;
-            m_paths.push_back(file);
-        }
-        ContentList* list = m_library->LoadPhotos(m_envelope);
-        EXPECT_TRUE(test::PumpUntil([&] { return list->GetCount() == count && !m_library->IsLoading(); }));
-        return list;
+        MakeEnvelope();
     }
 
     // Answers the delete prompt once it runs: picks the radio (0 for none)
@@ -160,16 +133,7 @@ protected:
         return list;
     }
 
-    test::HomeSandbox m_sandbox;
-    ThreadRegistry m_threads;
-    test::TempDir m_media;
-    test::RecordingUserInterface m_ui;
-    std::unique_ptr<NodeDB> m_library;
-    std::vector<wxString> m_paths;
-    PhotoEnvelope* m_envelope = nullptr;
     wxTimer m_answer;
-    wxLogStderr m_log;
-    wxLog* m_previousLog = wxLog::SetActiveTarget(&m_log);
     int m_pick = 0;
     int m_button = wxID_OK;
 };

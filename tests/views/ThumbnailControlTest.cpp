@@ -7,6 +7,7 @@
 #include "tests/core/NodeFakes.h"
 #include "tests/views/ViewFixture.h"
 #include "views/ThumbnailControl.h"
+#include "ui/XMLBitmapButton.h"
 #include "views/TimeLineFilterControl.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,6 @@
 #include <memory>
 
 namespace {
-
-// A date choice that lets only the even list indices through.
-class EvenFilter : public TimeLineFilterControl
-{
-public:
-    using TimeLineFilterControl::TimeLineFilterControl;
-    bool Matches(const ContentItem* item) const override
-    {
-        return list->IndexOf(item) % 2 == 0;
-    }
-    ContentList* list = nullptr;
-};
 
 // A node whose loading state the test sets.
 class LoadingNode : public test::KindNode
@@ -180,8 +169,13 @@ TEST_F(ThumbnailControlGui, CtrlASelectsTheWholeListAlsoUnderADateFilter)
     ASSERT_TRUE(LoadSkin(SkinWithSizes(wxString())));
     MakeList(6);
     ThumbnailControl* view = MakeView(400);
-    auto* filter = new EvenFilter(m_frame, wxID_ANY);
-    filter->list = m_list.get();
+    // The even photos were taken in 2008, the odd ones in 2009.
+    for (int i = 0; i < 6; ++i)
+        static_cast<CIPhoto*>(m_list->GetItem(i))->SetDateTaken(wxDateTime(1 + i, wxDateTime::Mar, 2008 + i % 2));
+    auto* filter = new TimeLineFilterControl(m_frame, wxID_ANY);
+    filter->SetContentList(m_list.get());
+    wxCommandEvent year2008(wxEVT_BUTTON, TimeLineFilterControl::YEAR_ID_FIRST + 1);
+    filter->GetYears()[1]->button->GetEventHandler()->ProcessEvent(year2008);
     view->SetTimeLineFilter(filter);
     EXPECT_EQ(view->GetVisibleCount(), 3);
     EXPECT_EQ(view->PositionToIndex(2), 4);

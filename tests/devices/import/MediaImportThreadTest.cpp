@@ -27,12 +27,7 @@
 
 namespace {
 
-wxString ShellQuote(const wxString& text)
-{
-    wxString quoted = text;
-    quoted.Replace(wxS("'"), wxS("'\\''"));
-    return wxS("'") + quoted + wxS("'");
-}
+using test::ShellQuote;
 
 // The sink: one short word per event, in order of arrival ("S:Trip" for a
 // scanned folder's last component, "C" for counts, "R" for a refresh, "D"

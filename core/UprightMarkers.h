@@ -1,0 +1,11 @@
+#pragma once
+// Once a photo's pixels are turned, its segments must stop telling viewers to
+// turn it: an EXIF or XMP orientation becomes 1 (top, left), the EXIF pixel
+// sizes swap, and the EXIF thumbnail, which still shows the old turn, is
+// unlinked. Everything is edited in place, so every other byte of every
+// segment stays as it was. Damaged segments are left alone.
+
+#include "core/JPEGFile.h"
+
+// The segments of a JPEG file whose picture was turned by 90 degrees.
+void MakeMarkersUpright(JPEGMarkerList& markers);

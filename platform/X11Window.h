@@ -1,0 +1,24 @@
+#pragma once
+// Native X11 windows for the playback engines, which draw video into a window
+// they are given by its X id (libvlc, GStreamer's video sinks).
+//
+// Callers may rely on: PreferX11Display, called before the toolkit starts,
+// makes a Wayland session run the program through XWayland and leaves any
+// other session as it is. GetX11WindowId gives the X id of a window's own
+// drawing area, made a native X window if it was not one, or 0 when the
+// window is not realized or the display is not X11. A window gets a new X
+// window each time it is realized anew (a Reparent does that);
+// WatchX11WindowId calls back with the id at once when there is one, then
+// after every realization, for as long as the window lives. GUI thread.
+
+#include <functional>
+
+class wxWindow;
+
+namespace platform {
+
+void PreferX11Display();
+unsigned long GetX11WindowId(const wxWindow* window);
+void WatchX11WindowId(wxWindow* window, std::function<void(unsigned long xwindow)> onRealized);
+
+} // namespace platform

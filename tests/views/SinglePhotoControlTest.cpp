@@ -1,0 +1,379 @@
+// The single photo view in the photo envelope, over a disk node and the
+// library with JPEGs made by ImageMagick: opening a photo from the grid,
+// stepping with wrap-round, centring, zoom with the skin's slider (exact
+// actual size of a 12-megapixel photo), keys, and turning a photo through its
+// node, read back with identify and exiv2, also where the file cannot be
+// written.
+
+#include "devices/disk/NodeDisk.h"
+#include "tests/views/PhotoLibraryFixture.h"
+#include "ui/VDBitmapButton.h"
+#include "ui/VDSlider.h"
+#include "views/SinglePhotoControl.h"
+#include "views/ThumbnailControl.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <unistd.h>
+
+namespace {
+
+// The view tools as bitmap buttons (so that they latch) and the zoom slider
+// of the shipped skin's range.
+const char* const SINGLE_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Skin>
+  <PhotoEnvelope>
+    <Tools>
+      <Item Type="BITMAPBUTTON" ID="101" Toolbar="TOP" Graphic="tool.png"/>
+      <Item Type="BITMAPBUTTON" ID="102" Toolbar="TOP" Graphic="tool.png"/>
+    </Tools>
+  </PhotoEnvelope>
+  <ThumbnailControl>
+    <Sizes ThumbSize="100" BetweenThumbsMargin="8" ImageToFrameMargin="6"/>
+  </ThumbnailControl>
+  <SinglePhotoControl>
+    <BackgroundColor Red="0" Green="0" Blue="0"/>
+    <Tools>
+      <Item Type="BITMAPBUTTON" ID="119" Toolbar="TOP" Graphic="tool.png"/>
+      <Item Type="BITMAPBUTTON" ID="118" Toolbar="TOP" Graphic="tool.png"/>
+      <Item Type="BITMAPBUTTON" ID="106" Toolbar="TOP" Graphic="tool.png"/>
+      <Item Type="BITMAPBUTTON" ID="105" Toolbar="TOP" Graphic="tool.png"/>
+      <Item Type="SLIDER" ID="129" Toolbar="TOP" Graphic="track.png" ThumbGraphic="thumb.png"
+            Min="1" Max="300" LeftMargin="10" RightMargin="10"/>
+    </Tools>
+  </SinglePhotoControl>
+</Skin>
+)";
+
+class SinglePhotoGui : public test::PhotoLibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::PhotoLibraryFixture::SetUp();
+        ASSERT_TRUE(LoadSkin(wxString::FromUTF8(SINGLE_SKIN)));
+        WritePicture(wxS("tool.png"), 20 * 5, 20, *wxLIGHT_GREY);
+        WritePicture(wxS("track.png"), 120, 12, *wxLIGHT_GREY);
+        WritePicture(wxS("thumb.png"), 10, 12, *wxBLUE);
+        MakeEnvelope(wxSize(640, 480));
+        m_frame->SetClientSize(660, 500);
+        m_frame->Show();
+        m_single = m_envelope->GetSinglePhotoControl();
+    }
+
+    // The photos of the media folder through a disk node, shown in the grid.
+    ContentList* ShowDiskPhotos()
+    {
+        m_disk.SetRootPath(m_media.Path());
+        m_disk.SetName(wxS("Card"));
+        ContentList* list = m_disk.LoadPhotos(m_envelope);
+        EXPECT_TRUE(test::PumpUntil([&] { return !m_disk.IsLoading(); }));
+        m_envelope->SetContent(list);
+        PumpAll();
+        return list;
+    }
+
+    void Command(wxEventType type, int id)
+    {
+        wxCommandEvent command(type, id);
+        m_envelope->GetEventHandler()->ProcessEvent(command);
+        PumpAll();
+    }
+
+    void KeyUp(int code)
+    {
+        wxKeyEvent key(wxEVT_KEY_UP);
+        key.m_keyCode = code;
+        key.SetEventObject(m_single);
+        m_single->GetEventHandler()->ProcessEvent(key);
+        PumpAll();
+    }
+
+    VDSlider* Slider() const { return dynamic_cast<VDSlider*>(m_envelope->FindWindow(6128)); }
+
+    // What the view shows on screen.
+    wxImage Screen() const
+    {
+        const wxSize size = m_single->GetClientSize();
+        wxBitmap shot(size);
+        wxMemoryDC memory(shot);
+        wxClientDC client(m_single);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+        memory.SelectObject(wxNullBitmap);
+        return shot.ConvertToImage();
+    }
+
+    NodeDisk m_disk;
+    SinglePhotoControl* m_single = nullptr;
+};
+
+TEST_F(SinglePhotoGui, ADoubleClickOrTheSingleToolShowsThatPhotoAlone)
+{
+    MakePhotos(3);
+    ContentList* list = ShowDiskPhotos();
+    ASSERT_EQ(list->GetCount(), 3);
+    ThumbnailControl* grid = m_envelope->GetThumbnailControl();
+    ASSERT_TRUE(m_envelope->IsThumbnailViewActive());
+
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.m_x = grid->GetCellSize().x + 20;
+    click.m_y = 20;
+    click.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(click);
+    PumpAll();
+    EXPECT_TRUE(m_envelope->IsSingleViewActive());
+    EXPECT_TRUE(m_single->IsShown());
+    EXPECT_FALSE(grid->IsShown());
+    EXPECT_EQ(list->GetCurrent(), 1);
+    EXPECT_TRUE(static_cast<VDBitmapButton*>(m_envelope->FindWindow(6100))->IsSelected());
+    EXPECT_FALSE(static_cast<VDBitmapButton*>(m_envelope->FindWindow(6101))->IsSelected());
+    EXPECT_TRUE(m_single->GetStatusText().StartsWith(wxS("Card: ") + list->GetItem(1)->GetPath() + wxS(", 80x60, ")))
+        << m_single->GetStatusText();
+
+    Command(wxEVT_BUTTON, 6101);
+    EXPECT_TRUE(m_envelope->IsThumbnailViewActive());
+    list->SetCurrent(2);
+    Command(wxEVT_BUTTON, 6100);
+    EXPECT_TRUE(m_envelope->IsSingleViewActive());
+    EXPECT_TRUE(m_single->GetStatusText().Contains(list->GetItem(2)->GetPath()));
+}
+
+TEST_F(SinglePhotoGui, StepsWrapRoundByToolsAndKeys)
+{
+    MakePhotos(3);
+    ContentList* list = ShowDiskPhotos();
+    Command(wxEVT_BUTTON, 6100);
+    ASSERT_TRUE(m_envelope->IsSingleViewActive());
+    struct Step
+    {
+        int start;
+        int key;   // a key released, or 0 for the tool
+        int tool;
+        int shown;
+    };
+    const Step steps[] = {
+        {2, 0, SinglePhotoControl::ID_NEXT, 0},     {0, 0, SinglePhotoControl::ID_PREVIOUS, 2},
+        {1, 0, SinglePhotoControl::ID_NEXT, 2},     {2, WXK_RIGHT, 0, 0},
+        {0, WXK_LEFT, 0, 2},                        {-1, 0, SinglePhotoControl::ID_PREVIOUS, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.start << " " << step.key << " " << step.tool);
+        list->SetCurrent(step.start);
+        if (step.key)
+            KeyUp(step.key);
+        else
+            Command(wxEVT_BUTTON, step.tool);  // from the envelope's tool bar
+        EXPECT_EQ(list->GetCurrent(), step.shown);
+        EXPECT_TRUE(list->GetItem(step.shown)->IsSelected());
+        EXPECT_EQ(list->CountSelected(), 1);
+        EXPECT_TRUE(m_single->GetStatusText().Contains(list->GetItem(step.shown)->GetPath()));
+    }
+}
+
+TEST_F(SinglePhotoGui, ASmallPhotoIsCentredWithoutScrollBars)
+{
+    MakePhotos(1, wxS("200x100"));
+    ContentList* list = ShowDiskPhotos();
+    Command(wxEVT_BUTTON, 6100);
+    m_single->SetClientSize(400, 300);
+    m_single->Refresh();
+    PumpAll();
+    m_single->Update();
+    EXPECT_EQ(m_single->GetPictureRect(), wxRect(100, 100, 200, 100));
+    EXPECT_FALSE(m_single->HasScrollbars());
+    EXPECT_DOUBLE_EQ(m_single->GetZoom(), 1.0);
+    EXPECT_EQ(Slider()->GetMinimum(), 100) << "the fit zoom, at most 100";
+    EXPECT_TRUE(m_single->GetStatusText().EndsWith(wxS(", 100%")));
+    ASSERT_EQ(list->GetCount(), 1);
+
+    // Once painted: the picture at the middle, the background around it.
+    auto brightness = [](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+    };
+    wxImage screen;
+    EXPECT_TRUE(test::PumpUntil([&] {
+        screen = Screen();
+        return brightness(screen, 200, 150) > 60;
+    }));
+    EXPECT_EQ(brightness(screen, 50, 50), 0) << "background";
+}
+
+TEST_F(SinglePhotoGui, TwelveMegapixelsAtActualSizeAreOneHundredPercent)
+{
+    ContentList* list = MakeLibrary(1, wxS("4000x3000"));
+    m_envelope->SetContent(list);
+    PumpAll();
+    Command(wxEVT_BUTTON, 6100);
+    ASSERT_TRUE(m_envelope->IsSingleViewActive());
+    ASSERT_EQ(Slider()->GetMaximum(), 300);
+    EXPECT_FALSE(m_single->HasScrollbars());
+
+    Command(wxEVT_BUTTON, SinglePhotoControl::ID_ACTUAL_SIZE);
+    EXPECT_EQ(Slider()->GetValue(), 150);
+    EXPECT_DOUBLE_EQ(m_single->GetZoom(), 1.0);
+    EXPECT_TRUE(m_single->HasScrollbars());
+    const wxString size = wxFileName::GetHumanReadableSize(wxFileName::GetSize(m_paths[0]), wxString(), 1);
+    EXPECT_EQ(m_single->GetStatusText(),
+              wxString::Format(wxS("My Computer: %s, 4000x3000, %s, 100%%"), m_paths[0], size));
+    EXPECT_TRUE(static_cast<VDBitmapButton*>(m_envelope->FindWindow(SinglePhotoControl::ID_ACTUAL_SIZE))->IsSelected());
+
+    Command(wxEVT_BUTTON, SinglePhotoControl::ID_FIT);
+    EXPECT_FALSE(m_single->HasScrollbars());
+    EXPECT_LT(m_single->GetZoom(), 1.0);
+    const wxRect picture = m_single->GetPictureRect();
+    EXPECT_TRUE(wxRect(m_single->GetClientSize()).Contains(picture)) << picture.width << "x" << picture.height;
+    EXPECT_GE(std::max(picture.width * 100 / m_single->GetClientSize().x,
+                       picture.height * 100 / m_single->GetClientSize().y),
+              98)
+        << "the photo fills the window in one direction";
+    EXPECT_TRUE(static_cast<VDBitmapButton*>(m_envelope->FindWindow(SinglePhotoControl::ID_FIT))->IsSelected());
+}
+
+TEST_F(SinglePhotoGui, KeysZoomAndDeleteThroughTheEnvelope)
+{
+    MakePhotos(2, wxS("1600x1200"));
+    ContentList* list = ShowDiskPhotos();
+    Command(wxEVT_BUTTON, 6100);
+    VDSlider* slider = Slider();
+    const int step = std::max(1, slider->GetValuePerPixel());
+    ASSERT_GT(slider->GetValuePerPixel(), 0);
+    const int fit = slider->GetValue();
+    KeyUp(WXK_UP);
+    EXPECT_EQ(slider->GetValue(), fit + step);
+    EXPECT_DOUBLE_EQ(m_single->GetZoom(), (fit + step) / 100.0);
+    KeyUp(WXK_DOWN);
+    KeyUp(WXK_DOWN);
+    EXPECT_EQ(slider->GetValue(), fit) << "never below the fit zoom";
+
+    list->GetItem(0)->SetSelected(true);
+    m_ui.messageReply = wxNO;
+    KeyUp(WXK_DELETE);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Confirm delete"));
+    EXPECT_EQ(list->GetCount(), 2);
+}
+
+TEST_F(SinglePhotoGui, WithoutASliderTheViewKeepsItsOwnZoomRange)
+{
+    MakePhotos(1, wxS("1600x1200"));
+    ContentList* list = ShowDiskPhotos();
+    list->SetCurrent(0);
+    // A view whose skin container has no tools.
+    auto* view = new SinglePhotoControl(m_frame, wxID_ANY, wxDefaultPosition, wxSize(400, 300), wxVSCROLL,
+                                        wxS("NoSuchContainer"));
+    view->SetClientSize(400, 300);
+    view->SetContentList(list);
+    view->Activate();
+    EXPECT_EQ(view->GetZoomMaximum(), 100);
+    EXPECT_EQ(view->GetZoomValue(), 25) << "fit";
+    EXPECT_EQ(view->GetZoomMinimum(), 25);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), 0.25);
+
+    view->ShowActualSize();
+    EXPECT_EQ(view->GetZoomValue(), 100);
+    EXPECT_DOUBLE_EQ(view->GetZoom(), 1.0);
+    EXPECT_TRUE(view->HasScrollbars());
+
+    struct KeyStep
+    {
+        int key;
+        int value;
+    };
+    view->FitToWindow();
+    for (const KeyStep& step : {KeyStep{WXK_UP, 26}, KeyStep{WXK_UP, 27}, KeyStep{WXK_DOWN, 26},
+                                KeyStep{WXK_DOWN, 25}, KeyStep{WXK_DOWN, 25}}) {
+        wxKeyEvent key(wxEVT_KEY_UP);
+        key.m_keyCode = step.key;
+        view->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(view->GetZoomValue(), step.value);
+        EXPECT_DOUBLE_EQ(view->GetZoom(), step.value / 100.0);
+    }
+    view->Destroy();
+}
+
+// Makes a folder unwritable for the test's lifetime, also for root.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const wxString& path) : m_path(path)
+    {
+        test::RunShell(wxString::Format(wxS("chmod a-w '%s'"), path));
+        if (geteuid() == 0) {
+            EXPECT_EQ(test::RunShell(wxString::Format(wxS("chattr +i '%s'"), path)), 0);
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (geteuid() == 0)
+            test::RunShell(wxString::Format(wxS("chattr -i '%s'"), m_path));
+        test::RunShell(wxString::Format(wxS("chmod u+w '%s'"), m_path));
+    }
+
+private:
+    wxString m_path;
+};
+
+wxString Exiv2Value(const wxString& path, const wxString& key)
+{
+    return test::CaptureShell(wxString::Format(wxS("exiv2 -q -Pv -K %s '%s' 2>/dev/null"), key, path));
+}
+
+std::string ReadBytes(const wxString& path)
+{
+    wxFFile file(path, wxS("rb"));
+    std::string bytes(static_cast<size_t>(file.Length()), '\0');
+    file.Read(&bytes[0], bytes.size());
+    return bytes;
+}
+
+TEST_F(SinglePhotoGui, RotateRightSavesTheLibraryPhotoThroughItsNode)
+{
+    MakePhotos(1, wxS("400x300"), {wxS("2009:05:01 10:00:00")});
+    const wxString path = m_media.File(wxS("photo0001.jpg"));
+    ASSERT_EQ(test::RunShell(wxString::Format(
+                  wxS("exiv2 -M'set Exif.Image.Orientation 6' -M'set Iptc.Application2.Keywords beach' "
+                      "-M'set Xmp.dc.title lang=\"x-default\" Sea' '%s'"),
+                  path)),
+              0);
+    ContentList* list = LoadLibrary();
+    m_envelope->SetContent(list);
+    PumpAll();
+    Command(wxEVT_BUTTON, 6100);
+    auto* photo = static_cast<CIPhoto*>(list->GetItem(0));
+    ASSERT_TRUE(photo->LoadThumbnail(320, 320));
+    ASSERT_EQ(photo->GetThumbnail()->GetSize(), wxSize(320, 240));
+
+    {
+        SCOPED_TRACE("a folder that cannot be written");
+        const std::string before = ReadBytes(path);
+        {
+            ReadOnlyFolder readOnly(m_media.Path());
+            Command(wxEVT_MENU, SinglePhotoControl::ID_ROTATE_RIGHT);  // through the envelope's menu
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].caption, wxS("Rotate"));
+        ASSERT_NE(m_single->GetFullImage(), nullptr);
+        EXPECT_EQ(m_single->GetFullImage()->GetSize(), wxSize(400, 300)) << "the view keeps the photo";
+        EXPECT_FALSE(m_single->GetPictureRect().IsEmpty());
+        EXPECT_TRUE(m_single->GetStatusText().Contains(wxS(", 400x300, ")));
+    }
+
+    Command(wxEVT_MENU, SinglePhotoControl::ID_ROTATE_RIGHT);
+    EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("identify -format '%%w %%h' '%s'"), path)), wxS("300 400"));
+    EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.DateTimeOriginal")), wxS("2009:05:01 10:00:00"));
+    EXPECT_EQ(Exiv2Value(path, wxS("Exif.Image.Orientation")), wxS("1"));
+    EXPECT_EQ(Exiv2Value(path, wxS("Iptc.Application2.Keywords")), wxS("beach"));
+    EXPECT_EQ(Exiv2Value(path, wxS("Xmp.dc.title")), wxS("lang=\"x-default\" Sea"));
+    ASSERT_NE(photo->GetThumbnail(), nullptr);
+    EXPECT_EQ(photo->GetThumbnail()->GetSize(), wxSize(240, 320)) << "the thumbnail is loaded again";
+    EXPECT_TRUE(m_single->GetStatusText().Contains(wxS(", 300x400, ")));
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// One libvlc media player on the shared VLCInstance. Every operation runs on
+// the GUI thread; libvlc calls the attached event callback on its own threads.
+// After a failed libvlc call that left a message, the error hook, when set,
+// receives it. When libvlc could not make the instance or the player, no
+// call reaches libvlc: operations answer false, 0 or libvlc's stopped state.
+
+#include <cstdint>
+#include <vector>
+
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+struct libvlc_media_t;
+struct libvlc_event_manager_t;
+struct libvlc_event_t;
+
+class VLCPlayer
+{
+public:
+    typedef void (*ErrorHook)(const char* message);
+    typedef void (*EventCallback)(const libvlc_event_t* event, void* userData);
+
+    VLCPlayer();
+    ~VLCPlayer();
+    VLCPlayer(const VLCPlayer&) = delete;
+    VLCPlayer& operator=(const VLCPlayer&) = delete;
+
+    libvlc_instance_t* GetInstance() const { return m_instance; }
+
+    // Video goes into this X window; 0 takes it back.
+    bool SetWindow(unsigned long xwindow);
+    // Callbacks stay attached until the player dies.
+    bool AttachEvent(EventCallback callback, int eventType, void* userData);
+    void SetErrorHook(ErrorHook hook) { m_errorHook = hook; }
+
+    // Replaces the media by a local file (UTF-8 path) or by a location with a
+    // scheme ("http://..."); true when libvlc took it. Nothing opens the media
+    // before Play.
+    bool Load(const char* path);
+    bool LoadLocation(const char* location);
+    bool Play();
+    // False without a call when already paused.
+    bool Pause();
+    bool Stop();
+
+    // Milliseconds; 0 when libvlc knows none.
+    int64_t GetLength() const;
+    int64_t GetTime() const;
+    bool SetTime(int64_t milliseconds);
+    // libvlc's state number (libvlc_state_t).
+    int GetState() const;
+    int GetVideoWidth() const;
+    int GetVideoHeight() const;
+    // libvlc's volume, 100 for full; 0 when there is no audio output.
+    int GetVolume() const;
+    bool SetVolume(int volume);
+
+private:
+    struct Attachment
+    {
+        int eventType;
+        EventCallback callback;
+        void* userData;
+    };
+
+    // Reports libvlc's message when the call failed; returns ok.
+    bool Report(bool ok) const;
+    bool SetMedia(libvlc_media_t* media);
+    bool GetVideoSize(unsigned* width, unsigned* height) const;
+    // A reading that libvlc makes negative on failure; 0 then.
+    template <typename Value>
+    Value Read(Value (*get)(libvlc_media_player_t*)) const;
+
+    libvlc_instance_t* m_instance = nullptr;
+    libvlc_media_player_t* m_player = nullptr;
+    libvlc_event_manager_t* m_events = nullptr;
+    ErrorHook m_errorHook = nullptr;
+    std::vector<Attachment> m_attachments;
+};
