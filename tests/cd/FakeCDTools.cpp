@@ -43,7 +43,10 @@ void FakeCDTools::UseScenario(const wxString& fileName)
 std::vector<FakeCDTools::Call> FakeCDTools::ReadCalls() const
 {
     std::vector<Call> calls;
-    wxFFile file(m_dir.File(wxS("calls")), wxS("rb"));
+    const wxString log = m_dir.File(wxS("calls"));
+    if (!wxFileExists(log))
+        return calls;  // no call yet
+    wxFFile file(log, wxS("rb"));
     if (!file.IsOpened())
         return calls;
     std::string bytes(static_cast<size_t>(file.Length()), '\0');

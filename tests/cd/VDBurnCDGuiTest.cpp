@@ -97,6 +97,8 @@ std::vector<std::string> Words(std::initializer_list<std::string> words)
 
 std::string ReadBytes(const wxString& path)
 {
+    if (!wxFileExists(path))
+        return std::string();
     wxFFile file(path, wxS("rb"));
     std::string bytes(file.IsOpened() ? static_cast<size_t>(file.Length()) : 0, '\0');
     if (!bytes.empty())
