@@ -11,6 +11,7 @@
 // GUI thread, except AddAlbumItem, which workers may call (the change is
 // carried out on the GUI thread), and IsClosing.
 
+#include "app/ZoltDeviceListener.h"
 #include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -40,8 +41,9 @@ public:
     NodeController(const NodeController&) = delete;
     NodeController& operator=(const NodeController&) = delete;
 
-    // Makes the tree the nodes' sink and loads the nodes of the skin's
-    // "Nodes" section. The tree is filled when the first media type is set.
+    // Makes the tree the nodes' sink, loads the nodes of the skin's "Nodes"
+    // section and starts watching the drives. The tree is filled when the
+    // first media type is set.
     void Init();
 
     // --- Envelopes and media types ---
@@ -129,8 +131,9 @@ public:
     void OnImportScanDone();
 
     // Sets the closing flag and stops every worker thread; false, with the
-    // flag cleared again and nothing stopped, when a thread refuses.
-    bool StopAllThreads();
+    // flag cleared again and nothing stopped, when a thread refuses. Without
+    // askFirst no thread is asked and none can refuse.
+    bool StopAllThreads(bool askFirst = true);
 
     // --- NodeControllerServices ---
 
@@ -139,6 +142,10 @@ public:
     bool SelectNode(ZoltNode* node) override;
     void UpdateNodeItem(ZoltNode* node) override;
     bool IsClosing() const override { return m_closing; }
+
+protected:
+    // Envelopes showing a list of the node show nothing from then on.
+    void OnNodeLeaving(ZoltNode* node) override;
 
 private:
     struct ViewRecord
@@ -171,6 +178,7 @@ private:
     bool m_fullView = false;
     AlbumPrompt m_albumPrompt;
     std::atomic<bool> m_closing{false};
+    ZoltDeviceListener m_deviceListener;
     std::unique_ptr<MediaImportData> m_importRequest;
     // The running import; it deletes itself when it ends, so it is only
     // stopped through the thread registry.

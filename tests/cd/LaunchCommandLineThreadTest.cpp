@@ -89,6 +89,10 @@ private:
 class LaunchCommandLineThreadTest : public ::testing::Test
 {
 protected:
+    // A worker tells its listener of its end before it has really ended: the
+    // registry waits for the rest before it goes with the fixture.
+    void TearDown() override { EXPECT_TRUE(m_registry.StopAllThreads()); }
+
     // A shell script in the test's folder, run by sh.
     wxString Script(const wxString& name, const wxString& body)
     {
@@ -180,7 +184,8 @@ TEST_F(LaunchCommandLineThreadTest, CancelKillsTheToolWithWhatItStartedAndReport
     EXPECT_TRUE(test::PumpUntil([&] { return !ProcessExists(childPid); }));
     EXPECT_EQ(listener.finished, 0);
     EXPECT_EQ(listener.threadExits, 1);
-    EXPECT_FALSE(runner->Cancel());  // the runner is gone: only its pointer is compared
+    // The runner is gone: nothing may be called on it, only its pointer compared.
+    EXPECT_FALSE(GetThreadRegistry()->HasThread(runner));
 }
 
 TEST_F(LaunchCommandLineThreadTest, AToolThatMayNotBeLeftRefusesTheCloseWithItsMessage)
