@@ -40,13 +40,7 @@ bool BackgroundLaunchProcess::Gather(platform::ChildProcess& process, const std:
             poll(fds, 2, 10);
         }
     }
-    // A tool may close its pipes before it ends.
-    while (process.IsRunning()) {
-        if (stopRequested())
-            return false;
-        poll(nullptr, 0, 10);
-    }
-    return true;
+    return watch.WaitForToolEnd(stopRequested);
 }
 
 wxString BackgroundLaunchProcess::TakeText()

@@ -274,3 +274,24 @@ TEST_F(LaunchCommandLineThreadTest, CommandLineForLogsQuotesWordsThatNeedIt)
                                    nullptr, true);
     EXPECT_EQ(runner.GetCommandLine(), wxS("wodim dev=/dev/sr0 \"a b.wav\" \"x\\\"; rm -rf y\""));
 }
+
+TEST_F(LaunchCommandLineThreadTest, AToolThatClosesItsOutputEarlyEndsOnItsOwnWithItsExitCode)
+{
+    // Were the runner to kill it once its pipes ended, the code would be -1.
+    const wxString script = Script(wxS("quiet.sh"), wxS("echo bye\nexec >/dev/null 2>&1\nsleep 0.3\nexit 3\n"));
+    struct CodeListener : RecordingListener
+    {
+        void OnCommandFinished() override
+        {
+            exitCode = runner->GetExitCode();
+            RecordingListener::OnCommandFinished();
+        }
+        LaunchCommandLineThread* runner = nullptr;
+        int exitCode = -2;
+    } listener;
+    listener.runner = new LaunchCommandLineThread(wxS("sh"), Args({script}), &listener, true);
+    ASSERT_TRUE(listener.runner->Start());
+    ASSERT_TRUE(listener.WaitForThreadExit());
+    EXPECT_EQ(listener.exitCode, 3);
+    EXPECT_EQ(listener.outputLines, std::vector<wxString>{"bye\n"});
+}
