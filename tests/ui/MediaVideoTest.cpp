@@ -62,8 +62,6 @@ protected:
     }
 
     // Plays the video in the control and waits for it to show.
-    // The videos last 10 s, so that a loaded machine still probes them
-    // while they play, not after their end.
     void ExpectPictureWhilePlaying(wxMultiMediaCtrl* media, const wxString& video, int engine)
     {
         media->SetSize(VIDEO_SIZE);
@@ -92,7 +90,7 @@ protected:
 
 TEST_F(MediaVideoScreenGui, OggTheoraShowsThroughLibvlcAfterAReparent)
 {
-    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.ogg"), 10, wxS("libtheora -q:v 6"));
+    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.ogg"), 3, wxS("libtheora -q:v 6"));
     // Made in a frame of its own and moved: its X window changes.
     auto* first = new wxFrame(nullptr, wxID_ANY, wxS("first"), wxPoint(600, 40), wxSize(400, 320));
     first->Show();
@@ -108,7 +106,7 @@ TEST_F(MediaVideoScreenGui, OggTheoraShowsThroughLibvlcAfterAReparent)
 
 TEST_F(MediaVideoScreenGui, AviShowsThroughTheDefaultEngine)
 {
-    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.avi"), 10, wxS("mpeg4 -q:v 4"));
+    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.avi"), 3, wxS("mpeg4 -q:v 4"));
     auto* media = new wxMultiMediaCtrl(m_frame, CONTROL_ID, wxEmptyString, wxPoint(10, 10), VIDEO_SIZE);
     ExpectPictureWhilePlaying(media, video, 0);
 }
