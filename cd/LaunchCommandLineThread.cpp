@@ -203,7 +203,7 @@ void LaunchCommandLineThread::RunInBackground()
 void LaunchCommandLineThread::OnExit()
 {
     Kill(true);
-    GetThreadRegistry()->RemoveThread(this);
+    LeaveRegistry();
     m_running = false;
     if (m_listener) {
         if (m_polled && !m_cancelRequested)

@@ -80,7 +80,7 @@ void RipTranscodeThread::OnExit()
     }
     if (!m_tempPath.empty())
         wxRemoveFile(m_tempPath);
-    GetThreadRegistry()->RemoveThread(this);
+    LeaveRegistry();
     if (m_progress) {
         if (!placed && !m_failure.empty())
             m_progress->Fail(m_failure.wc_str());

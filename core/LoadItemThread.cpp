@@ -54,7 +54,7 @@ wxThread::ExitCode LoadItemThread::Entry()
 void LoadItemThread::OnExit()
 {
     m_list->OnLoaderEnded(this);
-    GetThreadRegistry()->RemoveThread(this);
+    LeaveRegistry();
 }
 
 void LoadItemThread::PostLoaded()

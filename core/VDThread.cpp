@@ -69,6 +69,12 @@ bool VDThread::TestDestroy()
     return m_life->stopRequested.load() || wxThread::TestDestroy();
 }
 
+void VDThread::LeaveRegistry()
+{
+    if (ThreadRegistry* registry = GetThreadRegistry())
+        registry->RemoveThread(this);
+}
+
 bool VDThread::IsStopRequested() const
 {
     return m_life->stopRequested.load();

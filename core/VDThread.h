@@ -6,7 +6,7 @@
 //
 // Starting: new the subclass (the owner keeps the pointer if it must stop the
 // thread later), then Start(). Every registered subclass overrides OnExit and
-// calls GetThreadRegistry()->RemoveThread(this) there.
+// calls LeaveRegistry() there.
 
 #include <wx/thread.h>
 
@@ -44,6 +44,11 @@ public:
     // Whether a stop was requested; unlike TestDestroy, callable from any
     // thread while the thread object is known to be alive.
     bool IsStopRequested() const;
+
+protected:
+    // Unregisters the thread from its exit hook; nothing when the registry
+    // is already gone (the owner ended without stopping it).
+    void LeaveRegistry();
 
 private:
     friend class ThreadRegistry;

@@ -48,5 +48,5 @@ wxThread::ExitCode ScanDBThread::Entry()
 void ScanDBThread::OnExit()
 {
     m_node->OnPhotoScanEnded(this);
-    GetThreadRegistry()->RemoveThread(this);
+    LeaveRegistry();
 }

@@ -46,7 +46,7 @@ wxThread::ExitCode ScanDiskThread::Entry()
 
 void ScanDiskThread::OnExit()
 {
-    GetThreadRegistry()->RemoveThread(this);
+    LeaveRegistry();
 }
 
 void ScanDiskThread::ScanFolder(const wxString& folder)

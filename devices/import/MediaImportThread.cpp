@@ -107,7 +107,7 @@ wxThread::ExitCode MediaImportThread::Entry()
 
 void MediaImportThread::OnExit()
 {
-    GetThreadRegistry()->RemoveThread(this);
+    LeaveRegistry();
     Post(wxEVT_MEDIA_IMPORT_DONE);
 }
 

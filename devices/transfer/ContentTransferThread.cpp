@@ -45,5 +45,5 @@ wxThread::ExitCode ContentTransferThread::Entry()
 void ContentTransferThread::OnExit()
 {
     m_target->OnTransferThreadDone(m_transferred);
-    GetThreadRegistry()->RemoveThread(this);
+    LeaveRegistry();
 }

@@ -25,7 +25,7 @@ protected:
             wxMilliSleep(2);
         return 0;
     }
-    void OnExit() override { GetThreadRegistry()->RemoveThread(this); }
+    void OnExit() override { LeaveRegistry(); }
 };
 
 } // namespace test

@@ -3,6 +3,7 @@
 // application would own.
 
 #include "app/NodeController.h"
+#include "core/ThreadRegistry.h"
 #include "app/ZoltFrame.h"
 #include "core/GraphicsFolder.h"
 #include "core/MenuManager.h"
@@ -37,6 +38,10 @@ protected:
         if (m_frame)
             m_frame->Destroy();
         test::PumpEventsOnce();
+        // Thumbnail loaders and scans work on the library, which goes with
+        // the controller: they end first, now that no view can restart them.
+        if (ThreadRegistry* threads = GetThreadRegistry())
+            threads->StopAllThreads();
         SetMenuManagerInstance(nullptr);
         SetGraphicsFolderInstance(nullptr);
     }

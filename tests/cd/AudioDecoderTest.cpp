@@ -64,7 +64,7 @@ protected:
         *m_result = decoder.Open(m_path) && decoder.DecodeToWave(0, nullptr, false);
         return nullptr;
     }
-    void OnExit() override { GetThreadRegistry()->RemoveThread(this); }
+    void OnExit() override { LeaveRegistry(); }
 
 private:
     wxString m_path;

@@ -268,7 +268,7 @@ public:
         }
         return nullptr;
     }
-    void OnExit() override { GetThreadRegistry()->RemoveThread(this); }
+    void OnExit() override { LeaveRegistry(); }
 
 private:
     Sink* m_sink;

@@ -217,7 +217,7 @@ protected:
     void OnExit() override
     {
         m_target->OnTransferThreadDone(m_count);
-        GetThreadRegistry()->RemoveThread(this);
+        LeaveRegistry();
     }
 
 private:

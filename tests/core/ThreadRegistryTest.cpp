@@ -85,7 +85,7 @@ public:
 
     void OnExit() override
     {
-        GetThreadRegistry()->RemoveThread(this);
+        LeaveRegistry();
         // Like a final event posted after unregistering: the owner must not
         // be told "ended" before this is done.
         if (m_probe.exitHookMs)

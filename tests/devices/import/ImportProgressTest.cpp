@@ -200,7 +200,7 @@ public:
         ++m_state.asked;
         return m_state.agree;
     }
-    void OnExit() override { GetThreadRegistry()->RemoveThread(this); }
+    void OnExit() override { LeaveRegistry(); }
 
 private:
     LoopState& m_state;
