@@ -68,6 +68,7 @@ void NodeController::Init()
     SetSink(m_nodeTree);
     const ControlsDocument* skin = GetControlsDocument();
     LoadNodes(skin ? skin->FindContainer(wxS("Nodes")) : nullptr);
+    m_deviceListener.Start();
 }
 
 void NodeController::AddView(int mediaType, VDBitmapButton* button, EnvelopeBase* envelope)

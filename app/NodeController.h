@@ -11,6 +11,7 @@
 // GUI thread, except AddAlbumItem, which workers may call (the change is
 // carried out on the GUI thread), and IsClosing.
 
+#include "app/ZoltDeviceListener.h"
 #include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -40,8 +41,9 @@ public:
     NodeController(const NodeController&) = delete;
     NodeController& operator=(const NodeController&) = delete;
 
-    // Makes the tree the nodes' sink and loads the nodes of the skin's
-    // "Nodes" section. The tree is filled when the first media type is set.
+    // Makes the tree the nodes' sink, loads the nodes of the skin's "Nodes"
+    // section and starts watching the drives. The tree is filled when the
+    // first media type is set.
     void Init();
 
     // --- Envelopes and media types ---
@@ -171,6 +173,7 @@ private:
     bool m_fullView = false;
     AlbumPrompt m_albumPrompt;
     std::atomic<bool> m_closing{false};
+    ZoltDeviceListener m_deviceListener;
     std::unique_ptr<MediaImportData> m_importRequest;
     // The running import; it deletes itself when it ends, so it is only
     // stopped through the thread registry.

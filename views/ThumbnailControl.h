@@ -23,9 +23,9 @@ class VDSlider;
 class ThumbnailControl : public wxScrolledWindow, public ControlBase
 {
 public:
-    static const int DEFAULT_THUMB_SIZE = 160;
+    static constexpr int DEFAULT_THUMB_SIZE = 160;
     // Smallest thumbnail side; a smaller skin or slider size is raised to it.
-    static const int MIN_THUMB_SIZE = 16;
+    static constexpr int MIN_THUMB_SIZE = 16;
 
     ThumbnailControl(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
                      const wxSize& size = wxDefaultSize, long style = wxVSCROLL,

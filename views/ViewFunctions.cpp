@@ -80,6 +80,12 @@ void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPo
     const AppState* state = GetAppState();
     if (state && state->GetToolWindowCount() > 0)
         return;
+    PopupSkinMenu(window, container, point, screenCoords, menuName);
+}
+
+void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
+                   const wxString& menuName)
+{
     const ControlsDocument* skin = GetControlsDocument();
     if (!skin)
         return;

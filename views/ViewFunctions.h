@@ -25,6 +25,9 @@ bool RotateSelectedPhotos(ContentList* list, bool clockwise, wxWindow* parent = 
 bool RotatePhoto(CIPhoto* photo, bool clockwise, wxWindow* parent = nullptr);
 
 // Pops up the container's menu of that name at the point (the window's
-// centre for (-1, -1)); nothing while a tool window is open.
+// centre for (-1, -1)).
+void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
+                   const wxString& menuName);
+// PopupSkinMenu, but nothing while a tool window is open.
 void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
                          const wxString& menuName);

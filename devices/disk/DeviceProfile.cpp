@@ -2,6 +2,7 @@
 
 #include "core/GraphicsFolder.h"
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -20,16 +21,34 @@ bool IsUsbId(const wxString& id)
     return true;
 }
 
+// The profile's file, whatever the letter case of its name: the drive watcher
+// gives the ids in upper case, profiles are often named in lower case.
+wxString FindProfileFile(const wxString& folder, const wxString& name)
+{
+    const wxString exact = wxFileName(folder, name).GetFullPath();
+    if (wxFileName::FileExists(exact))
+        return exact;
+    if (!wxFileName::DirExists(folder))
+        return wxString();
+    wxDir dir(folder);
+    wxString found;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&found, wxEmptyString, wxDIR_FILES); more;
+         more = dir.GetNext(&found)) {
+        if (found.CmpNoCase(name) == 0)
+            return wxFileName(folder, found).GetFullPath();
+    }
+    return wxString();
+}
+
 } // namespace
 
 bool DeviceProfile::Load(const wxString& vendorId, const wxString& productId)
 {
     if (!GetGraphicsFolderInstance() || !IsUsbId(vendorId) || !IsUsbId(productId))
         return false;
-    const wxString path = wxFileName(GetGraphicsFolder() + wxS("Devices"),
-                                     wxString::Format("%s-%s.xml", vendorId, productId))
-                              .GetFullPath();
-    if (!wxFileName::FileExists(path))
+    const wxString path =
+        FindProfileFile(GetGraphicsFolder() + wxS("Devices"), wxString::Format("%s-%s.xml", vendorId, productId));
+    if (path.empty())
         return false;
 
     wxLogNull quiet;

@@ -12,7 +12,7 @@ public:
     DeviceProfile() = default;
 
     // Reads the profile of the device with these USB ids (4 hexadecimal
-    // digits each). False, and the record unchanged, without a graphics
+    // digits each; the file name may differ in letter case). False, and the record unchanged, without a graphics
     // folder, for ids of another form, a missing or unparsable file, or a
     // root element other than "Data".
     bool Load(const wxString& vendorId, const wxString& productId);

@@ -976,6 +976,26 @@ def draw_pictures():
     single("splash.jpg", 560, 320, f"gradient:#26323f-{CHROME}", splash)
 
 
+def draw_thumbnail_strip():
+    # The photo tools' strip: a row of cards between two tall scroll buttons,
+    # an add cell after the last card, a tool bar above.
+    for name, glyph in (("strip_scroll_left.png", "chevron_left"), ("strip_scroll_right.png", "chevron_right")):
+        tool_button(name, glyph, w=24, h=104, weight=2.4)
+    for name, glyph in (("tool_strip_album.png", "album"), ("tool_strip_add.png", "plus"),
+                        ("tool_strip_remove.png", "minus"), ("tool_strip_clear.png", "close")):
+        tool_button(name, glyph)
+    w, h = 100, 104
+    looks = (("strip_frame_normal.png", WHITE, CARD_LINE, 1.0), ("strip_frame_selected.png", ACCENT_TINT, ACCENT_LINE, 1.0),
+             ("strip_frame_focused.png", ACCENT_TINT, ACCENT, 2.0))
+    for name, fill, edge, width in looks:
+        single(name, w, h, VIEW_BG, rrect(1.5, 1.5, w - 1.5, h - 1.5, 6, fill=fill, stroke=edge, width=width))
+    hint = rrect(1.5, 1.5, w - 1.5, h - 1.5, 6, fill=VIEW_BG, stroke=DISABLED, width=1.2) + \
+        " " + icon("plus", ICON, w / 2.0, 40, 28, 2.4) + " " + text(w / 2.0, 80, "Drop photos", 11, ICON)
+    single("strip_instruction.png", w, h, VIEW_BG, hint)
+    for part, pw in (("left", 8), ("mid", 8), ("right", 8)):
+        single(f"strip_bg_{part}.png", pw, 116, VIEW_BG, "")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: make_bitmaps.py <convert program> <graphics folder>")
@@ -984,6 +1004,7 @@ def main():
     draw_buttons()
     draw_sliders()
     draw_bars_and_frames()
+    draw_thumbnail_strip()
     draw_tree()
     draw_icons()
     draw_animation()

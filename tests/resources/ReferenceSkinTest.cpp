@@ -354,6 +354,11 @@ const std::vector<ToolList>& ToolLists()
           {105, "BITMAPBUTTON"}, {106, "BITMAPBUTTON"}, {129, "SLIDER"}},
          false},
         {"PhotoDetailsControl", "Tools", {{103, "BITMAPBUTTON"}, {104, "BITMAPBUTTON"}}, false},
+        {"ThumbnailStrip", "Tools", {{127, "BITMAPBUTTON"}, {128, "BITMAPBUTTON"}}, false},
+        {"ThumbnailStrip", "ToolBar",
+         {{164, "BITMAPBUTTON"}, {166, "BITMAPBUTTON"}, {103, "BITMAPBUTTON"}, {104, "BITMAPBUTTON"},
+          {142, "BITMAPBUTTON"}, {170, "BITMAPBUTTON"}},
+         false},
         {"MusicEnvelope", "Tools",
          {{179, "BITMAPBUTTON"}, {180, "BITMAPBUTTON"}, {181, "BITMAPBUTTON"}, {182, "BITMAPBUTTON"},
           {158, "BITMAPBUTTON"}, {189, "BITMAPBUTTON"}, {193, "BITMAPBUTTON"}, {199, "BITMAPBUTTON"},
@@ -663,6 +668,7 @@ const Commands kVideoMenus = {6230, 6231, 6232, 6157, 6194, 6141, 6145, 6146, 61
                               6149, 6133, 6249, 6250, 6252, 6253, 6254};
 const Commands kNone = {};
 const Commands kThumbnailMenus = {6176};
+const Commands kThumbnailStripMenus = {6102, 6103, 6141, 6169};
 const Commands kSinglePhotoMenus = {6117, 6118, 6104, 6105};
 const Commands kVideoThumbnailMenus = {6129, 6249, 6250};
 const Commands kSingleVideoMenus = {6117, 6118, 6252, 6253, 6254, 6249, 6250};
@@ -699,6 +705,7 @@ TEST(ReferenceSkin, MenusCarryOnlyCommandsTheirWindowsHandle)
         {"ThumbnailControl", Union({&photo, &kThumbnailMenus})},
         {"SinglePhotoControl", Union({&photo, &kSinglePhotoMenus})},
         {"PhotoDetailsControl", photo},
+        {"ThumbnailStrip", kThumbnailStripMenus},
         {"MusicEnvelope", music},
         {"MusicDetailsControl", music},
         {"VideoEnvelope", video},

@@ -122,4 +122,19 @@ TEST_F(DeviceProfileTest, NothingLoadsWithoutTheGraphicsFolder)
     EXPECT_EQ(m_node.GetName(), wxS("Removable Drive"));
 }
 
+TEST_F(DeviceProfileTest, TheFileIsFoundWhateverTheLetterCaseOfTheIds)
+{
+    // The drive watcher gives the ids in upper case.
+    PutProfile(wxS("04e8-6860.xml"), wxS("<Data><DeviceName>Phone</DeviceName></Data>"));
+    PutProfile(wxS("0BDA-0129.XML"), wxS("<Data><DeviceName>Reader</DeviceName></Data>"));
+    DeviceProfile phone;
+    ASSERT_TRUE(phone.Load(wxS("04E8"), wxS("6860")));
+    EXPECT_EQ(phone.GetDeviceName(), wxS("Phone"));
+    DeviceProfile reader;
+    ASSERT_TRUE(reader.Load(wxS("0bda"), wxS("0129")));
+    EXPECT_EQ(reader.GetDeviceName(), wxS("Reader"));
+    DeviceProfile none;
+    EXPECT_FALSE(none.Load(wxS("04E8"), wxS("6861")));
+}
+
 } // namespace

@@ -195,14 +195,18 @@ TEST_F(ContentTransferTest, AStopLeavesTheRestQueuedAndAStartTakesItUp)
 {
     const std::vector<wxString> five = {wxS("photo_exif.jpg"), wxS("photo_plain.jpg"), wxS("photo_iptc_xmp.jpg"),
                                         wxS("photo_small.jpg"), wxS("photo_rotated.jpg")};
-    // The first item done, the worker waits until the stop has been asked.
-    m_target->afterItem = [this](int count) {
-        if (count == 1)
-            while (!m_target->StopAsked())
-                wxMilliSleep(1);
+    // The first item done, the worker waits until the stop has been asked:
+    // a stop asked during the copy would abort that copy instead.
+    std::atomic<bool> firstDone{false};
+    m_target->afterItem = [this, &firstDone](int count) {
+        if (count != 1)
+            return;
+        firstDone = true;
+        while (!m_target->StopAsked())
+            wxMilliSleep(1);
     };
     QueuePhotos(m_source, five, true);
-    ASSERT_TRUE(test::PumpUntil([&] { return m_target->ReceivedSoFar().size() == 1; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return firstDone.load(); }));
     m_target->StopTransfer();
     ASSERT_TRUE(WaitForFinished(1));
     EXPECT_EQ(Finished(), std::vector<int>{1});
