@@ -35,6 +35,7 @@
 #include <wx/filefn.h>
 #include <wx/statbmp.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +238,82 @@ TEST_F(NodeTransferStatusDlgGui, DroppedPhotosWaitForStartThenLeaveRowByRow)
     EXPECT_FALSE(window->GetRemoveButton()->IsEnabled());
     EXPECT_EQ(wxS("Start Transfer"), window->GetStartStopButton()->GetText());
     EXPECT_FALSE(grid->IsTransferRunning());
+}
+
+// A source whose reads wait while held, until its operation is cancelled.
+class HeldSourceGui : public NodeTransferStatusDlgGui
+{
+protected:
+    HeldSourceGui()
+    {
+        m_registry.AddNode(m_held);
+        m_held->beforeRead = [this](int) {
+            while (m_hold && m_held->cancelled == 0)
+                wxMilliSleep(1);
+        };
+    }
+
+    std::vector<ContentItem*> HeldPhotos(int count)
+    {
+        std::vector<ContentItem*> photos;
+        for (int i = 0; i < count; ++i) {
+            const wxString path = m_sourceDir.File(wxString::Format(wxS("held%d.jpg"), i));
+            EXPECT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_plain.jpg")), path));
+            auto* photo = new CIPhoto(path);
+            m_held->GetContentList(ContentItem::MEDIA_PHOTO)->Append(photo, true);
+            photos.push_back(photo);
+        }
+        return photos;
+    }
+
+    std::vector<wxString> QueuedPaths()
+    {
+        ContentList queue;
+        m_target->CopyTransferQueue(queue);
+        std::vector<wxString> paths;
+        for (int i = 0; i < queue.GetCount(); ++i)
+            paths.push_back(queue.GetItem(i)->GetPath());
+        return paths;
+    }
+
+    test::FileNode* m_held = new test::FileNode;
+    std::atomic<bool> m_hold{true};
+};
+
+TEST_F(HeldSourceGui, ItemsDroppedDuringATransferJoinIt)
+{
+    NodeTransferStatusDlg* window = Open();
+    const std::vector<ContentItem*> photos = HeldPhotos(3);
+    Drop({photos[0]});
+    Click(window, NodeTransferStatusDlg::ID_START_STOP);
+    ASSERT_TRUE(test::PumpUntil([&] { return m_held->reads > 0; }));
+    Drop({photos[1], photos[2]});
+    EXPECT_EQ(3, Rows());
+    EXPECT_TRUE(m_target->HasQueuedItems());
+    m_hold = false;
+    ASSERT_TRUE(test::PumpUntil([&] { return window->GetDropHint()->IsShown(); }));
+    EXPECT_EQ(3, FilesInTarget()) << "one run took all three";
+    EXPECT_FALSE(window->GetRemoveButton()->IsEnabled());
+}
+
+TEST_F(HeldSourceGui, RemovingTheCheckedRunningRowStopsTheTransferFirst)
+{
+    NodeTransferStatusDlg* window = Open();
+    const std::vector<ContentItem*> photos = HeldPhotos(2);
+    Drop(photos);
+    Click(window, NodeTransferStatusDlg::ID_START_STOP);
+    ASSERT_TRUE(test::PumpUntil([&] { return m_held->reads > 0; }));
+    ContentList* shown = window->GetGrid()->GetContentTable()->GetContentList();
+    shown->GetItem(0)->SetChecked(true);
+    Click(window, NodeTransferStatusDlg::ID_REMOVE);
+
+    EXPECT_EQ(1, m_held->cancelled.load()) << "the source's operation for the item is cancelled";
+    EXPECT_FALSE(m_target->HasQueuedItems());
+    EXPECT_FALSE(window->IsStopping());
+    EXPECT_EQ(wxS("Start Transfer"), window->GetStartStopButton()->GetText());
+    EXPECT_EQ((std::vector<wxString>{photos[1]->GetPath()}), QueuedPaths());
+    EXPECT_EQ(1, Rows());
+    EXPECT_TRUE(window->GetStartStopButton()->IsEnabled());
 }
 
 TEST_F(NodeTransferStatusDlgGui, OnlyTheRunningFirstRowsStatusAnimates)
