@@ -115,19 +115,21 @@ protected:
         return bytes;
     }
 
-    // Copies of the photo fixture in the source folder, as the source's items.
-    std::vector<ContentItem*> SourcePhotos(int count)
+    // Copies of the photo fixture in the source folder, as the owner's items.
+    std::vector<ContentItem*> PhotosOf(ZoltNode* owner, int count)
     {
         std::vector<ContentItem*> photos;
         for (int i = 0; i < count; ++i) {
-            const wxString path = m_sourceDir.File(wxString::Format(wxS("photo%d.jpg"), i));
+            const wxString path = m_sourceDir.File(wxString::Format(wxS("photo%d_%d.jpg"), owner->GetNodeId(), i));
             EXPECT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_plain.jpg")), path));
             auto* photo = new CIPhoto(path);
-            m_source->GetContentList(ContentItem::MEDIA_PHOTO)->Append(photo, true);
+            owner->GetContentList(ContentItem::MEDIA_PHOTO)->Append(photo, true);
             photos.push_back(photo);
         }
         return photos;
     }
+
+    std::vector<ContentItem*> SourcePhotos(int count) { return PhotosOf(m_source, count); }
 
     wxDragResult Drop(const std::vector<ContentItem*>& items)
     {
@@ -253,18 +255,7 @@ protected:
         };
     }
 
-    std::vector<ContentItem*> HeldPhotos(int count)
-    {
-        std::vector<ContentItem*> photos;
-        for (int i = 0; i < count; ++i) {
-            const wxString path = m_sourceDir.File(wxString::Format(wxS("held%d.jpg"), i));
-            EXPECT_TRUE(wxCopyFile(test::FixturePath(wxS("photo_plain.jpg")), path));
-            auto* photo = new CIPhoto(path);
-            m_held->GetContentList(ContentItem::MEDIA_PHOTO)->Append(photo, true);
-            photos.push_back(photo);
-        }
-        return photos;
-    }
+    std::vector<ContentItem*> HeldPhotos(int count) { return PhotosOf(m_held, count); }
 
     std::vector<wxString> QueuedPaths()
     {
