@@ -813,6 +813,13 @@ ContentItem* ZoltNode::GetFirstQueuedItem()
     return m_transferQueue ? m_transferQueue->GetItem(0) : nullptr;
 }
 
+ContentItem* ZoltNode::CloneFirstQueuedItem()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const ContentItem* item = m_transferQueue ? m_transferQueue->GetItem(0) : nullptr;
+    return item ? item->Clone() : nullptr;
+}
+
 void ZoltNode::RemoveFirstQueuedItem()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);

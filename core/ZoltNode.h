@@ -259,6 +259,9 @@ public:
     bool HasQueuedItems();
     // The first queued item, or null; it stays queued.
     ContentItem* GetFirstQueuedItem();
+    // A clone of the first queued item (the caller's), or null: what the
+    // transfer thread works on, since windows copy the queue meanwhile.
+    ContentItem* CloneFirstQueuedItem();
     // Called by the transfer thread once it handled the first item: deletes
     // it from the queue and tells the transfer window.
     void RemoveFirstQueuedItem();
