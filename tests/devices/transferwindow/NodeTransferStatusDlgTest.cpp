@@ -229,6 +229,7 @@ TEST_F(NodeTransferStatusDlgGui, DroppedPhotosWaitForStartThenLeaveRowByRow)
     EXPECT_TRUE(window->GetStartStopButton()->IsEnabled());
     EXPECT_TRUE(window->GetRemoveButton()->IsEnabled());
     EXPECT_FALSE(m_target->HasQueuedItems()) << "a drop on an idle node only queues";
+    EXPECT_TRUE(Shot(window).SaveFile(test::ArtefactFolder() + wxS("/transfer_window_rows.png"), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(0, FilesInTarget());
 
     Click(window, NodeTransferStatusDlg::ID_START_STOP);
