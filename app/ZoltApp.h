@@ -5,6 +5,7 @@
 // window) and releases the process-wide state in OnExit. GUI thread only.
 
 #include "app/NodeController.h"
+#include "app/WindowDumpWriter.h"
 #include "app/ZMSplashScreen.h"
 #include "core/CurlGlobal.h"
 #include "core/GraphicsFolder.h"
@@ -45,9 +46,13 @@ public:
 
 private:
     bool IsAnotherInstanceRunning();
+    // A signal asked the program to end: the main window closes as by its
+    // close button, stopping running jobs without asking.
+    void OnEndRequest();
     void StartLogFile();
     void ShowSplash();
-    void CreateMainFrame();
+    // False when the user chose to quit while it was being made.
+    bool CreateMainFrame();
 
     MenuManager m_menuManager;
     wxLocale* m_locale = nullptr;
@@ -63,4 +68,6 @@ private:
     NodeController m_nodeController;
     // The toolkit's own target while the log goes to the log file.
     wxLog* m_previousLog = nullptr;
+    // Only while the end-to-end tests ask for it.
+    std::unique_ptr<WindowDumpWriter> m_dumpWriter;
 };
