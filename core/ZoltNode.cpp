@@ -813,6 +813,13 @@ ContentItem* ZoltNode::GetFirstQueuedItem()
     return m_transferQueue ? m_transferQueue->GetItem(0) : nullptr;
 }
 
+ContentItem* ZoltNode::CloneFirstQueuedItem()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const ContentItem* item = m_transferQueue ? m_transferQueue->GetItem(0) : nullptr;
+    return item ? item->Clone() : nullptr;
+}
+
 void ZoltNode::RemoveFirstQueuedItem()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -895,6 +902,38 @@ void ZoltNode::PostNodeEvent(int transferred, bool finished)
     if (finished)
         event->SetInt(transferred);
     wxQueueEvent(m_sink, event);
+}
+
+void ZoltNode::CopyTransferQueue(ContentList& list)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (int i = 0; m_transferQueue && i < m_transferQueue->GetCount(); ++i) {
+        if (const ContentItem* item = m_transferQueue->GetItem(i))
+            list.Append(item->Clone(), false);
+    }
+}
+
+int ZoltNode::RemoveQueuedItems(const wxArrayString& paths)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    int removed = 0;
+    // The thread holds the first item while it runs.
+    const int first = m_transferThread ? 1 : 0;
+    for (int i = m_transferQueue ? m_transferQueue->GetCount() - 1 : -1; i >= first; --i) {
+        const ContentItem* item = m_transferQueue->GetItem(i);
+        if (item && paths.Index(item->GetPath()) != wxNOT_FOUND) {
+            m_transferQueue->RemoveAt(i);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void ZoltNode::ForgetTransferWindow(const NodeTransferWindow* window)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_transferWindow == window)
+        m_transferWindow = nullptr;
 }
 
 void ZoltNode::ShowTransferWindow()

@@ -17,6 +17,7 @@
 // queue access takes the node's re-entrant lock), and CopyFromNode runs on
 // any worker. Events go to the sink with the toolkit's thread-safe posting.
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -258,12 +259,23 @@ public:
     bool HasQueuedItems();
     // The first queued item, or null; it stays queued.
     ContentItem* GetFirstQueuedItem();
+    // A clone of the first queued item (the caller's), or null: what the
+    // transfer thread works on, since windows copy the queue meanwhile.
+    ContentItem* CloneFirstQueuedItem();
     // Called by the transfer thread once it handled the first item: deletes
     // it from the queue and tells the transfer window.
     void RemoveFirstQueuedItem();
     // Cancels the source node's running operation for the item in transfer,
     // then stops the transfer thread and waits for its end.
     void StopTransfer();
+    // Appends clones of the queued items to list (which owns them): what a
+    // window shows, since the transfer thread deletes queue items.
+    void CopyTransferQueue(ContentList& list);
+    // Deletes the queued items with these paths, but never the item a running
+    // transfer is working on; the number deleted.
+    int RemoveQueuedItems(const wxArrayString& paths);
+    // The window closed: the node forgets it (only when it is the node's).
+    void ForgetTransferWindow(const NodeTransferWindow* window);
     // Opens the node's transfer window once; later calls leave it as it is.
     // GUI thread.
     void ShowTransferWindow();

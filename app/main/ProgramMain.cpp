@@ -8,6 +8,7 @@
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
 #include "devices/transfer/ContentTransferThread.h"
+#include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/X11Window.h"
 
 #include <wx/init.h>
@@ -25,7 +26,8 @@ bool HasDisplay()
 }
 
 // The application with the node classes this build offers (the library and
-// the disk nodes) and the worker that brings dropped items into a node.
+// the disk nodes), the worker that brings dropped items into a node and the
+// window that shows and steers it.
 class ProgramApp : public ZoltApp
 {
 public:
@@ -36,6 +38,7 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
         controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });
+        controller->SetTransferWindowFactory([](ZoltNode* target) { return new NodeTransferStatusDlg(target); });
         return ZoltApp::OnInit();
     }
 };

@@ -7,6 +7,8 @@
 
 #include <wx/intl.h>
 
+#include <memory>
+
 ContentTransferThread::ContentTransferThread(ZoltNode* target, int) : m_target(target) {}
 
 bool ContentTransferThread::Cancel()
@@ -29,12 +31,14 @@ wxThread::ExitCode ContentTransferThread::Entry()
 {
     if (!m_target->IsReadyForTransfer())
         return nullptr;
-    for (ContentItem* item = m_target->GetFirstQueuedItem(); item; item = m_target->GetFirstQueuedItem()) {
+    // A copy of each item: the queue's own may be read meanwhile (a window).
+    for (std::unique_ptr<ContentItem> item(m_target->CloneFirstQueuedItem()); item;
+         item.reset(m_target->CloneFirstQueuedItem())) {
         if (TestDestroy())
             break;
         if (item->GetTargetAlbum().empty())
             item->SetTargetAlbum(m_target->GetTransferAlbum());
-        if (m_target->TransferItem(item))
+        if (m_target->TransferItem(item.get()))
             ++m_transferred;
         m_target->RemoveFirstQueuedItem();
     }

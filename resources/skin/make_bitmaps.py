@@ -893,6 +893,20 @@ def draw_animation():
                       f" push graphic-context fill none stroke '{ACCENT}' stroke-width 3.2 "
                       f"stroke-linecap round stroke-linejoin round polyline {points} pop graphic-context")
     strip("animation_progress_16.png", 32, 32, None, frames, alpha=True, vertical=True)
+    # The row in transfer: an arrow sliding down into a tray.
+    frames = []
+    for i in range(16):
+        y = 2 + i * 0.5
+        frames.append(line(8, y, 8, y + 7, ACCENT, 2.0) +
+                      f" push graphic-context fill '{ACCENT}' stroke none "
+                      f"polygon 4,{fmt(y + 6)} 12,{fmt(y + 6)} 8,{fmt(y + 10)} pop graphic-context " +
+                      line(2.5, 14.5, 13.5, 14.5, "#8896a6", 1.6))
+    strip("animation_transfer_16.png", 16, 16, None, frames, alpha=True, vertical=True)
+    # The empty transfer window's hint: drop items here.
+    hint = rrect(4, 4, 236, 116, 12, fill="none", stroke="#b8c4d0", width=2.0) + " " + \
+        icon("library", ACCENT, 120, 44, 40, 1.8) + " " + \
+        text(120, 96, "Drop photos, videos or music here", 13, "#52606d", FONT_REGULAR)
+    single("TransferHere.png", 240, 120, WHITE, hint)
 
 
 def draw_cursors():

@@ -369,3 +369,64 @@ TEST(NodeTransfer, DeletingANodeStopsItsTransferAndWindow)
     ASSERT_FALSE(windowCalls.empty());
     EXPECT_EQ(windowCalls.back(), "destroy");
 }
+
+TEST(NodeTransfer, TheWindowsCopyAndRemovalsByPathSpareTheItemInTransfer)
+{
+    TransferSetup s;
+    ContentList picked;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        auto* photo = new CIPhoto(s.dir.File(name));
+        photo->SetOwner(s.source);
+        picked.Append(photo, false);
+    }
+    s.target->QueueItems(&picked, false);
+
+    ContentList copy;
+    s.target->CopyTransferQueue(copy);
+    ASSERT_EQ(copy.GetCount(), 3);
+    EXPECT_NE(copy.GetItem(0), s.target->GetFirstQueuedItem()) << "clones, not the queue's own items";
+    EXPECT_EQ(copy.GetItem(0)->GetOwner(), s.source);
+
+    wxArrayString paths;
+    paths.Add(s.dir.File("a.jpg"));
+    paths.Add(s.dir.File("c.jpg"));
+    paths.Add(s.dir.File("not queued.jpg"));
+    std::atomic<bool> release{false};
+    s.registry.SetTransferThreadFactory([&](ZoltNode* node) -> VDThread* {
+        return new test::FakeTransferThread(node, [&release](test::FakeTransferThread& thread) {
+            while (!release && !thread.TestDestroy())
+                wxMilliSleep(1);
+            return 0;
+        });
+    });
+    s.target->StartTransfer();
+    EXPECT_EQ(s.target->RemoveQueuedItems(paths), 1) << "a.jpg is in transfer";
+    release = true;
+    s.target->StopTransfer();
+    EXPECT_EQ(s.target->RemoveQueuedItems(paths), 1);
+    ContentList rest;
+    s.target->CopyTransferQueue(rest);
+    ASSERT_EQ(rest.GetCount(), 1);
+    EXPECT_EQ(rest.GetItem(0)->GetPath(), s.dir.File("b.jpg"));
+}
+
+TEST(NodeTransfer, AClosedWindowIsForgottenAndTheNextShowMakesANewOne)
+{
+    std::vector<std::string> windowCalls;
+    std::vector<NodeTransferWindow*> made;
+    TransferSetup s;
+    s.registry.SetTransferWindowFactory([&](ZoltNode*) {
+        made.push_back(new RecordingWindow(windowCalls));
+        return made.back();
+    });
+    s.target->ShowTransferWindow();
+    ASSERT_EQ(made.size(), 1u);
+    RecordingWindow stranger(windowCalls);
+    s.target->ForgetTransferWindow(&stranger);
+    s.target->ShowTransferWindow();
+    EXPECT_EQ(made.size(), 1u) << "another window's close changes nothing";
+    s.target->ForgetTransferWindow(made[0]);
+    delete made[0];
+    s.target->ShowTransferWindow();
+    EXPECT_EQ(made.size(), 2u);
+}
