@@ -53,6 +53,8 @@ ZoltApp::~ZoltApp()
         SetGraphicsFolderInstance(nullptr);
     if (GetMenuManagerInstance() == &m_menuManager)
         SetMenuManagerInstance(nullptr);
+    if (GetPhotoToolServices() == &m_toolOpeners)
+        SetPhotoToolServices(nullptr);
 }
 
 bool ZoltApp::OnInit()
@@ -68,6 +70,7 @@ bool ZoltApp::OnInit()
 
     SetMenuManagerInstance(&m_menuManager);
     SetGraphicsFolderInstance(&m_graphicsFolder);
+    SetPhotoToolServices(&m_toolOpeners);
 
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
         ResolveProgramPath(config->Read(wxS("/Paths/Languages"), wxString())));
@@ -97,6 +100,7 @@ int ZoltApp::OnExit()
 {
     // Every worker has stopped with the main frame.
     PhotoMetadata::ShutdownLibrary();
+    SetPhotoToolServices(nullptr);
     // Deleting the configuration writes it when anything changed.
     delete wxConfigBase::Set(nullptr);
     wxConfigBase::DontCreateOnDemand();
