@@ -102,7 +102,7 @@ void SlideShow::BuildWindow()
     m_cancel = new XMLBitmapButton(this, wxID_CANCEL, wxS("dlg_btn_bottom.png"), wxS("Cancel"), _("Cancel"), dialogs);
     buttons->Add(m_play, 0, wxRIGHT, 5);
     buttons->Add(m_cancel, 0, wxRIGHT, 5);
-    outer->Add(buttons, 0, wxALIGN_RIGHT | wxALIGN_BOTTOM | wxALL, 5);
+    outer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 
     SetDefaultButtons(ID_PLAY, wxID_CANCEL, true);
     Layout();
