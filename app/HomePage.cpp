@@ -12,21 +12,27 @@
 wxIMPLEMENT_CLASS(HomePage, wxWindow);
 
 wxBEGIN_EVENT_TABLE(HomePage, wxWindow)
-    EVT_ERASE_BACKGROUND(HomePage::OnEraseBackground)
     EVT_WEBVIEW_NAVIGATING(HomePage::ID_BROWSER, HomePage::OnNavigating)
+    EVT_WEBVIEW_LOADED(HomePage::ID_BROWSER, HomePage::OnLoaded)
 wxEND_EVENT_TABLE()
 
 HomePage::HomePage(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, 0, wxS("HomePage"))
 {
+    const ControlsDocument* skin = GetControlsDocument();
+    // Until the first page has loaded the frame's colour stands in for it:
+    // an empty browser paints black.
+    const wxColour background = skin ? skin->GetColour(wxS("Frame"), wxS("BackgroundColor")) : wxColour();
+    if (background.IsOk())
+        SetBackgroundColour(background);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
         m_browser = wxWebView::New(this, ID_BROWSER);
-        m_browser->SetBackgroundColour(*wxBLACK);
+        m_browser->Hide();
         sizer->Add(m_browser, 1, wxEXPAND);
     }
     SetSizer(sizer);
-    if (const ControlsDocument* skin = GetControlsDocument()) {
+    if (skin) {
         if (const wxXmlNode* url = skin->FindContainer(wxS("SiteBrowser"), wxS("URL")))
             m_siteAddress = url->GetAttribute(wxS("Value"));
     }
@@ -85,6 +91,11 @@ void HomePage::OnNavigating(wxWebViewEvent& event)
     wxQueueEvent(this, command);
 }
 
-void HomePage::OnEraseBackground(wxEraseEvent&)
+void HomePage::OnLoaded(wxWebViewEvent& event)
 {
+    event.Skip();
+    if (m_browser->IsShown())
+        return;
+    m_browser->Show();
+    Layout();
 }

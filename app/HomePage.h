@@ -37,7 +37,8 @@ public:
 private:
     void LoadAddress(const wxString& address);
     void OnNavigating(wxWebViewEvent& event);
-    void OnEraseBackground(wxEraseEvent& event);
+    // The browser is shown once it has a page to show.
+    void OnLoaded(wxWebViewEvent& event);
 
     int m_mode = -1;
     wxString m_siteAddress;

@@ -341,10 +341,19 @@ void NodeController::OnImportScanDone()
     m_importRequest.reset();
 }
 
-bool NodeController::StopAllThreads()
+void NodeController::OnNodeLeaving(ZoltNode* node)
+{
+    for (const ViewRecord& view : m_views) {
+        const ContentList* shown = view.envelope ? view.envelope->GetContentList() : nullptr;
+        if (shown && shown->GetOwner() == node)
+            view.envelope->SetContent(nullptr);
+    }
+}
+
+bool NodeController::StopAllThreads(bool askFirst)
 {
     m_closing = true;
-    if (m_threads.StopAllThreads())
+    if (m_threads.StopAllThreads(askFirst))
         return true;
     // The application stays open: the closing flag would silence the DLNA
     // server changes for the rest of the session.

@@ -131,8 +131,9 @@ public:
     void OnImportScanDone();
 
     // Sets the closing flag and stops every worker thread; false, with the
-    // flag cleared again and nothing stopped, when a thread refuses.
-    bool StopAllThreads();
+    // flag cleared again and nothing stopped, when a thread refuses. Without
+    // askFirst no thread is asked and none can refuse.
+    bool StopAllThreads(bool askFirst = true);
 
     // --- NodeControllerServices ---
 
@@ -141,6 +142,10 @@ public:
     bool SelectNode(ZoltNode* node) override;
     void UpdateNodeItem(ZoltNode* node) override;
     bool IsClosing() const override { return m_closing; }
+
+protected:
+    // Envelopes showing a list of the node show nothing from then on.
+    void OnNodeLeaving(ZoltNode* node) override;
 
 private:
     struct ViewRecord

@@ -5,7 +5,6 @@
 #include "app/ZoltTreeCtlEvent.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
-#include "core/GraphicsFolder.h"
 #include "core/ZoltNode.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/MailProgress.h"
@@ -13,6 +12,7 @@
 #include "devices/import/WebProgress.h"
 #include "ui/ControlsDocument.h"
 #include "ui/FontSpec.h"
+#include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
 #include "views/EnvelopeBase.h"
 
@@ -24,12 +24,12 @@ namespace {
 
 const wxString TREE_CONTAINER = wxS("TreeCtl");
 
-// The skin file named by the attribute, in the graphics folder; empty when
-// the attribute is.
+// The skin file named by the attribute (the language's own first); empty
+// when the attribute is.
 wxString GraphicsPath(const wxXmlNode* element, const wxString& attribute)
 {
     const wxString name = element->GetAttribute(attribute);
-    return name.empty() ? wxString() : GetGraphicsFolder() + name;
+    return name.empty() ? wxString() : FindSkinGraphic(name);
 }
 
 } // namespace
@@ -93,9 +93,8 @@ bool NodeTree::Create(wxWindow* parent, wxWindowID id, const wxPoint& position, 
 void NodeTree::BuildTree(const ControlsDocument* skin)
 {
     m_tree = new ZoltTreeCtl(this, ID_TREE);
-    const wxString graphics = GetGraphicsFolder();
-    m_tree->SetNodeBitmaps(graphics + wxS("tree_node_left.png"), graphics + wxS("tree_node_mid.png"),
-                           graphics + wxS("tree_node_right.png"));
+    m_tree->SetNodeBitmaps(FindSkinGraphic(wxS("tree_node_left.png")), FindSkinGraphic(wxS("tree_node_mid.png")),
+                           FindSkinGraphic(wxS("tree_node_right.png")));
     wxXmlNode* container = skin ? skin->FindContainer(TREE_CONTAINER) : nullptr;
     if (!container)
         return;

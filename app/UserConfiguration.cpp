@@ -1,6 +1,8 @@
 #include "app/UserConfiguration.h"
 
+#include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
+#include "core/UserInterface.h"
 #include "ui/LanguageChoices.h"
 
 #include <wx/fileconf.h>
@@ -8,9 +10,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
-#include <wx/wfstream.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 #include <vector>
@@ -19,7 +24,25 @@ namespace {
 
 using Entries = std::vector<std::pair<wxString, wxString>>;
 
-// The keys, with their values, that the file lists under "/UserEntries/%d".
+// Every entry of a group and of its sub-groups, with its value.
+void CollectGroup(wxConfigBase& config, const wxString& group, Entries& entries)
+{
+    const wxString previous = config.GetPath();
+    config.SetPath(group);
+    wxString name;
+    long cookie = 0;
+    for (bool more = config.GetFirstEntry(name, cookie); more; more = config.GetNextEntry(name, cookie))
+        entries.emplace_back(group + wxS("/") + name, config.Read(name, wxString()));
+    std::vector<wxString> subGroups;
+    for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
+        subGroups.push_back(group + wxS("/") + name);
+    config.SetPath(previous);
+    for (const wxString& subGroup : subGroups)
+        CollectGroup(config, subGroup, entries);
+}
+
+// The keys, with their values, that the file lists under "/UserEntries/%d";
+// a name that is a group stands for all it holds.
 Entries CollectUserEntries(wxConfigBase& config)
 {
     Entries entries;
@@ -27,9 +50,95 @@ Entries CollectUserEntries(wxConfigBase& config)
         const wxString name = config.Read(wxString::Format(wxS("/UserEntries/%d"), index), wxString());
         if (name.empty())
             break;
-        entries.emplace_back(name, config.Read(name, wxString()));
+        if (config.HasGroup(name))
+            CollectGroup(config, name, entries);
+        if (config.HasEntry(name))
+            entries.emplace_back(name, config.Read(name, wxString()));
     }
     return entries;
+}
+
+std::unique_ptr<wxFileConfig> ParseConfigText(const wxString& text)
+{
+    // A repeated entry is the file's own affair: the last one wins.
+    wxLogNull quiet;
+    wxStringInputStream in(text);
+    return std::make_unique<wxFileConfig>(in, wxConvUTF8);
+}
+
+// The file's text, checked to be settings text within the limits. Opened
+// without blocking, so that a pipe in its place cannot stop the start.
+ConfigFileState LoadConfigText(const wxString& path, wxString* text, wxString* problem)
+{
+    struct stat info;
+    if (::stat(path.fn_str(), &info) != 0 && errno == ENOENT)
+        return ConfigFileState::Missing;
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *problem = wxString::Format(_("it cannot be read (%s)"), wxString(std::strerror(errno)));
+        return ConfigFileState::Unreadable;
+    }
+    std::string bytes;
+    ConfigFileState state = ConfigFileState::Read;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *problem = _("it is not a file");
+        state = ConfigFileState::Unreadable;
+    } else {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                *problem = wxString::Format(_("it cannot be read (%s)"), wxString(std::strerror(errno)));
+                state = ConfigFileState::Unreadable;
+                break;
+            }
+            if (got == 0)
+                break;
+            bytes.append(buffer, size_t(got));
+            if (bytes.size() > MAX_CONFIG_FILE_BYTES) {
+                *problem = wxString::Format(_("it is larger than %zu bytes"), MAX_CONFIG_FILE_BYTES);
+                state = ConfigFileState::Broken;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (state != ConfigFileState::Read)
+        return state;
+
+    *text = wxString(bytes.data(), wxConvAuto(), bytes.size());
+    if (text->empty() && !bytes.empty()) {
+        *problem = _("it is not text");
+        return ConfigFileState::Broken;
+    }
+    size_t lineLength = 0;
+    for (const wxUniChar c : *text) {
+        if (c == '\n') {
+            lineLength = 0;
+            continue;
+        }
+        if (++lineLength > MAX_CONFIG_LINE_CHARS) {
+            *problem = wxString::Format(_("a line is longer than %zu characters"), MAX_CONFIG_LINE_CHARS);
+            return ConfigFileState::Broken;
+        }
+        if (c < 0x20 && c != '\t' && c != '\r') {
+            *problem = _("it holds bytes that are not text");
+            return ConfigFileState::Broken;
+        }
+    }
+    return ConfigFileState::Read;
+}
+
+// The installed settings with the version, held in memory only: nothing of
+// the run is written anywhere.
+std::unique_ptr<wxFileConfig> InMemoryDefaults(const wxString& installedPath, const wxString& version)
+{
+    std::unique_ptr<wxFileConfig> config = ReadConfigFile(installedPath);
+    config->Write(wxS("/Version"), version);
+    config->SetRecordDefaults(true);
+    return config;
 }
 
 // Puts the installed file in the user's file's place with the version and the
@@ -38,16 +147,10 @@ Entries CollectUserEntries(wxConfigBase& config)
 bool WriteFreshCopy(const wxString& installedPath, const wxString& userPath, const wxString& version,
                     const Entries& carried)
 {
-    std::unique_ptr<wxFileConfig> copy;
-    {
-        wxLogNull quiet;
-        if (!wxFileName::FileExists(installedPath))
-            return false;
-        wxFileInputStream in(installedPath);
-        if (!in.IsOk())
-            return false;
-        copy = std::make_unique<wxFileConfig>(in);
-    }
+    ConfigFileState state;
+    const std::unique_ptr<wxFileConfig> copy = ReadConfigFile(installedPath, &state);
+    if (state != ConfigFileState::Read)
+        return false;
     copy->Write(wxS("/Version"), version);
     for (const auto& entry : carried) {
         if (!entry.second.empty())
@@ -66,25 +169,48 @@ bool WriteFreshCopy(const wxString& installedPath, const wxString& userPath, con
 
 } // namespace
 
-std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path)
+std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileState* state, wxString* problem)
 {
-    wxLogNull quiet;
-    if (wxFileName::FileExists(path)) {
-        wxFileInputStream in(path);
-        if (in.IsOk())
-            return std::make_unique<wxFileConfig>(in);
-    }
-    wxStringInputStream empty{wxString()};
-    return std::make_unique<wxFileConfig>(empty);
+    wxString text, why;
+    const ConfigFileState found = LoadConfigText(path, &text, &why);
+    if (state)
+        *state = found;
+    if (problem)
+        *problem = why;
+    return ParseConfigText(found == ConfigFileState::Read ? text : wxString());
 }
 
 std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installedPath, const wxString& userPath,
                                                        const wxString& version)
 {
+    ConfigFileState state;
+    wxString problem;
+    const std::unique_ptr<wxFileConfig> old = ReadConfigFile(userPath, &state, &problem);
+    if (state == ConfigFileState::Broken) {
+        const wxString aside = KeepFileAside(userPath);
+        if (aside.empty()) {
+            problem << wxS("; ") << _("it could not be renamed");
+            state = ConfigFileState::Unreadable;
+        } else {
+            ShowMessageBox(wxString::Format(_("The settings file\n%s\nis damaged: %s.\n\nIt was kept as\n%s\n"
+                                              "and the default settings take its place."),
+                                            userPath, problem, aside),
+                           _("Settings"), wxOK | wxICON_WARNING);
+            state = ConfigFileState::Missing;
+        }
+    }
+    if (state == ConfigFileState::Unreadable) {
+        ShowMessageBox(wxString::Format(_("The settings file\n%s\ncannot be used: %s.\n\nThe program runs on its "
+                                          "default settings and leaves the file as it is; changes made in this "
+                                          "session are not kept."),
+                                        userPath, problem),
+                       _("Settings"), wxOK | wxICON_WARNING);
+        return InMemoryDefaults(installedPath, version);
+    }
+
     bool current = false;
     Entries carried;
-    if (wxFileName::FileExists(userPath)) {
-        const std::unique_ptr<wxFileConfig> old = ReadConfigFile(userPath);
+    if (state == ConfigFileState::Read) {
         wxString oldVersion;
         current = old->Read(wxS("/Version"), &oldVersion) && oldVersion == version;
         if (!current)

@@ -4,7 +4,10 @@
 // folder, replaced by the installed one whenever another version of the
 // program wrote it. The keys the old copy lists under "/UserEntries/%d"
 // (1, 2, ... up to the first empty name) keep their non-empty values across
-// the replacement. GUI thread, during start-up.
+// the replacement; a name that is a group keeps the whole group. The user's
+// file is never lost: one the program cannot read stays as it is, and one
+// that is broken is kept aside before it is replaced. GUI thread, during
+// start-up.
 
 #include <wx/string.h>
 
@@ -13,9 +16,26 @@
 class wxConfigBase;
 class wxFileConfig;
 
+// What reading a settings file found.
+enum class ConfigFileState
+{
+    Read,
+    Missing,
+    // It exists but cannot be read (permissions, a folder in its place).
+    Unreadable,
+    // Not settings text: binary bytes, a line or a file past the limits.
+    Broken
+};
+
+// The limits of a settings file the program reads.
+constexpr size_t MAX_CONFIG_FILE_BYTES = 4 * 1024 * 1024;
+constexpr size_t MAX_CONFIG_LINE_CHARS = 64 * 1024;
+
 // An INI file read into memory with its text encoding detected; the file is
-// never written. Empty when the file is missing or unreadable.
-std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path);
+// never written. Empty unless it was read; state and problem (a sentence for
+// the user) say why.
+std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileState* state = nullptr,
+                                             wxString* problem = nullptr);
 
 // Brings the user's file up to date with the installed one for this version
 // and opens it with recording of defaults on: every read that falls back to
@@ -23,6 +43,10 @@ std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path);
 // values, and is in place before this returns; the file is private to the
 // user (0600). When the installed file cannot be copied the user's file is
 // left as it was and nothing is recorded as installed.
+// A user's file that cannot be read is left exactly as it is: the user is
+// told once, with its path, and the answer holds the installed settings in
+// memory only, never written. A broken one is renamed to
+// "Config.txt.broken-<date>" first, and the user is told where it went.
 std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installedPath, const wxString& userPath,
                                                        const wxString& version);
 

@@ -6,11 +6,14 @@
 #include "app/UserConfiguration.h"
 #include "app/ZMSplashScreen.h"
 #include "app/ZoltFrame.h"
+#include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
 #include "metadata/PhotoMetadata.h"
 #include "phototools/PhotoEditEngine.h"
+#include "platform/EndRequests.h"
+#include "platform/KnownFolders.h"
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
@@ -25,14 +28,19 @@
 
 namespace {
 
-// The folder of the single-instance lock: the user's runtime folder, which
-// the session cleans, else the home folder.
-wxString GetLockFolder()
+// The single-instance lock: in the user's runtime folder, which the session
+// cleans, else hidden in the user's cache folder. A lock whose process is
+// gone is removed by the checker.
+wxString GetLockPath()
 {
+    const wxString name = wxString::Format(wxS("ZoltManager-%s"), wxGetUserId());
     wxString folder;
     if (wxGetEnv(wxS("XDG_RUNTIME_DIR"), &folder) && wxIsAbsolutePath(folder) && wxFileName::DirExists(folder))
-        return folder;
-    return wxString();
+        return JoinPath(folder, name);
+    folder = platform::GetCacheHome();
+    if (!wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    return JoinPath(folder, wxS(".") + name);
 }
 
 } // namespace
@@ -61,6 +69,7 @@ bool ZoltApp::OnInit()
 {
     if (IsAnotherInstanceRunning())
         return false;
+    platform::InstallEndRequestHandler([this](int) { OnEndRequest(); });
     // The skin's layouts combine sizer flags that the toolkit would warn about.
     wxSizerFlags::DisableConsistencyChecks();
     wxInitAllImageHandlers();
@@ -92,12 +101,18 @@ bool ZoltApp::OnInit()
     InitAppDataFolder();
 
     wxSafeYield();
-    CreateMainFrame();
+    // Quitting at start still ends through the main loop, so that OnExit
+    // tidies up as for any other end.
+    if (!CreateMainFrame())
+        CallAfter([this] { ExitMainLoop(); });
+    else
+        m_dumpWriter = WindowDumpWriter::StartFromEnvironment();
     return true;
 }
 
 int ZoltApp::OnExit()
 {
+    m_dumpWriter.reset();
     // Every worker has stopped with the main frame.
     PhotoMetadata::ShutdownLibrary();
     SetPhotoToolServices(nullptr);
@@ -121,8 +136,8 @@ bool ZoltApp::IsAnotherInstanceRunning()
     // Without a lock the program still starts: running twice beats not at all.
     wxLogNull quiet;
     m_checker = new wxSingleInstanceChecker;
-    return m_checker->Create(wxString::Format(wxS("ZoltManager-%s"), wxGetUserId()), GetLockFolder()) &&
-           m_checker->IsAnotherRunning();
+    const wxFileName lock(GetLockPath());
+    return m_checker->Create(lock.GetFullName(), lock.GetPath()) && m_checker->IsAnotherRunning();
 }
 
 wxConfigBase* ZoltApp::LoadConfiguration()
@@ -137,12 +152,16 @@ wxConfigBase* ZoltApp::LoadConfiguration()
 
 void ZoltApp::StartLogFile()
 {
+    // Expected absences are logged at debug level: the log file keeps them,
+    // standard error does not.
+    wxLog::SetLogLevel(wxLOG_Info);
     if (wxConfigBase::Get()->Read(wxS("/LogToFile"), 0L) == 0)
         return;
     LogFileTarget* target = LogFileTarget::Open(JoinPath(GetUserDataFolder(), wxS("Logfile.txt")));
     // Without its file the log stays where it was rather than being lost.
     if (!target)
         return;
+    wxLog::SetLogLevel(wxLOG_Max);
     m_previousLog = wxLog::SetActiveTarget(target);
     if (m_previousLog)
         m_previousLog->Flush();
@@ -193,9 +212,28 @@ void ZoltApp::ShowSplash()
     m_splash = new ZMSplashScreen(bitmap);
 }
 
-void ZoltApp::CreateMainFrame()
+void ZoltApp::OnEndRequest()
+{
+    if (auto* frame = dynamic_cast<ZoltFrame*>(GetTopWindow()))
+        frame->CloseWithoutQuestions();
+    else
+        ExitMainLoop();
+    // Called from outside the toolkit's own events: the pending deletion of
+    // the window waits for the next idle time, which nothing else would bring.
+    wxWakeUpIdle();
+}
+
+bool ZoltApp::CreateMainFrame()
 {
     auto* frame = new ZoltFrame(GetAppName());
+    // The library's check at start offered to quit, and the user took it.
+    const LibraryDatabase* library = GetLibraryDatabase();
+    if (library && library->IsQuitChosen()) {
+        frame->Destroy();
+        if (m_splash)
+            m_splash->Close(true);
+        return false;
+    }
     SetTopWindow(frame);
     if (m_graphicsFolder.GetAppIcon().IsOk())
         frame->SetIcon(m_graphicsFolder.GetAppIcon());
@@ -203,4 +241,5 @@ void ZoltApp::CreateMainFrame()
     if (m_splash)
         m_splash->Close(true);
     m_splash.Release();
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "app/NodeController.h"
 #include "app/ToolOpeners.h"
+#include "app/WindowDumpWriter.h"
 #include "app/ZMSplashScreen.h"
 #include "core/CurlGlobal.h"
 #include "core/GraphicsFolder.h"
@@ -46,9 +47,13 @@ public:
 
 private:
     bool IsAnotherInstanceRunning();
+    // A signal asked the program to end: the main window closes as by its
+    // close button, stopping running jobs without asking.
+    void OnEndRequest();
     void StartLogFile();
     void ShowSplash();
-    void CreateMainFrame();
+    // False when the user chose to quit while it was being made.
+    bool CreateMainFrame();
 
     MenuManager m_menuManager;
     wxLocale* m_locale = nullptr;
@@ -66,4 +71,6 @@ private:
     NodeController m_nodeController;
     // The toolkit's own target while the log goes to the log file.
     wxLog* m_previousLog = nullptr;
+    // Only while the end-to-end tests ask for it.
+    std::unique_ptr<WindowDumpWriter> m_dumpWriter;
 };

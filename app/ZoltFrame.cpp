@@ -128,6 +128,15 @@ ZoltFrame::ZoltFrame(const wxString& title)
         SetOwnBackgroundColour(background);
     SetBackgroundStyle(wxBG_STYLE_COLOUR);
     skin.GetMinSize(this, FRAME_CONTAINER);
+    if (geometry.IsMaximized()) {
+        // What a user gets back when un-maximising is no smaller than the
+        // skin allows (GTK complains of a window below its minimum) and
+        // stands in the middle of the screen.
+        wxSize normal = GetSize();
+        normal.IncTo(GetMinSize());
+        SetSize(normal);
+        CentreOnScreen();
+    }
     BuildMenuBar(true);
     BuildLayout(skin);
 
@@ -455,6 +464,7 @@ void ZoltFrame::SetMode(int mode)
         }
         sizer->Show(m_topBarSizer, true);
         sizer->Show(m_mainRowSizer, true, true);
+        ShowTreeColumn(!controller || !controller->IsFullView());
         if (controller) {
             if (!controller->HasCurrentView())
                 controller->SetMediaType(ContentItem::MEDIA_PHOTO);
@@ -520,13 +530,19 @@ void ZoltFrame::OnSize(wxSizeEvent& event)
 void ZoltFrame::OnCloseWindow(wxCloseEvent& event)
 {
     NodeController* controller = GetNodeController();
-    if (controller && !controller->StopAllThreads()) {
+    if (controller && !controller->StopAllThreads(m_askRunningJobs)) {
         // A worker refused: the frame stays, even when the close was forced.
         if (event.CanVeto())
             event.Veto();
         return;
     }
     event.Skip();
+}
+
+void ZoltFrame::CloseWithoutQuestions()
+{
+    m_askRunningJobs = false;
+    Close(true);
 }
 
 void ZoltFrame::OnQuit(wxCommandEvent&)
@@ -560,12 +576,20 @@ void ZoltFrame::OnUpdateFullView(wxUpdateUIEvent& event)
     event.Check(!controller || !controller->IsFullView());
 }
 
+void ZoltFrame::ShowTreeColumn(bool show)
+{
+    // The whole column goes, so that its frame leaves no strip behind.
+    if (!m_treeColumnSizer || !m_mainRowSizer)
+        return;
+    m_treeColumnSizer->ShowItems(show);
+    m_mainRowSizer->Show(m_treeColumnSizer, show);
+}
+
 void ZoltFrame::OnFullViewToggled(wxCommandEvent& event)
 {
     const bool fullView = event.GetInt() > 0;
     if (NodeController* controller = GetNodeController())
         controller->SetFullView(fullView);
-    if (m_treeColumnSizer)
-        m_treeColumnSizer->ShowItems(!fullView);
+    ShowTreeColumn(!fullView);
     Layout();
 }

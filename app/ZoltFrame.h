@@ -62,6 +62,10 @@ public:
     // The library was just made: scans the standard media folders, or
     // queues the import command when the skin asks for its dialog.
     void StartFirstRunImport();
+    // Closes as the close button does, except that running jobs are not
+    // asked: each is stopped through its own stop. For the desktop's end
+    // requests.
+    void CloseWithoutQuestions();
 
     HomePage* GetHomePage() const { return m_homePage; }
     NodeTree* GetNodeTree() const { return m_nodeTree; }
@@ -79,6 +83,8 @@ private:
     void TakeModeButtons(const ToolItemList& tools);
     void SelectFirstMediaType(const ControlsDocument& skin);
     void CloseSplash();
+    // The node tree column, hidden in full view.
+    void ShowTreeColumn(bool show);
 
     void OnMenuCommand(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -123,6 +129,7 @@ private:
     VDBitmapButton* m_siteBrowserButton = nullptr;
     HomePage* m_homePage = nullptr;
     int m_mode = 0;
+    bool m_askRunningJobs = true;
     // The menu command being passed to a view's handler, or null.
     wxEvent* m_routedCommand = nullptr;
     // The records of the tool windows; the windows are the frame's children.

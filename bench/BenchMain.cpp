@@ -1,6 +1,7 @@
 // Benchmark entry: starts the toolkit as the tests do, then runs the
 // benchmarks that the command line selects.
 
+#include "bench/AudioBench.h"
 #include "metadata/PhotoMetadata.h"
 #include "tests/common/TestSupport.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     if (!test::StartToolkit(argc, argv))
         return 2;
     PhotoMetadata::InitLibrary();
+    RegisterSongBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PhotoMetadata::ShutdownLibrary();

@@ -122,6 +122,7 @@ public:
     int m_imported = 0;
 };
 
+// The argument picks the media types: 7 all, 1 photos, 2 videos, 4 songs.
 void BM_ImportTree(benchmark::State& state)
 {
     const int files = BenchCorpus::CountTreeFiles(wxS("tree"));
@@ -133,7 +134,7 @@ void BM_ImportTree(benchmark::State& state)
         nodes.AddNode(new NodeDB);
         ImportSink sink;
         MediaImportData data;
-        data.m_mediaTypes = 7;
+        data.m_mediaTypes = int(state.range(0));
         data.m_scanMode = MediaImportData::SCAN_ONE_FOLDER;
         data.m_folder = BenchCorpus::GetFolder(wxS("tree"));
         auto* thread = new MediaImportThread;
@@ -150,7 +151,14 @@ void BM_ImportTree(benchmark::State& state)
     }
     BenchCorpus::SetFileCounters(state, static_cast<size_t>(files));
 }
-BENCHMARK(BM_ImportTree)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ImportTree)
+    ->Arg(7)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 int CountEntry(const char*, const struct stat*, int, struct FTW*)
 {

@@ -3,13 +3,15 @@
 #
 #   make_corpus.sh OUTDIR
 #
-#   OUTDIR/audio   2,000 songs: MP3 (ID3v2.3 and 2.4, with and without a cover), FLAC, Ogg, M4A, WMA, WAV
+#   OUTDIR/audio   2,000 songs: MP3 (ID3v2.3 and 2.4, with and without a cover), FLAC, Ogg, M4A, WMA, WAV;
+#                  a quarter of them 4 minutes long, the others 30 seconds
 #   OUTDIR/photos  500 JPEGs of 4000x3000 pixels with EXIF, IPTC and XMP
 #   OUTDIR/tree    10,000 mixed files (photos, songs, videos, other files) in nested folders
 #
 # ZM_BENCH_SCALE (default 1) multiplies every count, so ZM_BENCH_SCALE=0.05 makes a quick corpus. Songs last
-# ZM_BENCH_SONG_SECONDS (default 30). The copies of a kind share their bytes with a few originals made once;
-# a stamp keeps a finished corpus of the same settings from being made again.
+# ZM_BENCH_SONG_SECONDS (default 30), a quarter of them ZM_BENCH_LONG_SONG_SECONDS (default 240). The copies of
+# a kind share their bytes with a few originals made once; a stamp keeps a finished corpus of the same settings
+# from being made again.
 set -euo pipefail
 
 me=make_corpus.sh
@@ -20,13 +22,18 @@ out=$(readlink -m -- "$1")
 
 scale=${ZM_BENCH_SCALE:-1}
 seconds=${ZM_BENCH_SONG_SECONDS:-30}
+long_seconds=${ZM_BENCH_LONG_SONG_SECONDS:-240}
 script=$(readlink -f "${BASH_SOURCE[0]}")
-stamp="$(sha256sum "$script" | cut -d' ' -f1) $scale $seconds"
+stamp="$(sha256sum "$script" | cut -d' ' -f1) $scale $seconds $long_seconds"
 if [[ -f $out/.stamp && $(<"$out/.stamp") == "$stamp" ]]; then
     exit 0
 fi
 count() { python3 -c "import sys; print(max(1, round($1 * float(sys.argv[1]))))" "$scale"; }
 songs=$(count 2000)
+# A quarter of the songs last ZM_BENCH_LONG_SONG_SECONDS (default 240), at least one of each format.
+long_songs=$(count 500)
+(( long_songs >= 9 )) || long_songs=9
+(( songs >= long_songs + 9 )) || songs=$((long_songs + 9))
 photos=$(count 500)
 tree_files=$(count 10000)
 
@@ -48,29 +55,38 @@ convert -seed 23 -size 4000x3000 plasma:fractal -quality 90 -sampling-factor 2x2
 quiet convert -seed 5 -size 800x600 plasma:fractal -quality 85 small_photo.jpg
 quiet convert -seed 7 -size 500x500 plasma:fractal -quality 85 cover.jpg
 
-quiet sox -R -D -n -r 44100 -c 2 -b 16 song.wav synth "$seconds" sine 440 gain -6
-quiet lame --quiet --noreplaygain -V 4 song.wav plain.mp3
 tags=(-a "Bench Artist" -A "Bench Album" -b "Bench Album Artist" -G Jazz --text-frame "TRCK:3/12"
       --recording-date 2009 --composer "Bench Composer" -c "Bench comment")
-for version in 2.3 2.4; do
-    cp plain.mp3 "id3v$version.mp3"
-    quiet eyeD3 --no-config --to-v$version -t "Song $version" "${tags[@]}" "id3v$version.mp3"
-    cp "id3v$version.mp3" "id3v${version}_cover.mp3"
-    quiet eyeD3 --no-config --add-image cover.jpg:FRONT_COVER "id3v${version}_cover.mp3"
-done
-quiet flac --silent -o cover.flac song.wav
-quiet metaflac --set-tag=TITLE=Song --set-tag="ARTIST=Bench Artist" --set-tag="ALBUM=Bench Album" \
-    --set-tag=GENRE=Jazz --set-tag=TRACKNUMBER=3 --set-tag=DATE=2009 \
-    --import-picture-from="3|image/jpeg|Front Cover||cover.jpg" cover.flac
-quiet oggenc -Q -q 2 -t Song -a "Bench Artist" -l "Bench Album" -G Jazz -N 3 -d 2009 -o tagged.ogg song.wav
-ff -i song.wav -c:a aac -b:a 128k plain.m4a
-quiet AtomicParsley plain.m4a --title Song --artist "Bench Artist" --album "Bench Album" --genre Jazz \
-    --tracknum 3/12 --year 2009 --artwork cover.jpg --output cover.m4a
 meta=(-metadata title=Song -metadata artist="Bench Artist" -metadata album="Bench Album" -metadata genre=Jazz
       -metadata track=3)
-ff -i song.wav -c:a wmav2 -b:a 128k "${meta[@]}" tagged.wma
-ff -i song.wav "${meta[@]}" tagged.wav
-small_song=id3v2.4_cover.mp3
+# One song of each format lasting $1 seconds, named <format>-<seconds>s.<extension>.
+make_songs() {
+    local s=$1
+    quiet sox -R -D -n -r 44100 -c 2 -b 16 "song$s.wav" synth "$s" sine 440 gain -6
+    quiet lame --quiet --noreplaygain -V 4 "song$s.wav" "plain$s.mp3"
+    for version in 2.3 2.4; do
+        cp "plain$s.mp3" "mp3_id3v$version-${s}s.mp3"
+        quiet eyeD3 --no-config --to-v$version -t "Song $version" "${tags[@]}" "mp3_id3v$version-${s}s.mp3"
+        cp "mp3_id3v$version-${s}s.mp3" "mp3_id3v${version}_cover-${s}s.mp3"
+        quiet eyeD3 --no-config --add-image cover.jpg:FRONT_COVER "mp3_id3v${version}_cover-${s}s.mp3"
+    done
+    quiet flac --silent -o "flac-${s}s.flac" "song$s.wav"
+    quiet metaflac --set-tag=TITLE=Song --set-tag="ARTIST=Bench Artist" --set-tag="ALBUM=Bench Album" \
+        --set-tag=GENRE=Jazz --set-tag=TRACKNUMBER=3 --set-tag=DATE=2009 \
+        --import-picture-from="3|image/jpeg|Front Cover||cover.jpg" "flac-${s}s.flac"
+    quiet oggenc -Q -q 2 -t Song -a "Bench Artist" -l "Bench Album" -G Jazz -N 3 -d 2009 -o "ogg-${s}s.ogg" \
+        "song$s.wav"
+    ff -i "song$s.wav" -c:a aac -b:a 128k "plain$s.m4a"
+    quiet AtomicParsley "plain$s.m4a" --title Song --artist "Bench Artist" --album "Bench Album" --genre Jazz \
+        --tracknum 3/12 --year 2009 --artwork cover.jpg --output "m4a-${s}s.m4a"
+    ff -i "song$s.wav" -c:a wmav2 -b:a 128k "${meta[@]}" "wma-${s}s.wma"
+    ff -i "song$s.wav" "${meta[@]}" "wav-${s}s.wav"
+}
+make_songs "$seconds"
+make_songs "$long_seconds"
+formats=(mp3_id3v2.3 mp3_id3v2.3_cover mp3_id3v2.4 mp3_id3v2.4_cover flac ogg m4a wma wav)
+songs_of() { local f; for f in "${formats[@]}"; do echo "$f-${1}s".*; done; }
+small_song=mp3_id3v2.4_cover-${seconds}s.mp3
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v mpeg4 -q:v 5 clip.mp4
 
 wait
@@ -106,24 +122,27 @@ set Xmp.xmp.Rating XmpText 4
 EOF
 quiet exiv2 -m photo.cmd photo_a.jpg photo_b.jpg small_photo.jpg
 
-# Copies under distinct names, round robin over the originals, through one process.
+# Copies under distinct names, round robin over the originals, through one process. In the pattern, %(n)s is
+# the copy's number, %(stem)s and %(ext)s the original's name without and with its dot.
 copy() {
     python3 - "$@" <<'EOF'
 import os, shutil, sys
 folder, pattern, count, *originals = sys.argv[1:]
 for i in range(int(count)):
     source = originals[i % len(originals)]
-    shutil.copyfile(source, os.path.join(folder, pattern % (i, os.path.splitext(source)[1])))
+    stem, ext = os.path.splitext(source)
+    shutil.copyfile(source, os.path.join(folder, pattern % {'n': '%05d' % i, 'stem': stem, 'ext': ext}))
 EOF
 }
-echo "$me: $songs songs, $photos photos" >&2
-copy "$out/audio" "song%05d%s" "$songs" id3v2.3.mp3 id3v2.3_cover.mp3 id3v2.4.mp3 id3v2.4_cover.mp3 cover.flac \
-    tagged.ogg cover.m4a tagged.wma tagged.wav
-copy "$out/photos" "photo%04d%s" "$photos" photo_a.jpg photo_b.jpg
+echo "$me: $songs songs ($long_songs of ${long_seconds}s), $photos photos" >&2
+# Each song's name starts with its bench group: <format>-<seconds>s.
+copy "$out/audio" "%(stem)s-%(n)s%(ext)s" "$((songs - long_songs))" $(songs_of "$seconds")
+copy "$out/audio" "%(stem)s-%(n)s%(ext)s" "$long_songs" $(songs_of "$long_seconds")
+copy "$out/photos" "photo%(n)s%(ext)s" "$photos" photo_a.jpg photo_b.jpg
 
 # The tree: ten files to a folder, folders nested three deep; photos, songs, videos and other files mixed.
 echo "$me: a tree of $tree_files files" >&2
-python3 - "$out/tree" "$tree_files" small_photo.jpg "$small_song" cover.flac clip.mp4 <<'EOF'
+python3 - "$out/tree" "$tree_files" small_photo.jpg "$small_song" "flac-${seconds}s.flac" clip.mp4 <<'EOF'
 import os, shutil, sys
 root, count, photo, song, flac, clip = sys.argv[1], int(sys.argv[2]), *sys.argv[3:]
 kinds = [(photo, '.jpg')] * 4 + [(song, '.mp3'), (song, '.mp3'), (flac, '.flac'), (clip, '.mp4'), (None, '.txt'),

@@ -3,13 +3,18 @@
 
     run_bench.py BINDIR CORPUS
 
-BINDIR holds zm_bench and zm_taglib_peer, CORPUS is what make_corpus.sh made. Every run is timed side by side
-in this one invocation, single-threaded (the peers' thread pools are held to one thread), on warm file caches.
-Each figure comes with the peak resident memory of the process that made it.
+BINDIR holds zm_bench and zoltmanager, CORPUS is what make_corpus.sh made. The song and thumbnail figures are
+held against TagLib and libvips called in the same zm_bench process on the same files, so start-up costs stay
+out of both sides; the command-line tools are a secondary column. Everything runs single-threaded (the peers'
+thread pools are held to one thread), on warm file caches. The program's resident memory is taken at start,
+with an empty library and with one of ZM_BENCH_ROWS photo rows.
 """
 
 import json
 import os
+import shutil
+import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -18,6 +23,10 @@ import time
 ENV = dict(os.environ, VIPS_CONCURRENCY='1', MAGICK_THREAD_LIMIT='1', OMP_NUM_THREADS='1', LC_ALL='C.UTF-8')
 # convert takes one file per process; its per-file figure comes from this many files.
 CONVERT_FILES = int(os.environ.get('ZM_BENCH_CONVERT_FILES', '40'))
+ROWS = int(os.environ.get('ZM_BENCH_ROWS', '100000'))
+# The program's data folder under XDG_DATA_HOME (its AppName) and its library file.
+APP_NAME = 'Content Zolt'
+LIBRARY = 'Trovanel.db'
 
 
 def files_of(folder):
@@ -46,30 +55,108 @@ def timed(command, stdout=subprocess.DEVNULL, display=False):
         return seconds, int(memory.read().split()[-1]) / 1024, done.stdout
 
 
-class Ours:
-    """One benchmark of zm_bench, in a process of its own."""
+class Run:
+    """One benchmark row of a zm_bench run."""
 
-    def __init__(self, bindir, name, display=False):
-        _, self.peak, printed = timed([os.path.join(bindir, 'zm_bench'), '--benchmark_filter=^%s(/|$)' % name,
-                                       '--benchmark_format=json'], stdout=subprocess.PIPE, display=display)
-        run = json.loads(printed)['benchmarks'][0]
-        if run.get('error_occurred'):
-            sys.exit('%s: %s' % (name, run.get('error_message')))
-        scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[run['time_unit']]
-        self.seconds = run['real_time'] * scale
-        self.run = run
+    def __init__(self, row, peak):
+        self.row = row
+        self.peak = peak
+        scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[row['time_unit']]
+        self.seconds = row['real_time'] * scale
 
     def per_file(self):
-        return self.seconds / self.run['files']
+        return self.seconds / self.row['files']
+
+    def __getitem__(self, counter):
+        return self.row[counter]
+
+
+def ours(bindir, pattern, display=False):
+    """The rows of zm_bench whose names match pattern, run in one process, by name."""
+    _, peak, printed = timed([os.path.join(bindir, 'zm_bench'), '--benchmark_filter=%s' % pattern,
+                              '--benchmark_format=json'], stdout=subprocess.PIPE, display=display)
+    runs = {}
+    for row in json.loads(printed)['benchmarks']:
+        if row.get('error_occurred'):
+            sys.exit('%s: %s' % (row['name'], row.get('error_message')))
+        # "BM_ImportTree/7/iterations:1/manual_time" is "BM_ImportTree/7" here.
+        parts = row['run_name'].split('/')
+        name = '/'.join(part for part in parts if part not in ('real_time', 'manual_time')
+                        and not part.startswith('iterations:'))
+        runs[name] = Run(row, peak)
+    return runs
 
 
 class Peer:
+    """A command-line tool run once over count files."""
+
     def __init__(self, command, count):
         self.seconds, self.peak, _ = timed(command)
         self.count = count
 
     def per_file(self):
         return self.seconds / self.count
+
+
+def rss_kib(pid):
+    with open('/proc/%d/status' % pid) as status:
+        for line in status:
+            if line.startswith('VmRSS:'):
+                return int(line.split()[1])
+    return 0
+
+
+def resident_at_start(bindir, rows):
+    """The program's resident MiB once its start has settled, with a library of rows photo rows (none: empty)."""
+    with tempfile.TemporaryDirectory() as home:
+        data = os.path.join(home, '.local', 'share')
+        env = dict(ENV, HOME=home, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(home, '.config'),
+                   XDG_CACHE_HOME=os.path.join(home, '.cache'), TMPDIR=home)
+        if rows:
+            folder = os.path.join(data, APP_NAME)
+            os.makedirs(folder)
+            library = os.path.join(folder, LIBRARY)
+            shutil.copyfile(os.path.join(bindir, LIBRARY), library)
+            with sqlite3.connect(library) as db:
+                db.executemany('INSERT INTO PICTURES (PictureFilePath, FileSize, Title, Keywords, PictureDate, '
+                               'PictureDateYear, PictureDateMonth, PictureDateDay) '
+                               "VALUES (?, ?, ?, 'Paris, Summer; Old Tower', '2012-05-01 12:00:00', 2012, 4, 1)",
+                               ((os.path.join(home, 'Pictures', 'photo%06d.jpg' % i), 2000000 + i, 'Photo %d' % i)
+                                for i in range(rows)))
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                                pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        display = b''
+        while not display.endswith(b'\n'):  # written once the server is ready
+            chunk = os.read(read, 16)
+            if not chunk:
+                sys.exit('Xvfb did not start')
+            display += chunk
+        os.close(read)
+        display = display.decode().strip()
+        program = subprocess.Popen([os.path.join(bindir, 'zoltmanager')], env=dict(env, DISPLAY=':' + display),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            # Settled: no change beyond 1 % for 3 seconds (60 at most).
+            samples = []
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and program.poll() is None:
+                samples.append(rss_kib(program.pid))
+                recent = samples[-12:]
+                if len(samples) >= 12 and max(recent) - min(recent) <= max(recent) / 100:
+                    break
+                time.sleep(0.25)
+            return (samples[-1] if samples else 0) / 1024
+        finally:
+            program.send_signal(signal.SIGTERM)
+            try:
+                program.wait(10)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                program.wait()
+            xvfb.terminate()
+            xvfb.wait()
 
 
 def main():
@@ -84,74 +171,94 @@ def main():
 
     rows = []
 
-    def compare(task, ours, peer_name, peer, goal):
-        ratio = ours.per_file() / peer.per_file()
+    def row(task, mine, peer_name, theirs, goal, mine_peak='', their_peak=''):
+        ratio = mine / theirs
         verdict = '' if goal is None else ('met' if ratio <= goal else 'NOT met (%.2fx over)' % (ratio / goal))
-        rows.append((task, '%.3f ms' % (ours.per_file() * 1e3), '%.0f' % ours.peak, peer_name,
-                     '%.3f ms' % (peer.per_file() * 1e3), '%.0f' % peer.peak, '%.2f' % ratio,
-                     '' if goal is None else '<= %.2f' % goal, verdict))
+        rows.append((task, '%.3f ms' % (mine * 1e3), mine_peak, peer_name, '%.3f ms' % (theirs * 1e3), their_peak,
+                     '%.2f' % ratio, '' if goal is None else '<= %.2f' % goal, verdict))
 
-    print('audio...', flush=True)
-    tags = Ours(bindir, 'BM_AudioMetaDataRead')
-    floor = Ours(bindir, 'BM_AudioPlainRead')
-    taglib = Peer([os.path.join(bindir, 'zm_taglib_peer')] + audio, len(audio))
-    compare('song tags+cover+properties', tags, 'TagLib FileRef', taglib, 1.0)
-    compare('song tags+cover+properties', tags, 'plain read (I/O floor)', floor, None)
+    print('songs...', flush=True)
+    songs = ours(bindir, '^BM_SongRead/|^BM_AudioPlainRead')
+    groups = sorted({name.split('/')[2] for name in songs if name.startswith('BM_SongRead/')},
+                    key=lambda group: (int(group.rsplit('-', 1)[1].rstrip('s')), group))
+    for group in groups:
+        mine, taglib = songs['BM_SongRead/ours/' + group], songs['BM_SongRead/taglib/' + group]
+        row('song %s (%d)' % (group, mine['files']), mine.per_file(), 'TagLib, in process', taglib.per_file(), 1.0)
 
     print('thumbnails...', flush=True)
-    thumbnails = Ours(bindir, 'BM_PhotoThumbnail')
+    thumbs = ours(bindir, '^BM_PhotoThumbnail(/|$)|^BM_VipsThumbnail(/|$)')
+    thumbnail = thumbs['BM_PhotoThumbnail']
     with tempfile.TemporaryDirectory() as out:
-        vips = Peer(['vipsthumbnail', '-s', '320x320', '-o', os.path.join(out, '%s.jpg')] + photos, len(photos))
+        vips_cli = Peer(['vipsthumbnail', '-s', '320x320', '-o', os.path.join(out, '%s.jpg')] + photos, len(photos))
         sample = photos[:CONVERT_FILES]
         script = 'for f in "$@"; do convert "$f" -thumbnail 320x320 "%s/$(basename "$f")" || exit 1; done' % out
         magick = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
-    compare('320x320 thumbnail of 12 MP JPEG', thumbnails, 'vipsthumbnail', vips, 1.0)
-    compare('320x320 thumbnail of 12 MP JPEG', thumbnails, 'convert -thumbnail', magick, 0.5)
+    task = '320x320 thumbnail of 12 MP JPEG'
+    row(task, thumbnail.per_file(), 'vips_thumbnail, in process', thumbs['BM_VipsThumbnail'].per_file(), 1.0,
+        '%.0f' % thumbnail.peak, '(same)')
+    row(task, thumbnail.per_file(), 'vipsthumbnail (process)', vips_cli.per_file(), 1.0, '', '%.0f' % vips_cli.peak)
+    row(task, thumbnail.per_file(), 'convert -thumbnail (process)', magick.per_file(), 0.5, '',
+        '%.0f' % magick.peak)
 
     print('photo metadata...', flush=True)
-    metadata = Ours(bindir, 'BM_PhotoMetadataRead')
+    metadata = ours(bindir, '^BM_PhotoMetadataRead(/|$)')['BM_PhotoMetadataRead']
     exiv2 = Peer(['exiv2', '-pa'] + photos, len(photos))
     exiftool = Peer(['exiftool'] + photos, len(photos))
-    compare('PhotoMetadata::Read', metadata, 'exiv2 -pa', exiv2, 1.0)
-    compare('PhotoMetadata::Read', metadata, 'exiftool', exiftool, 0.25)
+    row('PhotoMetadata::Read', metadata.per_file(), 'exiv2 -pa (process)', exiv2.per_file(), 1.0,
+        '%.0f' % metadata.peak, '%.0f' % exiv2.peak)
+    row('PhotoMetadata::Read', metadata.per_file(), 'exiftool (process)', exiftool.per_file(), 0.25,
+        '%.0f' % metadata.peak, '%.0f' % exiftool.peak)
 
     print('single photo view...', flush=True)
-    single = Ours(bindir, 'BM_SinglePhotoNext', display=True)
+    single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True).values()))
 
     print('library...', flush=True)
-    scan = Ours(bindir, 'BM_LibraryPhotoScan', display=True)
-    imported = Ours(bindir, 'BM_ImportTree')
-    walk = Ours(bindir, 'BM_WalkAndStatTree')
-    compare('import of the tree (per file)', imported, 'walk and stat', walk, None)
+    scan = ours(bindir, '^BM_LibraryPhotoScan', display=True)
+    scan = next(iter(scan.values()))
+    imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree(/|$)')
+    walk = imports.pop('BM_WalkAndStatTree')
 
     print('transfer...', flush=True)
-    transfer = Ours(bindir, 'BM_DiskTransfer')
+    transfer = next(iter(ours(bindir, '^BM_DiskTransfer(/|$)').values()))
     with tempfile.TemporaryDirectory() as out:
         cp = Peer(['cp', '-r', os.path.join(corpus, 'audio'), out], len(audio))
-    compare('disk-to-disk transfer of the songs', transfer, 'cp -r', cp, None)
+    row('disk-to-disk transfer of the songs', transfer.per_file(), 'cp -r (process)', cp.per_file(), None,
+        '%.0f' % transfer.peak, '%.0f' % cp.peak)
+
+    print('resident memory at start...', flush=True)
+    empty = resident_at_start(bindir, 0)
+    full = resident_at_start(bindir, ROWS)
 
     header = ('task', 'ours/file', 'MiB', 'against', 'theirs/file', 'MiB', 'ratio', 'goal', '')
-    widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     print()
-    for row in [header] + rows:
-        print('  '.join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip())
+    for line in [header] + rows:
+        print('  '.join(str(cell).ljust(width) for cell, width in zip(line, widths)).rstrip())
     print()
-    print('songs: %.0f files/s through the tag facade, %.0f files/s plain read' %
-          (1 / tags.per_file(), 1 / floor.per_file()))
-    print('library photo scan of %d rows: %.0f ms to the last update notice (%d notices), '
-          '%.0f resident bytes per item, peak %.0f MiB' %
-          (scan.run['rows'], scan.seconds * 1e3, scan.run['notices'], scan.run['resident_bytes_per_item'],
-           scan.peak))
+    plain = songs['BM_AudioPlainRead']
+    print('songs: plain read of every song (the I/O floor) %.3f ms per file' % (plain.per_file() * 1e3))
+    seconds = scan.seconds
+    per_item = scan['resident_bytes_per_item']
+    print('library photo scan of %d rows: %.0f ms to the last update notice (%d notices; goal <= 3000 ms, %s), '
+          '%.0f resident bytes per photo (goal <= 1000, %s)' %
+          (scan['rows'], seconds * 1e3, scan['notices'], 'met' if seconds <= 3 * scan['rows'] / 100000 else 'NOT met',
+           per_item, 'met' if per_item <= 1000 else 'NOT met'))
     print('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
-          (single.per_file() * 1e3, single.run['decodes_per_step'], single.peak))
-    print('import of %d files into a fresh library: %.0f files/s (%d imported, %.1f s, peak %.0f MiB); '
-          'walk and stat: %.0f files/s (peak %.0f MiB)' %
-          (imported.run['files'], 1 / imported.per_file(), imported.run['imported'], imported.seconds,
-           imported.peak, 1 / walk.per_file(), walk.peak))
-
-    megabytes = transfer.run['bytes'] / 1e6
+          (single.per_file() * 1e3, single['decodes_per_step'], single.peak))
+    megabytes = transfer['bytes'] / 1e6
     print('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
-          (transfer.run['files'], megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
+          (transfer['files'], megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
+    kinds = {7: 'everything', 1: 'photos', 2: 'videos', 4: 'songs'}
+    for name, run in sorted(imports.items(), key=lambda item: -int(item[0].split('/')[1])):
+        kind = kinds[int(name.split('/')[1])]
+        rate = run['imported'] / run.seconds
+        print('import of the tree (%d files), %s: %d imported in %.2f s, %.0f imported files/s '
+              '(goal >= 1000, %s), %.0f walked files/s' %
+              (run['files'], kind, run['imported'], run.seconds, rate, 'met' if rate >= 1000 else 'NOT met',
+               run['files'] / run.seconds))
+    print('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
+    print('zoltmanager resident at start: %.0f MiB with an empty library, %.0f MiB with %d photo rows' %
+          (empty, full, ROWS))
 
 
 if __name__ == '__main__':

@@ -40,13 +40,7 @@ bool BackgroundLaunchProcess::Gather(platform::ChildProcess& process, const std:
             poll(fds, 2, 10);
         }
     }
-    // A tool may close its pipes before it ends.
-    while (process.IsRunning()) {
-        if (stopRequested())
-            return false;
-        poll(nullptr, 0, 10);
-    }
-    return true;
+    return watch.WaitForToolEnd(stopRequested);
 }
 
 wxString BackgroundLaunchProcess::TakeText()
@@ -70,8 +64,11 @@ wxString BackgroundLaunchProcess::TakeText()
 
 void BackgroundLaunchProcess::OnTerminate()
 {
-    if (!m_listener || !wxTheApp)
+    // The console application of a headless run queues calls too; taking it
+    // for a GUI one would be a false downcast.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!m_listener || !app)
         return;
     LaunchCommandLineListener* listener = m_listener;
-    wxTheApp->CallAfter([listener, text = TakeText()] { listener->OnCommandOutput(text); });
+    app->CallAfter([listener, text = TakeText()] { listener->OnCommandOutput(text); });
 }

@@ -131,8 +131,10 @@ void LaunchCommandLineThread::RunPolled()
         if (fromError == Polled::Stop)
             return;
         const bool delivered = fromOutput == Polled::Delivered || fromError == Polled::Delivered;
-        if (watch.IsOver(output.finished && error.finished, delivered))
+        if (watch.IsOver(output.finished && error.finished, delivered)) {
+            watch.WaitForToolEnd([this] { return !ShouldGoOn(); });
             return;
+        }
         if (!delivered) {
             pollfd fds[2] = {{output.pipeEnded ? -1 : output.fd, POLLIN, 0},
                              {error.pipeEnded ? -1 : error.fd, POLLIN, 0}};

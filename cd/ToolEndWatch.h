@@ -8,6 +8,9 @@
 #include "platform/ChildProcess.h"
 
 #include <chrono>
+#include <functional>
+
+#include <poll.h>
 
 class ToolEndWatch
 {
@@ -27,6 +30,19 @@ public:
             m_lastActivity = now;
         }
         return m_toolEnded && now - m_lastActivity > std::chrono::milliseconds(200);
+    }
+
+    // A tool may close its pipes before it ends: waits for its end, so its
+    // exit code is its own and not that of a kill. False when stopRequested
+    // said so first.
+    bool WaitForToolEnd(const std::function<bool()>& stopRequested)
+    {
+        while (m_process.IsRunning()) {
+            if (stopRequested())
+                return false;
+            poll(nullptr, 0, 10);
+        }
+        return true;
     }
 
 private:

@@ -26,6 +26,14 @@ zm_pkg(openssl openssl)
 zm_pkg(vlc libvlc)
 zm_pkg(upnp libupnp)
 zm_pkg(magick Magick++)
+# Magick++'s headers need no OpenMP (the flag is for building ImageMagick
+# itself), and a target compiled with it could not share the precompiled
+# toolkit headers.
+get_target_property(magick_options PkgConfig::ZM_PKG_magick INTERFACE_COMPILE_OPTIONS)
+if(magick_options)
+  list(REMOVE_ITEM magick_options -fopenmp)
+  set_target_properties(PkgConfig::ZM_PKG_magick PROPERTIES INTERFACE_COMPILE_OPTIONS "${magick_options}")
+endif()
 zm_pkg(gio gio-2.0)
 zm_pkg(gtk gtk+-3.0 gdk-x11-3.0)
 zm_pkg(jpeg libjpeg)

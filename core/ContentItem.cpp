@@ -35,18 +35,18 @@ void ContentItem::CopyTo(ContentItem* target) const
     target->m_path = m_path;
     target->m_owner = m_owner;
     target->m_mediaType = m_mediaType;
-    target->m_targetAlbum = m_targetAlbum;
+    target->SetRare(&RareTexts::targetAlbum, GetTargetAlbum());
     target->m_outsideFile = m_outsideFile;
-    target->m_thumbnailSource = m_thumbnailSource;
+    target->SetRare(&RareTexts::thumbnailSource, GetThumbnailSource());
     target->m_fileSize = m_fileSize;
     target->m_playing = m_playing;
     target->m_rating = m_rating;
     target->m_loadPriority = m_loadPriority.load();
     target->m_useStamp = m_useStamp;
     target->m_title = m_title;
-    target->m_localCopy = m_localCopy;
+    target->SetRare(&RareTexts::localCopy, GetRare(&RareTexts::localCopy));
     target->m_description = m_description;
-    target->m_keywords.SetFromString(m_keywords.Join(wxS(';')), wxS(",;"));
+    target->m_keywords.SetFromString(m_keywords.Join(wxS(';')));
     if (m_dlnaRef)
         target->SetDlnaItemRef(m_dlnaRef->Clone());
     if (const wxImage* thumbnail = GetThumbnail())
@@ -93,7 +93,8 @@ bool ContentItem::LoadThumbnail(int width, int height)
     if (!m_owner)
         return false;
 
-    const wxString source = m_thumbnailSource.empty() ? m_path : m_thumbnailSource;
+    const wxString thumbnailSource = GetThumbnailSource();
+    const wxString source = thumbnailSource.empty() ? m_path : thumbnailSource;
     // Filled in place and published as is, so no other image shares its
     // pixels once the GUI thread can see it.
     std::unique_ptr<wxImage> image(new wxImage);
@@ -130,26 +131,39 @@ bool ContentItem::AreTagsCleaned() const
 void ContentItem::SetPath(const wxString& path, bool rememberOld)
 {
     if (rememberOld)
-        m_previousPath = m_path;
-    m_localCopy.clear();
+        SetRare(&RareTexts::previousPath, m_path);
+    SetRare(&RareTexts::localCopy, wxString());
     m_path = path;
+}
+
+void ContentItem::SetRare(wxString RareTexts::*text, const wxString& value)
+{
+    if (!m_rare) {
+        if (value.empty())
+            return;
+        m_rare = std::make_unique<RareTexts>();
+    }
+    (*m_rare).*text = value;
 }
 
 wxString ContentItem::GetLocalPath()
 {
-    if (!m_localCopy.empty())
-        return m_localCopy;
+    const wxString known = GetRare(&RareTexts::localCopy);
+    if (!known.empty())
+        return known;
     if (!m_owner)
         return m_path;
-    m_localCopy = m_owner->GetLocalFile(this);
-    return m_localCopy;
+    const wxString local = m_owner->GetLocalFile(this);
+    SetRare(&RareTexts::localCopy, local);
+    return local;
 }
 
 void ContentItem::RemoveTempFile()
 {
     // A node whose local file is the item's own file must not lose it.
-    if (m_owner && !m_localCopy.empty() && m_localCopy != m_path && wxFileExists(m_localCopy))
-        wxRemoveFile(m_localCopy);
+    const wxString local = GetRare(&RareTexts::localCopy);
+    if (m_owner && !local.empty() && local != m_path && wxFileExists(local))
+        wxRemoveFile(local);
 }
 
 void ContentItem::SetThumbnail(const wxImage& image)

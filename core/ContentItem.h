@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class DLNAItemRef;
 class ZoltNode;
@@ -27,6 +28,8 @@ class wxImage;
 
 class ContentItem
 {
+    struct RareTexts;
+
 public:
     enum
     {
@@ -75,11 +78,11 @@ public:
     virtual void SetTagsCleaned(bool cleaned);
     virtual bool AreTagsCleaned() const;
 
-    wxString GetPath() const { return m_path; }
+    const wxString& GetPath() const { return m_path; }
     // With rememberOld the current path becomes the previous path. The local
     // copy is forgotten.
     void SetPath(const wxString& path, bool rememberOld);
-    wxString GetPreviousPath() const { return m_previousPath; }
+    wxString GetPreviousPath() const { return GetRare(&RareTexts::previousPath); }
     // A local file standing for the item: the local copy when known; else the
     // path without owner; else the owner's answer (which may download the
     // item), kept as the local copy unless empty.
@@ -87,8 +90,8 @@ public:
     // When the item has an owner and a local copy that is not the item's own
     // file, deletes that file (the field keeps its text).
     void RemoveTempFile();
-    wxString GetThumbnailSource() const { return m_thumbnailSource; }
-    void SetThumbnailSource(const wxString& source) { m_thumbnailSource = source; }
+    wxString GetThumbnailSource() const { return GetRare(&RareTexts::thumbnailSource); }
+    void SetThumbnailSource(const wxString& source) { SetRare(&RareTexts::thumbnailSource, source); }
 
     // The held thumbnail or null. On the GUI thread the image stays valid
     // until the GUI thread itself replaces or frees it.
@@ -123,15 +126,15 @@ public:
     wxString GetTitle() const { return m_title; }
     void SetTitle(const wxString& title) { m_title = title; }
     // The title as a view last cut it to fit under a thumbnail.
-    wxString GetDisplayTitle() const { return m_caption; }
-    void SetDisplayTitle(const wxString& caption) { m_caption = caption; }
+    wxString GetDisplayTitle() const { return GetRare(&RareTexts::caption); }
+    void SetDisplayTitle(const wxString& caption) { SetRare(&RareTexts::caption, caption); }
     wxString GetDescription() const { return m_description; }
     void SetDescription(const wxString& description) { m_description = description; }
     // Row id in the library database; -1 when none.
     int GetId() const { return m_id; }
     void SetId(int id) { m_id = id; }
-    wxString GetRemoteId() const { return m_remoteId; }
-    void SetRemoteId(const wxString& id) { m_remoteId = id; }
+    wxString GetRemoteId() const { return GetRare(&RareTexts::remoteId); }
+    void SetRemoteId(const wxString& id) { SetRare(&RareTexts::remoteId, id); }
     bool IsFullImageLoaded() const { return m_fullImageLoaded; }
     bool IsSelected() const { return m_selected; }
     void SetSelected(bool selected) { m_selected = selected; }
@@ -142,13 +145,13 @@ public:
     ZoltNode* GetOwner() const { return m_owner; }
     void SetOwner(ZoltNode* owner) { m_owner = owner; }
     // Album or playlist the item goes into when it reaches a node.
-    wxString GetTargetAlbum() const { return m_targetAlbum; }
-    void SetTargetAlbum(const wxString& album) { m_targetAlbum = album; }
+    wxString GetTargetAlbum() const { return GetRare(&RareTexts::targetAlbum); }
+    void SetTargetAlbum(const wxString& album) { SetRare(&RareTexts::targetAlbum, album); }
     // Made from a file dropped from outside the program; no node's yet.
     bool IsOutsideFile() const { return m_outsideFile; }
     void SetOutsideFile(bool outside) { m_outsideFile = outside; }
-    wxString GetMimeType() const { return m_mimeType; }
-    void SetMimeType(const wxString& mimeType) { m_mimeType = mimeType; }
+    wxString GetMimeType() const { return GetRare(&RareTexts::mimeType); }
+    void SetMimeType(const wxString& mimeType) { SetRare(&RareTexts::mimeType, mimeType); }
 
     // Frees the held reference (its object copy first) and takes ref.
     void SetDlnaItemRef(DLNAItemRef* ref);
@@ -171,10 +174,23 @@ protected:
     int m_mediaType = MEDIA_NONE;
 
 private:
+    // Texts most items never set, held apart so that a library of many
+    // photos does not carry them empty; made on the first non-empty write.
+    struct RareTexts
+    {
+        wxString previousPath;
+        wxString localCopy;
+        wxString thumbnailSource;
+        wxString caption;
+        wxString remoteId;
+        wxString targetAlbum;
+        wxString mimeType;
+    };
+    wxString GetRare(wxString RareTexts::*text) const { return m_rare ? (*m_rare).*text : wxString(); }
+    void SetRare(wxString RareTexts::*text, const wxString& value);
+
     wxString m_path;
-    wxString m_previousPath;
-    wxString m_localCopy;
-    wxString m_thumbnailSource;
+    std::unique_ptr<RareTexts> m_rare;
     std::atomic<wxImage*> m_thumbnail{nullptr};
     std::atomic<int> m_loadPriority{PRIORITY_NORMAL};
     std::uint64_t m_useStamp = 0;
@@ -182,18 +198,14 @@ private:
     int m_rating = 3;
     KeywordList m_keywords;
     wxString m_title;
-    wxString m_caption;
     wxString m_description;
     int m_id = -1;
-    wxString m_remoteId;
     bool m_fullImageLoaded = false;
     std::atomic<bool> m_thumbnailFailed{false};
     bool m_selected = false;
     bool m_checked = false;
     bool m_playing = false;
     ZoltNode* m_owner = nullptr;
-    wxString m_targetAlbum;
     bool m_outsideFile = false;
-    wxString m_mimeType;
     DLNAItemRef* m_dlnaRef = nullptr;
 };

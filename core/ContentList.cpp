@@ -5,9 +5,26 @@
 #include "core/ThreadRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
+
+std::mutex g_liveLock;
+// Every list that exists, with its serial.
+std::unordered_map<const ContentList*, long>& LiveLists()
+{
+    static std::unordered_map<const ContentList*, long> lists;
+    return lists;
+}
+
+long NextSerial()
+{
+    static std::atomic<long> last{0};
+    return ++last;
+}
 
 // A new loader run frees thumbnails while more than this many are held...
 const int kMaxThumbnails = 700;
@@ -17,8 +34,10 @@ const int kThumbnailsAfterEviction = 695;
 } // namespace
 
 ContentList::ContentList()
-    : m_loadDone(m_lock)
+    : m_loadDone(m_lock), m_serial(NextSerial())
 {
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    LiveLists()[this] = m_serial;
 }
 
 ContentList::ContentList(ZoltNode* owner)
@@ -29,6 +48,10 @@ ContentList::ContentList(ZoltNode* owner)
 
 ContentList::~ContentList()
 {
+    {
+        std::lock_guard<std::mutex> lock(g_liveLock);
+        LiveLists().erase(this);
+    }
     // A loader left running would walk a list that is gone.
     StopLoader();
     if (m_removeTempCopies) {
@@ -37,6 +60,15 @@ ContentList::~ContentList()
             item->RemoveTempFile();
     }
     Clear();
+}
+
+ContentList* ContentList::FindLive(const void* address, long serial)
+{
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    const auto found = LiveLists().find(static_cast<const ContentList*>(address));
+    if (found == LiveLists().end() || found->second != serial)
+        return nullptr;
+    return const_cast<ContentList*>(found->first);
 }
 
 ContentItem* ContentList::GetItem(int index) const

@@ -144,6 +144,14 @@ public:
     bool GetAllowDuplicates() const { return m_allowDuplicates; }
     void SetAllowDuplicates(bool allow) { m_allowDuplicates = allow; }
 
+    // A number of the list's own, never given to another list of the process.
+    long GetSerial() const { return m_serial; }
+    // The list at that address with that serial while it exists, else null.
+    // Queued events carry both, so that a notice about a list that is gone
+    // (or whose address a new list took) is dropped. Any thread; the answer
+    // stays valid only while no other thread may delete the list.
+    static ContentList* FindLive(const void* address, long serial);
+
 private:
     friend class LoadItemThread;
 
@@ -178,4 +186,5 @@ private:
     int m_thumbnailHeight = 0;
     bool m_autoRestart = true;
     bool m_allowDuplicates = false;
+    const long m_serial;
 };

@@ -3,6 +3,7 @@
 #include "core/LibraryDatabase.h"
 #include "core/UserInterface.h"
 
+#include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 SQLParam SQLParam::Blob(const unsigned char* data, size_t length)
@@ -40,11 +41,20 @@ wxSQLite3Statement Prepare(wxSQLite3Database& db, const wxString& sql, const SQL
     return statement;
 }
 
-// Untranslated: it names SQLite's result code. Shown on the GUI thread.
-void ReportQueryError(const wxSQLite3Exception& e, const wxString& sql)
+// Every failure goes to the log; the user sees the first of each kind (each
+// SQLite result code) once per library, not one box per row. Untranslated:
+// it names SQLite's result code. Shown on the GUI thread.
+void ReportError(LibraryDatabase* holder, const wxSQLite3Exception& e, const wxString& text)
 {
-    ShowMessageBox(wxString::Format("Error Querying Database: %s\n%s", GetSQLiteResultName(e.GetErrorCode()), sql),
-                   wxS("Database Error"), wxOK);
+    wxLogDebug("%s: %s", text, e.GetMessage());
+    LibraryDatabase* library = holder ? holder : GetLibraryDatabase();
+    if (!library || library->IsFirstErrorOfKind(e.GetErrorCode()))
+        ShowMessageBox(text, wxS("Database Error"), wxOK);
+}
+
+void ReportQueryError(LibraryDatabase* holder, const wxSQLite3Exception& e, const wxString& sql)
+{
+    ReportError(holder, e, wxString::Format("Error Querying Database: %s\n%s", GetSQLiteResultName(e.GetErrorCode()), sql));
 }
 
 } // namespace
@@ -89,13 +99,22 @@ wxSQLite3Database* DBTable::GetDatabase()
 }
 
 bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
-                           const std::function<void(const wxSQLite3Exception&)>& onFailure)
+                           const std::function<void(const wxSQLite3Exception&)>& onFailure, int* newRowId)
 {
     wxSQLite3Database* db = GetDatabase();
     if (!db)
         return false;
     try {
-        Prepare(*db, sql, params).ExecuteUpdate();
+        wxSQLite3Statement statement = Prepare(*db, sql, params);
+        if (!newRowId) {
+            statement.ExecuteUpdate();
+            return true;
+        }
+        // The id comes with the statement itself: another thread's insert on
+        // the shared connection cannot come between.
+        wxSQLite3ResultSet rows = statement.ExecuteQuery();
+        *newRowId = rows.NextRow() ? rows.GetInt(0) : -1;
+        rows.Finalize();
         return true;
     } catch (const wxSQLite3Exception& e) {
         if (onFailure)
@@ -104,20 +123,19 @@ bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
     }
 }
 
-bool DBTable::ExecuteUpdate(const wxString& sql, const SQLParams& params)
+bool DBTable::ExecuteUpdate(const wxString& sql, const SQLParams& params, int* newRowId)
 {
-    return RunStatement(sql, params, nullptr);
+    return RunStatement(sql, params, nullptr, newRowId);
 }
 
-bool DBTable::ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement)
+bool DBTable::ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement, int* newRowId)
 {
     return RunStatement(sql, params, [&](const wxSQLite3Exception& e) {
         wxString text = wxString::Format("Error updating Database: %s", GetSQLiteResultName(e.GetErrorCode()));
         if (showStatement)
             text << wxS("\n") << sql;
-        // Untranslated, like the query message.
-        ShowMessageBox(text, wxS("Database Error"), wxOK);
-    });
+        ReportError(m_holder, e, text);
+    }, newRowId);
 }
 
 bool DBTable::Query(const wxString& sql, const SQLParams& params)
@@ -131,7 +149,7 @@ bool DBTable::Query(const wxString& sql, const SQLParams& params)
         return true;
     } catch (const wxSQLite3Exception& e) {
         ResetResultSet();
-        ReportQueryError(e, sql);
+        ReportQueryError(m_holder, e, sql);
         return false;
     }
 }
@@ -149,7 +167,7 @@ wxSQLite3ResultSet* DBTable::NextRow()
         if (m_resultSet->NextRow())
             return m_resultSet.get();
     } catch (const wxSQLite3Exception& e) {
-        ReportQueryError(e, m_resultSet->GetSQL());
+        ReportQueryError(m_holder, e, m_resultSet->GetSQL());
     }
     ResetResultSet();
     return nullptr;

@@ -82,11 +82,14 @@ public:
     wxSQLite3Database* GetDatabase();
 
     // Runs the first statement of sql; true when it ran, changed rows or not.
-    bool ExecuteUpdate(const wxString& sql, const SQLParams& params = SQLParams());
+    // With newRowId, the statement is an insert ending "RETURNING <id
+    // column>", whose answer lands there.
+    bool ExecuteUpdate(const wxString& sql, const SQLParams& params = SQLParams(), int* newRowId = nullptr);
     // As ExecuteUpdate, but a statement the database refuses is reported to
     // the user ("Error updating Database: %s", then the statement text when
     // showStatement). A missing table still fails quietly.
-    bool ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement);
+    bool ExecuteReportedUpdate(const wxString& sql, const SQLParams& params, bool showStatement,
+                               int* newRowId = nullptr);
     // Starts a query; the rows come from NextRow.
     bool Query(const wxString& sql, const SQLParams& params = SQLParams());
     // "SELECT * FROM <table> <clause>".
@@ -102,7 +105,7 @@ public:
 private:
     wxSQLite3Database* Connection();  // throws what the existence test throws
     bool RunStatement(const wxString& sql, const SQLParams& params,
-                      const std::function<void(const wxSQLite3Exception&)>& onFailure);
+                      const std::function<void(const wxSQLite3Exception&)>& onFailure, int* newRowId);
 
     LibraryDatabase* m_holder = nullptr;
     wxString m_tableName;

@@ -14,6 +14,8 @@
 #include <memory>
 
 const wxString kCertificateAuthorityEntry = wxS("/Network/CertificateAuthority");
+const wxString kDownloadTimeoutEntry = wxS("/Network/DownloadTimeout");
+const wxString kDownloadMaxBytesEntry = wxS("/Network/DownloadMaxBytes");
 
 namespace {
 
@@ -31,6 +33,14 @@ wxString ConfiguredAuthority()
     if (wxConfigBase* config = wxConfigBase::Get(false))
         config->Read(kCertificateAuthorityEntry, &path);
     return path;
+}
+
+// A positive number from the settings, else the default.
+long ConfiguredLimit(const wxString& entry, long fallback)
+{
+    wxConfigBase* config = wxConfigBase::Get(false);
+    const long value = config ? config->Read(entry, fallback) : fallback;
+    return value > 0 ? value : fallback;
 }
 
 } // namespace
@@ -56,6 +66,8 @@ size_t DownloadBuffer::WriteCallback(char* bytes, size_t size, size_t count, voi
     if (!self || n == 0)
         return n;
     const uint64_t needed = uint64_t(self->m_size) + n;
+    if (needed > self->m_limit)
+        return 0;  // aborts the transfer
     if (needed + 1 >= self->m_capacity) {
         const uint64_t capacity = uint64_t(self->m_capacity) + n + kGrowthSlack;
         if (capacity > std::numeric_limits<uint32_t>::max())
@@ -83,6 +95,9 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadBuffer::WriteCallback);
+    // Any other scheme would read local files or talk to other services.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
@@ -91,6 +106,11 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    // A server trickling bytes just fast enough would otherwise never end.
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, ConfiguredLimit(kDownloadTimeoutEntry, kDefaultTimeoutSeconds));
+    const long maxBytes = ConfiguredLimit(kDownloadMaxBytesEntry, kDefaultMaxBytes);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    m_limit = uint64_t(m_size) + uint64_t(maxBytes);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     const wxString authority = ConfiguredAuthority();

@@ -6,8 +6,11 @@
 //
 // The peer's certificate and host name are checked against the system's
 // authorities, plus the PEM file named by the setting kCertificateAuthorityEntry
-// when it is set. Redirects are followed; a status of 400 or more, an empty
-// body, a stalled or unreachable server all fail.
+// when it is set. Only http: and https: addresses are fetched, redirects
+// included. Redirects are followed; a status of 400 or more, an empty body, a
+// stalled or unreachable server, a transfer longer than the setting
+// kDownloadTimeoutEntry (seconds, default kDefaultTimeoutSeconds) and a body
+// larger than kDownloadMaxBytesEntry (default kDefaultMaxBytes) all fail.
 
 #include <wx/string.h>
 
@@ -17,11 +20,15 @@
 class wxImage;
 
 extern const wxString kCertificateAuthorityEntry;  // "/Network/CertificateAuthority"
+extern const wxString kDownloadTimeoutEntry;       // "/Network/DownloadTimeout"
+extern const wxString kDownloadMaxBytesEntry;      // "/Network/DownloadMaxBytes"
 
 class DownloadBuffer
 {
 public:
     static constexpr uint32_t kInitialCapacity = 5120;
+    static constexpr long kDefaultTimeoutSeconds = 300;
+    static constexpr long kDefaultMaxBytes = 256L * 1024 * 1024;
 
     DownloadBuffer();
     ~DownloadBuffer();
@@ -56,4 +63,6 @@ private:
     char* m_data;
     uint32_t m_size;
     uint32_t m_capacity;
+    // The most the buffer may hold during the current download.
+    uint64_t m_limit = 0;
 };

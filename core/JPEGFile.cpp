@@ -239,6 +239,7 @@ bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList* markers, 
     }
 
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = MAX_JPEG_DECODER_MEMORY;
     AttachSource(cinfo, source, stream);
     if (markers) {
         jpeg_save_markers(&cinfo, JPEG_COM, kMaxMarkerLength);
@@ -257,6 +258,9 @@ bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList* markers, 
             markers->back().data.assign(saved->data, saved->data + saved->data_length);
         }
     }
+
+    if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > MAX_JPEG_PIXELS)
+        ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, cinfo.image_width);
 
     const int fullWidth = static_cast<int>(cinfo.image_width);
     const int fullHeight = static_cast<int>(cinfo.image_height);
@@ -474,7 +478,8 @@ bool LoadImageThumbnail(wxImage& image, const wxString& path, wxSize& wantedSize
     }
     if (wantedSize.x < 1 || wantedSize.y < 1)
         return false;
+    // Averaged, not sampled: fine patterns would alias into stripes.
     if (image.GetSize() != wantedSize)
-        image.Rescale(wantedSize.x, wantedSize.y, wxIMAGE_QUALITY_NORMAL);
+        image.Rescale(wantedSize.x, wantedSize.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     return true;
 }

@@ -16,6 +16,13 @@ class wxImage;
 class wxInputStream;
 class wxOutputStream;
 
+// The most pixels a JPEG file may claim, and the most memory libjpeg may take
+// to decode one (a progressive file keeps all its coefficients). A file past
+// either is refused like a broken one before any pixel is decoded: a small
+// file can claim a picture of gigabytes.
+constexpr unsigned long long MAX_JPEG_PIXELS = 200000000ULL;
+constexpr long MAX_JPEG_DECODER_MEMORY = 768L * 1024 * 1024;
+
 // One marker segment: its code (254 comment, 224..239 APP0..APP15) and its
 // bytes without the marker and the two length bytes.
 struct JPEGMarker

@@ -7,10 +7,13 @@
 #include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 #include <sqlite3.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -54,38 +57,130 @@ bool LibraryDatabase::Open()
 {
     if (m_connection->IsOpen())
         return true;
-    if (!Prepare())
+    bool ready = Prepare();
+    if (!ready && m_userCopyBroken)
+        ready = OfferFreshStart();
+    if (!ready) {
+        if (!m_quitChosen)
+            ShowMessageBox(wxString::Format(_("The library cannot be opened: %s"), m_problem), _("Database Error"),
+                           wxOK | wxICON_ERROR);
         return false;
-    if (OpenFile(*m_connection, m_userPath))
+    }
+    if (OpenFile(*m_connection, m_userPath)) {
+        UseWriteAheadLog();
         return true;
-    ShowMessageBox(wxString::Format("Error opening Database: %s", m_lastError), wxS("Database Error"), wxOK);
+    }
+    ShowMessageBox(wxString::Format(_("The library\n%s\ncannot be opened (%s)."), m_userPath, m_lastError),
+                   _("Database Error"), wxOK | wxICON_ERROR);
     return false;
+}
+
+bool LibraryDatabase::OfferFreshStart()
+{
+    const wxString question = wxString::Format(
+        _("The library\n%s\ncannot be used: %s.\n\nKeep this file aside (it is renamed, not deleted) and start a "
+          "new, empty library?\nChoose No to quit."),
+        m_userPath, m_problem);
+    if (ShowMessageBox(question, _("Database Error"), wxYES_NO | wxICON_ERROR) != wxYES) {
+        m_quitChosen = true;
+        return false;
+    }
+    // A journal left beside a new file would be played into it.
+    const wxString aside = KeepFileAside(m_userPath);
+    if (aside.empty()) {
+        m_problem = wxString::Format(_("the file\n%s\ncould not be renamed"), m_userPath);
+        return false;
+    }
+    for (const wxString suffix : {wxS("-journal"), wxS("-wal"), wxS("-shm")}) {
+        if (wxFileName::Exists(m_userPath + suffix, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            std::rename((m_userPath + suffix).fn_str(), (aside + suffix).fn_str());
+    }
+    return Prepare();
 }
 
 bool LibraryDatabase::Prepare()
 {
     m_userPath = JoinPath(GetUserDataFolder(), kFileName);
+    m_problem.clear();
+    m_userCopyBroken = false;
     const wxString templatePath = GetTemplatePath();
 
-    if (!wxFileName::FileExists(m_userPath)) {
+    const bool missing = !wxFileName::Exists(m_userPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+    if (missing) {
         m_newlyCreated = true;
-        return CopyTemplate(templatePath);
+        if (!CopyTemplate(templatePath)) {
+            m_problem = wxString::Format(_("the template\n%s\ncould not be copied to\n%s"), templatePath, m_userPath);
+            return false;
+        }
     }
 
     wxSQLite3Database templateDb;
-    if (!OpenFile(templateDb, templatePath, true))
+    if (!OpenFile(templateDb, templatePath, true)) {
+        m_problem = wxString::Format(_("the template\n%s\ncannot be opened (%s)"), templatePath, m_lastError);
         return false;
+    }
     wxSQLite3Database user;
-    if (!OpenFile(user, m_userPath))
+    wxString problem;
+    if (!OpenFile(user, m_userPath)) {
+        m_problem = wxString::Format(_("it cannot be opened (%s)"), m_lastError);
+        m_userCopyBroken = true;
         return false;
-    UpgradeUserCopy(user, templateDb);
+    }
+    if (!CheckUserCopy(user, templateDb, &m_problem)) {
+        m_userCopyBroken = true;
+        return false;
+    }
     try {
         user.Close();
         templateDb.Close();
     } catch (const wxSQLite3Exception& e) {
-        wxLogDebug("Closing after the upgrade check: %s", e.GetMessage());
+        wxLogDebug("Closing after the library check: %s", e.GetMessage());
     }
     return true;
+}
+
+bool LibraryDatabase::CheckUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb, wxString* problem)
+{
+    try {
+        const wxString integrity = user.ExecuteQuery("PRAGMA quick_check").GetAsString(0);
+        if (integrity != wxS("ok")) {
+            *problem = wxString::Format(_("its integrity check failed (%s)"), integrity);
+            return false;
+        }
+        // Brought up to the template first: an older copy lacks the newer columns.
+        UpgradeUserCopy(user, templateDb);
+        // Upgrades is the template's own list of steps, not a part of the library.
+        wxSQLite3Statement tableList = templateDb.PrepareStatement(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> ?");
+        tableList.Bind(1, wxS("Upgrades"));
+        wxSQLite3ResultSet tables = tableList.ExecuteQuery();
+        while (tables.NextRow()) {
+            const wxString table = tables.GetAsString(0);
+            wxSQLite3Statement columnsOf = templateDb.PrepareStatement("SELECT name FROM pragma_table_info(?)");
+            columnsOf.Bind(1, table);
+            wxSQLite3Statement userColumns =
+                user.PrepareStatement("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+            wxSQLite3ResultSet columns = columnsOf.ExecuteQuery();
+            if (!user.TableExists(table)) {
+                *problem = wxString::Format(_("its table %s is missing"), table);
+                return false;
+            }
+            while (columns.NextRow()) {
+                const wxString column = columns.GetAsString(0);
+                userColumns.Reset();
+                userColumns.Bind(1, table);
+                userColumns.Bind(2, column);
+                if (userColumns.ExecuteScalar() == 0) {
+                    *problem = wxString::Format(_("the column %s of its table %s is missing"), column, table);
+                    return false;
+                }
+            }
+        }
+        return true;
+    } catch (const wxSQLite3Exception& e) {
+        *problem = wxString::Format(_("it is not a usable database (%s)"), GetSQLiteResultName(e.GetErrorCode()));
+        return false;
+    }
 }
 
 void LibraryDatabase::UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb)
@@ -111,6 +206,23 @@ void LibraryDatabase::UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database
         wxLogDebug("Library upgrade: %s", e.GetMessage());
         if (!user.GetAutoCommit())
             user.Rollback();
+    }
+}
+
+void LibraryDatabase::UseWriteAheadLog()
+{
+    // Commits append to the "-wal" file and sync only at checkpoints: the
+    // import's one transaction per folder costs no fsync of its own. A
+    // crash may lose the last commits, never the library's integrity.
+    try {
+        wxSQLite3ResultSet answer = m_connection->ExecuteQuery(wxS("PRAGMA journal_mode=WAL"));
+        const wxString mode = answer.NextRow() ? answer.GetString(0) : wxString();
+        answer.Finalize();
+        if (mode.CmpNoCase(wxS("wal")) != 0)
+            wxLogDebug("The library keeps journal mode %s", mode);
+        m_connection->ExecuteUpdate(wxS("PRAGMA synchronous=NORMAL"));
+    } catch (const wxSQLite3Exception& e) {
+        wxLogDebug("Library journal mode: %s", e.GetMessage());
     }
 }
 
@@ -172,6 +284,12 @@ bool LibraryDatabase::RunUpgrades(wxSQLite3Database& user, wxSQLite3Database& te
             return false;
     }
     return true;
+}
+
+bool LibraryDatabase::IsFirstErrorOfKind(int resultCode)
+{
+    std::lock_guard<std::mutex> lock(m_errorLock);
+    return m_errorKindsShown.insert(resultCode).second;
 }
 
 LibraryDatabase* GetLibraryDatabase()

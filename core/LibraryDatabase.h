@@ -5,9 +5,13 @@
 //
 // The program creates no tables: on first use the installed template is
 // copied; later, a user copy older than the template is brought up to it by
-// the template's Upgrades rows, all in one transaction.
+// the template's Upgrades rows, all in one transaction. The shared connection
+// writes ahead to a log (see UseWriteAheadLog).
 
 #include <wx/string.h>
+
+#include <mutex>
+#include <set>
 
 class wxSQLite3Database;
 
@@ -19,12 +23,21 @@ public:
     LibraryDatabase(const LibraryDatabase&) = delete;
     LibraryDatabase& operator=(const LibraryDatabase&) = delete;
 
-    // Opens the user copy once (copying or upgrading it first); true when
-    // open. Tells the user when the final open fails. GUI thread.
+    // Opens the user copy once (copying or upgrading it first) and checks it;
+    // true when open. A user copy that fails the check is never used: the
+    // user is told once, with its path, and may keep it aside (renamed with
+    // the date, with its journal files) and start afresh from the template,
+    // or quit (IsQuitChosen). GUI thread.
     bool Open();
-    // Locates both files and creates or upgrades the user copy; true when the
-    // user copy is ready to be opened.
+    // Locates both files and creates, checks and upgrades the user copy; true
+    // when the user copy is ready to be opened. On failure GetProblem says
+    // why, and IsUserCopyBroken whether the user copy is to blame.
     bool Prepare();
+    // Whether the user copy passes "PRAGMA quick_check" and, once brought up
+    // to the template's version, holds every table and column of the
+    // template; when not, problem says why. Nothing runs on a copy that
+    // failed the quick check.
+    bool CheckUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb, wxString* problem);
     // Opens path on connection (read-only when asked), serialized, with a
     // busy timeout of 60000 ms; false with GetLastError set on failure.
     bool OpenFile(wxSQLite3Database& connection, const wxString& path, bool readOnly = false);
@@ -43,15 +56,34 @@ public:
     const wxString& GetUserPath() const { return m_userPath; }
     // The name of SQLite's result code of the last failed open.
     const wxString& GetLastError() const { return m_lastError; }
+    // Why the last Prepare failed, for the user.
+    const wxString& GetProblem() const { return m_problem; }
+    bool IsUserCopyBroken() const { return m_userCopyBroken; }
+    // True once the user chose to quit rather than start a fresh library.
+    bool IsQuitChosen() const { return m_quitChosen; }
+    // True the first time a failure with this SQLite result code is met:
+    // the user is shown each kind once. Any thread.
+    bool IsFirstErrorOfKind(int resultCode);
 
 private:
     bool CopyTemplate(const wxString& templatePath);
+    // Write-ahead logging with synchronous=NORMAL on the shared connection;
+    // its "-wal" and "-shm" files live beside the library.
+    void UseWriteAheadLog();
     void UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb);
+    // Asks whether to keep the broken user copy aside and start afresh, and
+    // does so; true when a fresh copy is ready to be opened.
+    bool OfferFreshStart();
 
     wxSQLite3Database* m_connection;
     wxString m_userPath;
     wxString m_lastError;
+    wxString m_problem;
     bool m_newlyCreated = false;
+    bool m_userCopyBroken = false;
+    bool m_quitChosen = false;
+    std::mutex m_errorLock;
+    std::set<int> m_errorKindsShown;
 };
 
 // The process-wide library (null before the library node made it).

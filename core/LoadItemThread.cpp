@@ -64,5 +64,6 @@ void LoadItemThread::PostLoaded()
     wxCommandEvent event(wxEVT_THUMBNAILS_LOADED, -1);
     event.SetEventObject(m_sink);
     event.SetClientData(m_list);
+    event.SetExtraLong(m_list->GetSerial());
     wxPostEvent(m_sink, event);
 }

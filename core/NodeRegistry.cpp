@@ -233,10 +233,15 @@ void NodeRegistry::DeleteNode(ZoltNode* node)
             return;
         m_nodes.erase(it);
     }
+    OnNodeLeaving(node);
     UnbindHeadings(node);
     node->StopLoaders();
     node->StopTransfer();
     delete node;
+}
+
+void NodeRegistry::OnNodeLeaving(ZoltNode*)
+{
 }
 
 void NodeRegistry::DeleteAllNodes()

@@ -88,8 +88,9 @@ public:
     // after every node of its category or a lower one. The node is the
     // registry's; the answer is its position (-1 for null).
     int AddNode(ZoltNode* node);
-    // Stops the node's loaders and transfer, then deletes it. Nothing for a
-    // node that is not registered.
+    // Lets whatever shows the node's lists go of them (OnNodeLeaving), stops
+    // the node's loaders and transfer, then deletes it. Nothing for a node
+    // that is not registered.
     void DeleteNode(ZoltNode* node);
     // Deletes every node without stopping anything (before any node works, or
     // once every thread has stopped).
@@ -117,6 +118,11 @@ public:
     void SetSink(wxEvtHandler* sink) { m_sink = sink; }
     int GetMediaMask() const { return m_mediaMask; }
     void SetMediaMask(int mask) { m_mediaMask = mask; }
+
+protected:
+    // The node is about to go: views showing its lists let go of them first.
+    // The node controller detaches its envelopes; nothing here.
+    virtual void OnNodeLeaving(ZoltNode* node);
 
 private:
     // The named node of that kind from its factory, or null.

@@ -6,12 +6,14 @@
 #include "platform/Trash.h"
 
 #include <wx/app.h>
+#include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -54,9 +56,7 @@ wxString CommonAppDataFolder(const wxString* subFolder)
         const size_t cut = folder.find_last_of(wxFILE_SEP_PATH);
         folder = folder.substr(0, cut + 1) + *subFolder;
     }
-    folder = WithoutTrailingSeparator(folder);
-    MakeFolder(folder, wxS_DIR_DEFAULT);
-    return folder;
+    return WithoutTrailingSeparator(folder);
 }
 
 } // namespace
@@ -143,6 +143,15 @@ wxString GetDesktopFolder()
 wxString GetMyVideosFolder()
 {
     return platform::GetUserFolder(platform::UserFolder::Videos);
+}
+
+wxString KeepFileAside(const wxString& path)
+{
+    const wxString base = path + wxS(".broken-") + wxDateTime::Now().FormatISODate();
+    wxString aside = base;
+    for (int n = 2; wxFileName::Exists(aside, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); ++n)
+        aside = wxString::Format(wxS("%s-%d"), base, n);
+    return std::rename(path.fn_str(), aside.fn_str()) == 0 ? aside : wxString();
 }
 
 // Failures of the file operations are answers to the caller; the toolkit's

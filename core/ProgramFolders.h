@@ -16,9 +16,10 @@ wxString JoinPath(const wxString& folder, const wxString& name);
 // trailing separator; created private to the user (0700) when missing, as it
 // holds the configuration with saved logins.
 wxString GetUserDataFolder();
-// The application's folder for data shared by all users, created when missing:
-// ~/.<application name>; with a sub-folder, that sub-folder beside it in place
-// of the application name (an empty sub-folder gives the home folder itself).
+// The application's folder for data shared by all users, where an installer
+// leaves its record: ~/.<application name>; with a sub-folder, that sub-folder
+// beside it in place of the application name (an empty sub-folder gives the
+// home folder itself). Only named, never created: the program reads there.
 wxString GetCommonAppDataFolder();
 wxString GetCommonAppDataFolder(const wxString& subFolder);
 
@@ -34,6 +35,12 @@ wxString GetMyPicturesFolder();
 wxString GetMyMusicFolder();
 wxString GetDesktopFolder();
 wxString GetMyVideosFolder();
+
+// Renames a broken file (or folder) that the user may still want to
+// "<path>.broken-<date>" beside it, "-2", "-3"... added when that name is
+// taken; never deletes anything. The new path, or empty when it could not be
+// moved.
+wxString KeepFileAside(const wxString& path);
 
 // Deletes a file for good.
 bool RemoveFile(const wxString& path);

@@ -1,27 +1,43 @@
 #include "core/ReplacingFileStream.h"
 
+#include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Created with mode 0666 so that the process's umask decides, as for any new file.
-int CreateUniqueFile(const wxString& folder, const wxString& name, wxString* path)
+const wxString kSuffix = wxS(".part");
+const size_t kRandomDigits = 8;
+
+wxString ReplacementPrefix(const wxFileName& target)
+{
+    return wxS(".") + target.GetFullName().Left(64) + wxS(".");
+}
+
+} // namespace
+
+int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, int mode, wxString* tempPath)
 {
     thread_local std::mt19937 random{std::random_device{}()};
+    const wxFileName target(targetPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const wxString candidate = wxFileName(folder, wxString::Format(".%s.%08x.part", name.Left(64),
-                                                                      static_cast<unsigned>(random())))
-                                       .GetFullPath();
-        const int fd = ::open(candidate.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const wxString name = ReplacementPrefix(target) +
+                              wxString::Format("%08x", static_cast<unsigned>(random())) + suffix;
+        const wxString candidate = wxFileName(target.GetPath(), name).GetFullPath();
+        const int fd = ::open(candidate.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
-            *path = candidate;
+            // Nobody else can have it yet: the lock is ours at once.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            *tempPath = candidate;
             return fd;
         }
         if (errno != EEXIST)
@@ -30,13 +46,43 @@ int CreateUniqueFile(const wxString& folder, const wxString& name, wxString* pat
     return -1;
 }
 
-} // namespace
+void RemoveStaleReplacements(const wxString& targetPath, const wxString& suffix)
+{
+    const wxFileName target(targetPath);
+    const wxString prefix = ReplacementPrefix(target);
+    wxLogNull quiet;
+    wxDir folder(target.GetPath().empty() ? wxString(wxS(".")) : target.GetPath());
+    if (!folder.IsOpened())
+        return;
+    std::vector<wxString> stale;
+    wxString name;
+    for (bool more = folder.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN | wxDIR_NO_FOLLOW); more;
+         more = folder.GetNext(&name)) {
+        if (name.length() != prefix.length() + kRandomDigits + suffix.length() || !name.StartsWith(prefix) ||
+            !name.EndsWith(suffix))
+            continue;
+        const wxString digits = name.Mid(prefix.length(), kRandomDigits);
+        if (digits.find_first_not_of(wxS("0123456789abcdef")) == wxString::npos)
+            stale.push_back(wxFileName(folder.GetName(), name).GetFullPath());
+    }
+    for (const wxString& path : stale) {
+        const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat info;
+        // A save in progress holds its lock; only a plain file left unheld goes.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.fn_str());
+        ::close(fd);
+    }
+}
 
 ReplacingFileStream::ReplacingFileStream(const wxString& targetPath)
     : m_targetPath(targetPath)
 {
-    const wxFileName target(targetPath);
-    m_fd = CreateUniqueFile(target.GetPath(), target.GetFullName(), &m_tempPath);
+    RemoveStaleReplacements(targetPath, kSuffix);
+    // Created with mode 0666 so that the process's umask decides, as for any new file.
+    m_fd = CreateReplacementFile(targetPath, kSuffix, 0666, &m_tempPath);
     if (m_fd < 0) {
         m_failed = true;
         m_lasterror = wxSTREAM_WRITE_ERROR;

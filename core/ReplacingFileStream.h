@@ -3,9 +3,23 @@
 // in the target's folder and puts it in the target's place only on Commit(),
 // after everything reached the disk. Until then, and when any write failed,
 // the target stays exactly as it was; an uncommitted stream removes its file.
+// A file left by a save that a crash cut short is removed by the next save of
+// the same target. The functions below make and tidy such files for the
+// other writers of whole files (the tag saves).
 
 #include <wx/stream.h>
 #include <wx/string.h>
+
+// Creates, exclusively, a new hidden file beside targetPath for its
+// replacement: ".<name>.<8 hex digits><suffix>" (the name cut to 64
+// characters), with mode (before the umask). The file stays locked while its
+// descriptor is open, so that a save in progress is told from a leftover.
+// The descriptor, and the file's path in tempPath; -1 when none could be made.
+int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, int mode, wxString* tempPath);
+// Removes the files CreateReplacementFile made for targetPath with suffix
+// that no open descriptor holds any more: the leftovers of saves cut short.
+// Other files, ours or the user's, are never touched.
+void RemoveStaleReplacements(const wxString& targetPath, const wxString& suffix);
 
 class ReplacingFileStream : public wxOutputStream
 {

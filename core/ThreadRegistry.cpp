@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 namespace {
 
 std::atomic<ThreadRegistry*> g_instance{nullptr};
+
+// Every registry that exists: a thread's last notice may come after its
+// registry went.
+std::mutex g_liveLock;
+std::set<const ThreadRegistry*>& LiveRegistries()
+{
+    static std::set<const ThreadRegistry*> registries;
+    return registries;
+}
 
 } // namespace
 
@@ -17,12 +27,16 @@ ThreadRegistry* GetThreadRegistry()
 ThreadRegistry::ThreadRegistry()
 {
     g_instance = this;
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    LiveRegistries().insert(this);
 }
 
 ThreadRegistry::~ThreadRegistry()
 {
     ThreadRegistry* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    LiveRegistries().erase(this);
 }
 
 void ThreadRegistry::AddThread(VDThread* thread)
@@ -115,7 +129,14 @@ void ThreadRegistry::EndingDone(const VDThread::Lifetime* life)
     EraseEnding(life);
 }
 
-bool ThreadRegistry::StopAllThreads()
+void ThreadRegistry::CallIfAlive(ThreadRegistry* registry, const std::function<void(ThreadRegistry&)>& call)
+{
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    if (LiveRegistries().count(registry))
+        call(*registry);
+}
+
+bool ThreadRegistry::StopAllThreads(bool askFirst)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -125,7 +146,7 @@ bool ThreadRegistry::StopAllThreads()
     }
 
     unsigned long asked = 0;
-    while (VDThread* thread = PinNextToAsk(asked)) {
+    while (VDThread* thread = askFirst ? PinNextToAsk(asked) : nullptr) {
         const bool agreed = thread->ConfirmExit();
         Unpin();
         if (!agreed)

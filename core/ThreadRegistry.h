@@ -53,8 +53,9 @@ public:
     // thread stopped. Otherwise stops them in registration order and returns
     // true once the registry is empty and every thread it knew has ended.
     // Threads registered while the others are being stopped are stopped
-    // without being asked.
-    bool StopAllThreads();
+    // without being asked. Without askFirst no thread is asked: each is
+    // stopped through its own stop, and the answer is true.
+    bool StopAllThreads(bool askFirst = true);
 
 private:
     friend class VDThread;
@@ -78,6 +79,10 @@ private:
     void ForgetThread(VDThread* thread, const Lifetime& life, bool stillRunning);
     // From the ending thread, once nothing of it runs any more.
     void EndingDone(const VDThread::Lifetime* life);
+    // Runs call on registry unless it has gone, holding it from going
+    // meanwhile: a thread's last steps may come after its owner saw every
+    // thread it knew end and deleted the registry.
+    static void CallIfAlive(ThreadRegistry* registry, const std::function<void(ThreadRegistry&)>& call);
     bool IsRegistered(VDThread* thread) const;
     void EraseEnding(const VDThread::Lifetime* life);
     // Whether the calling thread may wait for the end of this one.

@@ -28,8 +28,10 @@ VDThread::~VDThread()
     ThreadRegistry* registry = m_registry.load();
     const bool onItsOwnThread = wxThread::This() == this;
     // An exit hook that forgot to unregister must not leave a dangling entry.
-    if (registry)
-        registry->ForgetThread(this, m_life, onItsOwnThread);
+    if (registry) {
+        ThreadRegistry::CallIfAlive(
+            registry, [&](ThreadRegistry& alive) { alive.ForgetThread(this, m_life, onItsOwnThread); });
+    }
     if (onItsOwnThread)
         AnnounceEndAtThreadExit(registry);
     else
@@ -96,8 +98,10 @@ void VDThread::AnnounceEndAtThreadExit(ThreadRegistry* registry)
     };
     const auto announce = [](void* value) {
         std::unique_ptr<Notice> notice(static_cast<Notice*>(value));
-        if (notice->registry)
-            notice->registry->EndingDone(notice->life.get());
+        if (notice->registry) {
+            ThreadRegistry::CallIfAlive(notice->registry,
+                                        [&](ThreadRegistry& alive) { alive.EndingDone(notice->life.get()); });
+        }
         MarkEnded(*notice->life);
     };
     // Thread-specific values are destroyed as the thread finishes, after its

@@ -1,5 +1,6 @@
 #include "core/XmlFunctions.h"
 
+#include <wx/crt.h>
 #include <wx/xml/xml.h>
 
 #include <climits>
@@ -56,6 +57,34 @@ int GetXmlAttrInt(wxXmlNode* node, const wxString& name)
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+bool ReadXmlAttrInt(const wxXmlNode* node, const wxString& name, int& value)
+{
+    wxString text;
+    if (!node || !node->GetAttribute(name, &text))
+        return false;
+    size_t i = 0;
+    while (i < text.length() && wxIsspace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.length())
+        return false;
+    long long magnitude = 0;
+    for (; i < text.length(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        magnitude = magnitude * 10 + (text[i].GetValue() - '0');
+        if (magnitude > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    const long long result = negative ? -magnitude : magnitude;
+    if (result > INT_MAX)
+        return false;
+    value = static_cast<int>(result);
+    return true;
 }
 
 double GetXmlAttrDouble(wxXmlNode* node, const wxString& name)

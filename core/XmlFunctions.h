@@ -25,6 +25,10 @@ int GetXmlAttrInt(wxXmlNode* node, const wxString& name);
 // The same for a floating-point number written with the current locale's
 // decimal separator; 0.0 when missing.
 double GetXmlAttrDouble(wxXmlNode* node, const wxString& name);
+// Strictly: true, with value set, only when the attribute is present and
+// holds blanks, an optional sign and digits with nothing after them, within
+// the range of int; otherwise value is left as it was.
+bool ReadXmlAttrInt(const wxXmlNode* node, const wxString& name, int& value);
 
 // Adds the attribute after the node's others; an attribute of the same name
 // is not replaced.

@@ -90,8 +90,11 @@ bool DBAlbums::FindGroupFor(const wxString& name, int& albumId)
 bool DBAlbums::AddMember(IdsGetter getIds, const wxString& path, const wxString& name)
 {
     int albumId = 0, contentId = 0;
-    if (!(this->*getIds)(path, name, albumId, contentId))
-        return false;
+    return (this->*getIds)(path, name, albumId, contentId) && AddMemberById(albumId, contentId);
+}
+
+bool DBAlbums::AddMemberById(int albumId, int contentId)
+{
     if (IsInAlbum(albumId, contentId))
         return true;
     return ExecuteUpdate(wxString::Format(wxS("INSERT INTO %s (AlbumID, ContentID) VALUES (?, ?)"), m_memberTable),

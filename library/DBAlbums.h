@@ -48,6 +48,8 @@ public:
     bool RemoveFromPhotoAlbum(const wxString& path, const wxString& name);
     bool RemoveFromVideoAlbum(const wxString& path, const wxString& name);
     bool RemoveFromPlaylist(const wxString& path, const wxString& name);
+    // A member of the current kind by row ids; held once, as above.
+    bool AddMemberById(int albumId, int contentId);
 
     // Members of a group of the current kind as whole media rows, in the
     // order they were added. A member whose row is missing ends the listing;

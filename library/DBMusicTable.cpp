@@ -47,13 +47,18 @@ bool DBMusicTable::InsertSong(CISong* song)
     if (!song || !GetMediaFileLength(song->GetPath(), length))
         return false;
     song->SetFileSize(length);
-    return ExecuteReportedUpdate(
-        wxS("INSERT INTO MUSIC (SongFilePath, FileSize, Rating, Duration, Bitrate, Title, Album, Artist, Genre, "
-            "Track, Composer, Year, Comment, AlbumArtist) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {song->GetPath(), std::int64_t(length), song->GetRating(), song->GetDuration(), song->GetBitRate(),
-         song->GetTitle(), song->GetAlbum(), song->GetArtist(), song->GetGenre(), song->GetTrack(),
-         song->GetComposer(), song->GetYear(), song->GetComment(), song->GetAlbumArtist()},
-        true);
+    int id = -1;
+    if (!ExecuteReportedUpdate(
+            wxS("INSERT INTO MUSIC (SongFilePath, FileSize, Rating, Duration, Bitrate, Title, Album, Artist, Genre, "
+                "Track, Composer, Year, Comment, AlbumArtist) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                "RETURNING SongID"),
+            {song->GetPath(), std::int64_t(length), song->GetRating(), song->GetDuration(), song->GetBitRate(),
+             song->GetTitle(), song->GetAlbum(), song->GetArtist(), song->GetGenre(), song->GetTrack(),
+             song->GetComposer(), song->GetYear(), song->GetComment(), song->GetAlbumArtist()},
+            true, &id))
+        return false;
+    song->SetId(id);
+    return true;
 }
 
 bool DBMusicTable::UpdateSong(CISong* song)

@@ -16,6 +16,7 @@ public:
 
     // Inserts a row for path unless one exists (the item is then filled from it).
     bool AddSong(const wxString& path, CISong* song);
+    // A row for the item, whose id and size it sets.
     bool InsertSong(CISong* song);
     // Writes the tags and the rating to the row with the item's path.
     bool UpdateSong(CISong* song);

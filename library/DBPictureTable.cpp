@@ -74,11 +74,17 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
         record.day = tm.mday;
         dateText = taken.Format(wxS("%Y-%m-%d %H:%M:%S"), wxDateTime::Local);
     }
+    // The record ends as a read of the new row would fill it.
+    record.storedDate = ParsePictureDate(dateText);
+    record.rating = PictureRecord().rating;
+    record.removed = false;
     return ExecuteUpdate(wxS("INSERT INTO PICTURES (PictureFilePath, PictureDateYear, PictureDateMonth, "
                              "PictureDateDay, FileSize, PictureDate, Title, Description, Keywords, Longitude, "
-                             "Latitude, PictureDateAdded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+                             "Latitude, PictureDateAdded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) "
+                             "RETURNING PictureID"),
                          {record.path, record.year, record.month, record.day, std::int64_t(length), dateText, record.title,
-                          record.description, record.keywords, record.longitude, record.latitude});
+                          record.description, record.keywords, record.longitude, record.latitude},
+                         &record.id);
 }
 
 bool DBPictureTable::UpdatePicture(PictureRecord& record)
@@ -94,26 +100,35 @@ bool DBPictureTable::UpdatePicture(PictureRecord& record)
                           record.description, record.keywords, record.path});
 }
 
-bool DBPictureTable::ReadPicture(PictureRecord& record)
+bool DBPictureTable::SelectPictures(const wxString& clause, const SQLParams& params)
+{
+    // Taken by index in ReadPicture, in this order.
+    return Query(wxS("SELECT PictureID, PictureFilePath, PictureDate, PictureDateYear, PictureDateMonth, "
+                     "PictureDateDay, FileSize, Rating, Longitude, Latitude, Title, Description, Keywords FROM ") +
+                     GetTableName() + wxS(" ") + clause,
+                 params);
+}
+
+bool DBPictureTable::ReadPicture(PictureRecord& record, bool checkFile)
 {
     wxSQLite3ResultSet* row = NextRow();
     if (!row)
         return false;
     record.removed = false;
-    record.id = ReadInt(*row, "PictureID");
-    record.path = ReadText(*row, "PictureFilePath");
-    record.storedDate = ParsePictureDate(ReadText(*row, "PictureDate"));
-    record.year = ReadInt(*row, "PictureDateYear");
-    record.month = ReadInt(*row, "PictureDateMonth");
-    record.day = ReadInt(*row, "PictureDateDay");
-    record.fileSize = ReadFileSize(*row);
-    record.rating = ReadInt(*row, "Rating");
-    record.longitude = ReadDouble(*row, "Longitude");
-    record.latitude = ReadDouble(*row, "Latitude");
-    record.title = ReadText(*row, "Title");
-    record.description = ReadText(*row, "Description");
-    record.keywords = ReadText(*row, "Keywords");
-    if (!wxFileExists(record.path)) {
+    record.id = ReadInt(*row, 0);
+    record.path = ReadText(*row, 1);
+    record.storedDate = ParsePictureDate(ReadText(*row, 2));
+    record.year = ReadInt(*row, 3);
+    record.month = ReadInt(*row, 4);
+    record.day = ReadInt(*row, 5);
+    record.fileSize = ReadFileSize(*row, 6);
+    record.rating = ReadInt(*row, 7);
+    record.longitude = ReadDouble(*row, 8);
+    record.latitude = ReadDouble(*row, 9);
+    record.title = ReadText(*row, 10);
+    record.description = ReadText(*row, 11);
+    record.keywords = ReadText(*row, 12);
+    if (checkFile && !wxFileExists(record.path)) {
         DeletePictureById(record);
         record.removed = true;
     }
@@ -122,12 +137,12 @@ bool DBPictureTable::ReadPicture(PictureRecord& record)
 
 bool DBPictureTable::GetPictureByPath(const wxString& path, PictureRecord& record)
 {
-    return Select(wxS("WHERE PictureFilePath = ?"), {path}) && ReadPicture(record);
+    return SelectPictures(wxS("WHERE PictureFilePath = ?"), {path}) && ReadPicture(record);
 }
 
 bool DBPictureTable::GetPictureById(int id, PictureRecord& record)
 {
-    return Select(wxS("WHERE PictureID = ?"), {id}) && ReadPicture(record);
+    return SelectPictures(wxS("WHERE PictureID = ?"), {id}) && ReadPicture(record);
 }
 
 bool DBPictureTable::DeletePictureByPath(const wxString& path)

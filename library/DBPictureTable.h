@@ -1,7 +1,8 @@
 #pragma once
 // PICTURES: one row per photo file of the library. A new row is filled from
 // the photo's own metadata; reading a row whose file has vanished removes it
-// together with its album memberships.
+// together with its album memberships (the library scan leaves that to when
+// the photo is shown or used).
 
 #include "core/DBTable.h"
 
@@ -44,12 +45,18 @@ public:
 
     // Inserts a row for path unless one exists (the record then holds it).
     bool AddPicture(const wxString& path, PictureRecord& record);
-    // Inserts the file named by the record's path, reading its length and metadata.
+    // Inserts the file named by the record's path, reading its length and
+    // metadata; the record then holds what a read of the new row would give.
     bool InsertPicture(PictureRecord& record);
     // Writes the editable fields to the row with the record's path.
     bool UpdatePicture(PictureRecord& record);
-    // The current row of the last query; false when there is none.
-    bool ReadPicture(PictureRecord& record);
+    // A query of the rows (clause: "WHERE ...", "ORDER BY ..." or nothing)
+    // for ReadPicture.
+    bool SelectPictures(const wxString& clause = wxString(), const SQLParams& params = SQLParams());
+    // The current row of SelectPictures; false when there is none. With
+    // checkFile a row whose file is gone is deleted on the way (see removed);
+    // without, the file is not looked at.
+    bool ReadPicture(PictureRecord& record, bool checkFile = true);
     bool GetPictureByPath(const wxString& path, PictureRecord& record);
     bool GetPictureById(int id, PictureRecord& record);
     // Delete the row and its photo-album memberships.

@@ -31,7 +31,9 @@ bool DBVideoTable::InsertVideo(CIVideo* video)
         return false;
     // The file's own length when it can be measured.
     wxFileOffset length = 0;
-    if (!GetMediaFileLength(video->GetPath(), length))
+    if (GetMediaFileLength(video->GetPath(), length))
+        video->SetFileSize(length);
+    else
         length = video->GetFileSize();
     SQLParams params{video->GetPath(),       std::int64_t(length),    video->GetRating(),
                      video->GetWidth(),      video->GetHeight(),      video->GetDuration(),
@@ -39,12 +41,16 @@ bool DBVideoTable::InsertVideo(CIVideo* video)
                      video->GetAudioCodec(), video->GetTitle(),       video->GetDescription(),
                      video->GetKeywords().Join(wxS(';'))};
     AppendDetails(params, *video);
-    return ExecuteReportedUpdate(
-        wxS("INSERT INTO VIDEOS (VideoFilePath, FileSize, Rating, Width, Height, Duration, fps, Bitrate, CodecVideo, "
-            "CodecAudio, Title, Description, Keywords, TNWidth, TNHeight, Genres, Directors, Producers, Cast, "
-            "Chapters, Date, MPAA, NumDiscs, AMGCleaned, Thumbnail) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        params, false);
+    int id = -1;
+    if (!ExecuteReportedUpdate(
+            wxS("INSERT INTO VIDEOS (VideoFilePath, FileSize, Rating, Width, Height, Duration, fps, Bitrate, "
+                "CodecVideo, CodecAudio, Title, Description, Keywords, TNWidth, TNHeight, Genres, Directors, "
+                "Producers, Cast, Chapters, Date, MPAA, NumDiscs, AMGCleaned, Thumbnail) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING VideoID"),
+            params, false, &id))
+        return false;
+    video->SetId(id);
+    return true;
 }
 
 bool DBVideoTable::UpdateVideo(CIVideo* video)
@@ -182,6 +188,5 @@ bool DBVideoTable::DeleteVideoById(const CIVideo* video)
 
 void DBVideoTable::SetVideoKeywords(CIVideo* video, const wxString& text)
 {
-    video->GetKeywords().Clear();
-    video->GetKeywords().SetFromString(text, wxS(",;"));
+    video->GetKeywords().SetFromString(text);
 }

@@ -16,6 +16,7 @@ public:
 
     // Inserts a row for path unless one exists (the item is then filled from it).
     bool AddVideo(const wxString& path, CIVideo* video);
+    // A row for the item, whose id and size it sets.
     bool InsertVideo(CIVideo* video);
     // Writes the editable fields and the thumbnail to the row with the item's path.
     bool UpdateVideo(CIVideo* video);

@@ -15,6 +15,7 @@
 #include "library/DBPictureTable.h"
 #include "library/DBVideoTable.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 
 namespace {
@@ -72,7 +73,7 @@ void NodeDB::ApplyPictureRecord(CIPhoto& photo, const PictureRecord& record)
     photo.SetId(record.id);
     photo.SetTitle(record.title);
     photo.SetDescription(record.description);
-    photo.GetKeywords().SetFromString(record.keywords, wxS(",;"));
+    photo.GetKeywords().SetFromString(record.keywords);
 }
 
 // --- Photos ---
@@ -84,8 +85,42 @@ CIPhoto* NodeDB::AddPhotoFile(const wxString& path, bool keepMinimum)
     PictureRecord record;
     if (!pictures.AddPicture(path, record))
         return nullptr;
+    // The record is the new row: the base registration is all that is left.
     auto* photo = new CIPhoto(record.path);
-    return RegisterNewItem(photo) ? photo : nullptr;
+    ApplyPictureRecord(*photo, record);
+    if (ZoltNode::RegisterItem(photo))
+        return photo;
+    delete photo;
+    return nullptr;
+}
+
+int NodeDB::ImportFile(int mediaType, const wxString& path)
+{
+    ContentItem* item = nullptr;
+    switch (mediaType) {
+    case ContentItem::MEDIA_PHOTO:
+        // Pictures under the 10240-byte minimum are icons and thumbnails.
+        item = AddPhotoFile(path, true);
+        return item ? item->GetId() : -1;
+    case ContentItem::MEDIA_VIDEO:
+        if (HasVideoFile(path))
+            return -1;
+        item = new CIVideo(path);
+        break;
+    case ContentItem::MEDIA_MUSIC:
+        // Looked up before its tags are read.
+        if (HasSongFile(path))
+            return -1;
+        item = new CISong(path);
+        break;
+    default:
+        return -1;
+    }
+    if (!ZoltNode::RegisterItem(item)) {
+        delete item;
+        return -1;
+    }
+    return InsertItemRow(item, true) ? item->GetId() : -1;
 }
 
 bool NodeDB::RegisterNewItem(ContentItem* item)
@@ -216,6 +251,33 @@ ContentList* NodeDB::LoadPhotos(wxEvtHandler* sink)
     m_photoScan.Start(new ScanDBThread(m_photoList, this, m_database.get()));
     m_photoList->StartLoader(kThumbnailSide, kThumbnailSide, sink);
     return m_photoList;
+}
+
+bool NodeDB::LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item)
+{
+    if (NodeDisk::LoadThumbnail(image, path, size, item))
+        return true;
+    if (item && item->GetMediaType() == ContentItem::MEDIA_PHOTO)
+        DropPhotoRowIfGone(*item);
+    return false;
+}
+
+bool NodeDB::PhotoFileExists(ContentItem* item)
+{
+    return item && !DropPhotoRowIfGone(*item);
+}
+
+bool NodeDB::DropPhotoRowIfGone(const ContentItem& photo)
+{
+    if (wxFileExists(photo.GetPath()))
+        return false;
+    if (photo.GetId() != -1) {
+        PictureRecord record;
+        record.id = photo.GetId();
+        DBPictureTable pictures(m_database.get());
+        pictures.DeletePictureById(record);
+    }
+    return true;
 }
 
 bool NodeDB::DeleteToTrash(const wxString& path, bool (NodeDB::*dropRecord)(const wxString&))
@@ -538,25 +600,54 @@ bool NodeDB::RegisterItem(ContentItem* item)
 {
     if (!ZoltNode::RegisterItem(item))
         return false;
+    InsertItemRow(item, false);
+    return true;
+}
+
+bool NodeDB::InsertItemRow(ContentItem* item, bool knownNew)
+{
+    // Either way the item ends holding its row: the new one it was written
+    // to, or the one found (which then fills it).
     const wxString path = item->GetPath();
     if (auto* photo = dynamic_cast<CIPhoto*>(item)) {
         DBPictureTable pictures(m_database.get());
         PictureRecord record;
-        pictures.AddPicture(path, record);
-        if (pictures.GetPictureByPath(path, record))
+        record.path = path;
+        const bool inserted = knownNew ? pictures.InsertPicture(record) : pictures.AddPicture(path, record);
+        if (inserted || (record.id != -1 && !record.removed))
             ApplyPictureRecord(*photo, record);
-    } else if (auto* video = dynamic_cast<CIVideo*>(item)) {
+        return inserted;
+    }
+    if (auto* video = dynamic_cast<CIVideo*>(item)) {
         video->LoadDetails();
         DBVideoTable videos(m_database.get());
-        videos.AddVideo(path, video);
-        videos.GetVideoByPath(path, video, true);
-    } else if (auto* song = dynamic_cast<CISong*>(item)) {
+        return knownNew ? videos.InsertVideo(video) : videos.AddVideo(path, video);
+    }
+    if (auto* song = dynamic_cast<CISong*>(item)) {
         // The base registration has read the song's tags.
         DBMusicTable songs(m_database.get());
-        songs.AddSong(path, song);
-        songs.GetSongByPath(path, song, true);
+        return knownNew ? songs.InsertSong(song) : songs.AddSong(path, song);
     }
+    return false;
+}
+
+bool NodeDB::PrepareImportAlbum(int mediaType, const wxString& name, int& albumId, bool& created)
+{
+    DBAlbums albums(m_database.get());
+    albums.SetKind(mediaType);
+    created = albums.CreateAlbum(name);
+    AlbumRecord record;
+    if (!albums.FindAlbum(name, record))
+        return false;
+    albumId = record.id;
     return true;
+}
+
+bool NodeDB::AddImportedToAlbum(int mediaType, int albumId, int contentId)
+{
+    DBAlbums albums(m_database.get());
+    albums.SetKind(mediaType);
+    return albums.AddMemberById(albumId, contentId);
 }
 
 // --- Album covers and genre pictures, for every node ---

@@ -6,7 +6,7 @@
 //
 // Photos, usually the largest table, are read by a ScanDBThread so the view
 // opens at once and fills in steps; the top window hears of them every 500
-// photos or so and at the end. Videos and music are read on the caller's
+// photos or so and at the end. The scan does not look at the files. Videos and music are read on the caller's
 // thread.
 //
 // It also keeps, for every node, the album covers and genre pictures
@@ -47,6 +47,16 @@ public:
     // A row and a registered photo for the file; null when the row exists,
     // the file cannot be read, or (while keepMinimum) it is under 10240 bytes.
     CIPhoto* AddPhotoFile(const wxString& path, bool keepMinimum);
+    // For the import: a row and a registered item of the media type (1, 2 or
+    // 3) for a file the library does not hold, its path looked up once;
+    // photos under the 10240-byte minimum are left out. The new row's id, or
+    // -1 when the library holds the file, cannot read it or left it out.
+    int ImportFile(int mediaType, const wxString& path);
+    // For the import: the id of the media type's album (photo album, video
+    // album, playlist) of that name, made when missing (created tells).
+    bool PrepareImportAlbum(int mediaType, const wxString& name, int& albumId, bool& created);
+    // For the import: the row of an imported item into an album by ids.
+    bool AddImportedToAlbum(int mediaType, int albumId, int contentId);
     // The library holds a row for the file (a row whose file is gone is
     // dropped on the way and does not count).
     bool HasPhotoFile(const wxString& path);
@@ -86,6 +96,11 @@ public:
     // Sends the file to the trash, then drops its row. When the trash refuses
     // the file, nothing changes and the answer is false.
     bool DeletePhoto(const wxString& path) override;
+    // The scan does not look at the files: a photo whose file is gone loses
+    // its row (and album memberships) when its thumbnail is asked for or its
+    // file's existence is.
+    bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
+    bool PhotoFileExists(ContentItem* item) override;
     // The details come from the row.
     bool ReadPhotoMetadata(ContentItem* item) override;
     // Into the file as a disk node does (whatever that answers), then the row.
@@ -148,8 +163,13 @@ public:
     wxString GetGenreImagePath(const wxString& genre) override;
 
 private:
+    // True, with the row deleted, when the photo's file is gone.
+    bool DropPhotoRowIfGone(const ContentItem& photo);
     // Registers a new item; a refused one is deleted.
     bool RegisterNewItem(ContentItem* item);
+    // The item's row, inserted (without looking its path up when knownNew);
+    // the item then holds the row's fields. True when a row was inserted.
+    bool InsertItemRow(ContentItem* item, bool knownNew);
     // The trash takes the file, then dropRecord the row; nothing changes when
     // the trash refuses.
     bool DeleteToTrash(const wxString& path, bool (NodeDB::*dropRecord)(const wxString&));

@@ -21,10 +21,11 @@ ScanDBThread::ScanDBThread(ContentList* photos, NodeDB* node, LibraryDatabase* d
 wxThread::ExitCode ScanDBThread::Entry()
 {
     DBPictureTable pictures(m_database);
-    if (pictures.Select()) {
+    if (pictures.SelectPictures()) {
         int sinceNotice = 0;
         PictureRecord record;
-        while (pictures.ReadPicture(record)) {
+        // Files are looked at when their photos are shown or used, not here.
+        while (pictures.ReadPicture(record, false)) {
             if (TestDestroy()) {
                 pictures.ResetResultSet();
                 break;
@@ -33,8 +34,6 @@ wxThread::ExitCode ScanDBThread::Entry()
                 NodeDisk::PostListUpdated(m_node, ContentItem::MEDIA_PHOTO);
                 sinceNotice = 0;
             }
-            if (record.removed)
-                continue;
             auto* photo = new CIPhoto(record.path);
             NodeDB::ApplyPictureRecord(*photo, record);
             m_photos->Append(photo, true);

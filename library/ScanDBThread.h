@@ -1,6 +1,7 @@
 #pragma once
-// Reads every row of PICTURES into the library node's photo list, skipping
-// rows whose files are gone (the table drops those as it reads them).
+// Reads every row of PICTURES into the library node's photo list. It does
+// not look at the files: the node drops the row of a photo whose file is gone
+// when the photo is shown or used.
 
 #include "core/VDThread.h"
 

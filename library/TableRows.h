@@ -11,6 +11,11 @@ class wxSQLite3ResultSet;
 int ReadInt(wxSQLite3ResultSet& row, const char* column);
 double ReadDouble(wxSQLite3ResultSet& row, const char* column);
 wxString ReadText(wxSQLite3ResultSet& row, const char* column);
+// The same by column index, for readers of many rows.
+int ReadInt(wxSQLite3ResultSet& row, int column);
+double ReadDouble(wxSQLite3ResultSet& row, int column);
+wxString ReadText(wxSQLite3ResultSet& row, int column);
 
 // The FileSize column; 0 when NULL.
 std::int64_t ReadFileSize(wxSQLite3ResultSet& row);
+std::int64_t ReadFileSize(wxSQLite3ResultSet& row, int column);

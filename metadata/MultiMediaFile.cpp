@@ -2,6 +2,8 @@
 
 #include "metadata/TagTextConverter.h"
 
+#include "core/ReplacingFileStream.h"
+
 #include <wx/string.h>
 
 #include <algorithm>
@@ -380,9 +382,10 @@ bool MultiMediaFile::WriteTagFile(const wchar_t* target, const char* extension,
                                   const std::function<bool()>& writeBody)
 {
     const WideString destination = SavesInPlace(target) ? m_path : WideString(target);
-    WideString temporary = destination;
-    const wxString suffix = wxString("RETAG.") + extension;
-    temporary.Append(suffix.wc_str(), uint32_t(suffix.length()));
+    const wxString destinationPath(destination.Data());
+    const wxString suffix = wxString(".retag.") + extension;
+    // A save cut short by a crash leaves its file behind; it is tidied here.
+    RemoveStaleReplacements(destinationPath, suffix);
 
     // The new file gets the mode of the file it replaces (or of the audio file
     // when the target is new).
@@ -391,15 +394,15 @@ bool MultiMediaFile::WriteTagFile(const wchar_t* target, const char* extension,
     if (stat(NativePath(destination.Data()).c_str(), &info) == 0 || stat(NativePath(m_path.Data()).c_str(), &info) == 0)
         mode = info.st_mode & 07777;
 
-    const std::string nativeTemporary = NativePath(temporary.Data());
-    const int fd = open(nativeTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    wxString temporaryPath;
+    const int fd = CreateReplacementFile(destinationPath, suffix, 0600, &temporaryPath);
     if (fd < 0)
         return false;
     fchmod(fd, mode);
     m_output = fdopen(fd, "wb");
     if (!m_output) {
         close(fd);
-        RemoveFile(temporary.Data());
+        RemoveFile(temporaryPath.wc_str());
         return false;
     }
 
@@ -408,8 +411,8 @@ bool MultiMediaFile::WriteTagFile(const wchar_t* target, const char* extension,
     ok = fsync(fileno(m_output)) == 0 && ok;
     ok = std::fclose(m_output) == 0 && ok;
     m_output = nullptr;
-    if (!ok || RenameFile(temporary.Data(), destination.Data()) != 0) {
-        RemoveFile(temporary.Data());
+    if (!ok || RenameFile(temporaryPath.wc_str(), destination.Data()) != 0) {
+        RemoveFile(temporaryPath.wc_str());
         return false;
     }
     if (SavesInPlace(target))

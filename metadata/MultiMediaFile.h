@@ -160,9 +160,10 @@ protected:
     bool SavesInPlace(const wchar_t* target) const;
     // The save procedure of every writing handler: writeBody writes the new
     // file through WriteOutput and CopyInput; the result is put in place of
-    // target (or of the audio file) by one rename. extension names the
-    // temporary file: the audio file's name followed by "RETAG." and it. On any
-    // failure the temporary file is removed and the old file is untouched.
+    // target (or of the audio file) by one rename. The temporary file is a
+    // new hidden one beside the target, ".<name>.<random>.retag.<extension>";
+    // such files left by a save cut short are removed first. On any failure
+    // the temporary file is removed and the old file is untouched.
     bool WriteTagFile(const wchar_t* target, const char* extension, const std::function<bool()>& writeBody);
 
     // ---- fields ----

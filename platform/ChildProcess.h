@@ -7,9 +7,10 @@
 //   name without a slash is looked up on PATH.
 // - The child leads a process group of its own, so Kill can end it together
 //   with everything it started.
-// - Standard input is /dev/null; both output pipes are non-blocking on our
-//   side and stay open (readable to their end) until the object dies, even
-//   after the child ended.
+// - Standard input is /dev/null and no other descriptor of ours is
+//   inherited; both output pipes are non-blocking on our side and stay open
+//   (readable to their end) until the object dies, even after the child
+//   ended.
 // - An ended child is reaped by IsRunning, Wait or Kill, never counts as
 //   running afterwards, and its exit code is kept (-1 when it was killed by
 //   a signal or never ran).

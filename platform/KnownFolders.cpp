@@ -40,6 +40,14 @@ wxString GetDataHome()
     return wxFileName::DirName(wxFileName::GetHomeDir() + wxS("/.local/share")).GetPath();
 }
 
+wxString GetCacheHome()
+{
+    wxString value;
+    if (wxGetEnv(wxS("XDG_CACHE_HOME"), &value) && value.StartsWith(wxS("/")))
+        return wxFileName::DirName(value).GetPath();
+    return wxFileName::DirName(wxFileName::GetHomeDir() + wxS("/.cache")).GetPath();
+}
+
 wxString GetInstallPrefix()
 {
     return wxFileName::DirName(wxStandardPaths::Get().GetInstallPrefix()).GetPath();

@@ -29,6 +29,9 @@ wxString GetUserFolder(UserFolder which);
 // $XDG_DATA_HOME when it holds an absolute path, else ~/.local/share.
 wxString GetDataHome();
 
+// $XDG_CACHE_HOME when it holds an absolute path, else ~/.cache.
+wxString GetCacheHome();
+
 // The prefix the program is installed under: the folder above the "bin"
 // folder that holds the executable, else /usr/local.
 wxString GetInstallPrefix();

@@ -8,7 +8,7 @@ build=${ZM_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/install-deps.sh" "$root/bench/debian-packages.txt"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_BUILD_BENCH=ON
-cmake --build "$build" -j"$(nproc)" --target zm_bench zm_taglib_peer
+cmake --build "$build" -j"$(nproc)" --target zm_bench zoltmanager
 corpus=${ZM_BENCH_CORPUS:-$build/bench-corpus}
 "$root/bench/make_corpus.sh" "$corpus"
 rows=$(python3 -c "import sys; print(max(1000, round(100000 * float(sys.argv[1]))))" "${ZM_BENCH_SCALE:-1}")

@@ -20,7 +20,7 @@ void DefaultButtonKeys::SetDefaultButtons(wxWindow* window, int defaultId, int c
     for (wxWindow* child : descendants) {
         if (hookKeys)
             HookKeys(child);
-        auto* button = wxDynamicCast(child, VDBitmapButton);
+        auto* button = dynamic_cast<VDBitmapButton*>(child);
         if (!button)
             continue;
         if (defaultId >= 1 && button->GetId() == defaultId)

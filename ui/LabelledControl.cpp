@@ -1,6 +1,5 @@
 #include "ui/LabelledControl.h"
 
-#include "ui/ControlsDocument.h"
 #include "ui/wxTrnspStaticText.h"
 
 void LabelClickHandler::Attach(wxTrnspStaticText* label)
@@ -29,13 +28,8 @@ void LabelledControl::AddControlAndLabel(wxWindow* control, const wxString& labe
     m_label = new wxTrnspStaticText(control->GetParent(), wxID_ANY, labelKey, labelText, container,
                                     wxDefaultPosition, wxDefaultSize, 0, wxS("staticText"));
     Add(m_label, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, labelBorder);
-
-    control->SetBackgroundStyle(wxBG_STYLE_COLOUR);
-    if (const ControlsDocument* document = GetControlsDocument()) {
-        const wxColour background = document->GetColour(container, wxS("BackgroundColor"));
-        if (background.IsOk())
-            control->SetBackgroundColour(background);
-    }
+    // The control's own background stays the toolkit's: a colour set on a
+    // GTK3 check box or radio button hides its mark.
     Layout();
 }
 

@@ -36,9 +36,8 @@ public:
 protected:
     LabelledControl() : wxBoxSizer(wxHORIZONTAL) {}
 
-    // Adds the control, and after it the label with a left border of
-    // labelBorder pixels; the control takes the container's
-    // "BackgroundColor" when it has one.
+    // Adds the control, and after it the label, styled from the container,
+    // with a left border of labelBorder pixels.
     void AddControlAndLabel(wxWindow* control, const wxString& labelKey, const wxString& labelText,
                             const wxString& container, int labelBorder);
 

@@ -16,15 +16,15 @@ namespace {
 // True when the child is one of the controls that translate themselves.
 bool RetranslateControl(wxWindow* child)
 {
-    if (auto* label = wxDynamicCast(child, VDTrnspStaticText))
+    if (auto* label = dynamic_cast<VDTrnspStaticText*>(child))
         label->Retranslate();
-    else if (auto* button = wxDynamicCast(child, VDBitmapButton))
+    else if (auto* button = dynamic_cast<VDBitmapButton*>(child))
         button->Retranslate();
-    else if (auto* radio = wxDynamicCast(child, VDRadioButton))
+    else if (auto* radio = dynamic_cast<VDRadioButton*>(child))
         radio->Retranslate();
-    else if (auto* check = wxDynamicCast(child, VDCheckBox))
+    else if (auto* check = dynamic_cast<VDCheckBox*>(child))
         check->Retranslate();
-    else if (auto* slider = wxDynamicCast(child, VDSlider))
+    else if (auto* slider = dynamic_cast<VDSlider*>(child))
         slider->Retranslate();
     else
         return false;
@@ -39,7 +39,7 @@ void RetranslateWindowTree(wxWindow* window)
         if (RetranslateControl(child))
             continue;
         RetranslateWindowTree(child);
-        if (wxDynamicCast(child, wxFrame) || wxDynamicCast(child, wxDialog))
+        if (dynamic_cast<wxFrame*>(child) || dynamic_cast<wxDialog*>(child))
             child->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_LANGUAGE_CHANGED, child->GetId()));
     }
     if (wxSizer* sizer = window->GetSizer())

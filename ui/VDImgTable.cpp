@@ -182,7 +182,7 @@ void VDImgTable::UpdateScrollArea()
 void VDImgTable::OnCellClick(wxMouseEvent& event)
 {
     event.Skip();
-    auto* cell = wxDynamicCast(event.GetEventObject(), wxStaticBitmap);
+    auto* cell = dynamic_cast<wxStaticBitmap*>(event.GetEventObject());
     const auto it = std::find(m_cells.begin(), m_cells.end(), cell);
     if (!cell || it == m_cells.end())
         return;  // a click between the cells

@@ -1,23 +1,23 @@
 #pragma once
-// The native radio button keeping the untranslated label beside the shown one,
-// so that a language change can translate it again. GTK draws radio buttons
-// straight onto their parent, which therefore shows through. GUI thread.
+// The native radio button of the skinned dialogs. GTK draws radio buttons
+// straight onto their parent, which therefore shows through; their own
+// background is left alone, since a colour set on it hides the dot on GTK3.
+// GUI thread.
+
+#include "ui/LabelKeyControl.h"
 
 #include <wx/radiobut.h>
 
-class VDRadioButton : public wxRadioButton
+class VDRadioButton : public LabelKeyControl<wxRadioButton>
 {
 public:
     VDRadioButton() = default;
     VDRadioButton(wxWindow* parent, wxWindowID id, const wxString& labelKey, const wxString& labelText,
-               const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
-
-    void Retranslate();
-    const wxString& GetLabelKey() const { return m_labelKey; }
+                  const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0)
+        : LabelKeyControl(parent, id, labelKey, labelText, position, size, style, wxS("radioButton"))
+    {
+    }
 
 private:
-    wxString m_labelKey;
-    wxString m_label;
-
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VDRadioButton);
 };

@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -131,7 +132,7 @@ void EnvelopeBase::SetSearchTools(wxWindow* searchField, wxWindow* clearSearchBu
 void EnvelopeBase::SetContent(ContentList* list)
 {
     m_unfilteredList = nullptr;
-    if (auto* field = wxDynamicCast(m_searchField, wxTextCtrl))
+    if (auto* field = dynamic_cast<wxTextCtrl*>(m_searchField))
         field->ChangeValue(wxString());
     if (m_clearSearchButton)
         m_clearSearchButton->Disable();
@@ -212,7 +213,9 @@ wxRect EnvelopeBase::GetViewRect(int width, int height)
     const int viewWidth = width - FrameWidth(FRAME_RIGHT) - FrameWidth(FRAME_LEFT);
     const int viewHeight =
         height - (FrameWidth(FRAME_BOTTOM) + BestHeight(m_bottomToolbar)) - y - BestHeight(m_statusBar);
-    return wxRect(x, y, viewWidth, viewHeight);
+    // An envelope not laid out yet is smaller than its bars; GTK refuses
+    // negative sizes.
+    return wxRect(x, y, std::max(viewWidth, 0), std::max(viewHeight, 0));
 }
 
 void EnvelopeBase::SetView(ControlBase* view)
@@ -371,7 +374,7 @@ void EnvelopeBase::OnSearchText(wxCommandEvent& event)
 
 void EnvelopeBase::OnClearSearch(wxCommandEvent& event)
 {
-    if (auto* field = wxDynamicCast(m_searchField, wxTextCtrl))
+    if (auto* field = dynamic_cast<wxTextCtrl*>(m_searchField))
         field->SetValue(wxString());
 }
 

@@ -27,7 +27,6 @@ EnvelopeStatusBar::EnvelopeStatusBar(wxWindow* parent, const wxString& graphic, 
       m_verticalMargin(verticalMargin),
       m_leftMargin(leftMargin),
       m_font(font.MakeFont()),
-      m_text(wxS("Hello World")),
       m_textColour(font.textColour1)
 {
     // Everything is drawn in the paint handler.

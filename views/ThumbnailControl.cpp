@@ -683,7 +683,8 @@ void ThumbnailControl::OnKeyDown(wxKeyEvent& event)
 
 void ThumbnailControl::OnThumbnailsLoaded(wxCommandEvent& event)
 {
-    const auto* loaded = static_cast<const ContentList*>(event.GetClientData());
+    // Queued before its list went: dropped.
+    const ContentList* loaded = ContentList::FindLive(event.GetClientData(), event.GetExtraLong());
     if (!loaded || !m_contentList || loaded->GetOwner() != m_contentList->GetOwner())
         return;
     RefreshWindow();

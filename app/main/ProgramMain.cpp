@@ -3,6 +3,7 @@
 
 #include "app/NodeController.h"
 #include "app/ZoltApp.h"
+#include "core/Utf8Locale.h"
 #include "library/NodeDB.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
@@ -45,6 +46,7 @@ wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
 
 int main(int argc, char** argv)
 {
+    UseUtf8Locale();
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "ZoltManager needs a graphical display, and none is set (DISPLAY is empty).\n"

@@ -59,14 +59,21 @@ bool NodeDisk::IsImportMediaDevice() const
 
 void NodeDisk::PostListUpdated(ZoltNode* node, int mediaType)
 {
-    wxApp* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
-    wxWindow* top = app ? app->GetTopWindow() : nullptr;
-    if (!top)
+    // The top window is the GUI thread's to look at: the notice goes there
+    // first, and from there to the window of that moment.
+    wxAppConsole* console = wxAppConsole::GetInstance();
+    if (!console)
         return;
-    auto* event = new wxCommandEvent(wxEVT_CONTENT_LIST_UPDATED, 0);
-    event->SetInt(mediaType);
-    event->SetClientData(node);
-    wxQueueEvent(top, event);
+    console->CallAfter([node, mediaType] {
+        wxApp* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
+        wxWindow* top = app ? app->GetTopWindow() : nullptr;
+        if (!top)
+            return;
+        wxCommandEvent event(wxEVT_CONTENT_LIST_UPDATED, 0);
+        event.SetInt(mediaType);
+        event.SetClientData(node);
+        top->GetEventHandler()->ProcessEvent(event);
+    });
 }
 
 bool NodeDisk::IsLoading()
@@ -175,7 +182,11 @@ bool NodeDisk::ReadSongInfo(ContentItem* item)
     song->SetArtist(tags.GetArtist());
     song->SetAlbumArtist(tags.GetAlbumArtist());
 
-    if (const AlbumArt* art = tags.GetAlbumArt()) {
+    // An album that has its cover decodes no further ones (nor one that
+    // could never be found again under an empty name).
+    const AlbumArt* art = tags.GetAlbumArt();
+    wxString existing;
+    if (art && !album.empty() && !GetAlbumCoverPath(album, existing)) {
         wxLogNull quiet;
         wxMemoryInputStream bytes(art->data.Data(), art->ByteSize());
         wxImage picture;

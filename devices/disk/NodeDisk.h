@@ -37,8 +37,9 @@ public:
     bool IsImportMediaDevice() const;
 
     // Posts wxEVT_CONTENT_LIST_UPDATED (id 0, int mediaType, client data node)
-    // to the application's top window; nothing without one. Any thread; the
-    // node is only passed on.
+    // to the application's top window, looked up on the GUI thread when the
+    // notice gets there; nothing without one. Any thread; the node is only
+    // passed on.
     static void PostListUpdated(ZoltNode* node, int mediaType);
     // From the scan thread, once it touches the node no more.
     void OnScanEnded(VDThread* thread) { m_scan.Release(thread); }

@@ -240,7 +240,7 @@ bool NodeDisk::ReadPhotoMetadata(ContentItem* item)
     photo->SetRating(metadata.rating);
     photo->SetWidth(metadata.width);
     photo->SetHeight(metadata.height);
-    photo->GetKeywords().SetFromString(metadata.keywords, wxS(",;"));
+    photo->GetKeywords().SetFromString(metadata.keywords);
     return true;
 }
 

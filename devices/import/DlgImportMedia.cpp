@@ -49,7 +49,7 @@ wxXmlNode* FindImportItem(int itemId)
 
 DlgImportMedia::DlgImportMedia(int skinItemId, wxWindow* parent, wxWindowID id) : m_skinItemId(skinItemId)
 {
-    VDDialogBase::Create(parent, id, _("Scan computer"), wxDefaultPosition, wxDefaultSize,
+    VDDialogBase::Create(parent, id, _("Scan computer"), wxDefaultPosition, DoGetBestSize(),
                          wxRESIZE_BORDER | wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX,
                          wxS("DlgImportMedia"));
     Create();
@@ -127,6 +127,13 @@ void DlgImportMedia::Create()
     outer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM | wxTOP, 20);
 
     SetSizer(outer);
+    // Wider lettering than the skin was drawn for grows the dialog rather
+    // than cutting controls off.
+    const wxSize needed = outer->GetMinSize();
+    SetMinClientSize(needed);
+    wxSize client = GetClientSize();
+    client.IncTo(needed);
+    SetClientSize(client);
     PushBitmapSizerHandlers(this);
     SetDefaultButtons(ID_START_SEARCH, ID_CANCEL);
 

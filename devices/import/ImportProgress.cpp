@@ -11,6 +11,7 @@
 #include "ui/VDBitmapSizer.h"
 #include "ui/wxTrnspStaticText.h"
 
+#include <algorithm>
 #include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(ImportProgress, wxWindow);
@@ -90,6 +91,7 @@ void ImportProgress::Start(const ProgressData* data)
         if (shown[row])
             AddRow(row);
     }
+    InvalidateBestSize();
     Layout();
 }
 
@@ -102,7 +104,9 @@ bool ImportProgress::Show(bool show)
 
 wxSize ImportProgress::DoGetBestSize() const
 {
-    return wxSize(wxWindow::DoGetBestSize().x, m_stopButton->GetSize().y + HEIGHT_BELOW_STOP_BUTTON);
+    // Lettering taller than the skin was drawn for gets the room its rows need.
+    const wxSize rows = wxWindow::DoGetBestSize();
+    return wxSize(rows.x, std::max(rows.y, m_stopButton->GetSize().y + HEIGHT_BELOW_STOP_BUTTON));
 }
 
 void ImportProgress::OnStop(wxCommandEvent&)

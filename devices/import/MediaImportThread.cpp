@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
+#include "core/LibraryDatabase.h"
 #include "core/MediaFileTypes.h"
 #include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
@@ -16,6 +17,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/wxsqlite3.h>
 
 namespace {
 
@@ -43,6 +45,40 @@ wxString GetAlbumName(const wxString& folder)
     const wxFileName name = wxFileName::DirName(folder);
     return name.GetDirCount() ? name.GetDirs().Last() : wxString();
 }
+
+// One transaction on the library's connection while it lives: a folder's
+// inserts cost one commit, and a crash leaves each folder all in or all out.
+class FolderTransaction
+{
+public:
+    explicit FolderTransaction(NodeDB* library)
+        : m_db(library && library->GetDatabase() ? library->GetDatabase()->GetConnection() : nullptr)
+    {
+        try {
+            if (m_db && m_db->IsOpen() && m_db->GetAutoCommit())
+                m_db->Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+            else
+                m_db = nullptr;  // each statement commits on its own
+        } catch (const wxSQLite3Exception& e) {
+            wxLogDebug("Import transaction: %s", e.GetMessage());
+            m_db = nullptr;
+        }
+    }
+    ~FolderTransaction()
+    {
+        try {
+            if (m_db && !m_db->GetAutoCommit())
+                m_db->Commit();
+        } catch (const wxSQLite3Exception& e) {
+            wxLogDebug("Import commit: %s", e.GetMessage());
+        }
+    }
+    FolderTransaction(const FolderTransaction&) = delete;
+    FolderTransaction& operator=(const FolderTransaction&) = delete;
+
+private:
+    wxSQLite3Database* m_db;
+};
 
 } // namespace
 
@@ -111,11 +147,17 @@ void MediaImportThread::ScanFolder(const wxString& folder, bool noAlbums)
         Post(wxEVT_IMPORT_SCANNING, new wxString(folder));
 
     const wxString album = noAlbums || !m_data.m_albumPerFolder ? wxString() : GetAlbumName(folder);
+    m_albumIds.clear();
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more && !TestDestroy(); more = dir.GetNext(&name)) {
-        ImportFile(JoinPath(folder, name), album);
-        if ((m_folderCount + 1) % kRefreshEvery == 0)
-            PostRefresh();
+    {
+        // The folder's rows and memberships are committed together.
+        FolderTransaction transaction(m_library);
+        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more && !TestDestroy();
+             more = dir.GetNext(&name)) {
+            ImportFile(JoinPath(folder, name), album);
+            if ((m_folderCount + 1) % kRefreshEvery == 0)
+                PostRefresh();
+        }
     }
 
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS); more && !TestDestroy(); more = dir.GetNext(&name)) {
@@ -133,50 +175,45 @@ void MediaImportThread::ImportFile(const wxString& path, const wxString& album)
     // The first kind the file is of, among the chosen ones, is the only one tried.
     const int types = m_data.m_mediaTypes;
     int mediaType = ContentItem::MEDIA_NONE;
-    if ((types & kPhotoBit) && GetPhotoFileType(path) != -1)
+    int mediaBit = kPhotoBit;
+    if ((types & kPhotoBit) && GetPhotoFileType(path) != -1) {
         mediaType = ContentItem::MEDIA_PHOTO;
-    else if ((types & kVideoBit) && GetVideoFileType(path) != -1)
+    } else if ((types & kVideoBit) && GetVideoFileType(path) != -1) {
         mediaType = ContentItem::MEDIA_VIDEO;
-    else if ((types & kMusicBit) && GetAudioFileType(path) != -1)
+        mediaBit = kVideoBit;
+    } else if ((types & kMusicBit) && GetAudioFileType(path) != -1) {
         mediaType = ContentItem::MEDIA_MUSIC;
-    else
+        mediaBit = kMusicBit;
+    } else {
         return;
+    }
     if (!wxFileName::IsFileReadable(path)) {
         ++m_unreadable;
         return;
     }
-
-    bool added = false;
-    int mediaBit = kPhotoBit;
-    switch (mediaType) {
-    case ContentItem::MEDIA_PHOTO:
-        // Pictures under the 10240-byte minimum are icons and thumbnails.
-        added = !m_library->HasPhotoFile(path) && m_library->AddPhotoFile(path, true);
-        break;
-    case ContentItem::MEDIA_VIDEO:
-        added = !m_library->HasVideoFile(path) && m_library->AddVideoFile(path);
-        mediaBit = kVideoBit;
-        break;
-    default:
-        added = !m_library->HasSongFile(path) && m_library->AddSongFile(path);
-        mediaBit = kMusicBit;
-        break;
-    }
-    if (!added)
+    const int id = m_library->ImportFile(mediaType, path);
+    if (id == -1)
         return;
     if (!album.empty())
-        FileItem(mediaType, album, path);
+        FileItem(mediaType, album, id);
     CountImported(mediaBit);
 }
 
-void MediaImportThread::FileItem(int mediaType, const wxString& album, const wxString& path)
+void MediaImportThread::FileItem(int mediaType, const wxString& album, int contentId)
 {
-    const bool created = m_library->CreateAlbum(mediaType, album);
-    wxString name = album;  // not empty, so nobody is asked to pick one
-    m_library->AddToAlbum(mediaType, name, path);
-    NodeControllerServices* controller = GetNodeControllerServices();
-    if (created && controller)
-        controller->AddAlbumItem(m_library, album, mediaType, true);
+    // The folder's album of each kind is looked up (and made) once.
+    auto found = m_albumIds.find(mediaType);
+    if (found == m_albumIds.end()) {
+        int albumId = -1;
+        bool created = false;
+        if (!m_library->PrepareImportAlbum(mediaType, album, albumId, created))
+            return;
+        found = m_albumIds.emplace(mediaType, albumId).first;
+        NodeControllerServices* controller = GetNodeControllerServices();
+        if (created && controller)
+            controller->AddAlbumItem(m_library, album, mediaType, true);
+    }
+    m_library->AddImportedToAlbum(mediaType, found->second, contentId);
 }
 
 void MediaImportThread::CountImported(int mediaBit)

@@ -15,13 +15,16 @@
 // and wxEVT_MEDIA_IMPORT_DONE from its exit hook. Receivers delete payloads.
 //
 // A file that cannot be read is skipped and the walk goes on; the run keeps
-// a tally of them for the log.
+// a tally of them for the log. Each folder's rows and album memberships are
+// committed in one transaction.
 
 #include "core/MediaImportData.h"
 #include "core/VDThread.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
+
+#include <map>
 
 class NodeDB;
 
@@ -47,9 +50,9 @@ private:
     // Adds the file when it is of a chosen media type and new to the library;
     // a non-empty album name files it there.
     void ImportFile(const wxString& path, const wxString& album);
-    // Files the item into the album of its media type (1, 2 or 3), making
-    // the album first when needed.
-    void FileItem(int mediaType, const wxString& album, const wxString& path);
+    // Files the new row into the album of its media type (1, 2 or 3),
+    // making the album first when needed.
+    void FileItem(int mediaType, const wxString& album, int contentId);
     void CountImported(int mediaBit);
     void PostRefresh();
     // Nothing without a sink.
@@ -59,6 +62,8 @@ private:
     MediaImportData m_data;
     // Items imported since the current folder scan began.
     int m_folderCount = 0;
+    // The current folder's album id of each media type filed into so far.
+    std::map<int, int> m_albumIds;
     int m_unreadable = 0;
     wxEvtHandler* m_sink = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "devices/import/ProgressPanelLook.h"
 
-#include "core/GraphicsFolder.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDAnimateCtl.h"
 #include "ui/VDBitmapButton.h"
@@ -42,7 +41,7 @@ VDAnimateCtl* CreateProgressAnimation(wxWindow* panel, const wxString& stripPath
 
 wxString GetProgressAnimationPath()
 {
-    return GetGraphicsFolder() + ANIMATION_STRIP;
+    return FindSkinGraphic(ANIMATION_STRIP);
 }
 
 void RunProgressAnimation(VDAnimateCtl* animation, bool run)

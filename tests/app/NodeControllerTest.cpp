@@ -291,6 +291,24 @@ TEST_F(NodeControllerGui, SelectingAnAlbumShowsItAndTheNodeItemClearsIt)
     EXPECT_EQ(library->GetContentList(ContentItem::MEDIA_PHOTO), photos->GetContentList());
 }
 
+TEST_F(NodeControllerGui, ANodeLeavingTakesItsListsOutOfTheEnvelopesFirst)
+{
+    Start(SKIN_NODES);
+    EnvelopeBase* photos = m_envelopes[ContentItem::MEDIA_PHOTO];
+    EnvelopeBase* videos = m_envelopes[ContentItem::MEDIA_VIDEO];
+    auto* device = new LocalNode(ZoltNode::KIND_DISK, wxS("Camera"));
+    m_controller.AddNode(device);
+    photos->SetContent(device->LoadPhotos(nullptr));
+    videos->SetContent(library->LoadVideos(nullptr));
+
+    m_controller.DeleteNode(device);
+    EXPECT_EQ(photos->GetContentList(), nullptr);
+    // Another node's list stays where it is.
+    EXPECT_EQ(videos->GetContentList(), library->GetContentList(ContentItem::MEDIA_VIDEO));
+    for (int i = 0; i < 5; ++i)
+        test::PumpEventsOnce();
+}
+
 TEST_F(NodeControllerGui, ANewMediaTypeOpensTheSameNodeWhenItOffersIt)
 {
     Start(SKIN_NODES);

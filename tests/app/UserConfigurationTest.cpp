@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/datetime.h>
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/ffile.h>
 #include <wx/intl.h>
@@ -15,8 +17,13 @@
 #include <wx/tokenzr.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,6 +124,11 @@ TEST_F(UserConfigurationTest, OtherVersionTakesTheInstalledFileKeepingListedEntr
         {"no version counts as another version; relative names and other scripts",
          "Catalog=Zoë ζ\n[UserEntries]\n1=Catalog\n[Security]\nPasswordKey=OWN\n",
          {{wxS("/Catalog"), wxString::FromUTF8("Zoë ζ")}, {wxS("/Security/PasswordKey"), wxS("ABCDEFGHIJKLMNOP")}}},
+        {"a name of a group keeps the whole group, sub-groups included",
+         "Version=1.8\n[UserEntries]\n1=/MailProviders\n2=/FramePosition/x\n"
+         "[MailProviders]\nCount=2\n[MailProviders/1]\nName=Own mail\nServer=smtp.example\n[FramePosition]\nx=3\n",
+         {{wxS("/MailProviders/Count"), wxS("2")}, {wxS("/MailProviders/1/Name"), wxS("Own mail")},
+          {wxS("/MailProviders/1/Server"), wxS("smtp.example")}, {wxS("/FramePosition/x"), wxS("3")}}},
         {"a newer program wrote it",
          "Version=2.0\nCatalog=Newer\n",
          {{wxS("/Catalog"), wxS("ZoltManager")}}},
@@ -160,6 +172,103 @@ TEST_F(UserConfigurationTest, FailedCopyIsNotRecordedAsAnInstall)
     }
     EXPECT_EQ(Value(wxS("/Version")), wxS("<missing>"));
     EXPECT_EQ(Value(wxS("/LogToFile")), wxS("0"));
+}
+
+TEST_F(UserConfigurationTest, FileThatCannotBeReadIsNeverReplaced)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path() + wxS("/user")));
+    const wxString mine = wxS("Version=1.8\nLocale=de_DE\n[UserEntries]\n1=/Locale\n");
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> make;
+    };
+    std::vector<Case> cases = {
+        {"a folder in its place", [&] { return wxFileName::Mkdir(m_user); }},
+        {"a pipe in its place", [&] { return ::mkfifo(m_user.fn_str(), 0600) == 0; }},
+    };
+    // The superuser reads any file whatever its mode; the started program's
+    // test drops that power instead.
+    ASSERT_TRUE(test::WriteTextFile(m_user, mine));
+    ::chmod(m_user.fn_str(), 0);
+    const bool modeStopsUs = ::access(m_user.fn_str(), R_OK) != 0;
+    ASSERT_TRUE(wxRemoveFile(m_user));
+    if (modeStopsUs)
+        cases.push_back({"mode 000", [&] { return test::WriteTextFile(m_user, mine) && ::chmod(m_user.fn_str(), 0) == 0; }});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        struct stat before;
+        ASSERT_EQ(::lstat(m_user.fn_str(), &before), 0);
+        test::RecordingUserInterface ui;
+        {
+            std::unique_ptr<wxFileConfig> config = Install();
+            // The installed settings, in memory.
+            EXPECT_EQ(config->Read(wxS("/Catalog"), wxString()), wxS("ZoltManager"));
+            EXPECT_EQ(config->Read(wxS("/Locale"), wxString()), wxS("en_US"));
+            config->Write(wxS("/Locale"), wxS("fr_FR"));
+            config->Read(wxS("/LogToFile"), 0L);
+            EXPECT_TRUE(config->Flush());
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(m_user), wxString::npos) << ui.messages[0].text;
+        struct stat after;
+        ASSERT_EQ(::lstat(m_user.fn_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        if (S_ISREG(after.st_mode)) {
+            ::chmod(m_user.fn_str(), 0600);
+            EXPECT_EQ(ReadText(m_user), mine);
+        }
+        // Nothing written beside it either.
+        wxArrayString files;
+        wxDir::GetAllFiles(m_dir.Path() + wxS("/user"), &files, wxString(), wxDIR_FILES | wxDIR_HIDDEN);
+        EXPECT_EQ(files.size(), S_ISDIR(after.st_mode) ? 0u : 1u);
+        if (wxFileName::DirExists(m_user))
+            ASSERT_TRUE(wxFileName::Rmdir(m_user));
+        else
+            ASSERT_TRUE(wxRemoveFile(m_user));
+    }
+}
+
+TEST_F(UserConfigurationTest, BrokenFileIsKeptAsideBeforeItIsReplaced)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path() + wxS("/user")));
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.push_back(char((i * 7919) & 0xff));
+    const std::string longLine = "Locale=" + std::string(MAX_CONFIG_LINE_CHARS + 1, 'x') + "\n";
+    // The size that hung the start once: one line of 64 MiB.
+    const std::string huge = "Locale=" + std::string(64 << 20, 'y');
+    const std::pair<const char*, const std::string*> cases[] = {
+        {"binary bytes", &binary}, {"an over-long line", &longLine}, {"an over-large file", &huge}};
+
+    const wxString aside = m_user + wxS(".broken-") + wxDateTime::Now().FormatISODate();
+    const wxString asides[] = {aside, aside + wxS("-2"), aside + wxS("-3")};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        const std::string& bytes = *cases[i].second;
+        {
+            wxFFile out(m_user, "wb");
+            ASSERT_TRUE(out.IsOpened());
+            ASSERT_TRUE(out.Write(bytes.data(), bytes.size()) == bytes.size());
+        }
+        test::RecordingUserInterface ui;
+        Install().reset();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const wxString& text = ui.messages[0].text;
+        EXPECT_NE(text.find(m_user + wxS("\n")), wxString::npos) << text;
+        EXPECT_NE(text.find(asides[i]), wxString::npos) << text;
+        // Kept whole, the same day's earlier one untouched.
+        wxFFile kept(asides[i], "rb");
+        ASSERT_TRUE(kept.IsOpened());
+        std::string keptBytes(size_t(kept.Length()), '\0');
+        ASSERT_EQ(kept.Read(keptBytes.data(), keptBytes.size()), keptBytes.size());
+        EXPECT_TRUE(keptBytes == bytes);
+        EXPECT_EQ(Value(wxS("/Version")), VERSION);
+        EXPECT_EQ(Value(wxS("/Catalog")), wxS("ZoltManager"));
+    }
 }
 
 TEST(UserConfiguration, SearchLanguageComesFromTheSystemWhenUnset)

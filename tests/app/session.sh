@@ -35,8 +35,8 @@ zm_start() {
   zm_pids+=("$zm_pid")
 }
 
-# The visible windows of process PID titled exactly $zm_title. Tests share
-# the display, and xdotool alone matches titles without regard to case.
+# The visible windows of process PID titled exactly $zm_title (xdotool alone
+# matches titles without regard to case).
 zm_windows() {
   local window
   for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^${zm_title}\$" 2>/dev/null); do
@@ -55,14 +55,7 @@ zm_wait_window() {
 
 zm_close() {
   python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$zm_window" || exit 1
-  for _ in $(seq 1 300); do
-    if ! kill -0 "$zm_pid" 2>/dev/null; then
-      wait "$zm_pid"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "program did not exit after its window was closed"; exit 1
+  zm_wait_exit "program did not exit after its window was closed"
 }
 
 # One whole session: start, wait for the window, close; fails the test when
@@ -88,4 +81,43 @@ ini_get() {
 
 fail() {
   echo "FAILED: $*"; exit 1
+}
+
+# Waits for a message box of process PID titled CAPTION; its id in $zm_box.
+zm_wait_box() {
+  local window
+  for _ in $(seq 1 600); do
+    for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+      zm_box=$window
+      return
+    done
+    kill -0 "$1" 2>/dev/null || { echo "the program ended without showing '$2'"; exit 1; }
+    sleep 0.1
+  done
+  echo "no box titled '$2' appeared"; exit 1
+}
+
+# Presses the default button of a box found by zm_wait_box. Tests share the
+# display, and another one's window may take the focus first: pressed again
+# until the box is gone.
+zm_press_default() {
+  for _ in $(seq 1 100); do
+    xdotool windowfocus --sync "$zm_box" key --clearmodifiers Return 2>/dev/null
+    xdotool getwindowname "$zm_box" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the box $zm_box took no answer"; exit 1
+}
+
+# Waits for the program to end (MESSAGE says what when it does not); answers
+# its exit status.
+zm_wait_exit() {
+  for _ in $(seq 1 300); do
+    if ! kill -0 "$zm_pid" 2>/dev/null; then
+      wait "$zm_pid"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "${1:-program did not end}"; exit 1
 }

@@ -89,6 +89,10 @@ private:
 class LaunchCommandLineThreadTest : public ::testing::Test
 {
 protected:
+    // A worker tells its listener of its end before it has really ended: the
+    // registry waits for the rest before it goes with the fixture.
+    void TearDown() override { EXPECT_TRUE(m_registry.StopAllThreads()); }
+
     // A shell script in the test's folder, run by sh.
     wxString Script(const wxString& name, const wxString& body)
     {
@@ -180,7 +184,8 @@ TEST_F(LaunchCommandLineThreadTest, CancelKillsTheToolWithWhatItStartedAndReport
     EXPECT_TRUE(test::PumpUntil([&] { return !ProcessExists(childPid); }));
     EXPECT_EQ(listener.finished, 0);
     EXPECT_EQ(listener.threadExits, 1);
-    EXPECT_FALSE(runner->Cancel());  // the runner is gone: only its pointer is compared
+    // The runner is gone: nothing may be called on it, only its pointer compared.
+    EXPECT_FALSE(GetThreadRegistry()->HasThread(runner));
 }
 
 TEST_F(LaunchCommandLineThreadTest, AToolThatMayNotBeLeftRefusesTheCloseWithItsMessage)
@@ -268,4 +273,25 @@ TEST_F(LaunchCommandLineThreadTest, CommandLineForLogsQuotesWordsThatNeedIt)
     LaunchCommandLineThread runner(wxS("wodim"), Args({wxS("dev=/dev/sr0"), wxS("a b.wav"), wxS("x\"; rm -rf y")}),
                                    nullptr, true);
     EXPECT_EQ(runner.GetCommandLine(), wxS("wodim dev=/dev/sr0 \"a b.wav\" \"x\\\"; rm -rf y\""));
+}
+
+TEST_F(LaunchCommandLineThreadTest, AToolThatClosesItsOutputEarlyEndsOnItsOwnWithItsExitCode)
+{
+    // Were the runner to kill it once its pipes ended, the code would be -1.
+    const wxString script = Script(wxS("quiet.sh"), wxS("echo bye\nexec >/dev/null 2>&1\nsleep 0.3\nexit 3\n"));
+    struct CodeListener : RecordingListener
+    {
+        void OnCommandFinished() override
+        {
+            exitCode = runner->GetExitCode();
+            RecordingListener::OnCommandFinished();
+        }
+        LaunchCommandLineThread* runner = nullptr;
+        int exitCode = -2;
+    } listener;
+    listener.runner = new LaunchCommandLineThread(wxS("sh"), Args({script}), &listener, true);
+    ASSERT_TRUE(listener.runner->Start());
+    ASSERT_TRUE(listener.WaitForThreadExit());
+    EXPECT_EQ(listener.exitCode, 3);
+    EXPECT_EQ(listener.outputLines, std::vector<wxString>{"bye\n"});
 }

@@ -1,13 +1,30 @@
-// Test entry: starts the toolkit the way the program does (see StartToolkit).
+// Test entry: a watchdog that explains a hang, a display of the process's own
+// for GUI tests run by ctest, then the toolkit, started the way the program
+// starts it (see StartToolkit).
 
+#include "tests/common/HangWatchdog.h"
+#include "tests/common/OwnDisplay.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#ifdef ZM_LSAN_SUPPRESSIONS
+// LeakSanitizer asks for this at start.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" ZM_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (!test::StartToolkit(argc, argv))
+    // The build lists the tests; that needs no toolkit.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    test::HangWatchdog watchdog;
+    test::OwnDisplay display;
+    if (!display.StartIfAsked() || !test::StartToolkit(argc, argv))
         return 2;
     const int result = RUN_ALL_TESTS();
     test::StopToolkit();

@@ -1,5 +1,7 @@
 #include "tests/common/TestSupport.h"
 
+#include "core/Utf8Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -10,13 +12,16 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
+#include <wx/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <sys/wait.h>
+
+#include <gtk/gtk.h>
 
 namespace test {
 
@@ -45,10 +50,24 @@ static void FailOnAssert(const wxString& file, int line, const wxString&, const 
                                                   << message.utf8_str().data();
 }
 
+namespace {
+
+TempDir* g_dataHome = nullptr;
+
+} // namespace
+
+wxString ProcessDataHome()
+{
+    return g_dataHome ? g_dataHome->Path() : wxString();
+}
+
 bool StartToolkit(int argc, char** argv)
 {
+    g_dataHome = new TempDir;
+    setenv("XDG_DATA_HOME", g_dataHome->Path().utf8_str(), 1);
+    // Tests compare texts made under C.UTF-8.
     setenv("LC_ALL", "C.UTF-8", 1);
-    std::setlocale(LC_ALL, "C.UTF-8");
+    UseUtf8Locale();
     const bool gui = HasDisplay();
     if (gui)
         wxApp::SetInstance(new TestApp);
@@ -60,11 +79,17 @@ bool StartToolkit(int argc, char** argv)
     }
     wxInitAllImageHandlers();
     wxSetAssertHandler(&FailOnAssert);
+    // What the code logs goes to the test's output: the GUI's log target
+    // shows a modal box, at the latest when the toolkit ends, that waits for
+    // a click forever.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
 }
 
 void StopToolkit()
 {
+    delete g_dataHome;
+    g_dataHome = nullptr;
     if (HasDisplay())
         wxTheApp->OnExit();
     wxEntryCleanup();
@@ -180,6 +205,68 @@ bool RecordingUserInterface::OpenLink(const wxString& url)
 {
     links.push_back(url);
     return true;
+}
+
+namespace {
+
+// Counts the paints of one window.
+class PaintCounter : public wxEvtHandler
+{
+public:
+    void OnPaint(wxPaintEvent& event)
+    {
+        ++paints;
+        event.Skip();
+    }
+
+    int paints = 0;
+};
+
+// Whether the display has mapped the window's top-level window: GTK paints
+// as soon as it asked for the map, and what it paints before the display
+// mapped the window is lost.
+bool MappedByDisplay(wxWindow* window)
+{
+    GdkWindow* own = gtk_widget_get_window(window->GetHandle());
+    return own && gdk_window_is_viewable(own) &&
+           !(gdk_window_get_state(gdk_window_get_toplevel(own)) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+} // namespace
+
+bool RepaintOnScreen(wxWindow* window, int timeoutMs)
+{
+    // Windows destroyed earlier go now, not at the next idle time, so that
+    // none of them still covers this one.
+    wxTheApp->ProcessIdle();
+    if (!PumpUntil([window] { return MappedByDisplay(window); }, timeoutMs))
+        return false;
+    PaintCounter counter;
+    window->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
+    window->Refresh();
+    window->Update();
+    const bool painted = PumpUntil([&counter] { return counter.paints > 0; }, timeoutMs);
+    window->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
+    return painted;
+}
+
+wxImage CaptureScreen(const wxRect& rect)
+{
+    TempDir folder;
+    const wxString file = folder.File(wxS("shot.png"));
+    RunShell(wxString::Format(wxS("import -silent -window root -crop %dx%d+%d+%d +repage '%s'"), rect.width,
+                              rect.height, rect.x, rect.y, file));
+    wxImage shot;
+    if (!wxFileExists(file) || !shot.LoadFile(file, wxBITMAP_TYPE_PNG))
+        shot.Create(rect.width, rect.height);
+    return shot;
+}
+
+wxImage CaptureScreen(wxWindow* window)
+{
+    if (!RepaintOnScreen(window))
+        return wxImage();
+    return CaptureScreen(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
 }
 
 bool PumpEventsOnce()

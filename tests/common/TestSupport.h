@@ -3,10 +3,14 @@
 
 #include "core/UserInterface.h"
 
+#include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <string>
 #include <vector>
+
+class wxWindow;
 
 namespace test {
 
@@ -78,11 +82,30 @@ public:
 
 // Starts the toolkit the way the program does: with a display (DISPLAY set)
 // the full GUI application, without one only the base library, so headless
-// runs work anywhere; also the C.UTF-8 locale and every image handler. False,
-// reported on standard error, when it does not start.
+// runs work anywhere; also the C.UTF-8 locale, every image handler and a
+// private user data folder for the process. False, reported on standard
+// error, when it does not start.
 bool StartToolkit(int argc, char** argv);
 // Ends what StartToolkit started.
 void StopToolkit();
+// The process's user data folder, made by StartToolkit: nodes make their
+// folders there, and the desktop's trash keeps it (GLib reads it once), so it
+// holds the trash whatever a sandbox sets later.
+wxString ProcessDataHome();
+
+// Repaints the window and runs events until that paint has run: then what
+// the display shows of it is what it drew last, not an earlier picture nor a
+// window destroyed before. False when no paint came (a window not shown gets
+// none).
+bool RepaintOnScreen(wxWindow* window, int timeoutMs = 10000);
+
+// What the display shows in the rectangle (screen coordinates), read afresh
+// by ImageMagick: within one process the toolkit's screen device context
+// keeps answering its first picture of the screen.
+wxImage CaptureScreen(const wxRect& rect);
+// What the display shows of the window's client area once its latest paint
+// has run (RepaintOnScreen); an empty image when no paint came.
+wxImage CaptureScreen(wxWindow* window);
 
 // Runs pending events of the toolkit until pred() holds or timeoutMs passes.
 template <typename Pred>

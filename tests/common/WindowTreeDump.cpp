@@ -2,50 +2,10 @@
 
 #include "tests/common/TestSupport.h"
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/window.h>
 
 namespace test {
-
-WindowTreeDump::WindowTreeDump(wxWindow* top)
-{
-    if (top)
-        Add(top, 0);
-}
-
-void WindowTreeDump::Add(wxWindow* window, int depth)
-{
-    m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
-                         window->GetLabel(), window->IsShown()});
-    for (wxWindow* child : window->GetChildren())
-        Add(child, depth + 1);
-}
-
-const WindowTreeDump::Record* WindowTreeDump::FindById(int id) const
-{
-    for (const Record& record : m_records)
-        if (record.id == id)
-            return &record;
-    return nullptr;
-}
-
-wxString WindowTreeDump::ToString() const
-{
-    wxString text;
-    for (const Record& record : m_records)
-        text << wxString(' ', 2 * record.depth) << record.className << " name=\"" << record.name << "\" id="
-             << record.id << " label=\"" << record.label << "\" " << (record.shown ? "shown" : "hidden") << "\n";
-    return text;
-}
-
-bool WindowTreeDump::Save(const wxString& path) const
-{
-    wxFFile file(path, "w");
-    return file.IsOpened() && file.Write(ToString(), wxConvUTF8) && file.Close();
-}
 
 wxString ArtefactFolder()
 {
@@ -56,14 +16,9 @@ wxString ArtefactFolder()
 
 bool SaveScreenshot(wxWindow* window, const wxString& name)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    return shot.ConvertToImage().SaveFile(ArtefactFolder() + wxS("/") + name, wxBITMAP_TYPE_PNG);
+    if (!RepaintOnScreen(window))
+        return false;
+    return CaptureScreen(window->GetScreenRect()).SaveFile(ArtefactFolder() + wxS("/") + name, wxBITMAP_TYPE_PNG);
 }
 
 } // namespace test

@@ -134,7 +134,7 @@ TEST(ContentItem, SearchLooksIntoEachMediaTypesTexts)
     CIPhoto photo(wxS("/p/x.jpg"));
     photo.SetTitle(wxS("Sun"));
     photo.SetDescription(wxS("set"));
-    photo.GetKeywords().SetFromString(wxS("beach;sea"), wxS(",;"));
+    photo.GetKeywords().SetFromString(wxS("beach;sea"));
     EXPECT_TRUE(photo.Matches(wxS("SUNSET")));
     EXPECT_TRUE(photo.Matches(wxS("BEACH; SEA")));
     EXPECT_FALSE(photo.Matches(wxS("X.JPG")));
@@ -155,7 +155,7 @@ TEST(ContentItem, KeywordsSplitAndJoin)
     };
     KeywordList list;
     for (const Case& c : cases) {
-        list.SetFromString(c.text, wxS(",;"));
+        list.SetFromString(c.text);
         EXPECT_EQ(KeywordsOf(list), c.keywords) << c.text;
     }
 
@@ -197,7 +197,7 @@ TEST(ContentItem, ClonesCopyFieldsButNotViewState)
         photo.SetId(42);
         photo.SetTitle(wxS("Title"));
         photo.SetDescription(wxS("Desc"));
-        photo.GetKeywords().SetFromString(wxS("x, y"), wxS(",;"));
+        photo.GetKeywords().SetFromString(wxS("x, y"));
         photo.SetRating(5);
         photo.SetTargetAlbum(wxS("Album"));
         photo.SetPath(wxS("/p/b.jpg"), true);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -84,6 +85,26 @@ TEST(ContentList, AddRefusesHeldPathsUnlessDuplicatesAreAllowed)
     EXPECT_TRUE(list.Add(same.release(), true));
     EXPECT_TRUE(list.Append(Song(wxS("/m/a.mp3")), true));
     EXPECT_EQ(PathsOf(list), (std::vector<wxString>{wxS("/m/a.mp3"), wxS("/m/A.mp3"), wxS("/m/a.mp3"), wxS("/m/a.mp3")}));
+}
+
+TEST(ContentList, ALiveListIsFoundByAddressAndSerialOnly)
+{
+    // One place in memory for two lists in turn, as the allocator may give.
+    alignas(ContentList) unsigned char place[sizeof(ContentList)];
+    auto* first = new (place) ContentList;
+    ContentList other;
+    const long serial = first->GetSerial();
+    EXPECT_NE(serial, other.GetSerial());
+    EXPECT_EQ(ContentList::FindLive(place, serial), first);
+    EXPECT_EQ(ContentList::FindLive(place, other.GetSerial()), nullptr);
+    first->~ContentList();
+    EXPECT_EQ(ContentList::FindLive(place, serial), nullptr);
+    // A new list at the same address is another list.
+    auto* later = new (place) ContentList;
+    EXPECT_EQ(ContentList::FindLive(place, serial), nullptr);
+    EXPECT_EQ(ContentList::FindLive(place, later->GetSerial()), later);
+    later->~ContentList();
+    EXPECT_EQ(ContentList::FindLive(nullptr, 0), nullptr);
 }
 
 TEST(ContentList, LookupsAndFlags)

@@ -154,6 +154,50 @@ TEST_F(DownloadBufferTest, RedirectsAreFollowed)
     EXPECT_FALSE(broken.Download(m_server.Url("/redirect/missing")));
 }
 
+TEST_F(DownloadBufferTest, OnlyHttpAndHttpsAddressesAreFetched)
+{
+    const wxString secret = m_dir.File("secret.txt");
+    ASSERT_TRUE(test::RunShell("printf 'private' > '" + secret + "'") == 0);
+    const wxString refused[] = {
+        wxS("file://") + secret,
+        m_server.Url("/goto/file://") + secret,
+        wxS("dict://127.0.0.1:1/word"),
+        wxS("gopher://127.0.0.1:1/"),
+    };
+    for (const wxString& url : refused) {
+        DownloadBuffer buffer;
+        EXPECT_FALSE(buffer.Download(url)) << url;
+        EXPECT_EQ(Received(buffer), std::string()) << url;
+    }
+    DownloadBuffer buffer;
+    EXPECT_TRUE(buffer.Download(m_server.Url("/goto/") + m_server.Url("/bytes/5")));
+}
+
+TEST_F(DownloadBufferTest, SizeCapAndTotalTimeoutComeFromTheSettings)
+{
+    test::ScopedTestConfig config;
+    config.Get().Write(kDownloadMaxBytesEntry, 1000L);
+    config.Get().Write(kDownloadTimeoutEntry, 1L);
+    {
+        DownloadBuffer buffer;
+        ASSERT_TRUE(buffer.Download(m_server.Url("/bytes/1000")));
+        // A second download has the cap of its own.
+        EXPECT_TRUE(buffer.Download(m_server.Url("/bytes/900")));
+        EXPECT_FALSE(buffer.Download(m_server.Url("/bytes/1001")));
+        EXPECT_LE(buffer.GetSize(), 2900u);
+    }
+    {
+        // A server sending a byte now and then never ends by itself.
+        DownloadBuffer buffer;
+        EXPECT_FALSE(buffer.Download(m_server.Url("/trickle")));
+    }
+    // Values that make no sense give the defaults.
+    config.Get().Write(kDownloadMaxBytesEntry, -5L);
+    config.Get().Write(kDownloadTimeoutEntry, 0L);
+    DownloadBuffer buffer;
+    EXPECT_TRUE(buffer.Download(m_server.Url("/bytes/300000")));
+}
+
 TEST_F(DownloadBufferTest, CredentialsAreSentOnlyAsAPair)
 {
     struct Case

@@ -11,6 +11,8 @@
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -272,6 +274,75 @@ TEST(JPEGFile, FailedLoadsLeaveNothingAndSayWhy)
     EXPECT_FALSE(file.Save(dir.File("out.jpg")));
 }
 
+// The file with its frame header claiming another size; the data stays that
+// of the small picture.
+std::string ClaimSize(std::string bytes, unsigned width, unsigned height)
+{
+    for (size_t pos = 2; pos + 9 < bytes.size(); ++pos) {
+        const unsigned char code = static_cast<unsigned char>(bytes[pos + 1]);
+        if (static_cast<unsigned char>(bytes[pos]) == 0xFF && (code == 0xC0 || code == 0xC2)) {
+            bytes[pos + 5] = char(height >> 8);
+            bytes[pos + 6] = char(height & 0xFF);
+            bytes[pos + 7] = char(width >> 8);
+            bytes[pos + 8] = char(width & 0xFF);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
+
+long PeakResidentKiB()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(JPEGFile, HugeClaimedSizesAreRefusedBeforeDecoding)
+{
+    test::TempDir dir;
+    Shell("convert -size 64x64 plasma:fractal -interlace Plane " + Quote(dir.File("progressive.jpg")));
+    Shell("convert -size 64x64 plasma:fractal -interlace Plane -sampling-factor 1x1 " +
+          Quote(dir.File("progressive444.jpg")));
+    Shell("convert -size 64x64 plasma:fractal " + Quote(dir.File("baseline.jpg")));
+    const struct
+    {
+        const char* name;
+        wxString source;
+        unsigned side;
+    } cases[] = {
+        // 12 KB claiming 3.6 gigapixels: once decoded into gigabytes.
+        {"progressive 60000x60000", dir.File("progressive.jpg"), 60000},
+        {"baseline 60000x60000", dir.File("baseline.jpg"), 60000},
+        // Under the pixel limit, but its coefficients alone would pass the memory ceiling.
+        {"progressive 4:4:4 14000x14000", dir.File("progressive444.jpg"), 14000},
+    };
+    const long before = PeakResidentKiB();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.File("claim.jpg");
+        WriteBytes(path, ClaimSize(ReadBytes(c.source), c.side, c.side));
+        wxImage thumbnail;
+        wxSize wanted(320, 320), full;
+        LogRecorder log;
+        EXPECT_FALSE(LoadImageThumbnail(thumbnail, path, wanted, full));
+        EXPECT_TRUE(log.Logged("JPEG: Couldn't load - file is probably corrupted."));
+        JPEGFile file;
+        EXPECT_FALSE(file.Load(path));
+        EXPECT_EQ(nullptr, file.GetImage());
+    }
+    EXPECT_LT(PeakResidentKiB() - before, 200 * 1024);
+
+    // The same pictures at their own size load.
+    for (const char* name : {"progressive.jpg", "progressive444.jpg", "baseline.jpg"}) {
+        wxImage thumbnail;
+        wxSize wanted(320, 320), full;
+        EXPECT_TRUE(LoadImageThumbnail(thumbnail, dir.File(name), wanted, full)) << name;
+        EXPECT_EQ(wxSize(64, 64), full);
+    }
+}
+
 TEST(JPEGFile, ThumbnailsUseScaledDecoding)
 {
     test::TempDir dir;
@@ -324,6 +395,35 @@ TEST(JPEGFile, ThumbnailsUseScaledDecoding)
     EXPECT_FALSE(LoadImageThumbnail(thumbnail, big, wanted, full));
     wanted = wxSize(320, 320);
     EXPECT_FALSE(LoadImageThumbnail(thumbnail, dir.File("absent.jpg"), wanted, full));
+}
+
+// A pattern finer than the thumbnail's pixels averages to grey instead of
+// aliasing into stripes: a 1-pixel black-and-white checkerboard, as a large
+// JPEG (shrunk by the decoder first) and as a PNG (shrunk in one step).
+TEST(JPEGFile, ThumbnailOfAOnePixelCheckerboardIsEvenGrey)
+{
+    test::TempDir dir;
+    const wxString jpeg = dir.File("checkers.jpg");
+    const wxString png = dir.File("checkers.png");
+    Shell("convert -size 4000x3000 pattern:gray50 -quality 100 " + Quote(jpeg));
+    Shell("convert -size 1000x750 pattern:gray50 " + Quote(png));
+    for (const wxString& path : {jpeg, png}) {
+        SCOPED_TRACE(path);
+        wxImage thumbnail;
+        wxSize wanted(320, 320), full;
+        ASSERT_TRUE(LoadImageThumbnail(thumbnail, path, wanted, full));
+        const unsigned char* data = thumbnail.GetData();
+        const size_t bytes = size_t(thumbnail.GetWidth()) * thumbnail.GetHeight() * 3;
+        double sum = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            sum += data[i];
+        const double mean = sum / double(bytes);
+        EXPECT_NEAR(mean, 127.5, 8);
+        double worst = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            worst = std::max(worst, std::abs(data[i] - mean));
+        EXPECT_LE(worst, 32) << "mean " << mean;
+    }
 }
 
 TEST(JPEGFile, LoadsCmykAsRgbAndSavesItReadably)

@@ -3,14 +3,22 @@
 #include "core/DBTable.h"
 #include "tests/core/LibraryFixture.h"
 
+#include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The database header, which the switch to write-ahead logging rewrites.
+const size_t kHeaderSize = 100;
 
 wxString ReadBytes(const wxString& path)
 {
@@ -70,15 +78,20 @@ TEST_F(LibraryDatabaseTest, FirstStartCopiesTheTemplateAndASecondOpenDoesNothing
     ASSERT_TRUE(library.Open());
     EXPECT_TRUE(library.IsNewlyCreated());
     EXPECT_EQ(library.GetUserPath(), UserPath());
-    EXPECT_EQ(ReadBytes(UserPath()), ReadBytes(templatePath));
+    // The template's pages; the header says the file now writes ahead to a log.
+    const wxString copied = ReadBytes(UserPath());
+    ASSERT_GT(copied.size(), kHeaderSize);
+    EXPECT_EQ(copied.substr(18, 2), wxString(wxS("\x02\x02")));
+    EXPECT_EQ(copied.substr(kHeaderSize), ReadBytes(templatePath).substr(kHeaderSize));
     struct stat info {};
     ASSERT_EQ(stat(UserPath().fn_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_FALSE(trace.Mentions("Upgrades"));
-    // Nothing but the library is left in its folder.
+    // Nothing but the library and its log files is left in its folder.
     wxArrayString files;
     wxDir::GetAllFiles(wxFileName(UserPath()).GetPath(), &files);
-    EXPECT_EQ(files.size(), 1u);
+    for (const wxString& file : files)
+        EXPECT_TRUE(file == UserPath() || file == UserPath() + wxS("-wal") || file == UserPath() + wxS("-shm")) << file;
 
     trace.Clear();
     EXPECT_TRUE(library.Open());
@@ -87,6 +100,12 @@ TEST_F(LibraryDatabaseTest, FirstStartCopiesTheTemplateAndASecondOpenDoesNothing
 
     // The shared connection waits for other writers rather than failing at once.
     EXPECT_EQ(library.GetConnection()->ExecuteScalar("PRAGMA busy_timeout"), 60000);
+    // Writes go ahead to a log that is synced at checkpoints, not at each commit.
+    wxSQLite3ResultSet mode = library.GetConnection()->ExecuteQuery("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.NextRow());
+    EXPECT_EQ(mode.GetString(0), wxS("wal"));
+    mode.Finalize();
+    EXPECT_EQ(library.GetConnection()->ExecuteScalar("PRAGMA synchronous"), 1);  // NORMAL
 }
 
 TEST_F(LibraryDatabaseTest, ExistingCopyIsOpenedWithoutCopying)
@@ -130,7 +149,7 @@ TEST_F(LibraryDatabaseTest, FailingRowLeavesTheCopyExactlyAsItWas)
         LibraryDatabase library;
         EXPECT_TRUE(library.Open());  // the library still opens, at its old version
     }
-    EXPECT_EQ(ReadBytes(UserPath()), before);
+    EXPECT_EQ(ReadBytes(UserPath()).substr(kHeaderSize), before.substr(kHeaderSize));
     EXPECT_EQ(Version(), wxS("3\n"));
     EXPECT_EQ(Markers(), wxS("1\n"));
 }
@@ -166,9 +185,10 @@ TEST_F(LibraryDatabaseTest, CopyWithoutVersionRowIsUpgradedOnceAndGetsTheRow)
     EXPECT_EQ(Version(), wxS("5\n"));
 }
 
-TEST_F(LibraryDatabaseTest, MissingTemplateFailsQuietly)
+TEST_F(LibraryDatabaseTest, MissingTemplateIsToldWithItsPath)
 {
     m_config->Write(wxS("/Paths/Database"), wxS("no-such-folder"));
+    const wxString templatePath = JoinPath(GetProgramFolderPath(wxS("no-such-folder")), wxS("Trovanel.db"));
     test::RecordingUserInterface ui;
     {
         LibraryDatabase library;
@@ -181,11 +201,155 @@ TEST_F(LibraryDatabaseTest, MissingTemplateFailsQuietly)
     EXPECT_TRUE(files.empty());  // no half copy passes for a library
 
     MakeDatabase(UserPath(), UserSql(1));
-    LibraryDatabase library;
-    EXPECT_FALSE(library.Open());
-    EXPECT_FALSE(library.IsNewlyCreated());
-    EXPECT_EQ(library.GetLastError(), wxS("SQLITE_CANTOPEN"));
+    const wxString before = ReadBytes(UserPath());
+    {
+        LibraryDatabase library;
+        EXPECT_FALSE(library.Open());
+        EXPECT_FALSE(library.IsNewlyCreated());
+        EXPECT_FALSE(library.IsQuitChosen());
+    }
+    // Told once per start; the user's own copy is not to blame and stays.
+    ASSERT_EQ(ui.messages.size(), 2u);
+    for (const auto& message : ui.messages)
+        EXPECT_NE(message.text.find(templatePath), wxString::npos) << message.text;
+    EXPECT_EQ(ReadBytes(UserPath()), before);
+}
+
+namespace {
+
+const wxString CHECKED_TEMPLATE = wxS("CREATE TABLE System (DBVersion INTEGER);"
+                                      "INSERT INTO System VALUES (1);"
+                                      "CREATE TABLE Upgrades (Version INTEGER, ExecScript TEXT);"
+                                      "CREATE TABLE PICTURES (ID INTEGER PRIMARY KEY, Path TEXT, Rating INTEGER)");
+
+class BrokenLibraryTest : public LibraryDatabaseTest
+{
+public:
+    // For the tables of cases.
+    using LibraryFixture::MakeDatabase;
+    using LibraryFixture::UserPath;
+
+    void SetUp() override { MakeTemplate(CHECKED_TEMPLATE); }
+
+    // A library of the template's shape holding enough rows to span many pages.
+    void MakeFullLibrary()
+    {
+        wxString sql = wxS("CREATE TABLE System (DBVersion INTEGER); INSERT INTO System VALUES (1);"
+                           "CREATE TABLE PICTURES (ID INTEGER PRIMARY KEY, Path TEXT, Rating INTEGER);");
+        for (int i = 0; i < 2000; ++i)
+            sql += wxString::Format("INSERT INTO PICTURES (Path, Rating) VALUES ('/photos/%05d-a-long-name.jpg', 3);", i);
+        MakeDatabase(UserPath(), sql);
+    }
+
+    static bool WriteRaw(const wxString& path, const std::string& bytes)
+    {
+        wxFFile out(path, "wb");
+        return out.IsOpened() && out.Write(bytes.data(), bytes.size()) == bytes.size() && out.Close();
+    }
+};
+
+struct BrokenCase
+{
+    const char* name;
+    std::function<bool(BrokenLibraryTest&)> make;
+};
+
+} // namespace
+
+TEST_F(BrokenLibraryTest, BrokenCopyIsToldOnceAndKeptAsideForAFreshStartOrLeftWhenTheUserQuits)
+{
+    std::string noise;
+    for (int i = 0; i < 65536; ++i)
+        noise.push_back(char((i * 2654435761u) >> 24));
+    std::vector<BrokenCase> cases = {
+        {"random bytes, with a journal beside",
+         [&](BrokenLibraryTest& t) {
+             return t.WriteRaw(t.UserPath(), noise) && t.WriteRaw(t.UserPath() + wxS("-journal"), "stale");
+         }},
+        {"truncated",
+         [](BrokenLibraryTest& t) {
+             t.MakeFullLibrary();
+             return ::truncate(t.UserPath().fn_str(), wxFileName::GetSize(t.UserPath()).ToULong() / 2) == 0;
+         }},
+        {"0 bytes", [](BrokenLibraryTest& t) { return t.WriteRaw(t.UserPath(), std::string()); }},
+        {"without PICTURES",
+         [](BrokenLibraryTest& t) {
+             MakeDatabase(t.UserPath(), wxS("CREATE TABLE System (DBVersion INTEGER); INSERT INTO System VALUES (1)"));
+             return true;
+         }},
+        {"without the Path column",
+         [](BrokenLibraryTest& t) {
+             MakeDatabase(t.UserPath(), wxS("CREATE TABLE System (DBVersion INTEGER); INSERT INTO System VALUES (1);"
+                                            "CREATE TABLE PICTURES (ID INTEGER PRIMARY KEY, Rating INTEGER)"));
+             return true;
+         }},
+        {"a folder in its place", [](BrokenLibraryTest& t) { return wxFileName::Mkdir(t.UserPath()); }},
+    };
+    {
+        // The superuser opens files whatever their mode.
+        MakeFullLibrary();
+        ::chmod(UserPath().fn_str(), 0);
+        const bool modeStopsUs = ::access(UserPath().fn_str(), R_OK) != 0;
+        wxRemoveFile(UserPath());
+        if (modeStopsUs)
+            cases.push_back({"mode 000", [](BrokenLibraryTest& t) {
+                                 t.MakeFullLibrary();
+                                 return ::chmod(t.UserPath().fn_str(), 0) == 0;
+                             }});
+    }
+
+    const wxString aside = UserPath() + wxS(".broken-") + wxDateTime::Now().FormatISODate();
+    for (const BrokenCase& c : cases) {
+        for (const int reply : {wxNO, wxYES}) {
+            SCOPED_TRACE(wxString::Format("%s, answered %s", c.name, reply == wxYES ? "yes" : "no"));
+            wxFileName::Rmdir(wxFileName(UserPath()).GetPath(), wxPATH_RMDIR_RECURSIVE);
+            ASSERT_TRUE(wxFileName::Mkdir(wxFileName(UserPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+            ASSERT_TRUE(c.make(*this));
+            const bool folder = wxFileName::DirExists(UserPath());
+            const wxString before = folder ? wxString() : ReadBytes(UserPath());
+            test::RecordingUserInterface ui;
+            ui.messageReply = reply;
+            {
+                LibraryDatabase library;
+                EXPECT_EQ(library.Open(), reply == wxYES);
+                EXPECT_EQ(library.IsQuitChosen(), reply == wxNO);
+                EXPECT_EQ(library.GetConnection()->IsOpen(), reply == wxYES);
+            }
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.messages[0].text.find(UserPath() + wxS("\n")), wxString::npos) << ui.messages[0].text;
+            EXPECT_TRUE(ui.messages[0].style & wxYES_NO);
+            const wxString kept = reply == wxYES ? aside : UserPath();
+            if (folder) {
+                EXPECT_TRUE(wxFileName::DirExists(kept));
+            } else {
+                ::chmod(kept.fn_str(), 0600);
+                EXPECT_TRUE(ReadBytes(kept) == before) << kept;
+            }
+            if (reply == wxYES) {
+                // The fresh library has the template's tables, and no journal of the old one.
+                EXPECT_EQ(Dump(UserPath(), wxS("SELECT count(*) FROM PICTURES")), wxS("0\n"));
+                EXPECT_FALSE(wxFileName::Exists(UserPath() + wxS("-journal")));
+            }
+        }
+    }
+}
+
+TEST_F(BrokenLibraryTest, SoundCopyAndAFreshOneAreNotQuestioned)
+{
+    test::RecordingUserInterface ui;
+    {
+        LibraryDatabase library;
+        EXPECT_TRUE(library.Open());
+        EXPECT_TRUE(library.IsNewlyCreated());
+    }
+    ASSERT_TRUE(wxRemoveFile(UserPath()));
+    MakeFullLibrary();
+    {
+        LibraryDatabase library;
+        EXPECT_TRUE(library.Open());
+    }
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Dump(UserPath(), wxS("SELECT count(*) FROM PICTURES")), wxS("2000\n"));
 }
 
 } // namespace

@@ -97,6 +97,22 @@ TEST_F(LibraryTables, FailingQueryIsReportedOnceAndLeavesNoRows)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_F(LibraryTables, EachKindOfFailureIsShownOnce)
+{
+    test::RecordingUserInterface ui;
+    DBTable music;
+    music.SetTable(&m_library, wxS("MUSIC"));
+    ASSERT_TRUE(music.ExecuteUpdate(wxS("INSERT INTO MUSIC (SongFilePath) VALUES (?)"), {wxS("/a.mp3")}));
+    // Row after row failing the same way, then another kind of failure.
+    for (int row = 0; row < 20; ++row)
+        EXPECT_FALSE(music.Select(wxS("WHERE NoSuchColumn = ?"), {row}));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(music.ExecuteReportedUpdate(wxS("INSERT INTO MUSIC (rowid) SELECT rowid FROM MUSIC"), {}, false));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].text.StartsWith(wxS("Error Querying Database: SQLITE_ERROR")));
+    EXPECT_EQ(ui.messages[1].text, wxS("Error updating Database: SQLITE_CONSTRAINT"));
+}
+
 // Notes on which thread each message reached the user.
 class ThreadNotingUserInterface : public test::RecordingUserInterface
 {

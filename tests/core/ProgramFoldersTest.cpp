@@ -106,10 +106,11 @@ TEST_F(ProgramFolders, ProgramAndInstallFoldersFollowTheExecutable)
 
 TEST_F(ProgramFolders, CommonAppDataFolderTakesTheSubFolderInPlaceOfTheAppName)
 {
+    // Named only: no empty folder is left in the home folder.
     EXPECT_EQ(GetCommonAppDataFolder(), sandbox.File(wxS(".ZoltTest")));
-    EXPECT_TRUE(wxFileName::DirExists(sandbox.File(wxS(".ZoltTest"))));
+    EXPECT_FALSE(wxFileName::DirExists(sandbox.File(wxS(".ZoltTest"))));
     EXPECT_EQ(GetCommonAppDataFolder(wxS("Shared")), sandbox.File(wxS("Shared")));
-    EXPECT_TRUE(wxFileName::DirExists(sandbox.File(wxS("Shared"))));
+    EXPECT_FALSE(wxFileName::DirExists(sandbox.File(wxS("Shared"))));
     EXPECT_EQ(GetCommonAppDataFolder(wxString()), sandbox.Home());
 }
 

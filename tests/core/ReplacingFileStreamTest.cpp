@@ -6,6 +6,7 @@
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <sys/stat.h>
@@ -53,6 +54,36 @@ TEST(ReplacingFileStream, ReplacesOnlyOnCommit)
     ASSERT_TRUE(stream.Commit());
     EXPECT_EQ("New text", ReadText(path));
     EXPECT_EQ(1u, CountEntries(dir.Path()));
+}
+
+TEST(ReplacingFileStream, ALeftoverOfACrashedSaveGoesWhileASaveInProgressStays)
+{
+    test::TempDir dir;
+    const wxString path = dir.File("notes.txt");
+    {
+        wxFFile file(path, "w");
+        file.Write("old");
+        // What a save killed before its commit leaves behind.
+        wxFFile(dir.File(".notes.txt.0badf00d.part"), "w").Write("half");
+        wxFFile(dir.File(".notes.txt.cafe.part"), "w").Write("not ours");
+    }
+    // The next save takes the leftover away, not the look-alike.
+    ReplacingFileStream inProgress(path);
+    ASSERT_TRUE(inProgress.IsOk());
+    EXPECT_FALSE(wxFileExists(dir.File(".notes.txt.0badf00d.part")));
+    EXPECT_TRUE(wxFileExists(dir.File(".notes.txt.cafe.part")));
+    EXPECT_EQ(3u, CountEntries(dir.Path()));
+    // Another save meanwhile leaves the file of the one in progress alone.
+    {
+        ReplacingFileStream next(path);
+        next.Write("new", 3);
+        ASSERT_TRUE(next.Commit());
+    }
+    EXPECT_EQ("new", ReadText(path));
+    EXPECT_EQ(3u, CountEntries(dir.Path()));
+    inProgress.Write("other", 5);
+    ASSERT_TRUE(inProgress.Commit());
+    EXPECT_EQ("other", ReadText(path));
 }
 
 TEST(ReplacingFileStream, GivesNewFilesTheUsualPermissions)

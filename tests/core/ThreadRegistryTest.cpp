@@ -181,6 +181,25 @@ TEST_F(ThreadRegistryTest, RefusalKeepsEveryThreadRunningThenAllStopInOrder)
     EXPECT_EQ(log.Ids(), (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(ThreadRegistryTest, EndRequestStopsEveryThreadWithoutAsking)
+{
+    // The desktop asked the program to end: a job that would refuse or ask
+    // is stopped through its own stop all the same.
+    ExitLog log;
+    Probe probes[2];
+    probes[0].agree = false;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE((new ProbeThread(probes[i], i, &log))->Start());
+
+    EXPECT_TRUE(registry.StopAllThreads(false));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(probes[i].asked, 0) << i;
+        EXPECT_TRUE(probes[i].stopSeen) << i;
+        EXPECT_TRUE(probes[i].destroyed) << i;
+    }
+    EXPECT_EQ(log.Ids(), (std::vector<int>{0, 1}));
+}
+
 TEST_F(ThreadRegistryTest, StopThreadWaitsForTheWholeExitHook)
 {
     Probe stopped;

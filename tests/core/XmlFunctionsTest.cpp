@@ -118,3 +118,44 @@ TEST(XmlFunctions, AttributeNumbers)
 }
 
 } // namespace
+
+namespace {
+
+struct StrictIntCase
+{
+    const char* value;  // null: no attribute
+    bool read;
+    int expected;
+};
+
+} // namespace
+
+TEST(XmlFunctions, StrictIntegerAttributesTakeWholeNumbersOnly)
+{
+    const StrictIntCase cases[] = {
+        {"7", true, 7},
+        {" 7", true, 7},
+        {"\t+12", true, 12},
+        {"-3", true, -3},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"7 ", false, 0},
+        {"seven", false, 0},
+        {"12px", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"+ 1", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {nullptr, false, 0},
+    };
+    for (const StrictIntCase& c : cases) {
+        wxXmlNode node(wxXML_ELEMENT_NODE, wxS("item"));
+        if (c.value)
+            node.AddAttribute(wxS("N"), wxString::FromUTF8(c.value));
+        int value = 555;
+        EXPECT_EQ(ReadXmlAttrInt(&node, wxS("N"), value), c.read) << (c.value ? c.value : "(none)");
+        EXPECT_EQ(value, c.read ? c.expected : 555) << (c.value ? c.value : "(none)");
+    }
+}

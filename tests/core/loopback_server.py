@@ -9,6 +9,8 @@ Paths:
   /redirect/P   302 to /P
   /auth         the Authorization header it received, or "none"
   /file/NAME    the file NAME of the folder given with --root
+  /goto/URL     302 to URL as it stands (any scheme)
+  /trickle      200 without a length, one byte every 0.2 s until the client leaves
 """
 import argparse
 import http.server
@@ -16,6 +18,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -46,6 +49,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", "/" + path[len("/redirect/"):])
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif path.startswith("/goto/"):
+            self.send_response(302)
+            self.send_header("Location", path[len("/goto/"):])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif path == "/trickle":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.end_headers()
+            try:
+                while True:
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            except OSError:
+                pass
         elif path == "/auth":
             self.reply(200, (self.headers.get("Authorization") or "none").encode(), "text/plain")
         elif path.startswith("/file/"):

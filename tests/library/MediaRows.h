@@ -44,7 +44,7 @@ struct SongRows
     {
         return wxS("Error updating Database: SQLITE_CONSTRAINT\nINSERT INTO MUSIC (SongFilePath, FileSize, Rating, "
                    "Duration, Bitrate, Title, Album, Artist, Genre, Track, Composer, Year, Comment, AlbumArtist) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING SongID");
     }
 };
 

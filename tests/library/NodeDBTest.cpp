@@ -20,10 +20,23 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
+#include <wx/stdpaths.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
+
+wxString ReadText(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "r");
+    if (file.IsOpened())
+        file.ReadAll(&text);
+    return text;
+}
 
 class NodeDBTest : public test::LibraryFixture
 {
@@ -35,17 +48,27 @@ protected:
         EXPECT_TRUE(wxCopyFile(test::FixturePath(fixture), path));
         return path;
     }
-    // Rows for count empty files (the table only asks that they exist),
-    // written in one transaction.
+    // Rows for count empty files in the media folder, written in one transaction.
     void AddRows(NodeDB& node, int count)
+    {
+        MakeFiles(m_media.File(wxString()), count);
+        InsertRows(node, m_media.File(wxString()), count);
+    }
+    static wxString RowFile(const wxString& folder, int i) { return folder + wxString::Format("%d.jpg", i); }
+    static void MakeFiles(const wxString& folder, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(wxFFile(RowFile(folder, i), "w").Close());
+    }
+    // Rows naming count files of folder (a path ending in its separator).
+    static void InsertRows(NodeDB& node, const wxString& folder, int count)
     {
         wxSQLite3Database* db = node.GetDatabase()->GetConnection();
         db->Begin();
         wxSQLite3Statement insert =
             db->PrepareStatement("INSERT INTO PICTURES (PictureFilePath, FileSize, Title) VALUES (?, ?, ?)");
         for (int i = 0; i < count; ++i) {
-            const wxString path = m_media.File(wxString::Format("%d.jpg", i));
-            ASSERT_TRUE(wxFFile(path, "w").Close());
+            const wxString path = RowFile(folder, i);
             insert.Bind(1, path);
             insert.Bind(2, 20000 + i);
             insert.Bind(3, wxString::Format("Photo %d", i));
@@ -460,8 +483,8 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
 {
     test::StatementTrace trace;  // sees connections opened after it
     NodeDB node;
-    AddRows(node, 1200);
-    // A row whose file is gone is dropped and not listed.
+    AddRows(node, 1199);
+    // A row whose file is gone is listed: the scan does not look at files.
     node.GetDatabase()->GetConnection()->ExecuteUpdate(
         wxS("INSERT INTO PICTURES (PictureFilePath) VALUES ('/nowhere/gone.jpg')"));
     trace.Clear();
@@ -479,6 +502,17 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     EXPECT_EQ(m_notices.mediaTypes, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(m_notices.nodes, (std::vector<void*>(3, &node)));
     EXPECT_EQ(photos->GetCount(), 1200);
+
+    // Shown, the photo whose file is gone loses its row; used, so does one
+    // whose file went since.
+    ContentItem* gone = photos->FindByPath(wxS("/nowhere/gone.jpg"));
+    ASSERT_NE(gone, nullptr);
+    EXPECT_FALSE(gone->LoadThumbnail(160, 160));
+    EXPECT_EQ(Rows(wxS("SELECT count(*) FROM PICTURES")), wxS("1199\n"));
+    EXPECT_TRUE(photos->GetItem(1)->PhotoFileExists());
+    ASSERT_TRUE(wxRemoveFile(photos->GetItem(1)->GetPath()));
+    EXPECT_FALSE(photos->GetItem(1)->PhotoFileExists());
+    EXPECT_EQ(Rows(wxS("SELECT count(*) FROM PICTURES")), wxS("1198\n"));
     EXPECT_EQ(photos->GetMediaType(), 1);
     int fullReads = 0;
     for (const std::string& statement : trace.Statements()) {
@@ -491,7 +525,6 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     EXPECT_EQ(photo->GetTitle(), wxS("Photo 7"));
     EXPECT_EQ(photo->GetFileSize(), 20007);
     EXPECT_EQ(photo->GetOwner(), &node);
-    EXPECT_EQ(Rows(wxS("SELECT count(*) FROM PICTURES")), wxS("1200\n"));
 
     // An album shows the members the photo list holds.
     ASSERT_TRUE(node.CreatePhotoAlbum(wxS("Best")));
@@ -502,6 +535,40 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     ASSERT_EQ(album->GetCount(), 1);
     EXPECT_EQ(album->GetItem(0), photo);
     EXPECT_EQ(node.SelectPhotoAlbum(wxS("Worst")), nullptr);
+}
+
+// The scan reads rows and nothing else: run again under strace, a scan of
+// 1,000 rows names none of their files in a system call. The second run is
+// this test with ZM_SCAN_TRACE_FOLDER set, and only scans.
+TEST_F(NodeDBGui, AScanOfAThousandRowsLooksAtNoneOfTheirFiles)
+{
+    const int rows = 1000;
+    wxString folder;
+    if (wxGetEnv(wxS("ZM_SCAN_TRACE_FOLDER"), &folder)) {
+        NodeDB node;
+        InsertRows(node, folder, rows);
+        ContentList* photos = node.LoadPhotos(nullptr);
+        photos->StopLoader();
+        ASSERT_TRUE(test::PumpUntil([&] { return photos->GetCount() == rows && !m_notices.mediaTypes.empty(); }));
+        std::puts("scanned");
+        return;
+    }
+    folder = m_media.File(wxS("scanned")) + wxS("/");
+    ASSERT_TRUE(wxMkdir(folder));
+    MakeFiles(folder, rows);
+    const wxString log = m_media.File(wxS("strace.log"));
+    const wxString output = m_media.File(wxS("child.txt"));
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    const wxString command = wxString::Format(
+        "ZM_SCAN_TRACE_FOLDER='%s' strace -f -qq -e trace=%%file,%%stat,%%desc -o '%s' '%s' "
+        "--gtest_filter=%s.%s > '%s' 2>&1",
+        folder, log, wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetFullPath(), self->test_suite_name(),
+        self->name(), output);
+    ASSERT_EQ(std::system(command.fn_str()), 0) << ReadText(output);
+    ASSERT_TRUE(ReadText(output).Contains(wxS("scanned"))) << ReadText(output);
+    const wxString calls = ReadText(log);
+    ASSERT_TRUE(calls.Contains(wxS("Trovanel.db")));  // the trace saw the run's files
+    EXPECT_FALSE(calls.Contains(folder)) << "a photo's file was looked at";
 }
 
 } // namespace

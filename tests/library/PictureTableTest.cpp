@@ -107,8 +107,8 @@ TEST_F(PictureTable, ReadingARowWhoseFileIsGoneRemovesItWithItsMemberships)
     ASSERT_TRUE(albums.AddToPhotoAlbum(kept, wxS("Holiday")));
     ASSERT_TRUE(wxRemoveFile(gone));
 
-    // The whole-table listing, as the library scan reads it.
-    ASSERT_TRUE(pictures.Select());
+    // The whole-table listing, with the files looked at.
+    ASSERT_TRUE(pictures.SelectPictures());
     int removed = 0, listed = 0;
     while (pictures.ReadPicture(record)) {
         ++listed;

@@ -87,7 +87,7 @@ TEST_F(VideoTable, DetailsTravelWithQuotesAndOnlyACleanedFlagOfOneCounts)
     CIVideo video;
     video.SetTitle(wxS("A \"quoted\" title"));
     video.SetDescription(wxS("x\"); DELETE FROM VIDEOS; --"));
-    video.GetKeywords().SetFromString(wxS("one, two;three"), wxS(",;"));
+    video.GetKeywords().SetFromString(wxS("one, two;three"));
     video.SetRating(4);
     video.SetWidth(320);
     video.SetHeight(240);

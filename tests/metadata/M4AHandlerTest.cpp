@@ -389,7 +389,7 @@ TEST_F(M4ASave, FaststartFileShiftsEveryChunkOffset)
     EXPECT_EQ(pcm, PcmDigest(path));
     EXPECT_EQ(before.mdat, after.mdat);
     EXPECT_EQ("A title long enough to grow the movie atom", MutagenTags(path)["title"]);
-    EXPECT_FALSE(wxFileExists(path + "RETAG.m4a"));
+    EXPECT_TRUE(media::NoSaveLeftovers(path));
 
     // A shorter title shrinks the moov again and the offsets follow.
     {
@@ -577,7 +577,7 @@ TEST_F(M4ASave, OffsetsThatCannotBeAdjustedAreNotWritten)
     file.SetTitle(L"A longer title than the one there");
     EXPECT_FALSE(file.Save(nullptr));
     EXPECT_EQ(bytes, test::ReadBytes(path));
-    EXPECT_FALSE(wxFileExists(path + "RETAG.m4a"));
+    EXPECT_TRUE(media::NoSaveLeftovers(path));
 }
 
 TEST(M4AProtection, DrmsSampleEntry)

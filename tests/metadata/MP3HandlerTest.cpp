@@ -498,7 +498,7 @@ TEST(MP3Write, UntaggedFileGainsTitleFrameInFront)
     const Bytes expected = Join({Text("ID3"), {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11}, Text("TIT2"),
                                  {0x00, 0x00, 0x00, 0x07, 0x00, 0x00}, {0x01, 0xFF, 0xFE, 0x41, 0x00, 0x00, 0x00}, old});
     EXPECT_EQ(expected, test::ReadBytes(path));
-    EXPECT_FALSE(wxFileExists(path + "RETAG.mp3"));
+    EXPECT_TRUE(media::NoSaveLeftovers(path));
     EXPECT_EQ("A", Mid3v2(path)["TIT2"]);
 
     // The handler now describes the new file: a second save writes the same again.

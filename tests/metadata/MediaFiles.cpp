@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -96,6 +97,13 @@ wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& 
     if (source.empty() || !wxCopyFile(source, target))
         return wxString();
     return target;
+}
+
+bool NoSaveLeftovers(const wxString& path)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(wxFileName(path).GetPath(), &files, wxS("*.retag.*"), wxDIR_FILES | wxDIR_HIDDEN);
+    return files.empty();
 }
 
 uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset)

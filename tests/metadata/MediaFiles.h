@@ -21,6 +21,9 @@ wxString Made(const wxString& name);
 // A private copy of a made file, named as given (the made file's name by default).
 wxString CopyTo(const test::TempDir& dir, const wxString& name, const wxString& as = wxString());
 
+// Whether the folder of path holds no temporary file of a tag save.
+bool NoSaveLeftovers(const wxString& path);
+
 // Big-endian 32-bit number at offset.
 uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset);
 

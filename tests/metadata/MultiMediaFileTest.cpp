@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -228,13 +233,16 @@ TEST_F(TagFileSave, InPlaceGoesThroughTheTemporaryNameAndOneRename)
     ProbeFile file(path.wc_str());
     ASSERT_TRUE(file.Save(nullptr));
     ASSERT_EQ(1u, file.renames.size());
-    EXPECT_EQ(std::wstring((path + "RETAG.mp3").wc_str()), file.renames[0].first);
+    // A hidden name of its own beside the song.
+    const wxFileName temporary(wxString(file.renames[0].first.c_str()));
+    EXPECT_EQ(temporary.GetPath(), dir.Path());
+    EXPECT_TRUE(temporary.GetFullName().Matches(".song.mp3.????????.retag.mp3")) << temporary.GetFullName();
     EXPECT_EQ(std::wstring(path.wc_str()), file.renames[0].second);
     EXPECT_EQ(original, file.oldFileAtRename);
     EXPECT_EQ(Saved(), file.newFileAtRename);
     EXPECT_EQ(Saved(), test::ReadBytes(path));
     EXPECT_EQ(0640u, ModeOf(path));
-    EXPECT_FALSE(wxFileExists(path + "RETAG.mp3"));
+    EXPECT_FALSE(wxFileExists(temporary.GetFullPath()));
 
     // Its own path as target is an in-place save too.
     ProbeFile again(path.wc_str());
@@ -258,14 +266,37 @@ TEST_F(TagFileSave, FailuresLeaveTheOriginalWhole)
     }
     EXPECT_EQ(original, test::ReadBytes(path));
     EXPECT_EQ(0640u, ModeOf(path));
-    EXPECT_FALSE(wxFileExists(path + "RETAG.mp3"));
+    wxArrayString files;
+    wxDir::GetAllFiles(dir.Path(), &files, wxString(), wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(1u, files.size());
+}
 
-    // A file that already has the temporary name is never overwritten.
-    ASSERT_TRUE(test::WriteBytes(path + "RETAG.mp3", Bytes{'k', 'e', 'e', 'p'}));
-    ProbeFile blocked(path.wc_str());
-    EXPECT_FALSE(blocked.Save(nullptr));
-    EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), test::ReadBytes(path + "RETAG.mp3"));
-    EXPECT_EQ(original, test::ReadBytes(path));
+TEST_F(TagFileSave, LeftoversOfACrashedSaveGoAtTheNextSaveAndNothingElseDoes)
+{
+    // A save killed half-way left its file; another process is writing one
+    // right now; the user keeps files of look-alike names.
+    const Bytes half{'h', 'a', 'l', 'f'};
+    const wxString crashed = dir.File(".song.mp3.0badf00d.retag.mp3");
+    const wxString busy = dir.File(".song.mp3.12345678.retag.mp3");
+    const std::vector<wxString> others = {dir.File("songRETAG.mp3"), dir.File(".song.mp3.notours!.retag.mp3"),
+                                          dir.File(".song.mp3.0badf00d.retag.flac"),
+                                          dir.File(".other.mp3.0badf00d.retag.mp3")};
+    ASSERT_TRUE(test::WriteBytes(crashed, half));
+    ASSERT_TRUE(test::WriteBytes(busy, half));
+    for (const wxString& other : others)
+        ASSERT_TRUE(test::WriteBytes(other, half));
+    const int held = open(busy.fn_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+
+    ProbeFile file(path.wc_str());
+    ASSERT_TRUE(file.Save(nullptr));
+    EXPECT_EQ(Saved(), test::ReadBytes(path));
+    EXPECT_FALSE(wxFileExists(crashed));
+    EXPECT_EQ(half, test::ReadBytes(busy));
+    for (const wxString& other : others)
+        EXPECT_EQ(half, test::ReadBytes(other)) << other;
+    close(held);
 }
 
 TEST_F(TagFileSave, OtherTargetLeavesTheFileAlone)

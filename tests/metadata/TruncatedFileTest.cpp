@@ -9,15 +9,48 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdarg>
 #include <cwchar>
 #include <string>
 #include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 const int kLengths = 64;
+
+// FFmpeg's errors while it looks at a file, counted from any of its threads.
+std::atomic<int> g_ffmpegErrors{0};
+
+void CountFfmpegErrors(void*, int level, const char*, va_list)
+{
+    if (level <= AV_LOG_ERROR)
+        ++g_ffmpegErrors;
+}
+
+// What `ffprobe -v error` judges, in process: FFmpeg opens the file and reads
+// its streams' parameters without a word at error level. (An ffprobe process
+// per file cost minutes per format on a slow machine.)
+bool FfmpegAccepts(const wxString& path)
+{
+    g_ffmpegErrors = 0;
+    av_log_set_callback(CountFfmpegErrors);
+    AVFormatContext* context = nullptr;
+    bool opened = avformat_open_input(&context, path.utf8_str(), nullptr, nullptr) == 0;
+    if (opened) {
+        opened = avformat_find_stream_info(context, nullptr) >= 0;
+        avformat_close_input(&context);
+    }
+    av_log_set_callback(av_log_default_callback);
+    return opened && g_ffmpegErrors == 0;
+}
 
 // Whether the format's own tool finds nothing wrong with the file.
 bool ToolAccepts(const wxString& path)
@@ -27,7 +60,7 @@ bool ToolAccepts(const wxString& path)
         return test::RunShell("flac -t -s " + file + " 2>/dev/null") == 0;
     if (path.EndsWith(".ogg"))
         return test::RunShell("ogginfo -q " + file + " >/dev/null 2>&1") == 0;
-    return test::CaptureShell("ffprobe -v error " + file + " 2>&1 || echo failed").empty();
+    return FfmpegAccepts(path);
 }
 
 class TruncatedFile : public testing::TestWithParam<const char*>
@@ -41,6 +74,8 @@ TEST_P(TruncatedFile, ReadsAndSavesSafely)
     ASSERT_FALSE(whole.empty());
     test::TempDir dir;
     const wxString extension = name.AfterLast('.');
+    // The judge itself: the whole file passes, as the tool's own command says.
+    ASSERT_TRUE(ToolAccepts(media::Made(name)));
     const wxString path = dir.File("cut." + extension);
     const wchar_t title[] = L"Title after the cut";
     for (int step = 0; step < kLengths; ++step) {
@@ -67,9 +102,30 @@ TEST_P(TruncatedFile, ReadsAndSavesSafely)
         EXPECT_TRUE(text && std::wcscmp(text, title) == 0);
         const wxString original = dir.File("original." + extension);
         ASSERT_TRUE(test::WriteBytes(original, cut));
-        if (ToolAccepts(original))
+        if (ToolAccepts(original)) {
             EXPECT_TRUE(ToolAccepts(path));
+        }
     }
+}
+
+// The in-process judge says what ffprobe says, yes and no, on cuts of the
+// formats it judges.
+TEST(TruncatedFileJudge, AgreesWithFfprobe)
+{
+    test::TempDir dir;
+    int refused = 0;
+    for (const char* name : {"song_cbr128.mp3", "song_tagged.wma", "song_tagged.m4a", "video.wmv", "video.mpg"}) {
+        const Bytes whole = test::ReadBytes(media::Made(name));
+        for (size_t length : {size_t(0), size_t(64), whole.size() / 3, whole.size() - 1, whole.size()}) {
+            const wxString path = dir.File(wxString::Format("cut%zu.", length) + wxString(name).AfterLast('.'));
+            ASSERT_TRUE(test::WriteBytes(path, Bytes(whole.begin(), whole.begin() + length)));
+            const bool probed = test::CaptureShell("ffprobe -v error " + test::Quoted(path) + " 2>&1 || echo failed")
+                                    .empty();
+            EXPECT_EQ(FfmpegAccepts(path), probed) << name << " cut to " << length << " bytes";
+            refused += !probed;
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TruncatedFile,
@@ -81,9 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TruncatedFile,
                                          "video.mp4", "video.wmv", "video.avi", "video.mpg"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
-                             for (char& c : name)
+                             for (char& c : name) {
                                  if (c == '.')
                                      c = '_';
+                             }
                              return name;
                          });
 

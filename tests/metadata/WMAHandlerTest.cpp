@@ -203,9 +203,7 @@ bool DecodesCleanly(const wxString& path)
 
 bool NoTemporaryLeft(const test::TempDir& dir)
 {
-    wxArrayString files;
-    wxDir::GetAllFiles(dir.Path(), &files, "*RETAG*");
-    return files.empty();
+    return media::NoSaveLeftovers(dir.File("any"));
 }
 
 wxString CopyFixture(const test::TempDir& dir, const wxString& name, const wxString& as = wxString())

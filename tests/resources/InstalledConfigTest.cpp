@@ -39,8 +39,9 @@ TEST(InstalledConfig, NamesEachEntryOnceInItsGroup)
             continue;
         }
         const wxString key = line.BeforeFirst('=');
-        if (line.Contains("="))
+        if (line.Contains("=")) {
             EXPECT_TRUE(seen.insert(group + key).second) << group << " " << key;
+        }
     }
 }
 
@@ -117,6 +118,22 @@ TEST(InstalledConfig, CarriesOnlyTheUsersOwnSettingsToANewVersion)
             EXPECT_FALSE(entry == key || entry.StartsWith(key + "/")) << entry;
     }
     EXPECT_EQ(config->Read("/UserEntries/1"), "/Locale");
+}
+
+TEST(InstalledConfig, CarriesEveryGroupHoldingTheUsersData)
+{
+    // Each group the program fills with what the user set or earned (window
+    // place, network limits, own service keys) goes to the next version whole.
+    auto config = OpenInstalled();
+    std::set<wxString> listed;
+    for (int n = 1;; ++n) {
+        const wxString entry = config->Read(wxString::Format("/UserEntries/%d", n));
+        if (entry.empty())
+            break;
+        listed.insert(entry);
+    }
+    for (const char* group : {"/FramePosition", "/Network", "/APIKeys"})
+        EXPECT_EQ(listed.count(group), 1u) << group;
 }
 
 TEST(InstalledConfig, HelpTopicsOpenPagesOfTheHtmlFolder)

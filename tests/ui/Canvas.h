@@ -1,12 +1,12 @@
 #pragma once
-// Memory-bitmap drawing surfaces and pixel probes of the drawing tests.
+// Memory-bitmap drawing surfaces and pixel probes of the drawing tests (the
+// screen's pixels: CaptureScreen, tests/common/TestSupport.h).
 
 #include "tests/common/TestSupport.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/dcmemory.h>
-#include <wx/filefn.h>
 #include <wx/image.h>
 
 #include <ostream>
@@ -43,21 +43,6 @@ private:
 inline wxColour Pixel(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-// What the screen shows in the rectangle (screen coordinates), read afresh
-// from the display by ImageMagick: within one process the toolkit's screen
-// device context keeps answering its first picture of the screen.
-inline wxImage CaptureScreen(const wxRect& rect)
-{
-    TempDir folder;
-    const wxString file = folder.File(wxS("shot.png"));
-    RunShell(wxString::Format(wxS("import -silent -window root -crop %dx%d+%d+%d +repage '%s'"), rect.width,
-                              rect.height, rect.x, rect.y, file));
-    wxImage shot;
-    if (!wxFileExists(file) || !shot.LoadFile(file, wxBITMAP_TYPE_PNG))
-        shot.Create(rect.width, rect.height);
-    return shot;
 }
 
 } // namespace test

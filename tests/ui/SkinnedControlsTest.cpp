@@ -112,7 +112,7 @@ TEST_F(SkinnedControlsGui, LabelsTakeTheContainersTextFontOrTheDefault)
 
     // Made by class name, a label is styled from "Dialogs".
     std::unique_ptr<wxObject> made(wxCreateDynamicObject(wxS("wxTrnspStaticText")));
-    auto* label = wxDynamicCast(made.get(), wxTrnspStaticText);
+    auto* label = dynamic_cast<wxTrnspStaticText*>(made.get());
     ASSERT_NE(label, nullptr);
     made.release();
     ASSERT_TRUE(label->Create(m_frame, wxID_ANY, wxS("Key"), wxS("Text")));
@@ -204,7 +204,8 @@ TEST_F(LabelClicksScreenGui, ClickingACheckBoxLabelTogglesTheBoxOnceUnlessDisabl
         events.push_back(event.GetInt());
     });
     ShowWith(check);
-    EXPECT_EQ(check->GetBox()->GetBackgroundColour(), wxColour(200, 210, 220));
+    // A colour of its own would hide the tick on GTK3.
+    EXPECT_FALSE(check->GetBox()->UseBackgroundColour());
     EXPECT_EQ(check->GetLabel()->GetName(), wxS("staticText"));
 
     ClickOn(check->GetLabel());

@@ -112,7 +112,7 @@ protected:
 template <typename T>
 T* As(const ToolItem& item)
 {
-    return wxDynamicCast(item.GetWindow(), T);
+    return dynamic_cast<T*>(item.GetWindow());
 }
 
 TEST_F(ToolWindowsGui, EachTypeMakesItsWindowOnItsBarsParent)
@@ -185,8 +185,8 @@ TEST_F(ToolWindowsGui, SearchGroupIsAFramedFieldWithItsClearButton)
     EXPECT_EQ(6164, top[2]->GetId());
     EXPECT_EQ(0x200, top[2]->GetFlags());
 
-    auto* field = wxDynamicCast(panel->FindWindow(6158), XMLTextCtrl);
-    auto* clear = wxDynamicCast(panel->FindWindow(6159), VDBitmapButton);
+    auto* field = dynamic_cast<XMLTextCtrl*>(panel->FindWindow(6158));
+    auto* clear = dynamic_cast<VDBitmapButton*>(panel->FindWindow(6159));
     ASSERT_TRUE(field && clear);
     EXPECT_EQ(wxS("Envelope"), field->GetContainer());
     // LEFT 30 high, less LEFTTOP 4, plus LEFTBOTTOM 6.
@@ -230,7 +230,7 @@ TEST_F(ToolWindowsGui, CapacityPanelStacksItsSubItemsWithADisplayOnlyMeter)
         EXPECT_EQ(cases[i].border, sizer->GetItem(i)->GetBorder()) << i;
         EXPECT_TRUE(sizer->GetItem(i)->GetFlag() & wxEXPAND) << i;
     }
-    EXPECT_FALSE(wxDynamicCast(sizer->GetItem(size_t(1))->GetWindow(), VDProgressSlider)->m_clickable);
+    EXPECT_FALSE(dynamic_cast<VDProgressSlider*>(sizer->GetItem(size_t(1))->GetWindow())->m_clickable);
     EXPECT_EQ(wxS("Capacity"), sizer->GetItem(size_t(0))->GetWindow()->GetLabel());
 }
 
@@ -348,7 +348,7 @@ TEST_F(ReferenceSkinToolsGui, SearchFieldIsAsHighAsTheFramesLeftSide)
     auto height = [&folder](const char* name) { return wxImage(folder + name).GetHeight(); };
     EXPECT_EQ(height("search_l.png") - height("search_lt.png") + height("search_lb.png"), field->GetMinSize().y);
     EXPECT_EQ(150, field->GetMinSize().x);
-    EXPECT_TRUE(wxDynamicCast(clear, VDBitmapButton));
+    EXPECT_TRUE(dynamic_cast<VDBitmapButton*>(clear));
 }
 
 } // namespace

@@ -196,13 +196,11 @@ TEST_F(ToolbarScreenGui, ShownBarPaintsItsBackgroundOnScreen)
     m_frame->SetPosition(wxPoint(40, 40));
     m_frame->Show();
     m_frame->Layout();
-    bar->Refresh();
-    bar->Update();
-    test::PumpUntil([] { return false; }, 300);
 
     ASSERT_EQ(20, bar->GetSize().y);
     const wxSize size = bar->GetClientSize();
-    const wxImage shot = test::CaptureScreen(wxRect(bar->GetScreenPosition(), size));
+    const wxImage shot = test::CaptureScreen(bar);
+    ASSERT_TRUE(shot.IsOk());
     EXPECT_EQ(*wxRED, Pixel(shot, 5, 10));
     EXPECT_EQ(*wxYELLOW, Pixel(shot, 10, 10));
     EXPECT_EQ(*wxGREEN, Pixel(shot, 12, 10));

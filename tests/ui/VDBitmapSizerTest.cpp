@@ -177,10 +177,7 @@ protected:
     {
         m_frame->Show();
         m_frame->Layout();
-        m_panel->Refresh();
-        m_panel->Update();
-        test::PumpUntil([] { return false; }, 300);
-        return test::CaptureScreen(wxRect(m_panel->GetScreenPosition(), m_panel->GetClientSize()));
+        return test::CaptureScreen(m_panel);
     }
 
     test::ActiveEventLoop m_loop;
@@ -202,6 +199,7 @@ TEST_F(BitmapSizerScreenGui, NestedSizersArePushedOnceAndPaintOuterFirst)
     EXPECT_EQ(m_frame->GetEventHandler(), m_frame);
 
     const wxImage shot = ShowAndCapture();
+    ASSERT_TRUE(shot.IsOk());
     const wxSize size = m_panel->GetClientSize();
     ASSERT_GT(size.x, 60);
     ASSERT_GT(size.y, 60);

@@ -99,7 +99,7 @@ TEST_F(ControlBaseGui, StatusTextOfAnInactiveViewChangesNothingAndActivationShow
 
     view->SetStatusText(wxS("before"));
     PumpAll();
-    EXPECT_EQ(wxS("Hello World"), bar->GetText());
+    EXPECT_TRUE(bar->GetText().empty());
     EXPECT_TRUE(view->GetStatusText().empty());
 
     envelope->Activate();

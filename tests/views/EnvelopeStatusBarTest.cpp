@@ -75,7 +75,8 @@ TEST_F(EnvelopeStatusBarGui, WithoutItsPictureTheBarKeepsTheToolkitsHeightAndPla
     bar->SetText(wxString());
     const wxImage image = DrawInto(bar);
     EXPECT_TRUE(IsColour(image, 30, 10, wxColour(1, 2, 3)));
-    EXPECT_EQ(wxS("Hello World"), (new EnvelopeStatusBar(m_frame, wxString(), 0, 0, FontSpec(), wxID_ANY))->GetText());
+    // Nothing stands in the bar before the first status text.
+    EXPECT_TRUE((new EnvelopeStatusBar(m_frame, wxString(), 0, 0, FontSpec(), wxID_ANY))->GetText().empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/LibraryDatabase.h"
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
+#include "tests/common/WindowTreeDump.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/views/PhotoLibraryFixture.h"
 #include "ui/DlgDBDeletePrompt.h"
@@ -16,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -29,9 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Read before any test's sandbox changes it.
-const wxString START_DATA_HOME = wxString(wxGetenv(wxS("XDG_DATA_HOME")));
 
 class ReadOnlyNode : public test::KindNode
 {
@@ -89,7 +85,7 @@ protected:
     void OnAnswerTimer(wxTimerEvent&)
     {
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* prompt = wxDynamicCast(window, DlgDBDeletePrompt);
+            auto* prompt = dynamic_cast<DlgDBDeletePrompt*>(window);
             if (!prompt || !prompt->IsModal())
                 continue;
             m_answer.Stop();
@@ -108,14 +104,13 @@ protected:
         return rows.NextRow() ? rows.GetInt(0) : -1;
     }
 
-    // The desktop's file layer keeps the data folder of the process's start
-    // (the test suite's own, set by the build), whatever the sandbox says.
-    static wxString TrashFolder() { return StartDataHome() + wxS("/Trash"); }
+    // The desktop's file layer keeps the data folder of the process's start,
+    // whatever the sandbox says.
+    static wxString TrashFolder() { return test::ProcessDataHome() + wxS("/Trash"); }
     static wxString TrashFile(const wxString& path)
     {
         return TrashFolder() + wxS("/files/") + wxFileName(path).GetFullName();
     }
-    static const wxString& StartDataHome() { return START_DATA_HOME; }
     // A fresh library of count photos shown in the envelope.
     ContentList* ShowNewLibrary(int count)
     {
@@ -158,24 +153,13 @@ TEST_F(PhotoEnvelopeGui, ThirtyLibraryPhotosShowAsAGridOfThumbnails)
         return list->GetItem(0)->HasThumbnail() && list->GetItem(grid->GetColumns())->HasThumbnail();
     }));
     grid->RefreshWindow();
-    grid->Update();
-    PumpAll();
-
-    const wxSize size = grid->GetClientSize();
-    wxBitmap shot(size);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC client(grid);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    }
-    const wxString artefacts = test::RuntimeDir() + wxS("/artefacts");
-    wxFileName::Mkdir(artefacts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(shot.SaveFile(artefacts + wxS("/photo_thumbnails.png"), wxBITMAP_TYPE_PNG));
+    const wxImage image = test::CaptureScreen(grid);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(image.SaveFile(test::ArtefactFolder() + wxS("/photo_thumbnails.png"), wxBITMAP_TYPE_PNG));
 
     // The 80 x 60 photos fill the 88-pixel box's width (88 x 66, from y 25):
     // the first cell shows the gradient, navy at its bottom, where the cell's
     // white background would be without the thumbnail.
-    const wxImage image = shot.ConvertToImage();
     const int middle = 58;
     EXPECT_FALSE(image.GetRed(middle, middle) == 255 && image.GetGreen(middle, middle) == 255 &&
                  image.GetBlue(middle, middle) == 255);
@@ -222,9 +206,6 @@ TEST_F(PhotoEnvelopeGui, LibraryDeleteAsksWhetherTheFilesGoToo)
         {"library and computer", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_OK, true, true},
         {"cancel", DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_CANCEL, false, false},
     };
-    // Never the user's own trash.
-    if (!StartDataHome().StartsWith(test::RuntimeDir().BeforeLast('/')))
-        GTEST_SKIP() << "the suite runs with a data folder of its own under the build";
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
         wxFileName::Rmdir(TrashFolder(), wxPATH_RMDIR_RECURSIVE);

@@ -35,6 +35,7 @@ protected:
         if (m_envelope)
             m_envelope->Destroy();
         m_envelope = nullptr;
+        EnvelopeFixture::TearDown();
         wxLog::SetActiveTarget(m_previousLog);
     }
 

@@ -2,6 +2,7 @@
 // mouse and keys (also under a date filter), the delete key, and the status
 // text it publishes.
 
+#include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "tests/core/NodeFakes.h"
@@ -226,6 +227,27 @@ TEST_F(ThumbnailControlGui, StatusTextNamesTheNodeTheCountAndTheCurrentPath)
     m_node.loading = true;
     view->UpdateStatusText();
     EXPECT_EQ(view->GetStatusText(), wxS("Summer - My Computer (Loading..), 30 photos"));
+}
+
+TEST_F(ThumbnailControlGui, LoadNoticesOfAListThatIsGoneAreDropped)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxString())));
+    MakeList(3);
+    ThumbnailControl* view = MakeView(400);
+    // A notice queued by a loader, then the list it names goes before the
+    // notice is handled: nothing of that list may be read any more.
+    auto gone = std::make_unique<ContentList>(&m_node);
+    wxCommandEvent loaded(wxEVT_THUMBNAILS_LOADED, -1);
+    loaded.SetClientData(gone.get());
+    loaded.SetExtraLong(gone->GetSerial());
+    view->GetEventHandler()->AddPendingEvent(loaded);
+    gone.reset();
+    // The shown list's own notice still comes through.
+    loaded.SetClientData(m_list.get());
+    loaded.SetExtraLong(m_list->GetSerial());
+    view->GetEventHandler()->AddPendingEvent(loaded);
+    test::PumpUntil([] { return !wxTheApp->HasPendingEvents(); }, 2000);
+    EXPECT_EQ(view->GetContentList(), m_list.get());
 }
 
 } // namespace

@@ -138,9 +138,12 @@ protected:
         m_frame->Bind(wxEVT_FULL_VIEW_TOGGLED, [this](wxCommandEvent& event) { m_toggles.push_back(event.GetInt()); });
         m_frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { m_frameButtons.push_back(event.GetId()); });
     }
-    ~EnvelopeFixture() override
+    // The windows go before the lists they show, which the derived fixtures
+    // own and free after this: a paint while the frame goes reads its list.
+    void TearDown() override
     {
         m_frame->Destroy();
+        wxTheApp->ProcessIdle();
         PumpEventsOnce();
         for (const wxString& failure : AssertRecorder::Failures())
             ADD_FAILURE() << failure;

@@ -357,7 +357,7 @@ TEST_F(NodeDiskItems, PhotoMetadataGoesIntoJpegFilesOnly)
     photo.SetOwner(m_target);
     photo.SetTitle(wxS("Harbour"));
     photo.SetDescription(wxS("Boats at dawn"));
-    photo.GetKeywords().SetFromString(wxS("a;b"), wxS(";"));
+    photo.GetKeywords().SetFromString(wxS("a;b"));
     photo.SetRating(4);
     ASSERT_TRUE(m_target->WritePhotoMetadata(&photo));
 

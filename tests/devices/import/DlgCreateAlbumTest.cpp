@@ -47,7 +47,7 @@ protected:
     int TypeAndConfirm(DlgCreateAlbum& dialog, const wxString& typed)
     {
         dialog.CallAfter([&dialog, typed] {
-            auto* field = wxDynamicCast(dialog.FindWindow(wxS("text")), wxTextCtrl);
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxS("text")));
             ASSERT_TRUE(field);
             field->ChangeValue(typed);
             Click(&dialog, wxID_OK);
@@ -59,7 +59,7 @@ protected:
 
     static wxString LabelOf(const DlgCreateAlbum& dialog)
     {
-        auto* label = wxDynamicCast(dialog.FindWindow(5105), wxTrnspStaticText);
+        auto* label = dynamic_cast<wxTrnspStaticText*>(dialog.FindWindow(5105));
         return label ? label->GetShownLabel() : wxString();
     }
 
@@ -80,14 +80,14 @@ TEST_F(DlgCreateAlbumGui, NameRulesAndRefusalsKeepTheDialogOpen)
     const Case cases[] = {
         {1, thirty, wxString(), thirty},
         {1, wxS("  ") + wxString(30, 'b') + wxS("\t "), wxString(), wxString(30, 'b')},
-        {1, wxString(31, 'c'), wxS("Too many characters in name")},
-        {1, wxS("   "), wxS("Please enter a name for your new Album")},
-        {3, wxS(""), wxS("Please enter a name for your new Playlist")},
-        {2, wxS(" \t"), wxS("Please enter a name for your new Playlist")},
+        {1, wxString(31, 'c'), wxS("Too many characters in name"), wxString()},
+        {1, wxS("   "), wxS("Please enter a name for your new Album"), wxString()},
+        {3, wxS(""), wxS("Please enter a name for your new Playlist"), wxString()},
+        {2, wxS(" \t"), wxS("Please enter a name for your new Playlist"), wxString()},
         {1, wxS("  Summer 2019 "), wxString(), wxS("Summer 2019")},
-        {1, wxS("Holidays"), wxS("Error creating Album, Please check that Album does not exist already.")},
-        {3, wxS(" Holidays "), wxS("Error creating Playlist, Please check that Playlist does not exist already.")},
-        {2, wxS("Holidays"), wxS("Error creating Playlist, Please check that Playlist does not exist already.")},
+        {1, wxS("Holidays"), wxS("Error creating Album, Please check that Album does not exist already."), wxString()},
+        {3, wxS(" Holidays "), wxS("Error creating Playlist, Please check that Playlist does not exist already."), wxString()},
+        {2, wxS("Holidays"), wxS("Error creating Playlist, Please check that Playlist does not exist already."), wxString()},
         {3, wxS("Road trip"), wxString(), wxS("Road trip")},
         {2, wxS("Clips"), wxString(), wxS("Clips")},
     };
@@ -145,7 +145,7 @@ TEST_F(DlgCreateAlbumGui, WithoutANodeOkLeavesTheDialogOpenAndSaysNothing)
 
     // Dynamic creation makes one without a node, as for photos.
     std::unique_ptr<wxObject> made(wxCreateDynamicObject(wxS("DlgCreateAlbum")));
-    EXPECT_TRUE(wxDynamicCast(made.get(), DlgCreateAlbum));
+    EXPECT_TRUE(dynamic_cast<DlgCreateAlbum*>(made.get()));
 }
 
 } // namespace

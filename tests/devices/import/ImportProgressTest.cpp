@@ -3,16 +3,17 @@
 // the stop button stopping the attached thread through the registry.
 
 #include "core/AppEvents.h"
+#include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/NodeControllerServices.h"
 #include "core/ThreadRegistry.h"
 #include "devices/import/ImportCounts.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/ProgressPanelLook.h"
+#include "tests/common/WindowTreeDump.h"
 #include "tests/devices/import/PanelFixture.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 
@@ -74,24 +75,6 @@ protected:
 using ImportProgressScreenGui = ImportProgressFixture;
 using ImportProgressGui = ImportProgressFixture;
 
-// What the window shows, kept under the build folder.
-void SaveScreenshot(wxWindow* window, const wxString& name)
-{
-    window->Refresh();
-    window->Update();
-    test::PumpUntil([] { return false; }, 300);
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC source(window);
-        memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    const wxString folder = test::RuntimeDir() + wxS("/screenshots");
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(folder + wxS("/") + name, wxBITMAP_TYPE_PNG)) << name;
-}
-
 TEST_F(ImportProgressScreenGui, RowsFollowTheMediaTypesInTheOrderPhotosAudioVideos)
 {
     const wxString photos = wxS("Photos Imported:");
@@ -125,7 +108,7 @@ TEST_F(ImportProgressScreenGui, RowsFollowTheMediaTypesInTheOrderPhotosAudioVide
 
         m_panel->SetStatusText(wxS("Scanning..."));
         PostCounts(12, 3, 145);
-        SaveScreenshot(m_panel, wxString::Format(wxS("import_progress_types_%d.png"), c.mediaTypes));
+        EXPECT_TRUE(test::SaveScreenshot(m_panel, wxString::Format(wxS("import_progress_types_%d.png"), c.mediaTypes)));
     }
 }
 
@@ -263,10 +246,31 @@ TEST_F(ImportProgressGui, StopAfterTheThreadEndedByItselfAsksNothing)
     EXPECT_FALSE(state.stopSeen);
 }
 
-TEST_F(ImportProgressGui, BestHeightLeavesRoomBelowTheStopButton)
+TEST_F(ImportProgressGui, PicturesOfTheLanguageSubFolderWin)
 {
-    EXPECT_EQ(m_panel->GetBestSize().y, 22 + 115);
+    EXPECT_EQ(GetProgressAnimationPath(), m_dir.File(wxS("animation_progress_16.png")));
+    const wxString french = m_dir.Path() + wxS("/fr/animation_progress_16.png");
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.File(wxS("fr"))));
+    ASSERT_TRUE(wxCopyFile(m_dir.File(wxS("animation_progress_16.png")), french));
+    GraphicsFolder folder;
+    folder.SetLanguage(wxS("fr_FR"));
+    SetGraphicsFolderInstance(&folder);
+    EXPECT_EQ(GetProgressAnimationPath(), french);
+    SetGraphicsFolderInstance(nullptr);
+}
+
+TEST_F(ImportProgressGui, BestHeightLeavesRoomBelowTheStopButtonAndHoldsEveryRow)
+{
+    EXPECT_GE(m_panel->GetBestSize().y, 22 + 115);
     EXPECT_EQ(m_panel->GetName(), wxS("ImportProgress"));
+    // At its best height, with all three rows, none is cut off.
+    ProgressData data;
+    data.m_mediaTypes = 1 | 2 | 4;
+    m_panel->Start(&data);
+    m_panel->SetSize(m_panel->GetBestSize());
+    m_panel->Layout();
+    for (wxTrnspStaticText* text : ShownTexts(m_panel))
+        EXPECT_LE(text->GetRect().GetBottom(), m_panel->GetClientSize().y) << text->GetShownLabel();
 }
 
 } // namespace

@@ -17,9 +17,19 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/wxsqlite3.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
 
 #include <algorithm>
 #include <mutex>
@@ -112,11 +122,14 @@ private:
     std::mutex m_lock;
 };
 
-class MediaImport : public test::LibraryFixture
+// Runs of the import and the surroundings they report to, over a library
+// that each test makes when it wants it (AddLibrary).
+class ImportRuns : public test::LibraryFixture
 {
 protected:
-    MediaImport() : m_library(new NodeDB)
+    void AddLibrary()
     {
+        m_library = new NodeDB;
         m_nodes.AddNode(m_library);
     }
 
@@ -170,10 +183,16 @@ protected:
 
     ThreadRegistry m_threads;
     NodeRegistry m_nodes;
-    NodeDB* m_library;
+    NodeDB* m_library = nullptr;
     AlbumRecorder m_tree;
     EventTrace m_trace;
     test::TempDir m_media;
+};
+
+class MediaImport : public ImportRuns
+{
+protected:
+    MediaImport() { AddLibrary(); }
 };
 
 TEST_F(MediaImport, FolderRunImportsEachNewFileIntoTheFolderAlbumOnce)
@@ -321,6 +340,110 @@ TEST_F(MediaImport, AStopEndsTheRunWithinOneEntry)
     EXPECT_EQ(m_trace.Text(), wxS("S:Long C R D"));
     EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("1"));
     EXPECT_FALSE(m_threads.HasThread(thread));
+}
+
+// An import of 2,000 photos in 200 folders, each with its album, killed with
+// SIGKILL mid-run: the library opens and is sound, every folder it holds is
+// whole with its album, and a second run takes in the rest exactly once. The
+// killed run is this test again, in a process of its own, with
+// ZM_KILLED_IMPORT_TREE naming the tree; it prints its library's path.
+class KilledImport : public ImportRuns
+{
+protected:
+    static const int kFolders = 200;
+    static const int kPerFolder = 10;
+
+    // Folder name and rows of every folder with rows, then the same of
+    // every album with members.
+    wxString FoldersAndAlbums()
+    {
+        return Cli(wxS("SELECT rtrim(PictureFilePath, replace(PictureFilePath, '/', '')) AS folder, count(*) "
+                       "FROM PICTURES GROUP BY folder HAVING count(*) != 10")) +
+               wxS("|") +
+               Cli(wxS("SELECT m.AlbumName, count(*) FROM AlbumMaster m JOIN Album a ON a.AlbumID = m.AlbumID "
+                       "GROUP BY m.AlbumID HAVING count(*) != 10"));
+    }
+};
+
+TEST_F(KilledImport, LeavesWholeFoldersAndASecondRunCompletesIt)
+{
+    wxString tree;
+    if (wxGetEnv(wxS("ZM_KILLED_IMPORT_TREE"), &tree)) {
+        AddLibrary();
+        std::printf("library %s\n", static_cast<const char*>(UserPath().utf8_str()));
+        std::fflush(stdout);
+        Run(FolderRun(tree));
+        return;  // killed long before
+    }
+
+    tree = Media(wxS("tree"));
+    for (int folder = 0; folder < kFolders; ++folder) {
+        for (int i = 0; i < kPerFolder; ++i)
+            PutAt(tree + wxString::Format("/f%03d/%02d.jpg", folder, i), wxS("photo_exif.jpg"));
+    }
+    const wxString output = Media(wxS("child.txt"));
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name();
+    const std::string exe = wxStandardPaths::Get().GetExecutablePath().ToStdString();
+    pid_t child = -1;
+    {
+        test::ScopedEnv env(wxS("ZM_KILLED_IMPORT_TREE"), tree);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&child, exe.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // Killed once its first folder is in, which leaves most of the run undone.
+    wxString childLibrary;
+    const bool started = test::PumpUntil(
+        [&] {
+            wxString text;
+            wxFFile file(output, "r");
+            const int at = file.IsOpened() && file.ReadAll(&text) ? text.Find(wxS("\nlibrary ")) : wxNOT_FOUND;
+            if (at == wxNOT_FOUND || !text.EndsWith(wxS("\n")))
+                return false;
+            childLibrary = text.Mid(size_t(at) + 9).BeforeFirst(wxS('\n'));
+            try {
+                return Dump(childLibrary, wxS("SELECT count(*) FROM PICTURES")) != wxS("0\n");
+            } catch (const wxSQLite3Exception&) {
+                return false;  // busy or not made yet: asked again
+            }
+        },
+        60000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    // The killed run's library, with its log, becomes the one this run opens.
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(UserPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const char* suffix : {"", "-wal"}) {
+        if (wxFileExists(childLibrary + suffix)) {
+            ASSERT_TRUE(wxCopyFile(childLibrary + suffix, UserPath() + suffix));
+        }
+    }
+    AddLibrary();
+    ASSERT_FALSE(m_library->IsNewDatabase());
+    wxSQLite3Database* db = m_library->GetDatabase()->GetConnection();
+    ASSERT_TRUE(db->IsOpen());
+    wxSQLite3ResultSet check = db->ExecuteQuery("PRAGMA integrity_check");
+    ASSERT_TRUE(check.NextRow());
+    EXPECT_EQ(check.GetString(0), wxS("ok"));
+    check.Finalize();
+    const int before = db->ExecuteScalar("SELECT count(*) FROM PICTURES");
+    EXPECT_GT(before, 0);
+    EXPECT_LT(before, kFolders * kPerFolder);
+    EXPECT_EQ(FoldersAndAlbums(), wxS("|"));
+    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM AlbumMaster"), before / kPerFolder);
+
+    Run(FolderRun(tree));
+    EXPECT_EQ(Cli(wxS("SELECT count(*), count(DISTINCT PictureFilePath) FROM PICTURES")), wxS("2000|2000"));
+    EXPECT_EQ(Cli(wxS("SELECT count(*), count(DISTINCT AlbumName) FROM AlbumMaster")), wxS("200|200"));
+    EXPECT_EQ(FoldersAndAlbums(), wxS("|"));
 }
 
 // The standard media folders of a desktop in the sandboxed home, and a skin

@@ -47,7 +47,7 @@ protected:
     {
         std::vector<wxTrnspStaticText*> texts;
         for (wxWindow* child : window->GetChildren()) {
-            auto* text = wxDynamicCast(child, wxTrnspStaticText);
+            auto* text = dynamic_cast<wxTrnspStaticText*>(child);
             if (text && text->IsShown())
                 texts.push_back(text);
         }

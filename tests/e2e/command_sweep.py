@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Every tool of the shipped skin, in every mode and media type, and every
+menu command that has a shortcut, sent once to the real program as a user
+sends it: a click on the tool, the keys of the shortcut. The program survives
+each; windows a command opens are closed again before the next."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from zmsession import Failure, Session, run_case  # noqa: E402
+
+MODES = [6135, 6136, 6137, 6138, 6160]
+MEDIA_TYPES = [6108, 6109, 6177]
+ENVELOPES = {6108: "PhotoEnvelope", 6109: "VideoEnvelope", 6177: "MusicEnvelope"}
+QUIT = 6119
+TOOL_CLASSES = ("XMLBitmapButton", "VDBitmapButton")
+# The menu commands with shortcuts, as the shipped skin binds them.
+SHORTCUTS = ["F5", "ctrl+e", "ctrl+p", "ctrl+l", "ctrl+r", "ctrl+i", "ctrl+g", "ctrl+n"]
+
+
+def frame_of(dump):
+    return dump.one(name="frame", cls="wxFrame")
+
+
+def settle(session):
+    """Closes every window the last command opened and waits until the frame
+    is the only top-level window left; the listing then."""
+    def only_frame(dump):
+        # Message boxes are no windows of the toolkit's list, only of X.
+        others = [top for top in dump.tops if top.shown and top is not frame_of(dump)]
+        extra = [window for window in session.x_windows() if window != session.main_window]
+        if not others and not extra:
+            return dump
+        for window in extra:
+            session.close_window(window)
+        return None
+    dump = session.wait_dump(only_frame, 30, "the opened windows to close", after=session.fresh_dump())
+    session.check_alive()
+    return dump
+
+
+def tools(dump):
+    frame = frame_of(dump)
+    return [r for r in frame.descendants() if r.cls in TOOL_CLASSES and r.visible and r.enabled]
+
+
+def sweep_tools(session, place, sent):
+    """Clicks each tool of the frame not clicked in this place yet; the
+    layout may change after any of them, so the listing is read again."""
+    while True:
+        dump = settle(session)
+        pending = [t for t in tools(dump) if (place, t.id) not in sent and t.id not in MODES + MEDIA_TYPES + [QUIT]]
+        if not pending:
+            return
+        tool = pending[0]
+        sent.add((place, tool.id))
+        session.click_record(tool)
+
+
+def enter(session, mode, media_type=None):
+    dump = settle(session)
+    tool = dump.one(id=mode, visible=True)
+    if tool is None:
+        # At home even the mode tools are hidden.
+        session.leave_home()
+        tool = settle(session).one(id=mode, visible=True)
+    if tool is None:
+        raise Failure("no mode tool %d" % mode)
+    session.click_record(tool)
+    if media_type:
+        tool = session.wait_dump(lambda d: d.one(id=media_type, visible=True), what="the media-type tools")
+        session.click_record(tool)
+        session.wait_dump(lambda d: d.one(name=ENVELOPES[media_type], visible=True), what=ENVELOPES[media_type])
+    settle(session)
+
+
+def command_sweep(program):
+    session = Session(program, "command_sweep")
+    try:
+        media.start_after_first_import(session)
+        sent = set()
+        places = [(6136, t) for t in MEDIA_TYPES] + [(m, None) for m in MODES if m != 6136]
+        for mode, media_type in places:
+            enter(session, mode, media_type)
+            place = "%d/%s" % (mode, media_type)
+            sweep_tools(session, place, sent)
+            # The shortcuts go to the frame's menus, with the focus in the frame.
+            enter(session, mode, media_type)
+            for keys in SHORTCUTS:
+                session.key(keys)
+                settle(session)
+            session.screenshot("after-%d-%s" % (mode, media_type))
+        print("%d tool clicks survived" % len(sent))
+        if len(sent) < 20:
+            raise Failure("only %d tools were found" % len(sent))
+        session.quit()
+    finally:
+        session.end()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(command_sweep, sys.argv[1], "command_sweep"))

@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""The main road of a new user, on the real program:
+
+1. first start with photos and songs in the user's folders; the first-run
+   import ends;
+2. the "Photos" tile of the home page shows the library with a thumbnail cell
+   per photo;
+3. the Videos and Music modes show their envelopes, the import made the
+   folders' album and playlist;
+4. full view leaves no strip; a menu that closes leaves no black area;
+5. a new album with "+", then quit;
+6. restart: the library and the geometry are kept, nothing is scanned again.
+
+Later GUI issues add their step here (see the README).
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from zmsession import PHOTOS_TILE, Failure, Session, black_blocks, distance, run_case  # noqa: E402
+
+ID_PHOTOS, ID_VIDEOS, ID_MUSIC = 6108, 6109, 6177
+ID_LIBRARY = 6136
+ID_CREATE_ALBUM = 6123
+ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
+ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def thumbnail_cells(session, name=None):
+    """The number of thumbnail cells the grid shows, counted on a screenshot:
+    along each pixel row, the runs unlike the grid's background; rows of
+    cells are bands of pixel rows that have such runs."""
+    dump = session.dump()
+    grid = dump.one(cls="ThumbnailControl", visible=True) if dump else None
+    if not grid:
+        return 0
+    image = session.screenshot(name)
+    x0, y0, w, h = grid.rect
+    # What of the grid the screen shows.
+    w, h = min(w, image.width - x0), min(h, image.height - y0)
+    background = image.pixel(x0 + w - 4, y0 + h - 4)
+    total, band = 0, 0
+    for y in range(y0, y0 + h - 4, 4):
+        runs, length = 0, 0
+        for x in range(x0, x0 + w - 4, 2):
+            if distance(image.pixel(x, y), background) > 24:
+                length += 2
+            else:
+                runs += length >= 60
+                length = 0
+        runs += length >= 60
+        if runs:
+            band = max(band, runs)
+        else:
+            total, band = total + band, 0
+    return total + band
+
+
+def expect_quiet(session, words):
+    stderr = session.stderr_text()
+    for word in words:
+        expect(word not in stderr, "standard error holds %r:\n%s" % (word, stderr))
+
+
+def read_geometry(session):
+    values = {}
+    in_group = False
+    with open(session.data_file("Config.txt"), encoding="utf-8") as file:
+        for line in file:
+            line = line.strip()
+            if line.startswith("["):
+                in_group = line == "[FramePosition]"
+            elif in_group and "=" in line:
+                key, value = line.split("=", 1)
+                values[key] = value
+    return values
+
+
+def settled_frame_rect(session):
+    """The frame's place once three listings in a row agree on it: the
+    window manager moves a window in steps."""
+    seen = []
+
+    def settled():
+        dump = session.fresh_dump()
+        seen.append(dump.one(name="frame", cls="wxFrame").rect)
+        return seen[-1] if len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3] else None
+    return session.wait_for(settled, 30, "the window to settle")
+
+
+def show_media_type(session, tool_id):
+    dump = session.fresh_dump()
+    tool = dump.one(id=tool_id, visible=True)
+    expect(tool, "no media-type tool %d" % tool_id)
+    session.click_record(tool)
+    session.wait_dump(lambda d: d.one(name=ENVELOPES[tool_id], visible=True), what=ENVELOPES[tool_id])
+
+
+def first_start(session):
+    # 1. The import of the standard folders ends by itself.
+    media.start_after_first_import(session)
+    expect(media.album_names(session, "AlbumMaster") == [media.PHOTO_ALBUM], "no album of the photo folder")
+    expect(media.album_names(session, "PlaylistMaster") == [media.PLAYLIST], "no playlist of the song folder")
+
+    # The home page shows once its page has loaded, without black areas.
+    page = session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
+    session.wait_dump(lambda d: [r for r in d.one(cls="HomePage").children if r.visible], 30, "the loaded page")
+    session.wait_for(lambda: not black_blocks(session.screenshot(), page.rect), 30, "a home page without black")
+    session.screenshot("1-home")
+
+    # 2. The "Photos" tile leads into the library's photos.
+    session.click(page.rect[0] + PHOTOS_TILE[0], page.rect[1] + PHOTOS_TILE[1])
+    session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo envelope")
+    session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 60, "five thumbnail cells")
+    thumbnail_cells(session, "2-photos")
+
+    # 3. Videos and music, then photos again.
+    for tool_id, shot in ((ID_VIDEOS, "3-videos"), (ID_MUSIC, "3-music"), (ID_PHOTOS, None)):
+        show_media_type(session, tool_id)
+        if shot:
+            session.screenshot(shot)
+
+    # 4. Full view: the envelope takes the tree column's place, with no strip.
+    dump = session.fresh_dump()
+    envelope = dump.one(name="PhotoEnvelope", visible=True)
+    tree = dump.one(cls="NodeTree", visible=True)
+    expect(tree and envelope, "no tree beside the photos")
+    session.click_record(dump.one(id=ID_FULL_VIEW, visible=True))
+    full = session.wait_dump(lambda d: d.one(cls="NodeTree", visible=False) and
+                             d.one(name="PhotoEnvelope", visible=True), what="full view")
+    expect(full.rect[0] == tree.rect[0] and full.rect[2] >= envelope.rect[2] + tree.rect[2],
+           "full view leaves a strip: envelope %s, tree was %s" % (full.rect, tree.rect))
+    session.screenshot("4-full-view")
+    session.click_record(session.fresh_dump().one(id=ID_EXIT_FULL_VIEW, visible=True))
+    session.wait_dump(lambda d: d.one(cls="NodeTree", visible=True), what="the tree back")
+
+    # A menu that closes leaves no black area behind. The menu opens over
+    # the top bar, whose dark background shows again once it has closed.
+    frame = session.fresh_dump().one(name="frame", cls="wxFrame")
+    x, y = frame.client
+    probe = (x + 150, y + 3)
+    top_bar = session.screenshot().pixel(*probe)
+    session.click(x + 20, y - 12)  # the first menu of the bar
+    session.wait_for(lambda: distance(session.screenshot().pixel(*probe), top_bar) > 60, 30, "the menu to open")
+    session.screenshot("4-menu")
+    session.click(x + 20, y - 12)
+    session.wait_for(lambda: distance(session.screenshot().pixel(*probe), top_bar) < 8, 30, "the menu to close")
+    session.wait_for(lambda: not black_blocks(session.screenshot(), frame.rect), 30, "no black after the menu")
+
+    # 5. "+" asks for a new album's name and the library keeps it.
+    session.click_record(session.fresh_dump().one(id=ID_CREATE_ALBUM, visible=True))
+    dialog = session.wait_dump(lambda d: d.one(cls="DlgCreateAlbum", visible=True), what="the album dialog")
+    session.screenshot("5-new-album")
+    session.type_text("Birthday")
+    session.key("Return")
+    session.wait_dump(lambda d: not d.one(cls="DlgCreateAlbum", visible=True), what="the album dialog to close")
+    session.wait_for(lambda: "Birthday" in (media.album_names(session, "AlbumMaster") or []), 30, "the new album")
+    expect(dialog, "no album dialog")
+
+    # The window, un-maximised, stands on the screen.
+    frame = session.fresh_dump().one(name="frame", cls="wxFrame")
+    x, y = frame.client
+    session.run(["xdotool", "mousemove", "--sync", str(x + 600), str(y - 35), "click", "--repeat", "2",
+                 "--delay", "80", "1"])
+    session.wait_for(lambda: "MAXIMIZED" not in session.run(["xprop", "-id", session.main_window, "_NET_WM_STATE"]),
+                     30, "the window to un-maximise")
+    x, y, w, h = settled_frame_rect(session)
+    expect(x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024,
+           "the un-maximised window is off the screen: %s" % ((x, y, w, h),))
+    session.screenshot("5-unmaximised")
+    session.quit()
+    # A start maximised still draws one GTK warning (see the README); the
+    # restart, un-maximised, must draw none.
+    expect_quiet(session, ("No maker", "Hello World"))
+    return read_geometry(session)
+
+
+def restart(session, stored):
+    # 6. A new photo waits in the folder: a rescan would take it.
+    media.make_photos(os.path.join(session.home, "Pictures", media.PHOTO_ALBUM), 1, media.PHOTO_COUNT)
+    session.start()
+    session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
+    session.leave_home()
+    session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 60, "the five kept photos")
+    thumbnail_cells(session, "6-restart")
+    expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "the library was scanned again")
+    expect("Birthday" in media.album_names(session, "AlbumMaster"), "the new album is gone")
+    session.quit()
+    expect_quiet(session, ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World"))
+    # The width and state are kept; a window at the skin's minimum height
+    # still comes back a title bar taller, and one in the screen's very
+    # corner (x or y below 1) at the default place (see the README).
+    kept = read_geometry(session)
+    expect(all(kept[key] == stored[key] for key in ("w", "Maximized")),
+           "the stored geometry changed: %s, was %s" % (kept, stored))
+
+
+def journey(program):
+    session = Session(program, "journey")
+    try:
+        stored = first_start(session)
+        restart(session, stored)
+    finally:
+        session.end()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(journey, sys.argv[1], "journey"))

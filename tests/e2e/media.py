@@ -1,0 +1,69 @@
+"""The media a new user has: photos dated by exiv2 and songs made by lame,
+each in a folder of its own, so that the first-run import makes an album and
+a playlist of them."""
+import os
+import sqlite3
+import subprocess
+
+PHOTO_ALBUM = "Holiday"
+PLAYLIST = "Road Trip"
+PHOTO_COUNT = 5
+SONG_COUNT = 2
+
+
+def make_photos(folder, count=PHOTO_COUNT, first=0):
+    os.makedirs(folder, exist_ok=True)
+    for i in range(first, first + count):
+        path = os.path.join(folder, "photo%d.jpg" % i)
+        # Noise keeps each file above the size under which pictures count as icons.
+        subprocess.run(["convert", "-size", "400x300", "xc:rgb(%d,%d,120)" % (40 + 30 * i, 200 - 25 * i),
+                        "-attenuate", "0.5", "+noise", "Gaussian", "-quality", "90", path], check=True)
+        subprocess.run(["exiv2", "-M", "set Exif.Photo.DateTimeOriginal 2021:0%d:1%d 10:00:00" % (i % 9 + 1, i),
+                        path], check=True)
+
+
+def make_songs(folder, count=SONG_COUNT):
+    os.makedirs(folder, exist_ok=True)
+    tone = os.path.join(folder, "tone.wav")
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", tone, "synth", "2", "sine", "440"], check=True)
+    for i in range(count):
+        subprocess.run(["lame", "--quiet", "--tt", "Song %d" % i, "--ta", "Artist", "--tl", PLAYLIST, tone,
+                        os.path.join(folder, "song%d.mp3" % i)], check=True)
+    os.remove(tone)
+
+
+def make_user_media(session):
+    make_photos(os.path.join(session.user_folder("Pictures"), PHOTO_ALBUM))
+    make_songs(os.path.join(session.user_folder("Music"), PLAYLIST))
+    session.user_folder("Videos")
+
+
+def library_query(session, sql):
+    """The rows of a read-only query of the library, or None while it is busy."""
+    path = session.data_file("Trovanel.db")
+    if not os.path.exists(path):
+        return None
+    try:
+        with sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=0.2) as connection:
+            return connection.execute(sql).fetchall()
+    except sqlite3.Error:
+        return None
+
+
+def library_count(session, table):
+    rows = library_query(session, "SELECT COUNT(*) FROM %s" % table)
+    return rows[0][0] if rows else None
+
+
+def album_names(session, table):
+    rows = library_query(session, "SELECT AlbumName FROM %s" % table)
+    return sorted(row[0] for row in rows) if rows is not None else None
+
+
+def start_after_first_import(session):
+    """The first start with the user's media, once its import has ended."""
+    make_user_media(session)
+    session.start()
+    session.wait_for(lambda: library_count(session, "PICTURES") == PHOTO_COUNT and
+                     library_count(session, "MUSIC") == SONG_COUNT, 60, "the first-run import")
+    session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")

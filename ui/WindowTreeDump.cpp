@@ -1,0 +1,98 @@
+#include "ui/WindowTreeDump.h"
+
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/toplevel.h>
+
+WindowTreeDump::WindowTreeDump(wxWindow* top)
+{
+    if (top)
+        Add(top, 0);
+}
+
+WindowTreeDump WindowTreeDump::AllTopLevelWindows()
+{
+    WindowTreeDump dump;
+    for (wxWindow* window : wxTopLevelWindows)
+        dump.Add(window, 0);
+    return dump;
+}
+
+void WindowTreeDump::Add(wxWindow* window, int depth)
+{
+    int value = -1;
+    if (auto* box = wxDynamicCast(window, wxCheckBox))
+        value = box->GetValue() ? 1 : 0;
+    else if (auto* radio = wxDynamicCast(window, wxRadioButton))
+        value = radio->GetValue() ? 1 : 0;
+    m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
+                         window->GetLabel(), window->IsShown(), window->IsEnabled(), window->GetScreenRect(),
+                         window->IsTopLevel() ? window->ClientToScreen(wxPoint(0, 0)) : wxDefaultPosition, value});
+    if (auto* frame = wxDynamicCast(window, wxFrame)) {
+        if (wxMenuBar* bar = frame->GetMenuBar()) {
+            for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+                m_records.push_back({depth + 1, wxS("wxMenu"), wxString(), int(i), bar->GetMenuLabelText(i), true,
+                                     bar->IsEnabledTop(i), wxRect(), wxDefaultPosition, -1});
+                AddMenu(bar->GetMenu(i), depth + 2);
+            }
+        }
+    }
+    for (wxWindow* child : window->GetChildren())
+        Add(child, depth + 1);
+}
+
+void WindowTreeDump::AddMenu(wxMenu* menu, int depth)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        m_records.push_back({depth, wxS("wxMenuItem"), wxString(), item->GetId(), item->GetItemLabelText(), true,
+                             item->IsEnabled(), wxRect(), wxDefaultPosition,
+                             item->IsCheckable() ? int(item->IsChecked()) : -1});
+        if (wxMenu* sub = item->GetSubMenu())
+            AddMenu(sub, depth + 1);
+    }
+}
+
+const WindowTreeDump::Record* WindowTreeDump::FindById(int id) const
+{
+    for (const Record& record : m_records)
+        if (record.id == id)
+            return &record;
+    return nullptr;
+}
+
+wxString WindowTreeDump::ToString() const
+{
+    wxString text;
+    for (const Record& record : m_records) {
+        wxString label = record.label;
+        label.Replace(wxS("\n"), wxS(" "));
+        text << wxString(' ', 2 * record.depth) << record.className << " name=\"" << record.name << "\" id="
+             << record.id << " label=\"" << label << "\" " << (record.shown ? "shown" : "hidden")
+             << (record.enabled ? " enabled" : " disabled");
+        const wxRect& rect = record.screenRect;
+        text << wxString::Format(wxS(" rect=%d,%d,%d,%d"), rect.x, rect.y, rect.width, rect.height);
+        if (record.clientOrigin != wxDefaultPosition)
+            text << wxString::Format(wxS(" client=%d,%d"), record.clientOrigin.x, record.clientOrigin.y);
+        if (record.value >= 0)
+            text << " value=" << record.value;
+        text << "\n";
+    }
+    return text;
+}
+
+bool WindowTreeDump::Save(const wxString& path, const wxString& heading) const
+{
+    const wxString temporary = path + wxS(".part");
+    {
+        wxFFile file(temporary, "w");
+        if (!file.IsOpened() || !file.Write(heading + ToString(), wxConvUTF8) || !file.Close())
+            return false;
+    }
+    return wxRenameFile(temporary, path, true);
+}

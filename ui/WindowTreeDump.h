@@ -1,0 +1,56 @@
+#pragma once
+// A listing of a window and all its descendants, parents before children:
+// class, name, id, label, shown and enabled state, place on the screen and,
+// for check boxes and radio buttons, the value of each; a frame's menu bar
+// follows the frame as wxMenu and wxMenuItem records (id = the menu's index,
+// label = its title; the items' value is their check mark). GUI tests check what a window
+// built with it and keep the listing as an artefact; the program writes it
+// for its end-to-end tests (WindowDumpWriter). GUI thread.
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class wxMenu;
+class wxWindow;
+
+class WindowTreeDump
+{
+public:
+    struct Record
+    {
+        int depth;
+        wxString className;
+        wxString name;
+        int id;
+        wxString label;
+        bool shown;
+        bool enabled;
+        wxRect screenRect;
+        // Where the client area starts on the screen; top-level windows only.
+        wxPoint clientOrigin;
+        // -1 for a window without a value.
+        int value;
+    };
+
+    explicit WindowTreeDump(wxWindow* top);
+    // Every top-level window of the program, one tree after the other.
+    static WindowTreeDump AllTopLevelWindows();
+
+    const std::vector<Record>& GetRecords() const { return m_records; }
+    // The first window of that id, or null.
+    const Record* FindById(int id) const;
+    // One indented line per window.
+    wxString ToString() const;
+    // Writes the heading and ToString to the file through a temporary beside
+    // it, so that a reader never sees half a listing; false when it cannot.
+    bool Save(const wxString& path, const wxString& heading = wxString()) const;
+
+private:
+    WindowTreeDump() = default;
+    void Add(wxWindow* window, int depth);
+    void AddMenu(wxMenu* menu, int depth);
+
+    std::vector<Record> m_records;
+};
