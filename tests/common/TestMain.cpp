@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #ifdef ZM_LSAN_SUPPRESSIONS
 // LeakSanitizer asks for this at start.
 extern "C" const char* __lsan_default_options()
@@ -22,11 +24,18 @@ int main(int argc, char** argv)
     // The build lists the tests; that needs no toolkit.
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    test::HangWatchdog watchdog;
     test::OwnDisplay display;
-    if (!display.StartIfAsked() || !test::StartToolkit(argc, argv))
-        return 2;
-    const int result = RUN_ALL_TESTS();
-    test::StopToolkit();
-    return result;
+    int result;
+    {
+        test::HangWatchdog watchdog;
+        if (!display.StartIfAsked() || !test::StartToolkit(argc, argv))
+            return 2;
+        result = RUN_ALL_TESTS();
+        test::StopToolkit();
+    }
+    // The media libraries' threads may still use the display while the
+    // process ends; killing the server first made the toolkit's lost-display
+    // handler end the process with status 1 after every test had passed. The
+    // server is told to die with this process, so it follows it.
+    std::exit(result);
 }
