@@ -61,6 +61,8 @@ ZoltApp::~ZoltApp()
         SetGraphicsFolderInstance(nullptr);
     if (GetMenuManagerInstance() == &m_menuManager)
         SetMenuManagerInstance(nullptr);
+    if (GetPhotoToolServices() == &m_toolOpeners)
+        SetPhotoToolServices(nullptr);
 }
 
 bool ZoltApp::OnInit()
@@ -77,6 +79,7 @@ bool ZoltApp::OnInit()
 
     SetMenuManagerInstance(&m_menuManager);
     SetGraphicsFolderInstance(&m_graphicsFolder);
+    SetPhotoToolServices(&m_toolOpeners);
 
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
         ResolveProgramPath(config->Read(wxS("/Paths/Languages"), wxString())));
@@ -112,6 +115,7 @@ int ZoltApp::OnExit()
     m_dumpWriter.reset();
     // Every worker has stopped with the main frame.
     PhotoMetadata::ShutdownLibrary();
+    SetPhotoToolServices(nullptr);
     // Deleting the configuration writes it when anything changed.
     delete wxConfigBase::Set(nullptr);
     wxConfigBase::DontCreateOnDemand();

@@ -5,6 +5,7 @@
 // window) and releases the process-wide state in OnExit. GUI thread only.
 
 #include "app/NodeController.h"
+#include "app/ToolOpeners.h"
 #include "app/WindowDumpWriter.h"
 #include "app/ZMSplashScreen.h"
 #include "core/CurlGlobal.h"
@@ -63,6 +64,8 @@ private:
     wxSingleInstanceChecker* m_checker = nullptr;
     wxWeakRef<ZMSplashScreen> m_splash;
     AppState m_appState;
+    // What the views open the tools through, published for the whole run.
+    ToolOpeners m_toolOpeners;
     // The sources, the tree's controller and the worker-thread registry; its
     // nodes go before the skin and the folders they use.
     NodeController m_nodeController;

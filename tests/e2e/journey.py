@@ -24,6 +24,7 @@ ID_PHOTOS, ID_VIDEOS, ID_MUSIC = 6108, 6109, 6177
 ID_LIBRARY = 6136
 ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
+ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
 
 
@@ -139,6 +140,23 @@ def first_start(session):
     session.screenshot("4-full-view")
     session.click_record(session.fresh_dump().one(id=ID_EXIT_FULL_VIEW, visible=True))
     session.wait_dump(lambda d: d.one(cls="NodeTree", visible=True), what="the tree back")
+
+    # The slideshow command opens the slideshow window over the photos; Play
+    # shows them full screen, and a right click ends the show.
+    session.click_record(session.fresh_dump().one(id=ID_SLIDESHOW, visible=True))
+    wizard = session.wait_dump(lambda d: d.one(name="SlideShow", visible=True), what="the slideshow window")
+    session.screenshot("4-slideshow")
+    play = [r for r in wizard.descendants() if r.id == ID_SLIDESHOW_PLAY]
+    expect(play, "no Play button")
+    session.click_record(play[0])
+    player = session.wait_dump(lambda d: d.one(id=ID_SLIDESHOW_PLAYER, visible=True), what="the slideshow player")
+    session.screenshot("4-slideshow-playing")
+    x, y = player.centre
+    session.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "3"])
+    wizard = session.wait_dump(lambda d: not d.one(id=ID_SLIDESHOW_PLAYER) and d.one(name="SlideShow", visible=True),
+                               what="the show to end")
+    session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
+    session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
 
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.

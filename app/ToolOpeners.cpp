@@ -1,0 +1,13 @@
+#include "app/ToolOpeners.h"
+
+#include "phototools/PhotoToolOpeners.h"
+
+bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
+{
+    switch (tool) {
+    case TOOL_SLIDESHOW:
+        return OpenSlideShow(list, parent);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,14 @@
+#include "phototools/PhotoToolOpeners.h"
+
+#include "phototools/ShowOrDeleteFrame.h"
+#include "phototools/SlideShow.h"
+
+#include <wx/intl.h>
+
+bool OpenSlideShow(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new SlideShow(items, parent, 6012, wxS("Slideshow"), _("Slideshow"), wxDefaultPosition,
+                                           wxSize(640, 480),
+                                           wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
+                                           wxS("SlideShow")));
+}
