@@ -40,7 +40,7 @@ struct Photo
 {
     const char* path;
     const char* title;
-    int size;
+    std::int64_t size;
     const char* date;
     const char* artist;
 };
@@ -184,12 +184,12 @@ TEST_F(ContentListTableTest, TitlesSortWithoutCaseAndEmptyFirstAscendingLastDesc
 
 TEST_F(ContentListTableTest, SizesAndDatesSortByTheirNumbers)
 {
-    // Sizes whose differences do not fit an int, and dates whose texts
+    // Sizes past what an int holds (3 GiB and 5 GiB), and dates whose texts
     // sort the other way.
-    Fill({{"/p/big.jpg", "", 2147483647, "Jan 05, 2010", "b"},
+    Fill({{"/p/big.jpg", "", 5LL << 30, "Jan 05, 2010", "b"},
           {"/p/small.jpg", "", 1024, "Dec 31, 2009", "a"},
           {"/p/unknown.jpg", "", -1, "no date", ""},
-          {"/p/mid.jpg", "", 1610612736, "Feb 01, 2009", "c"}});
+          {"/p/mid.jpg", "", 3LL << 30, "Feb 01, 2009", "c"}});
 
     m_table->SortByColumn(Column(ContentListTable::COL_SIZE), true);
     EXPECT_EQ((std::vector<wxString>{wxS("/p/unknown.jpg"), wxS("/p/small.jpg"), wxS("/p/mid.jpg"),
