@@ -25,23 +25,23 @@ protected:
     wxString Sine(const wxString& extension)
     {
         const wxString wav = m_dir.File(wxS("sine.wav"));
-        test::MustRun(wxS("sox -n -r 44100 -c 2 -b 16 ") + test::Quoted(wav) + wxS(" synth 3 sine 440 vol 0.5"));
+        test::MustRun(wxS("sox -n -r 44100 -c 2 -b 16 ") + test::ShellQuote(wav) + wxS(" synth 3 sine 440 vol 0.5"));
         if (extension == wxS("wav"))
             return wav;
         const wxString target = m_dir.File(wxS("sine.") + extension);
         if (extension == wxS("flac"))
-            test::MustRun(wxS("flac -s -f -o ") + test::Quoted(target) + wxS(" ") + test::Quoted(wav));
+            test::MustRun(wxS("flac -s -f -o ") + test::ShellQuote(target) + wxS(" ") + test::ShellQuote(wav));
         else if (extension == wxS("mp3"))
-            test::MustRun(wxS("lame --quiet ") + test::Quoted(wav) + wxS(" ") + test::Quoted(target));
+            test::MustRun(wxS("lame --quiet ") + test::ShellQuote(wav) + wxS(" ") + test::ShellQuote(target));
         else
-            test::MustRun(wxS("oggenc -Q -o ") + test::Quoted(target) + wxS(" ") + test::Quoted(wav));
+            test::MustRun(wxS("oggenc -Q -o ") + test::ShellQuote(target) + wxS(" ") + test::ShellQuote(wav));
         return target;
     }
 
     static double Soxi(const wxString& option, const wxString& path)
     {
         double value = 0;
-        test::CaptureShell(wxS("soxi ") + option + wxS(" ") + test::Quoted(path)).ToCDouble(&value);
+        test::CaptureShell(wxS("soxi ") + option + wxS(" ") + test::ShellQuote(path)).ToCDouble(&value);
         return value;
     }
 
@@ -92,7 +92,7 @@ TEST_F(AudioDecoderTest, WaveSamplesAreTheSourceSamples)
 {
     const wxString source = Sine(wxS("wav"));
     const wxString raw = m_dir.File(wxS("sine.raw"));
-    test::MustRun(wxS("sox ") + test::Quoted(source) + wxS(" -t raw ") + test::Quoted(raw));
+    test::MustRun(wxS("sox ") + test::ShellQuote(source) + wxS(" -t raw ") + test::ShellQuote(raw));
     const std::vector<uint8_t> expected = test::ReadBytes(raw);
 
     AudioDecoder decoder;
@@ -118,9 +118,9 @@ TEST_F(AudioDecoderTest, ASecondsLimitStopsOneSecondLater)
 TEST_F(AudioDecoderTest, MonoStaysMonoUnlessAFormatIsFixed)
 {
     const wxString mono = m_dir.File(wxS("mono.mp3"));
-    test::MustRun(wxS("sox -n -r 22050 -c 1 -b 16 ") + test::Quoted(m_dir.File(wxS("mono.wav"))) +
-                  wxS(" synth 3 sine 440 && lame --quiet ") + test::Quoted(m_dir.File(wxS("mono.wav"))) + wxS(" ") +
-                  test::Quoted(mono));
+    test::MustRun(wxS("sox -n -r 22050 -c 1 -b 16 ") + test::ShellQuote(m_dir.File(wxS("mono.wav"))) +
+                  wxS(" synth 3 sine 440 && lame --quiet ") + test::ShellQuote(m_dir.File(wxS("mono.wav"))) + wxS(" ") +
+                  test::ShellQuote(mono));
     struct Case
     {
         int rate, channels;  // the fixed format; 0 keeps the file's
@@ -167,7 +167,7 @@ TEST_F(AudioDecoderTest, CancelsAndBadInputGiveFalse)
     EXPECT_FALSE(stoppedResult);
 
     const wxString jpeg = m_dir.File(wxS("photo.jpg"));
-    test::MustRun(wxS("convert -size 64x48 xc:red ") + test::Quoted(jpeg));
+    test::MustRun(wxS("convert -size 64x48 xc:red ") + test::ShellQuote(jpeg));
     AudioDecoder picture;
     picture.Open(jpeg);
     EXPECT_FALSE(picture.DecodeToWave(0, nullptr, false));

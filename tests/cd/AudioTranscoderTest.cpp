@@ -51,7 +51,7 @@ struct Outcome : ProgressCallback
 wxString Probe(const wxString& path, const wxString& entries)
 {
     return test::CaptureShell(wxS("ffprobe -v error -select_streams a:0 -show_entries ") + entries +
-                              wxS(" -of default=nw=1:nk=1 ") + test::Quoted(path));
+                              wxS(" -of default=nw=1:nk=1 ") + test::ShellQuote(path));
 }
 
 class EncoderLibraryScope

@@ -101,14 +101,14 @@ Values Mutagen(const wxString& path)
 
 std::string Md5(const wxString& path)
 {
-    return std::string(test::CaptureShell("md5sum " + test::Quoted(path) + " | cut -c1-32").utf8_str());
+    return std::string(test::CaptureShell("md5sum " + test::ShellQuote(path) + " | cut -c1-32").utf8_str());
 }
 
 // The md5 of the decoded audio.
 std::string AudioMd5(const wxString& path)
 {
     return std::string(
-        test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -map 0:a -f md5 -").utf8_str());
+        test::CaptureShell("ffmpeg -v error -nostdin -i " + test::ShellQuote(path) + " -map 0:a -f md5 -").utf8_str());
 }
 
 std::string Text(const wchar_t* text)
@@ -367,11 +367,11 @@ TEST(AudioMetaData, SongReadOpensItsFileOnce)
                              "song_tagged.ogg", "song_tagged.m4a", "song_plain.m4a", "song_cover.wma", "song.wav"}) {
         const wxString path = media::Made(name);
         const wxString trace = dir.File("trace.txt");
-        const int status = test::RunShell("ZM_SONG_READ=" + test::Quoted(path) + " strace -f -e trace=openat -o " +
-                                          test::Quoted(trace) + " " + self +
+        const int status = test::RunShell("ZM_SONG_READ=" + test::ShellQuote(path) + " strace -f -e trace=openat -o " +
+                                          test::ShellQuote(trace) + " " + self +
                                           " --gtest_filter=AudioMetaData.ReadOfTheFileNamedByTheEnvironment > /dev/null");
         EXPECT_EQ(0, status) << name;
-        EXPECT_EQ("1", test::CaptureShell("grep -cF " + test::Quoted(path) + " " + test::Quoted(trace))) << name;
+        EXPECT_EQ("1", test::CaptureShell("grep -cF " + test::ShellQuote(path) + " " + test::ShellQuote(trace))) << name;
     }
 }
 

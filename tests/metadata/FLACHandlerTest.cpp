@@ -76,25 +76,25 @@ print('audio 0 0 0 %s' % hashlib.md5(data[at:]).hexdigest())
 
 Entries Tags(const wxString& path)
 {
-    return vorbis::Lines(test::CaptureShell("metaflac --export-tags-to=- " + test::Quoted(path)));
+    return vorbis::Lines(test::CaptureShell("metaflac --export-tags-to=- " + test::ShellQuote(path)));
 }
 
 // What "flac -t" says about a file; empty when it passes.
 std::string FlacTest(const wxString& path)
 {
-    const wxString output = test::CaptureShell("flac -t -s " + test::Quoted(path) + " 2>&1 || echo failed");
+    const wxString output = test::CaptureShell("flac -t -s " + test::ShellQuote(path) + " 2>&1 || echo failed");
     return std::string(output.utf8_str());
 }
 
 std::string Metaflac(const wxString& options, const wxString& path)
 {
-    return std::string(test::CaptureShell("metaflac " + options + " " + test::Quoted(path)).utf8_str());
+    return std::string(test::CaptureShell("metaflac " + options + " " + test::ShellQuote(path)).utf8_str());
 }
 
 // The picture blocks as metaflac lists them: type and MIME type of each.
 std::string PictureList(const wxString& path)
 {
-    return std::string(test::CaptureShell("metaflac --list --block-type=PICTURE " + test::Quoted(path) +
+    return std::string(test::CaptureShell("metaflac --list --block-type=PICTURE " + test::ShellQuote(path) +
                                           " | grep -E '^  (type|MIME type):' | sed 's/^ *//'")
                            .utf8_str());
 }
@@ -102,7 +102,7 @@ std::string PictureList(const wxString& path)
 Bytes ExportedPicture(const wxString& path, const test::TempDir& dir)
 {
     const wxString out = dir.File("exported.bin");
-    test::RunShell("metaflac --export-picture-to=" + test::Quoted(out) + " " + test::Quoted(path) + " 2>/dev/null");
+    test::RunShell("metaflac --export-picture-to=" + test::ShellQuote(out) + " " + test::ShellQuote(path) + " 2>/dev/null");
     Bytes bytes = test::ReadBytes(out);
     if (wxFileExists(out))
         wxRemoveFile(out);
@@ -136,8 +136,8 @@ wxString MakeTaggedFlac(const test::TempDir& dir)
     const int status = test::RunShell(
         "flac -s -f -T TITLE='Made Title' -T ARTIST='Made Artist' -T artist='Second Artist' -T ALBUM=Album"
         " -T TRACKNUMBER=5/9 -T DATE=1999-04-01 -T GENRE=Rock -T COMMENT='Ünïcödé text' -T ORGANIZATION=Label"
-        " -o " + test::Quoted(path) + " " + test::Quoted(media::Made("song.wav")) +
-        " && metaflac --import-picture-from=" + test::Quoted(media::Made("cover.jpg")) + " " + test::Quoted(path));
+        " -o " + test::ShellQuote(path) + " " + test::ShellQuote(media::Made("song.wav")) +
+        " && metaflac --import-picture-from=" + test::ShellQuote(media::Made("cover.jpg")) + " " + test::ShellQuote(path));
     EXPECT_EQ(0, status);
     return path;
 }
@@ -220,7 +220,7 @@ TEST(FlacRead, GettersAndStreamInfoMatchMetaflac)
 {
     test::TempDir dir;
     const wxString mono = dir.File("mono.flac"), wide = dir.File("wide.flac");
-    ASSERT_EQ(0, test::RunShell("cd " + test::Quoted(dir.Path()) +
+    ASSERT_EQ(0, test::RunShell("cd " + test::ShellQuote(dir.Path()) +
                                 " && sox -n -r 8000 -c 1 -b 8 mono.wav synth 2.5 sine 300"
                                 " && sox -n -r 96000 -c 6 -b 24 wide.wav synth 1 sine 1000"
                                 " && flac -s mono.wav wide.wav 2>/dev/null"));
@@ -288,7 +288,7 @@ TEST_F(FlacSave, LeadingId3v2TagIsLeftOut)
 {
     const wxString tagged = media::Made("song_tagged.flac");
     const wxString path = media::CopyTo(dir, "song_tagged.flac", "id3.flac");
-    ASSERT_EQ(0, test::RunShell("id3v2 -t X " + test::Quoted(path)));
+    ASSERT_EQ(0, test::RunShell("id3v2 -t X " + test::ShellQuote(path)));
     const Bytes withTags = test::ReadBytes(path);
     ASSERT_EQ(0, std::string(withTags.begin(), withTags.begin() + 3).compare("ID3"));
     const long tagSize = 10 + (withTags[6] << 21 | withTags[7] << 14 | withTags[8] << 7 | withTags[9]);
@@ -313,7 +313,7 @@ TEST_F(FlacSave, LeadingId3v2TagIsLeftOut)
 TEST_F(FlacSave, TrailingId3v1TagAloneStays)
 {
     const wxString path = media::CopyTo(dir, "song_plain.flac", "v1.flac");
-    ASSERT_EQ(0, test::RunShell("id3v2 -1 -t X " + test::Quoted(path)));
+    ASSERT_EQ(0, test::RunShell("id3v2 -1 -t X " + test::ShellQuote(path)));
     const Bytes original = test::ReadBytes(path);
     FLACHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
@@ -340,7 +340,7 @@ TEST_F(FlacSave, CoverArtCommentsBecomeAPictureBlock)
         SCOPED_TRACE(c.picture);
         const wxString picture = media::Made(c.picture);
         const wxString path = media::CopyTo(dir, "song_plain.flac", "coverart.flac");
-        wxString options = "--set-tag=TITLE=Kept --set-tag=" + test::Quoted("COVERART=" + vorbis::Base64Of(picture));
+        wxString options = "--set-tag=TITLE=Kept --set-tag=" + test::ShellQuote("COVERART=" + vorbis::Base64Of(picture));
         if (c.mimeComment)
             options += " --set-tag=COVERARTMIME=" + wxString(c.mimeComment);
         ASSERT_EQ("", Metaflac(options, path));
@@ -404,8 +404,8 @@ TEST_F(FlacSave, OnlyThePictureReadIsReplaced)
 {
     const wxString path = media::CopyTo(dir, "song_plain.flac");
     const wxString back = media::Made("photo.png"), front = media::Made("cover.jpg");
-    ASSERT_EQ("", Metaflac("--import-picture-from=" + test::Quoted("4||||" + back) +
-                           " --import-picture-from=" + test::Quoted(front), path));
+    ASSERT_EQ("", Metaflac("--import-picture-from=" + test::ShellQuote("4||||" + back) +
+                           " --import-picture-from=" + test::ShellQuote(front), path));
     FLACHandler file(path.wc_str());
     ASSERT_TRUE(file.Read(true));
     EXPECT_EQ(test::ReadBytes(front), PictureBytes(file.GetAlbumArt())); // the last one

@@ -13,7 +13,7 @@
 #include <vector>
 
 using test::MustRun;
-using test::Quoted;
+using test::ShellQuote;
 using test::ReadBytes;
 
 namespace {
@@ -59,14 +59,14 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<test::TempDir>();
-        const wxString song = Quoted(test::FixturePath("song.wav"));
+        const wxString song = test::ShellQuote(test::FixturePath("song.wav"));
         // Exactly ten seconds: 441,000 sample frames at 44.1 kHz.
-        MustRun("sox -n -r 44100 -c 2 -b 16 " + Quoted(File("ten.wav")) + " synth 10 sine 440 gain -6");
-        MustRun("sox " + song + " " + Quoted(File("mono.wav")) + " remix 1");
-        MustRun("sox " + song + " -b 24 " + Quoted(File("s24.wav")));
+        MustRun("sox -n -r 44100 -c 2 -b 16 " + test::ShellQuote(File("ten.wav")) + " synth 10 sine 440 gain -6");
+        MustRun("sox " + song + " " + test::ShellQuote(File("mono.wav")) + " remix 1");
+        MustRun("sox " + song + " -b 24 " + test::ShellQuote(File("s24.wav")));
         for (const char* name : {"ten", "mono", "s24"})
-            MustRun(wxString::Format("flac -s -f --best -o %s %s", Quoted(File(wxString(name) + ".flac")),
-                                     Quoted(File(wxString(name) + ".wav"))));
+            MustRun(wxString::Format("flac -s -f --best -o %s %s", test::ShellQuote(File(wxString(name) + ".flac")),
+                                     test::ShellQuote(File(wxString(name) + ".wav"))));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
@@ -76,8 +76,8 @@ protected:
     static std::vector<uint8_t> ReferencePcm(const wxString& flac)
     {
         const wxString raw = File("reference.raw");
-        MustRun("flac -s -d -f --force-raw-format --endian=little --sign=signed -o " + Quoted(raw) + " " +
-                Quoted(flac));
+        MustRun("flac -s -d -f --force-raw-format --endian=little --sign=signed -o " + test::ShellQuote(raw) + " " +
+                test::ShellQuote(flac));
         return ReadBytes(raw);
     }
 
@@ -90,7 +90,7 @@ std::unique_ptr<test::TempDir> FlacDecoderTest::s_dir;
 
 TEST_F(FlacDecoderTest, DurationRoundsUpToTheNextWholeSecond)
 {
-    ASSERT_EQ(wxS("441000"), test::CaptureShell("metaflac --show-total-samples " + Quoted(File("ten.flac"))));
+    ASSERT_EQ(wxS("441000"), test::CaptureShell("metaflac --show-total-samples " + test::ShellQuote(File("ten.flac"))));
     MediaDecoder decoder;
     ASSERT_TRUE(decoder.Open(File("ten.flac")));
     EXPECT_EQ(11, decoder.GetDuration());
@@ -155,10 +155,10 @@ TEST_F(FlacDecoderTest, DecodeToWaveMatchesTheReferenceDecoder)
             file.write(reinterpret_cast<const char*>(wave.GetHeader()), WaveBuffer::HeaderSize);
             file.write(reinterpret_cast<const char*>(wave.GetData()), wave.GetUsed());
         }
-        EXPECT_EQ(wxS("3.000000"), test::CaptureShell("soxi -D " + Quoted(out)));
-        EXPECT_EQ(wxS("2"), test::CaptureShell("soxi -c " + Quoted(out)));
-        EXPECT_EQ(wxS("16"), test::CaptureShell("soxi -b " + Quoted(out)));
-        EXPECT_EQ(wxS("44100"), test::CaptureShell("soxi -r " + Quoted(out)));
+        EXPECT_EQ(wxS("3.000000"), test::CaptureShell("soxi -D " + test::ShellQuote(out)));
+        EXPECT_EQ(wxS("2"), test::CaptureShell("soxi -c " + test::ShellQuote(out)));
+        EXPECT_EQ(wxS("16"), test::CaptureShell("soxi -b " + test::ShellQuote(out)));
+        EXPECT_EQ(wxS("44100"), test::CaptureShell("soxi -r " + test::ShellQuote(out)));
     }
 }
 

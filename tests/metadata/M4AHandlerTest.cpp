@@ -191,18 +191,18 @@ while start < len(data):
 
 std::string PcmDigest(const wxString& path)
 {
-    return std::string(test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -map 0:a -f md5 -").utf8_str());
+    return std::string(test::CaptureShell("ffmpeg -v error -nostdin -i " + test::ShellQuote(path) + " -map 0:a -f md5 -").utf8_str());
 }
 
 wxString DecodeErrors(const wxString& path)
 {
-    return test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -f null - 2>&1");
+    return test::CaptureShell("ffmpeg -v error -nostdin -i " + test::ShellQuote(path) + " -f null - 2>&1");
 }
 
 double ProbeDuration(const wxString& path)
 {
     return std::atof(test::CaptureShell("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                        test::Quoted(path)).utf8_str());
+                                        test::ShellQuote(path)).utf8_str());
 }
 
 // The answer of a text getter as UTF-8, or absent.
@@ -504,7 +504,7 @@ TEST_F(M4ASave, RemovingTheCoverShrinksTheMoovByTheItem)
     const Layout after = AtomLayout(path);
     EXPECT_EQ(before.moovSize - before.covrSize, after.moovSize);
     EXPECT_EQ(0, after.covrSize);
-    EXPECT_EQ(wxString(), test::CaptureShell("AtomicParsley " + test::Quoted(path) + " -t | grep -i covr"));
+    EXPECT_EQ(wxString(), test::CaptureShell("AtomicParsley " + test::ShellQuote(path) + " -t | grep -i covr"));
     EXPECT_EQ(0u, MutagenTags(path).count("cover"));
     EXPECT_EQ(pcm, PcmDigest(path));
     EXPECT_EQ("Atomic Title", MutagenTags(path)["title"]);
@@ -514,7 +514,7 @@ TEST_F(M4ASave, CoverFromFileAndTrackNumberOverAnExistingPair)
 {
     const wxString path = media::CopyTo(dir, "atomic.m4a");
     const wxString picture = dir.File("new.JPEG");
-    ASSERT_EQ(0, test::RunShell("convert -size 16x16 xc:red " + test::Quoted(dir.File("new.jpg"))));
+    ASSERT_EQ(0, test::RunShell("convert -size 16x16 xc:red " + test::ShellQuote(dir.File("new.jpg"))));
     ASSERT_TRUE(wxRenameFile(dir.File("new.jpg"), picture));
 
     M4AHandler file(path.wc_str());

@@ -42,7 +42,7 @@ Values Mid3v2(const wxString& path)
 {
     Values values;
     // Zero bytes (an unset comment language) would cut the text short.
-    const wxString listing = test::CaptureShell("mid3v2 -l " + test::Quoted(path) + " | tr '\\000' ' '");
+    const wxString listing = test::CaptureShell("mid3v2 -l " + test::ShellQuote(path) + " | tr '\\000' ' '");
     for (const wxString& line : wxSplit(listing, '\n', 0)) {
         const int equals = line.Find('=');
         if (equals != 4)
@@ -121,7 +121,7 @@ TEST(MP3Read, GenreReferences)
     };
     for (const auto& c : cases) {
         const wxString path = media::CopyTo(dir, "song_cbr128.mp3", "genre.mp3");
-        ASSERT_EQ(0, test::RunShell("mid3v2 --TCON " + test::Quoted(c.first) + " " + test::Quoted(path)));
+        ASSERT_EQ(0, test::RunShell("mid3v2 --TCON " + test::ShellQuote(c.first) + " " + test::ShellQuote(path)));
         MP3Handler file(path.wc_str());
         ASSERT_TRUE(file.Read(false));
         EXPECT_EQ(c.second, Answer(file, &MultiMediaFile::GetGenre)) << c.first;
@@ -149,7 +149,7 @@ TEST(MP3Read, EmbeddedPictureIsTheSourceJpeg)
 double ProbeDuration(const wxString& path)
 {
     return std::atof(test::CaptureShell("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                        test::Quoted(path)).utf8_str());
+                                        test::ShellQuote(path)).utf8_str());
 }
 
 TEST(MP3Audio, ConstantBitRate)
@@ -482,7 +482,7 @@ std::string MutagenPicture(const wxString& path)
 // What ffmpeg complains of while decoding the whole file: nothing.
 std::string DecodeErrors(const wxString& path)
 {
-    return std::string(test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -f null - 2>&1").utf8_str());
+    return std::string(test::CaptureShell("ffmpeg -v error -nostdin -i " + test::ShellQuote(path) + " -f null - 2>&1").utf8_str());
 }
 
 TEST(MP3Write, UntaggedFileGainsTitleFrameInFront)

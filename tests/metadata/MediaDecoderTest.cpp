@@ -14,7 +14,7 @@
 #include <memory>
 
 using test::MustRun;
-using test::Quoted;
+using test::ShellQuote;
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
             MustRun(wxString::Format("ffmpeg -v error -y -f lavfi -i \"nullsrc=s=16x16:r=1:d=%d,format=gbrp,"
                                      "geq=r='%smod(N*37\\,216))':g='%smod(N*91\\,216))':b='%strunc(N*215/719))'\" "
                                      "-c:v mpeg4 -q:v 2 -g 1 -pix_fmt yuv420p %s",
-                                     seconds, lit, lit, lit, Quoted(path)));
+                                     seconds, lit, lit, lit, test::ShellQuote(path)));
         }
         return path;
     }
@@ -190,7 +190,7 @@ TEST_F(MediaDecoderTest, ContainerTagsAgreeWithFfprobe)
         // ffprobe's tags of the file, else of its first audio stream (Ogg keeps them there).
         const wxArrayString lines = wxSplit(
             test::CaptureShell("ffprobe -v error -select_streams a:0 -show_entries format_tags:stream_tags "
-                               "-of flat " + Quoted(path)),
+                               "-of flat " + test::ShellQuote(path)),
             '\n', 0);
         auto probe = [&lines](const wxString& key) {
             wxString streamValue;
@@ -237,7 +237,7 @@ TEST_F(MediaDecoderTest, LastAudioStreamIsTheOneOpened)
 {
     const wxString path = File("two_audio.mka");
     MustRun("ffmpeg -v error -y -f lavfi -i sine=f=440:d=1:sample_rate=22050 -f lavfi -i sine=f=660:d=1:sample_rate=48000 "
-            "-map 0 -map 1 -ac:a:0 1 -ac:a:1 2 -c:a pcm_s16le " + Quoted(path));
+            "-map 0 -map 1 -ac:a:0 1 -ac:a:1 2 -c:a pcm_s16le " + test::ShellQuote(path));
     MediaDecoder decoder;
     ASSERT_TRUE(decoder.Open(path));
     EXPECT_EQ(2, decoder.GetChannels());
@@ -267,8 +267,8 @@ TEST_F(MediaDecoderTest, NonAsciiPathsReachBothLibraries)
 {
     const wxString video = File(wxString::FromUTF8("Été à Paris – 東京.mp4"));
     const wxString flac = File(wxString::FromUTF8("Ünïcødé ñ 音楽.flac"));
-    MustRun("cp " + Quoted(test::FixturePath("video.mp4")) + " " + Quoted(video));
-    MustRun("cp " + Quoted(test::FixturePath("song_plain.flac")) + " " + Quoted(flac));
+    MustRun("cp " + test::ShellQuote(test::FixturePath("video.mp4")) + " " + test::ShellQuote(video));
+    MustRun("cp " + test::ShellQuote(test::FixturePath("song_plain.flac")) + " " + test::ShellQuote(flac));
 
     MediaDecoder decoder;
     ASSERT_TRUE(decoder.Open(video));

@@ -82,7 +82,7 @@ wxString Made(const wxString& name)
                                                  !wxCopyFile(source, Folder().File(need)))))
             return wxString();
     }
-    const wxString command = "cd " + test::Quoted(Folder().Path()) + " && " + recipe->second.command;
+    const wxString command = "cd " + test::ShellQuote(Folder().Path()) + " && " + recipe->second.command;
     if (test::RunShell(command) != 0 || !wxFileExists(path)) {
         ADD_FAILURE() << "making " << name << " failed: " << command;
         return wxString();
@@ -115,7 +115,7 @@ uint32_t BE32(const std::vector<uint8_t>& bytes, size_t offset)
 wxString Python(const std::string& script, const wxString& path)
 {
     // The system interpreter carries mutagen; a pyenv shim first on PATH may not.
-    return test::CaptureShell("/usr/bin/python3 -c " + test::Quoted(wxString::FromUTF8(script)) + " " + test::Quoted(path));
+    return test::CaptureShell("/usr/bin/python3 -c " + test::ShellQuote(wxString::FromUTF8(script)) + " " + test::ShellQuote(path));
 }
 
 std::string Utf8(const wchar_t* text)

@@ -23,13 +23,6 @@ bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes)
     return bool(out);
 }
 
-wxString Quoted(const wxString& text)
-{
-    wxString quoted = text;
-    quoted.Replace("'", "'\\''");
-    return "'" + quoted + "'";
-}
-
 void MustRun(const wxString& command)
 {
     ASSERT_EQ(0, RunShell(command)) << command;

@@ -10,8 +10,6 @@ namespace test {
 
 std::vector<uint8_t> ReadBytes(const wxString& path);
 bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes);
-// The text in single quotes for a shell command line.
-wxString Quoted(const wxString& text);
 // Runs a shell command that must succeed; fails the current test otherwise.
 void MustRun(const wxString& command);
 

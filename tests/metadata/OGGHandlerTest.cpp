@@ -76,13 +76,13 @@ while at < len(data):
 
 Entries Comments(const wxString& path)
 {
-    return vorbis::Lines(test::CaptureShell("vorbiscomment -l " + test::Quoted(path)));
+    return vorbis::Lines(test::CaptureShell("vorbiscomment -l " + test::ShellQuote(path)));
 }
 
 // What ogginfo finds wrong with a file; empty when it finds nothing.
 std::string OgginfoProblems(const wxString& path)
 {
-    const wxString output = test::CaptureShell("ogginfo " + test::Quoted(path) + " 2>&1; echo rc=$?");
+    const wxString output = test::CaptureShell("ogginfo " + test::ShellQuote(path) + " 2>&1; echo rc=$?");
     std::string problems;
     for (const std::string& line : vorbis::Lines(output))
         if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos ||
@@ -94,7 +94,7 @@ std::string OgginfoProblems(const wxString& path)
 std::string PcmDigest(const wxString& path)
 {
     return std::string(
-        test::CaptureShell("ffmpeg -v error -nostdin -i " + test::Quoted(path) + " -map 0:a -f md5 -").utf8_str());
+        test::CaptureShell("ffmpeg -v error -nostdin -i " + test::ShellQuote(path) + " -map 0:a -f md5 -").utf8_str());
 }
 
 Bytes RandomBytes(size_t count, unsigned seed)
@@ -131,8 +131,8 @@ void AppendComments(const wxString& path, const std::vector<std::string>& entrie
 {
     wxString command = "vorbiscomment -a";
     for (const std::string& entry : entries)
-        command += " -t " + test::Quoted(wxString::FromUTF8(entry));
-    ASSERT_EQ(0, test::RunShell(command + " " + test::Quoted(path)));
+        command += " -t " + test::ShellQuote(wxString::FromUTF8(entry));
+    ASSERT_EQ(0, test::RunShell(command + " " + test::ShellQuote(path)));
 }
 
 // Gives the page at offset page a valid checksum again.
@@ -197,7 +197,7 @@ TEST_F(OggSave, NewTitleKeepsItsPlaceAndEveryOtherPage)
 {
     const wxString path = dir.File("old.ogg");
     ASSERT_EQ(0, test::RunShell("oggenc -Q -s 4242 -c ARTIST=First -c TITLE=Old -c ALBUM=Last -o " +
-                                test::Quoted(path) + " " + test::Quoted(media::Made("song.wav"))));
+                                test::ShellQuote(path) + " " + test::ShellQuote(media::Made("song.wav"))));
     const std::vector<Page> before = Pages(path);
     const std::string pcm = PcmDigest(path);
     ASSERT_GT(before.size(), 3u);

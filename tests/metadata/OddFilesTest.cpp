@@ -60,7 +60,7 @@ const char kApe[] = "from mutagen.apev2 import APEv2 as Open";
 double Ffprobe(const wxString& path, const char* entry)
 {
     return std::atof(test::CaptureShell("ffprobe -v error -select_streams a:0 -show_entries " + wxString(entry) +
-                                        " -of default=nw=1:nk=1 " + test::Quoted(path))
+                                        " -of default=nw=1:nk=1 " + test::ShellQuote(path))
                          .utf8_str());
 }
 
@@ -233,7 +233,7 @@ TEST(OddFiles, MoreAboutTheSaves)
     EXPECT_EQ(std::string("TAGNew Title\0", 13), id3v1.substr(0, 13));
     EXPECT_EQ(5, id3v1[126]);
     EXPECT_EQ(std::string("APETAGEX"), std::string(bytes.end() - 160, bytes.end() - 152));
-    EXPECT_EQ("5", test::CaptureShell("id3v2 -l " + test::Quoted(ape) + " | sed -n 's/^TRCK.*: //p' | head -1"));
+    EXPECT_EQ("5", test::CaptureShell("id3v2 -l " + test::ShellQuote(ape) + " | sed -n 's/^TRCK.*: //p' | head -1"));
 
     // The new Ogg pages pass the format checker; vorbiscomment, which checks every checksum, reads the title.
     const wxString ogg = media::CopyTo(dir, "odd_big_picture.ogg");
@@ -243,8 +243,8 @@ TEST(OddFiles, MoreAboutTheSaves)
         song.SetTitle(L"New Title");
         ASSERT_TRUE(song.Save(nullptr));
     }
-    EXPECT_EQ("TITLE=New Title", test::CaptureShell("vorbiscomment -l " + test::Quoted(ogg) + " | grep -i '^title='"));
-    EXPECT_EQ("rc=0", test::CaptureShell("ogginfo " + test::Quoted(ogg) + " > /dev/null 2>&1; echo rc=$?"));
+    EXPECT_EQ("TITLE=New Title", test::CaptureShell("vorbiscomment -l " + test::ShellQuote(ogg) + " | grep -i '^title='"));
+    EXPECT_EQ("rc=0", test::CaptureShell("ogginfo " + test::ShellQuote(ogg) + " > /dev/null 2>&1; echo rc=$?"));
 
     // Files that read but would be written from damage are refused, untouched.
     for (const char* name : {"odd_bad_checksum.ogg", "odd_meta_no_version.m4a"}) {

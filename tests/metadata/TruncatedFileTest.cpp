@@ -55,7 +55,7 @@ bool FfmpegAccepts(const wxString& path)
 // Whether the format's own tool finds nothing wrong with the file.
 bool ToolAccepts(const wxString& path)
 {
-    const wxString file = test::Quoted(path);
+    const wxString file = test::ShellQuote(path);
     if (path.EndsWith(".flac"))
         return test::RunShell("flac -t -s " + file + " 2>/dev/null") == 0;
     if (path.EndsWith(".ogg"))
@@ -119,7 +119,7 @@ TEST(TruncatedFileJudge, AgreesWithFfprobe)
         for (size_t length : {size_t(0), size_t(64), whole.size() / 3, whole.size() - 1, whole.size()}) {
             const wxString path = dir.File(wxString::Format("cut%zu.", length) + wxString(name).AfterLast('.'));
             ASSERT_TRUE(test::WriteBytes(path, Bytes(whole.begin(), whole.begin() + length)));
-            const bool probed = test::CaptureShell("ffprobe -v error " + test::Quoted(path) + " 2>&1 || echo failed")
+            const bool probed = test::CaptureShell("ffprobe -v error " + test::ShellQuote(path) + " 2>&1 || echo failed")
                                     .empty();
             EXPECT_EQ(FfmpegAccepts(path), probed) << name << " cut to " << length << " bytes";
             refused += !probed;

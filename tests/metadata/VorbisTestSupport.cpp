@@ -69,7 +69,7 @@ void ExpectGettersMatch(MultiMediaFile& file, const std::vector<std::string>& en
 
 std::string Base64Of(const wxString& path)
 {
-    return std::string(test::CaptureShell("base64 -w0 " + test::Quoted(path)).utf8_str());
+    return std::string(test::CaptureShell("base64 -w0 " + test::ShellQuote(path)).utf8_str());
 }
 
 } // namespace vorbis

@@ -15,8 +15,8 @@ TEST(WAVHandler, PropertiesFromTheDecoder)
 {
     test::TempDir dir;
     const wxString path = dir.File("tone.wav");
-    test::MustRun("sox -n -r 44100 -c 2 -b 16 " + test::Quoted(path) + " synth 10 sine 440");
-    ASSERT_EQ("10.000000", test::CaptureShell("soxi -D " + test::Quoted(path)));
+    test::MustRun("sox -n -r 44100 -c 2 -b 16 " + test::ShellQuote(path) + " synth 10 sine 440");
+    ASSERT_EQ("10.000000", test::CaptureShell("soxi -D " + test::ShellQuote(path)));
     const std::vector<uint8_t> before = test::ReadBytes(path);
 
     WAVHandler file(path.wc_str());
@@ -28,7 +28,7 @@ TEST(WAVHandler, PropertiesFromTheDecoder)
     EXPECT_EQ(44100, file.GetSampleRate());
     EXPECT_EQ(16, file.GetBitsPerSample());
     EXPECT_EQ(std::atoi(test::CaptureShell("ffprobe -v error -show_entries stream=bit_rate -of csv=p=0 " +
-                                           test::Quoted(path)).utf8_str()),
+                                           test::ShellQuote(path)).utf8_str()),
               file.GetBitrate());
     EXPECT_EQ(44100 * 2 * 16, file.GetBitrate());
 

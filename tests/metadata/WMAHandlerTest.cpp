@@ -191,14 +191,14 @@ std::string PictureValue(const wxString& imagePath, const char* description)
 double ProbeDuration(const wxString& path)
 {
     const wxString out = test::CaptureShell("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                                            test::Quoted(path));
+                                            test::ShellQuote(path));
     double seconds = -1;
     return out.ToCDouble(&seconds) ? seconds : -1;
 }
 
 bool DecodesCleanly(const wxString& path)
 {
-    return test::CaptureShell("ffmpeg -nostdin -v error -i " + test::Quoted(path) + " -f null - 2>&1").empty();
+    return test::CaptureShell("ffmpeg -nostdin -v error -i " + test::ShellQuote(path) + " -f null - 2>&1").empty();
 }
 
 bool NoTemporaryLeft(const test::TempDir& dir)
@@ -218,9 +218,9 @@ TEST(WMARead, AgreesWithMutagenOnAnFfmpegFileWithTrackAndPicture)
 {
     test::TempDir dir;
     const wxString path = dir.File("made.wma");
-    ASSERT_EQ(0, test::RunShell("ffmpeg -nostdin -v error -i " + test::Quoted(test::FixturePath("song.wav")) +
+    ASSERT_EQ(0, test::RunShell("ffmpeg -nostdin -v error -i " + test::ShellQuote(test::FixturePath("song.wav")) +
                                 " -c:a wmav2 -metadata title=T -metadata artist=A -metadata album=Al " +
-                                test::Quoted(path)));
+                                test::ShellQuote(path)));
     MutagenEdit(path, PictureValue(test::FixturePath("cover.jpg"), "Cover") +
                           "f['WM/TrackNumber'] = [ASFDWordAttribute(7)]\n"
                           "f['WM/Picture'] = [ASFByteArrayAttribute(v)]");
@@ -752,12 +752,12 @@ public:
     {
         chmod(path.fn_str(), 0444);
         if (geteuid() == 0)
-            m_immutable = test::RunShell("chattr +i " + test::Quoted(path) + " 2>/dev/null") == 0;
+            m_immutable = test::RunShell("chattr +i " + test::ShellQuote(path) + " 2>/dev/null") == 0;
     }
     ~ReadOnlyFile()
     {
         if (m_immutable)
-            test::RunShell("chattr -i " + test::Quoted(m_path));
+            test::RunShell("chattr -i " + test::ShellQuote(m_path));
     }
     bool IsWritable() const
     {

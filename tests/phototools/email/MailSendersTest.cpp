@@ -33,13 +33,6 @@ wxArrayString Words(std::initializer_list<wxString> words)
     return array;
 }
 
-wxString Quoted(const wxString& text)
-{
-    wxString quoted = text;
-    quoted.Replace(wxS("'"), wxS("'\\''"));
-    return wxS("'") + quoted + wxS("'");
-}
-
 // A test authority and a server certificate for 127.0.0.1 and 127.0.0.3.
 struct Certificates
 {
@@ -52,12 +45,12 @@ struct Certificates
         const wxString request = dir.File(wxS("server.csr"));
         const wxString ec = wxS(" -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ");
         made = test::RunShell(wxS("openssl req -x509") + ec + wxS("-days 2 -subj /CN=Test-Authority -keyout ") +
-                              Quoted(caKey) + wxS(" -out ") + Quoted(authority) + wxS(" 2>/dev/null")) == 0 &&
-               test::RunShell(wxS("openssl req") + ec + wxS("-subj /CN=127.0.0.1 -keyout ") + Quoted(key) +
-                              wxS(" -out ") + Quoted(request) + wxS(" 2>/dev/null")) == 0 &&
-               test::RunShell(wxS("openssl x509 -req -days 2 -in ") + Quoted(request) + wxS(" -CA ") +
-                              Quoted(authority) + wxS(" -CAkey ") + Quoted(caKey) + wxS(" -CAcreateserial -extfile ") +
-                              Quoted(extensions) + wxS(" -out ") + Quoted(certificate) + wxS(" 2>/dev/null")) == 0;
+                              test::ShellQuote(caKey) + wxS(" -out ") + test::ShellQuote(authority) + wxS(" 2>/dev/null")) == 0 &&
+               test::RunShell(wxS("openssl req") + ec + wxS("-subj /CN=127.0.0.1 -keyout ") + test::ShellQuote(key) +
+                              wxS(" -out ") + test::ShellQuote(request) + wxS(" 2>/dev/null")) == 0 &&
+               test::RunShell(wxS("openssl x509 -req -days 2 -in ") + test::ShellQuote(request) + wxS(" -CA ") +
+                              test::ShellQuote(authority) + wxS(" -CAkey ") + test::ShellQuote(caKey) + wxS(" -CAcreateserial -extfile ") +
+                              test::ShellQuote(extensions) + wxS(" -out ") + test::ShellQuote(certificate) + wxS(" 2>/dev/null")) == 0;
     }
 
     wxString authority, certificate, key;
@@ -130,7 +123,7 @@ protected:
         m_config.Get().Write(kCertificateAuthorityEntry, m_certificates.authority);
         for (const wxString name : {wxS("a.jpg"), wxS("b.jpg")}) {
             const wxString path = m_dir.File(name);
-            test::RunShell(wxS("head -c 30000 /dev/urandom > ") + Quoted(path));
+            test::RunShell(wxS("head -c 30000 /dev/urandom > ") + test::ShellQuote(path));
             m_attachments.Add(path);
         }
     }
@@ -163,7 +156,7 @@ protected:
 
     wxString Sha256(const wxString& path) const
     {
-        return test::CaptureShell(wxS("sha256sum ") + Quoted(path) + wxS(" | cut -c1-64"));
+        return test::CaptureShell(wxS("sha256sum ") + test::ShellQuote(path) + wxS(" | cut -c1-64"));
     }
 
     test::TempDir m_dir;
@@ -302,7 +295,7 @@ public:
         const wxString stub = m_dir.File(wxS("xdg-email"));
         wxFFile(stub, wxS("w")).Write(wxS("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ZM_STUB_LOG\"\n"
                                           "exit ${ZM_STUB_EXIT:-0}\n"));
-        test::RunShell(wxS("chmod 755 ") + Quoted(stub));
+        test::RunShell(wxS("chmod 755 ") + test::ShellQuote(stub));
         wxSetEnv(wxS("PATH"), m_dir.Path() + wxS(":") + m_path);
         wxSetEnv(wxS("ZM_STUB_LOG"), Log());
     }
