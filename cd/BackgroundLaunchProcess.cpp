@@ -5,7 +5,6 @@
 
 #include <wx/app.h>
 
-#include <poll.h>
 
 BackgroundLaunchProcess::BackgroundLaunchProcess(LaunchCommandLineListener* listener) : m_listener(listener) {}
 
@@ -34,11 +33,8 @@ bool BackgroundLaunchProcess::Gather(platform::ChildProcess& process, const std:
         readInto(process.GetErrorFd(), m_error, errorEnded);
         if (watch.IsOver(outputEnded && errorEnded, readSomething))
             break;
-        if (!readSomething) {
-            pollfd fds[2] = {{outputEnded ? -1 : process.GetOutputFd(), POLLIN, 0},
-                             {errorEnded ? -1 : process.GetErrorFd(), POLLIN, 0}};
-            poll(fds, 2, 10);
-        }
+        if (!readSomething)
+            watch.WaitForOutput(outputEnded, errorEnded);
     }
     return watch.WaitForToolEnd(stopRequested);
 }

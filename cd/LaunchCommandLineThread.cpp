@@ -11,7 +11,6 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-#include <poll.h>
 
 struct LaunchCommandLineThread::Stream
 {
@@ -135,11 +134,8 @@ void LaunchCommandLineThread::RunPolled()
             watch.WaitForToolEnd([this] { return !ShouldGoOn(); });
             return;
         }
-        if (!delivered) {
-            pollfd fds[2] = {{output.pipeEnded ? -1 : output.fd, POLLIN, 0},
-                             {error.pipeEnded ? -1 : error.fd, POLLIN, 0}};
-            poll(fds, 2, 10);
-        }
+        if (!delivered)
+            watch.WaitForOutput(output.pipeEnded, error.pipeEnded);
     }
 }
 

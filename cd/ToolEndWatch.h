@@ -32,6 +32,15 @@ public:
         return m_toolEnded && now - m_lastActivity > std::chrono::milliseconds(200);
     }
 
+    // After a round that read nothing: waits at most 10 ms for output on the
+    // pipes that have not ended.
+    void WaitForOutput(bool outputEnded, bool errorEnded)
+    {
+        pollfd fds[2] = {{outputEnded ? -1 : m_process.GetOutputFd(), POLLIN, 0},
+                         {errorEnded ? -1 : m_process.GetErrorFd(), POLLIN, 0}};
+        poll(fds, 2, 10);
+    }
+
     // A tool may close its pipes before it ends: waits for its end, so its
     // exit code is its own and not that of a kill. False when stopRequested
     // said so first.
