@@ -1,6 +1,7 @@
 #include "app/DlgUpdates.h"
 
 #include "app/UpdateCheck.h"
+#include "ui/OkCancelButtons.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLCheckBox.h"
@@ -42,12 +43,7 @@ DlgUpdates::DlgUpdates()
                                    container),
                0, wxALL, 5);
     frame->Add(inner, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new XMLBitmapButton(this, wxID_OK, wxS("dlg_btn_bottom.png"), wxS("OK"), _("OK"), container));
-    buttons->Add(new XMLBitmapButton(this, wxID_CANCEL, wxS("dlg_btn_bottom.png"), wxS("Cancel"), _("Cancel"),
-                                     container),
-                 0, wxLEFT, 5);
-    frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    frame->Add(CreateOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizer(frame);
     frame->SetSizeHints(this);
     Centre(wxBOTH);

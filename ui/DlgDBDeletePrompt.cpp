@@ -1,3 +1,4 @@
+#include "ui/OkCancelButtons.h"
 #include "ui/DlgDBDeletePrompt.h"
 
 #include "ui/VDBitmapSizer.h"
@@ -16,7 +17,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const wxChar* const BUTTON_BITMAP = wxS("dlg_btn_bottom.png");
 const wxChar* const TEXT_CONTAINER = wxS("Dialogs");
 
 } // namespace
@@ -50,11 +50,7 @@ bool DlgDBDeletePrompt::Create(wxWindow* parent, wxWindowID id, const wxString& 
     inner->Add(m_libraryAndComputer, 0, wxALL, 5);
     frame->Add(inner, 1, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 10);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new XMLBitmapButton(this, wxID_OK, BUTTON_BITMAP, wxS("OK"), _("OK"), wxS("Dialogs")));
-    buttons->Add(new XMLBitmapButton(this, wxID_CANCEL, BUTTON_BITMAP, wxS("Cancel"), _("Cancel"), wxS("Dialogs")),
-                 0, wxLEFT, 5);
-    frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    frame->Add(CreateOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 10);
 
     SetSizer(frame);
     frame->SetSizeHints(this);

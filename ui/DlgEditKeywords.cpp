@@ -1,3 +1,4 @@
+#include "ui/OkCancelButtons.h"
 #include "ui/DlgEditKeywords.h"
 
 #include "core/UserInterface.h"
@@ -40,12 +41,7 @@ DlgEditKeywords::DlgEditKeywords(wxWindow* parent, const wxString& title, const 
                              wxS("text"));
     inner->Add(m_field, 0, wxEXPAND | wxALL, 5);
     frame->Add(inner, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new XMLBitmapButton(this, wxID_OK, wxS("dlg_btn_bottom.png"), wxS("OK"), _("OK"), container));
-    buttons->Add(new XMLBitmapButton(this, wxID_CANCEL, wxS("dlg_btn_bottom.png"), wxS("Cancel"), _("Cancel"),
-                                     container),
-                 0, wxLEFT, 5);
-    frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    frame->Add(CreateOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizer(frame);
     SetMinSize(GetBestSize());
     frame->SetSizeHints(this);

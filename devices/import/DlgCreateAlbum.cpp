@@ -2,6 +2,7 @@
 
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
+#include "ui/OkCancelButtons.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/wxTrnspStaticText.h"
@@ -17,7 +18,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const wxChar* const BUTTON_BITMAP = wxS("dlg_btn_bottom.png");
 const long DIALOG_STYLE = wxRESIZE_BORDER | wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX;
 
 } // namespace
@@ -39,11 +39,8 @@ DlgCreateAlbum::DlgCreateAlbum(ZoltNode* node, int mediaType, wxWindow* parent)
     inner->Add(m_name, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     frame->Add(inner, 1, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 10);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddSpacer(100);
-    buttons->Add(new XMLBitmapButton(this, wxID_OK, BUTTON_BITMAP, wxS("OK"), _("OK"), wxS("Dialogs")));
-    buttons->Add(new XMLBitmapButton(this, wxID_CANCEL, BUTTON_BITMAP, wxS("Cancel"), _("Cancel"), wxS("Dialogs")),
-                 0, wxLEFT, 5);
+    wxBoxSizer* buttons = CreateOkCancelRow(this);
+    buttons->PrependSpacer(100);
     frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
 
     SetSizer(frame);
