@@ -7,7 +7,9 @@ desktop's mail program (xdg-email) first on the PATH:
    sizes and the Settings..., Cancel and Send buttons;
 2. Settings... and Back move between its pages;
 3. Send: the wizard closes and the mail program receives one shrunk JPEG
-   copy of each photo as an attachment.
+   copy of each photo as an attachment;
+4. an SMTP provider of one's own added on the Advanced page, chosen as the
+   default, and Send leading to the compose page.
 """
 import os
 import stat
@@ -20,6 +22,9 @@ from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
 
 ID_EMAIL = 6112  # the photo area's E-mail tool
 ID_SETTINGS, ID_CANCEL, ID_SEND, ID_BACK = 10010, 10011, 10012, 10039
+ID_WEBMAIL, ID_ADVANCED, ID_MAIN = 10014, 10016, 10040
+ID_DESCRIPTION, ID_SERVER, ID_SAVE_PROVIDER = 10021, 10023, 10031
+ID_COMPOSE_SEND = 10034
 SIZES = ["Small (faster download) (640 x 480)", "Medium (1024 x 768)", "Large (1600 x 1200)", "Original size"]
 
 
@@ -48,6 +53,14 @@ def button(wizard, id):
     return found[0]
 
 
+def wait_button(session, id, what):
+    """The wizard once the button shows on its page."""
+    def shown(dump):
+        wizard = dump.one(name="Email Wizard", visible=True)
+        return wizard if wizard and [r for r in wizard.descendants() if r.id == id and r.visible] else None
+    return session.wait_dump(shown, what=what)
+
+
 def email(program):
     session = Session(program, "email")
     try:
@@ -74,14 +87,10 @@ def email(program):
 
         # 2. Settings... shows the sending-method page; Back the photos page.
         session.click_record(button(wizard, ID_SETTINGS))
-        wizard = session.wait_dump(lambda d: d.one(name="Email Wizard", visible=True) if [
-            r for r in d.one(name="Email Wizard").descendants() if r.id == ID_BACK and r.visible] else None,
-            what="the sending-method page")
+        wizard = wait_button(session, ID_BACK, "the sending-method page")
         session.screenshot("2-email-method-page")
         session.click_record(button(wizard, ID_BACK))
-        wizard = session.wait_dump(lambda d: d.one(name="Email Wizard", visible=True) if [
-            r for r in d.one(name="Email Wizard").descendants() if r.id == ID_SEND and r.visible] else None,
-            what="the photos page again")
+        wizard = wait_button(session, ID_SEND, "the photos page again")
 
         # 3. Send: the mail program gets a small copy of every photo.
         session.click_record(button(wizard, ID_SEND))
@@ -99,6 +108,40 @@ def email(program):
                                   text=True).stdout
             expect(exif == "", "the copy %s carries the photo's metadata: %s" % (copy, exif))
         session.screenshot("3-email-sent")
+
+        # 4. A provider of one's own: Settings..., Advanced, the provider's
+        #    server, Save; webmail chosen as the default; the compose page.
+        session.click_record(session.fresh_dump().one(id=ID_EMAIL, visible=True))
+        wizard = wait_button(session, ID_SETTINGS, "the wizard again")
+        session.click_record(button(wizard, ID_SETTINGS))
+        wizard = wait_button(session, ID_ADVANCED, "the sending-method page")
+        session.click_record(button(wizard, ID_ADVANCED))
+        wizard = wait_button(session, ID_SAVE_PROVIDER, "the add-provider page")
+        session.click_record(button(wizard, ID_DESCRIPTION))
+        session.type_text("Home server")
+        session.click_record(button(wizard, ID_SERVER))
+        session.type_text("smtp.example.test")
+        session.screenshot("4-email-add-provider-page")
+        session.click_record(button(wizard, ID_SAVE_PROVIDER))
+        wizard = wait_button(session, ID_ADVANCED, "the sending-method page after Save")
+        session.wait_for(lambda: "SMTP=smtp.example.test" in open(session.data_file("Config.txt")).read(), 30,
+                         "the provider in the settings")
+        session.click_record(button(wizard, ID_WEBMAIL))
+        session.screenshot("4-email-method-page")
+        session.click_record(button(wizard, ID_MAIN))
+        wizard = wait_button(session, ID_SEND, "the photos page after Save")
+        session.wait_for(lambda: "IsWebmail=1" in open(session.data_file("Config.txt")).read(), 30,
+                         "webmail as the default")
+        session.click_record(button(wizard, ID_SEND))
+        wizard = wait_button(session, ID_MAIN, "the sending-method page, sending")
+        session.click_record(button(wizard, ID_MAIN))
+        wizard = wait_button(session, ID_COMPOSE_SEND, "the compose page")
+        labels = [r.label for r in wizard.descendants() if r.visible]
+        expect("Compose email from smtp.example.test" in labels, "the compose title is missing: %s" % labels)
+        session.screenshot("4-email-compose-page")
+        session.close_window(session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                          str(session.process.pid), "--name", "^Email photos"]).split()[0])
+        session.wait_dump(lambda d: not d.one(name="Email Wizard", visible=True), what="the wizard to close")
         session.quit()
     finally:
         session.end()

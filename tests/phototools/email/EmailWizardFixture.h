@@ -37,6 +37,8 @@ protected:
         m_fileConfig = new wxFileConfig(wxString(), wxString(), m_configPath, wxString(), wxCONFIG_USE_LOCAL_FILE);
         m_previousConfig = wxConfigBase::Set(m_fileConfig);
         m_fileConfig->Write(wxS("/Paths/Graphics"), m_previousConfig->Read(wxS("/Paths/Graphics")));
+        // The installed configuration's key of the saved passwords.
+        m_fileConfig->Write(wxS("/Security/PasswordKey"), wxS("CFLUIPMKCFBTUAUZ"));
         for (const auto& size : {std::make_pair("Small", wxSize(640, 480)), std::make_pair("Medium", wxSize(32, 24)),
                                  std::make_pair("Large", wxSize(1600, 1200))}) {
             m_fileConfig->Write(wxString(wxS("/PictureScaling/")) + size.first + wxS("Width"), size.second.x);
