@@ -7,7 +7,8 @@
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
-4. full view leaves no strip; a menu that closes leaves no black area;
+4. full view leaves no strip; the slideshow and the print tool over the
+   photos; a menu that closes leaves no black area;
 5. a new album with "+", then quit;
 6. restart: the library and the geometry are kept, nothing is scanned again.
 
@@ -25,6 +26,7 @@ ID_LIBRARY = 6136
 ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
+ID_PRINT_NEXT, ID_PRINT_PAGE, ID_PRINT_COUNT, ID_PRINT_PREVIEW = 10002, 10006, 10007, 5013
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
 
 
@@ -157,6 +159,30 @@ def first_start(session):
                                what="the show to end")
     session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
     session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
+
+    # Ctrl+P over every photo opens the print tool at one photo a page; the
+    # next page button shows page 2 of 5.
+    grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
+    session.click(grid.rect[0] + 60, grid.rect[1] + 60)
+    session.key("ctrl+a")
+    session.key("ctrl+p")
+    tool = session.wait_dump(lambda d: d.one(name="PrintPhoto", visible=True), what="the print tool")
+
+    def in_tool(record, wanted):
+        return [r for r in record.descendants() if r.id == wanted]
+
+    tool = session.wait_dump(lambda d: d.one(name="PrintPhoto", visible=True) and
+                             in_tool(d.one(name="PrintPhoto"), ID_PRINT_COUNT)[0].label == str(media.PHOTO_COUNT),
+                             what="the page count")
+    preview = in_tool(tool, ID_PRINT_PREVIEW)
+    expect(preview and preview[0].visible and preview[0].rect[2] > preview[0].rect[3],
+           "no landscape page in the print tool: %s" % preview)
+    session.click_record(in_tool(tool, ID_PRINT_NEXT)[0])
+    tool = session.wait_dump(lambda d: in_tool(d.one(name="PrintPhoto"), ID_PRINT_PAGE)[0].label == "2",
+                             what="page 2 of the print tool")
+    session.screenshot("4-print")
+    session.click_record(in_tool(tool, ID_CANCEL)[0])
+    session.wait_dump(lambda d: not d.one(name="PrintPhoto", visible=True), what="the print tool to close")
 
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.
