@@ -20,6 +20,8 @@
 #include <wx/statbmp.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+
 namespace {
 
 const wxString PAGE_CONTAINER = wxS("PrintBottomPanelPageRef");
@@ -31,6 +33,8 @@ wxTrnspStaticText* Label(wxWindow* parent, const char* key, const wxString& cont
 {
     return new wxTrnspStaticText(parent, 5105, key, wxGetTranslation(key), container);
 }
+
+typedef void (wxEvtHandler::*VDSliderEventFunction)(VDSliderEvent&);
 
 } // namespace
 
@@ -45,9 +49,9 @@ wxBEGIN_EVENT_TABLE(PrintPhotos, PhotoWizardBase)
     EVT_BUTTON(PrintPhotos::ID_PRINT, PrintPhotos::OnPrint)
     EVT_BUTTON(wxID_CANCEL, PrintPhotos::OnCloseButton)
     wx__DECLARE_EVT1(wxEVT_VDSLIDER_CHANGED, PrintPhotos::ID_ROWS,
-                     wxEVENT_HANDLER_CAST(wxEventFunctionFor<VDSliderEvent>, PrintPhotos::OnRowsChanged))
+                     wxEVENT_HANDLER_CAST(VDSliderEventFunction, PrintPhotos::OnRowsChanged))
     wx__DECLARE_EVT1(wxEVT_VDSLIDER_CHANGED, PrintPhotos::ID_COLUMNS,
-                     wxEVENT_HANDLER_CAST(wxEventFunctionFor<VDSliderEvent>, PrintPhotos::OnColumnsChanged))
+                     wxEVENT_HANDLER_CAST(VDSliderEventFunction, PrintPhotos::OnColumnsChanged))
 wxEND_EVENT_TABLE()
 
 PrintPhotos::PrintPhotos(ContentList* items, wxWindow* parent, wxWindowID id, const wxString& title,
@@ -75,6 +79,11 @@ PrintPhotos::PrintPhotos(ContentList* items, wxWindow* parent, wxWindowID id, co
     m_previewPrintout->SetPreview(true);
 
     BuildWindow();
+    // The page column, the settings and the bottom bar need more than the
+    // size asked for: never less than they need.
+    m_sizer->SetSizeHints(this);
+    const wxSize fitted = GetSize();
+    SetSize(wxSize(std::max(fitted.x, size.x), std::max(fitted.y, size.y)));
     Centre(wxBOTH);
     PushBitmapSizerHandlers(this);
     SetFocus();
@@ -105,7 +114,7 @@ void PrintPhotos::BuildWindow()
     // column allows, centred.
     m_previewColumn->Add(m_preview, 1, wxSHAPED | wxALIGN_CENTER);
     row->Add(m_previewColumn, 1, wxEXPAND);
-    row->Add(BuildSettings(), 0, wxEXPAND | wxALIGN_RIGHT);
+    row->Add(BuildSettings(), 0, wxEXPAND);
 
     outer->Add(BuildBottomBar(), 0, wxEXPAND);
     SetDefaultButtons(0, wxID_CANCEL, true);
@@ -279,6 +288,10 @@ void PrintPhotos::ShowPageOfItem(int index)
 
 void PrintPhotos::PrintPages(bool all)
 {
+    // Without photos there is no page: the printer would report a failure
+    // or print a blank sheet.
+    if (!m_items || m_items->GetCount() == 0)
+        return;
     const wxPrintOrientation orientation = m_portrait->IsSelected() ? wxPORTRAIT : wxLANDSCAPE;
     m_printData.SetOrientation(orientation);
     m_printer->GetPrintDialogData().SetPrintData(m_printData);

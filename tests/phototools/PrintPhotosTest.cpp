@@ -340,7 +340,10 @@ protected:
         wxPrintData toFile(data);
         toFile.SetPrintMode(wxPRINT_MODE_FILE);
         toFile.SetFilename(file);
+        // All pages, or the single one, as the desktop's dialog hands them on.
         wxPrintDialogData dialogData(toFile);
+        dialogData.SetFromPage(1);
+        dialogData.SetToPage(printout.GetPageCount());
         wxPostScriptPrinter printer(&dialogData);
         if (!printer.Print(this, &printout, false))
             return false;
@@ -354,7 +357,8 @@ protected:
 class PrintPhotosGui : public PrintFixture
 {
 protected:
-    FilePrintPhotos* Open(ContentList* items)
+    // Deleted before the photos it borrows.
+    std::unique_ptr<FilePrintPhotos> Open(ContentList* items)
     {
         auto* tool = new FilePrintPhotos(items, m_parent, 6006, wxS("Print photos"), wxS("Print photos"),
                                          wxDefaultPosition, wxSize(640, 480),
@@ -364,7 +368,7 @@ protected:
         tool->Show();
         tool->file = m_out.File(wxS("out.ps"));
         test::PumpEventsOnce();
-        return tool;
+        return std::unique_ptr<FilePrintPhotos>(tool);
     }
 
     static wxString Shown(wxWindow* tool, int id)
@@ -404,11 +408,16 @@ protected:
     }
 
     // The PostScript file's pages as pictures at 30 dpi, through a PDF so
-    // that each page keeps the orientation it was printed in.
+    // that each page keeps the orientation it was printed in. The toolkit's
+    // PostScript pages turned to landscape lack the shift that brings them
+    // back onto the paper (the desktop's printing has none of this); it is
+    // added here, by the paper's short side in points (A4).
     std::vector<wxImage> Rasterise(const wxString& postscript)
     {
         const wxString pdf = m_out.File(wxS("out.pdf"));
         const wxString prefix = m_out.File(wxS("page"));
+        EXPECT_EQ(0, test::RunShell("sed -i 's/^90 rotate$/90 rotate 0 -595.28 translate/' " +
+                                    test::ShellQuote(postscript)));
         EXPECT_EQ(0, test::RunShell("ps2pdf " + test::ShellQuote(postscript) + " " + test::ShellQuote(pdf)));
         EXPECT_EQ(0, test::RunShell("pdftoppm -r 30 -png " + test::ShellQuote(pdf) + " " + test::ShellQuote(prefix)));
         std::vector<wxImage> pages;
@@ -437,66 +446,64 @@ protected:
 TEST_F(PrintPhotosGui, NavigatesThePagesOfTheGridAndFollowsTheStrip)
 {
     auto list = MakeColours(7);
-    FilePrintPhotos* tool = Open(list.get());
-    EXPECT_EQ(wxS("1"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
-    EXPECT_EQ(wxS("7"), Shown(tool, PrintPhotos::ID_PAGE_COUNT));
+    auto tool = Open(list.get());
+    EXPECT_EQ(wxS("1"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
+    EXPECT_EQ(wxS("7"), Shown(tool.get(), PrintPhotos::ID_PAGE_COUNT));
     Slide(tool->GetRowsSlider(), 2);
     Slide(tool->GetColumnsSlider(), 2);
-    EXPECT_EQ(wxS("2"), Shown(tool, PrintPhotos::ID_ROWS_VALUE));
-    EXPECT_EQ(wxS("2"), Shown(tool, PrintPhotos::ID_COLUMNS_VALUE));
-    EXPECT_EQ(wxS("1"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
-    EXPECT_EQ(wxS("2"), Shown(tool, PrintPhotos::ID_PAGE_COUNT));
+    EXPECT_EQ(wxS("2"), Shown(tool.get(), PrintPhotos::ID_ROWS_VALUE));
+    EXPECT_EQ(wxS("2"), Shown(tool.get(), PrintPhotos::ID_COLUMNS_VALUE));
+    EXPECT_EQ(wxS("1"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
+    EXPECT_EQ(wxS("2"), Shown(tool.get(), PrintPhotos::ID_PAGE_COUNT));
     EXPECT_EQ(2, tool->GetPrintPrintout()->GetRows());
     EXPECT_EQ(2, tool->GetPrintPrintout()->GetColumns());
 
-    Click(tool, PrintPhotos::ID_NEXT_PAGE);
-    EXPECT_EQ(wxS("2"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
-    Click(tool, PrintPhotos::ID_NEXT_PAGE);
-    EXPECT_EQ(wxS("2"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
+    Click(tool.get(), PrintPhotos::ID_NEXT_PAGE);
+    EXPECT_EQ(wxS("2"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
+    Click(tool.get(), PrintPhotos::ID_NEXT_PAGE);
+    EXPECT_EQ(wxS("2"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
     EXPECT_EQ(2, tool->GetPreview()->GetCurrentPage());
-    Click(tool, PrintPhotos::ID_PREVIOUS_PAGE);
-    EXPECT_EQ(wxS("1"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
+    Click(tool.get(), PrintPhotos::ID_PREVIOUS_PAGE);
+    EXPECT_EQ(wxS("1"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
 
     // A click on the sixth photo in the strip.
     wxCommandEvent clicked(wxEVT_CONTENT_SELECTION_CHANGED, tool->GetId());
     clicked.SetInt(5);
     tool->ProcessWindowEvent(clicked);
-    EXPECT_EQ(wxS("2"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
+    EXPECT_EQ(wxS("2"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
     EXPECT_EQ(2, tool->GetPreview()->GetCurrentPage());
 
     // Taking a photo off the strip starts again at one photo a page.
     tool->GetStrip()->SetSelection(0);
     tool->GetStrip()->RemoveSelected();
-    EXPECT_TRUE(test::PumpUntil([&] { return Shown(tool, PrintPhotos::ID_ROWS_VALUE) == wxS("1"); }));
+    EXPECT_TRUE(test::PumpUntil([&] { return Shown(tool.get(), PrintPhotos::ID_ROWS_VALUE) == wxS("1"); }));
     EXPECT_EQ(1, tool->GetRowsSlider()->GetValue());
     EXPECT_EQ(1, tool->GetColumnsSlider()->GetValue());
-    EXPECT_EQ(wxS("1"), Shown(tool, PrintPhotos::ID_COLUMNS_VALUE));
-    EXPECT_EQ(wxS("1"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
-    EXPECT_EQ(wxS("6"), Shown(tool, PrintPhotos::ID_PAGE_COUNT));
-    tool->Destroy();
+    EXPECT_EQ(wxS("1"), Shown(tool.get(), PrintPhotos::ID_COLUMNS_VALUE));
+    EXPECT_EQ(wxS("1"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
+    EXPECT_EQ(wxS("6"), Shown(tool.get(), PrintPhotos::ID_PAGE_COUNT));
 }
 
 TEST_F(PrintPhotosGui, WithoutPhotosShowsPageZeroUntilPhotosComeIn)
 {
-    FilePrintPhotos* tool = Open(nullptr);
-    EXPECT_EQ(wxS("0"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
-    EXPECT_EQ(wxS("0"), Shown(tool, PrintPhotos::ID_PAGE_COUNT));
+    auto tool = Open(nullptr);
+    EXPECT_EQ(wxS("0"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
+    EXPECT_EQ(wxS("0"), Shown(tool.get(), PrintPhotos::ID_PAGE_COUNT));
     EXPECT_EQ(0, tool->GetPreview()->GetCurrentPage());
-    Click(tool, PrintPhotos::ID_NEXT_PAGE);
-    EXPECT_EQ(wxS("0"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
+    Click(tool.get(), PrintPhotos::ID_NEXT_PAGE);
+    EXPECT_EQ(wxS("0"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
 
     const std::vector<wxString> paths = MakeJpegs(2);
     for (const wxString& path : paths)
         EXPECT_TRUE(tool->GetStrip()->AddFilePath(path));
-    EXPECT_TRUE(test::PumpUntil([&] { return Shown(tool, PrintPhotos::ID_PAGE_COUNT) == wxS("2"); }));
-    EXPECT_EQ(wxS("1"), Shown(tool, PrintPhotos::ID_CURRENT_PAGE));
-    tool->Destroy();
+    EXPECT_TRUE(test::PumpUntil([&] { return Shown(tool.get(), PrintPhotos::ID_PAGE_COUNT) == wxS("2"); }));
+    EXPECT_EQ(wxS("1"), Shown(tool.get(), PrintPhotos::ID_CURRENT_PAGE));
 }
 
 TEST_F(PrintPhotosGui, PaperChoiceListsThePaperTypesAndShapesThePreview)
 {
     auto list = MakeColours(1);
-    FilePrintPhotos* tool = Open(list.get());
+    auto tool = Open(list.get());
     wxChoice* paper = tool->GetPaperChoice();
     ASSERT_EQ(wxThePrintPaperDatabase->GetCount(), paper->GetCount());
     for (unsigned i = 0; i < paper->GetCount(); ++i)
@@ -510,31 +517,30 @@ TEST_F(PrintPhotosGui, PaperChoiceListsThePaperTypesAndShapesThePreview)
     EXPECT_GT(shown.x, shown.y);
     EXPECT_NEAR(297.0 / 210.0, double(shown.x) / shown.y, 0.02);
 
-    Click(tool, PrintPhotos::ID_PORTRAIT);
+    Click(tool.get(), PrintPhotos::ID_PORTRAIT);
     EXPECT_EQ(wxPORTRAIT, tool->GetPrintData().GetOrientation());
     EXPECT_TRUE(tool->GetPortraitButton()->IsSelected());
     shown = tool->GetPreview()->GetSize();
     EXPECT_LT(shown.x, shown.y);
 
     // Landscape-shaped paper with portrait latched stands upright.
-    ChoosePaper(tool, wxPAPER_A4_ROTATED);
+    ChoosePaper(tool.get(), wxPAPER_A4_ROTATED);
     EXPECT_EQ(wxPAPER_A4_ROTATED, tool->GetPrintData().GetPaperId());
     shown = tool->GetPreview()->GetSize();
     EXPECT_LT(shown.x, shown.y);
-    Click(tool, PrintPhotos::ID_LANDSCAPE);
+    Click(tool.get(), PrintPhotos::ID_LANDSCAPE);
     shown = tool->GetPreview()->GetSize();
     EXPECT_GT(shown.x, shown.y);
-    tool->Destroy();
 }
 
 TEST_F(PrintPhotosGui, PrintAllPrintsEveryPageAndPrintOnlyTheCurrentOne)
 {
     auto list = MakeColours(7);
-    FilePrintPhotos* tool = Open(list.get());
+    auto tool = Open(list.get());
     Slide(tool->GetRowsSlider(), 2);
     Slide(tool->GetColumnsSlider(), 2);
 
-    Click(tool, PrintPhotos::ID_PRINT_ALL);
+    Click(tool.get(), PrintPhotos::ID_PRINT_ALL);
     ASSERT_EQ(1, tool->sends);
     std::vector<wxImage> pages = Rasterise(tool->file);
     ASSERT_EQ(2u, pages.size());
@@ -546,21 +552,20 @@ TEST_F(PrintPhotosGui, PrintAllPrintsEveryPageAndPrintOnlyTheCurrentOne)
     wxRemoveFile(tool->file);
     for (int i : {1, 2})
         wxRemoveFile(m_out.File(wxString::Format(wxS("page-%d.png"), i)));
-    Click(tool, PrintPhotos::ID_NEXT_PAGE);
-    Click(tool, PrintPhotos::ID_PRINT);
+    Click(tool.get(), PrintPhotos::ID_NEXT_PAGE);
+    Click(tool.get(), PrintPhotos::ID_PRINT);
     pages = Rasterise(tool->file);
     ASSERT_EQ(1u, pages.size());
     EXPECT_EQ((std::vector<std::string>{"cyan", "magenta", "black", "white"}), Cells(pages[0]));
     EXPECT_EQ(-1, tool->GetPrintPrintout()->GetSinglePage());
-    tool->Destroy();
 }
 
 TEST_F(PrintPhotosGui, SettingsFollowAPrintThatWentThroughAndNotACancelledOne)
 {
     auto list = MakeColours(1);
-    FilePrintPhotos* tool = Open(list.get());
+    auto tool = Open(list.get());
     tool->cancel = true;
-    Click(tool, PrintPhotos::ID_PRINT_ALL);
+    Click(tool.get(), PrintPhotos::ID_PRINT_ALL);
     EXPECT_EQ(1, tool->sends);
     EXPECT_FALSE(wxFileExists(tool->file));
     EXPECT_EQ(PaperName(wxPAPER_A4), tool->GetPaperChoice()->GetStringSelection());
@@ -572,7 +577,7 @@ TEST_F(PrintPhotosGui, SettingsFollowAPrintThatWentThroughAndNotACancelledOne)
     chosen.SetPaperId(wxPAPER_LETTER);
     chosen.SetOrientation(wxPORTRAIT);
     tool->answer = chosen;
-    Click(tool, PrintPhotos::ID_PRINT);
+    Click(tool.get(), PrintPhotos::ID_PRINT);
     EXPECT_TRUE(wxFileExists(tool->file));
     EXPECT_EQ(PaperName(wxPAPER_LETTER), tool->GetPaperChoice()->GetStringSelection());
     EXPECT_EQ(wxPAPER_LETTER, tool->GetPrintData().GetPaperId());
@@ -580,17 +585,15 @@ TEST_F(PrintPhotosGui, SettingsFollowAPrintThatWentThroughAndNotACancelledOne)
     EXPECT_FALSE(tool->GetLandscapeButton()->IsSelected());
     const wxSize shown = tool->GetPreview()->GetSize();
     EXPECT_LT(shown.x, shown.y);
-    tool->Destroy();
 }
 
 TEST_F(PrintPhotosGui, OpenerOpensOneToolByItsName)
 {
     auto list = MakeColours(2);
     ASSERT_TRUE(OpenPrintPhotos(list.get(), m_parent));
-    auto* open = dynamic_cast<PrintPhotos*>(wxWindow::FindWindowByName(wxS("PrintPhoto")));
+    std::unique_ptr<PrintPhotos> open(dynamic_cast<PrintPhotos*>(wxWindow::FindWindowByName(wxS("PrintPhoto"))));
     ASSERT_NE(nullptr, open);
     EXPECT_EQ(6006, open->GetId());
     EXPECT_EQ(2, open->GetItems()->GetCount());
     EXPECT_FALSE(OpenPrintPhotos(nullptr, m_parent));
-    open->Destroy();
 }
