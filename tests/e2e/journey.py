@@ -97,6 +97,17 @@ def settled_frame_rect(session):
     return session.wait_for(settled, 30, "the window to settle")
 
 
+def in_tool(record, wanted):
+    return [r for r in record.descendants() if r.id == wanted]
+
+
+def print_tool(dump, label_id, label):
+    """The print tool once its label of that id shows the text."""
+    tool = dump.one(name="PrintPhoto", visible=True)
+    labels = in_tool(tool, label_id) if tool else []
+    return tool if labels and labels[0].label == label else None
+
+
 def show_media_type(session, tool_id):
     dump = session.fresh_dump()
     tool = dump.one(id=tool_id, visible=True)
@@ -166,20 +177,16 @@ def first_start(session):
     session.click(grid.rect[0] + 60, grid.rect[1] + 60)
     session.key("ctrl+a")
     session.key("ctrl+p")
-    tool = session.wait_dump(lambda d: d.one(name="PrintPhoto", visible=True), what="the print tool")
+    def laid_out(dump):
+        tool = print_tool(dump, ID_PRINT_COUNT, str(media.PHOTO_COUNT))
+        return tool if tool and in_tool(tool, ID_PRINT_PREVIEW)[0].rect[2] > 0 else None
 
-    def in_tool(record, wanted):
-        return [r for r in record.descendants() if r.id == wanted]
-
-    tool = session.wait_dump(lambda d: d.one(name="PrintPhoto", visible=True) and
-                             in_tool(d.one(name="PrintPhoto"), ID_PRINT_COUNT)[0].label == str(media.PHOTO_COUNT),
-                             what="the page count")
+    tool = session.wait_dump(laid_out, what="the print tool's page, a photo a page")
     preview = in_tool(tool, ID_PRINT_PREVIEW)
     expect(preview and preview[0].visible and preview[0].rect[2] > preview[0].rect[3],
            "no landscape page in the print tool: %s" % preview)
     session.click_record(in_tool(tool, ID_PRINT_NEXT)[0])
-    tool = session.wait_dump(lambda d: in_tool(d.one(name="PrintPhoto"), ID_PRINT_PAGE)[0].label == "2",
-                             what="page 2 of the print tool")
+    tool = session.wait_dump(lambda d: print_tool(d, ID_PRINT_PAGE, "2"), what="page 2 of the print tool")
     session.screenshot("4-print")
     session.click_record(in_tool(tool, ID_CANCEL)[0])
     session.wait_dump(lambda d: not d.one(name="PrintPhoto", visible=True), what="the print tool to close")
