@@ -31,6 +31,9 @@
 
 namespace {
 
+// How long a fake tool may take on a busy machine (a Python start each).
+const int kToolWait = 120000;
+
 // Twelve tracks as icedax prints them (padded with %7u and %2u), the keys in
 // a shuffled order, the track lines in theirs.
 struct TwelveTracks
@@ -302,8 +305,7 @@ const std::vector<std::string> kRipArguments = {"-H", "-D", "/dev/sr0", "-t3", "
 
 // 5 seconds of the fakes' sine: 375 sectors.
 const int kFiveSeconds = 375;
-// How long a fake tool may take on a busy machine (a Python start each).
-const int kToolWait = 120000;
+
 
 } // namespace
 
