@@ -181,7 +181,9 @@ def first_start(session):
         tool = print_tool(dump, ID_PRINT_COUNT, str(media.PHOTO_COUNT))
         return tool if tool and in_tool(tool, ID_PRINT_PREVIEW)[0].rect[2] > 0 else None
 
-    tool = session.wait_dump(laid_out, what="the print tool's page, a photo a page")
+    session.wait_dump(laid_out, what="the print tool's page, a photo a page")
+    # Where its buttons stand once it has settled.
+    tool = laid_out(session.fresh_dump())
     preview = in_tool(tool, ID_PRINT_PREVIEW)
     expect(preview and preview[0].visible and preview[0].rect[2] > preview[0].rect[3],
            "no landscape page in the print tool: %s" % preview)
