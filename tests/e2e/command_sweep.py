@@ -62,9 +62,11 @@ def sweep_tools(session, place, sent):
 
 
 def menu_command_ids(dump):
-    """The items of the frame's menu bar, in the bar's order, without
-    separators and Quit."""
-    return [r.id for r in frame_of(dump).descendants() if r.cls == "wxMenuItem" and r.id >= 0 and r.id != QUIT]
+    """The items of the frame's menu bar without separators and Quit, last
+    to first: a view menu starts with the switches to other views, so the
+    commands of the view shown come before them."""
+    items = [r.id for r in frame_of(dump).descendants() if r.cls == "wxMenuItem" and r.id >= 0 and r.id != QUIT]
+    return items[::-1]
 
 
 def place_signature(dump):
