@@ -781,7 +781,7 @@ void ZoltFrame::OnEmailSupport(wxCommandEvent&)
     if (hasBody)
         body += wxS("\n") + wxString::Format(wxS("%s %s (%s %s)"), wxGetTranslation(wxS("Product version:")),
                                              GetProductVersion(), wxGetTranslation(wxS("build")), GetBuildNumber());
-    // The mail program tells the user itself when it cannot take the message.
+    // Nothing is shown either way: the user sees the mail program open, or not.
     SendMapiMessage(recipient, wxString(), wxArrayString(), body);
 }
 
