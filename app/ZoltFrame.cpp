@@ -24,7 +24,7 @@
 #include "devices/import/DlgImportMedia.h"
 #include "devices/import/MailProgress.h"
 #include "devices/import/WebProgress.h"
-#include "phototools/email/SendMapiMessage.h"
+#include "phototools/email/EmailPhotoWizard.h"
 #include "platform/FolderWindow.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
@@ -147,6 +147,10 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_VIDEOS, ZoltFrame::OnImportMedia)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_MUSIC, ZoltFrame::OnImportMedia)
     EVT_COMMAND(wxID_ANY, wxEVT_MEDIA_IMPORT_DONE, ZoltFrame::OnMediaImportDone)
+    EVT_MENU(ZoltFrame::ID_COPY_TO_DEVICE, ZoltFrame::OpenCopyToDevice)
+    EVT_BUTTON(ZoltFrame::ID_COPY_TO_DEVICE, ZoltFrame::OpenCopyToDevice)
+    EVT_COMMAND(wxID_ANY, wxEVT_START_COPY_TO_DEVICE, ZoltFrame::OnStartCopyToDevice)
+    EVT_COMMAND(wxID_ANY, wxEVT_COPY_TO_DEVICE_DONE, ZoltFrame::OnCopyToDeviceDone)
     EVT_COMMAND(wxID_ANY, wxEVT_VDGO_COMMAND, ZoltFrame::OnVdgoCommand)
     EVT_COMMAND(wxID_ANY, wxEVT_CONTENT_LIST_UPDATED, ZoltFrame::OnContentListUpdated)
     EVT_COMMAND(wxID_ANY, wxEVT_GET_MEDIA_ITEMS, ZoltFrame::OnGetMediaItems)
@@ -782,7 +786,7 @@ void ZoltFrame::OnEmailSupport(wxCommandEvent&)
         body += wxS("\n") + wxString::Format(wxS("%s %s (%s %s)"), wxGetTranslation(wxS("Product version:")),
                                              GetProductVersion(), wxGetTranslation(wxS("build")), GetBuildNumber());
     // Nothing is shown either way: the user sees the mail program open, or not.
-    SendMapiMessage(recipient, wxString(), wxArrayString(), body);
+    SendMailViaClient(recipient, wxString(), wxArrayString(), body);
 }
 
 void ZoltFrame::OnRefreshPhotoNode(wxCommandEvent& event)

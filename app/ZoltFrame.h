@@ -20,6 +20,7 @@ class PhotoEnvelope;
 class HomePage;
 class NodeController;
 class NodeTree;
+class DlgCopyMediaToDevice;
 class VDBitmapButton;
 
 class ZoltFrame : public wxFrame
@@ -53,7 +54,9 @@ public:
         ID_REMOVE_ALBUM = 6124,
         ID_ADD_TO_ALBUM = 6187,
         ID_UPDATES = 6150,
-        ID_EMAIL_SUPPORT = 6705
+        ID_EMAIL_SUPPORT = 6705,
+        ID_COPY_TO_DEVICE = 6710,
+        ID_COPY_DIALOG = 10002
     };
 
     explicit ZoltFrame(const wxString& title);
@@ -113,6 +116,10 @@ private:
     void OnFullViewToggled(wxCommandEvent& event);
     void OnImportMedia(wxCommandEvent& event);
     void OnMediaImportDone(wxCommandEvent& event);
+    // Copies to a device: the window, the start it posts, the end of the run.
+    void OpenCopyToDevice(wxCommandEvent& event);
+    void OnStartCopyToDevice(wxCommandEvent& event);
+    void OnCopyToDeviceDone(wxCommandEvent& event);
     // The "VDGO:" words of the home page that lead into the program; the
     // others do nothing yet.
     void OnVdgoCommand(wxCommandEvent& event);
@@ -161,6 +168,8 @@ private:
     VDBitmapButton* m_workshopButton = nullptr;
     VDBitmapButton* m_siteBrowserButton = nullptr;
     HomePage* m_homePage = nullptr;
+    // From its opening until the frame destroys it on its closing event.
+    DlgCopyMediaToDevice* m_copyDialog = nullptr;
     int m_mode = 0;
     bool m_askRunningJobs = true;
     // The busy cursor that web activity started.
