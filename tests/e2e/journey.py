@@ -9,7 +9,7 @@
    folders' album and playlist;
 4. full view leaves no strip; the slideshow and the print tool over the
    photos; a menu that closes leaves no black area;
-5. a new album with "+", then quit;
+5. a new album with "+", the smallest window, then quit;
 6. restart: the library and the geometry are kept, nothing is scanned again.
 
 Later GUI issues add their step here (see the README).
@@ -28,6 +28,8 @@ ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
 ID_PRINT_NEXT, ID_PRINT_PAGE, ID_PRINT_COUNT, ID_PRINT_PREVIEW = 10002, 10006, 10007, 5013
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
+# What no start may print, maximised or not.
+QUIET = ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World")
 
 
 def expect(condition, message):
@@ -227,10 +229,13 @@ def first_start(session):
     expect(x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024,
            "the un-maximised window is off the screen: %s" % ((x, y, w, h),))
     session.screenshot("5-unmaximised")
+    # Made as small as it goes, the window stops at the skin's minimum size,
+    # the size the restart must bring back.
+    session.run(["xdotool", "windowsize", session.main_window, "300", "200"])
+    session.wait_for(lambda: settled_frame_rect(session)[2] < w, 30, "the window to shrink")
+    session.screenshot("5-smallest")
     session.quit()
-    # A start maximised still draws one GTK warning (see the README); the
-    # restart, un-maximised, must draw none.
-    expect_quiet(session, ("No maker", "Hello World"))
+    expect_quiet(session, QUIET)
     return read_geometry(session)
 
 
@@ -245,12 +250,12 @@ def restart(session, stored):
     expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "the library was scanned again")
     expect("Birthday" in media.album_names(session, "AlbumMaster"), "the new album is gone")
     session.quit()
-    expect_quiet(session, ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World"))
-    # The width and state are kept; a window at the skin's minimum height
-    # still comes back a title bar taller, and one in the screen's very
-    # corner (x or y below 1) at the default place (see the README).
+    expect_quiet(session, QUIET)
+    # The size and state are kept exactly, also for a window left at the
+    # skin's minimum size; one in the screen's very corner (x or y below 1)
+    # comes back at the default place.
     kept = read_geometry(session)
-    expect(all(kept[key] == stored[key] for key in ("w", "Maximized")),
+    expect(all(kept[key] == stored[key] for key in ("w", "h", "Maximized")),
            "the stored geometry changed: %s, was %s" % (kept, stored))
 
 
