@@ -448,8 +448,18 @@ void ContentListTable::ToggleColumnVisible(int record)
 {
     if (record < 0 || record >= static_cast<int>(m_records.size()))
         return;
+    std::vector<bool> visible;
+    for (const ColumnRecord& each : m_records)
+        visible.push_back(each.visible);
+    visible[record] = !visible[record];
+    SetColumnVisibility(visible);
+}
+
+void ContentListTable::SetColumnVisibility(const std::vector<bool>& visible)
+{
     StoreVisibleWidths();
-    m_records[record].visible = !m_records[record].visible;
+    for (size_t i = 0; i < m_records.size() && i < visible.size(); ++i)
+        m_records[i].visible = visible[i];
     RebuildVisibleColumns();
     SyncGridSize();
     ApplyVisibleWidths();
