@@ -28,11 +28,12 @@ void DetailsVideoControl::SetContentList(ContentList* list)
         auto* table = new VideoDetailsTable(list);
         SetContentTable(table);
         table->SetupColumns();
+        // The grid refuses widths below its smallest: lowered first.
         const int iconWidth = table->GetIconSize().GetWidth();
-        if (GetNumberCols() > 0)
-            SetColSize(0, iconWidth + 2);
         if (GetColMinimalAcceptableWidth() > iconWidth)
             SetColMinimalAcceptableWidth(iconWidth);
+        if (GetNumberCols() > 0)
+            SetColSize(0, iconWidth + 2);
     }
     UpdateStatusText();
 }

@@ -67,9 +67,10 @@ void PhotoDetailsControl::SetupTable()
     table->SetupColumns();
     const wxBitmap& frame = GetThumbnailBackground();
     if (frame.IsOk() && GetNumberCols() > 0) {
-        SetColSize(0, frame.GetWidth() + 2);
+        // The grid refuses widths below its smallest: lowered first.
         if (GetColMinimalAcceptableWidth() > frame.GetWidth())
             SetColMinimalAcceptableWidth(frame.GetWidth());
+        SetColSize(0, frame.GetWidth() + 2);
     }
     FitColumnsToWidth();
 }

@@ -49,7 +49,7 @@ SelectColumns::SelectColumns(wxWindow* parent, ContentListTable* table, wxWindow
                wxALIGN_CENTRE_HORIZONTAL | wxTOP | wxBOTTOM, 5);
     moves->Add(new XMLBitmapButton(this, ID_MOVE_DOWN, moveButton, wxS("Move down"), _("Move down"), TEXT_CONTAINER),
                0, wxALIGN_CENTRE_HORIZONTAL | wxTOP | wxBOTTOM, 5);
-    column->Add(moves, 0, wxALIGN_BOTTOM | wxEXPAND);
+    column->Add(moves, 0, wxEXPAND);
     inner->Add(column, 1, wxEXPAND | wxALL, 5);
     frame->Add(inner, 1, wxEXPAND | wxALL, 10);
     frame->Add(CreateOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 5);

@@ -67,7 +67,12 @@ VDGridControl::~VDGridControl()
 
 void VDGridControl::SetContentTable(ContentListTable* table)
 {
+    // The grid's own first cursor is no choice of the user: the items keep
+    // their selection, and the rows show it.
+    m_ignoreSelectionEvents = true;
     SetTable(table, true, wxGridSelectRows);
+    m_ignoreSelectionEvents = false;
+    SyncSelectionToGrid();
 }
 
 ContentListTable* VDGridControl::GetContentTable() const

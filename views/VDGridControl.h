@@ -64,6 +64,10 @@ public:
     // mirroring that back.
     void SyncSelectionToGrid();
     void ClearSelectionQuietly();
+    // While set, selection changes are not mirrored into the items (the
+    // grid moves its cursor by itself when rows come and go).
+    void SetIgnoreSelectionEvents(bool ignore) { m_ignoreSelectionEvents = ignore; }
+    bool IsIgnoringSelectionEvents() const { return m_ignoreSelectionEvents; }
 
     int GetLeftMargin() const { return m_leftMargin; }
     const wxColour& GetSelectedTextColour() const { return m_selectedTextColour; }

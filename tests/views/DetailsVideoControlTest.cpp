@@ -25,6 +25,13 @@ const char* const SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Skin>
 )";
 
+class LoadedNode : public test::KindNode
+{
+public:
+    using KindNode::KindNode;
+    bool IsLoading() override { return false; }
+};
+
 class DetailsVideoGui : public test::SkinFixture
 {
 protected:
@@ -32,6 +39,7 @@ protected:
     {
         ASSERT_TRUE(LoadSkin(SKIN));
         WritePicture(wxS("icon_video.png"), 24, 24, *wxBLUE);
+        WritePicture(wxS("icon_photo.png"), 24, 24, *wxGREEN);
         m_node.SetName(wxS("My Computer"));
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("videos"), wxPoint(20, 20), wxSize(700, 300));
         m_view = new DetailsVideoControl(m_frame, 6205);
@@ -69,7 +77,7 @@ protected:
 
     test::ActiveEventLoop m_loop;
     test::AssertRecorder m_asserts;
-    test::KindNode m_node{ZoltNode::KIND_LIBRARY};
+    LoadedNode m_node{ZoltNode::KIND_LIBRARY};
     wxFrame* m_frame = nullptr;
     DetailsVideoControl* m_view = nullptr;
     std::vector<int> m_activated;
@@ -118,6 +126,7 @@ TEST_F(DetailsVideoGui, ADoubleClickOnARowActivatesItButNotOnTheHeader)
     EXPECT_EQ(0, m_deletes) << "queued";
     ASSERT_TRUE(test::PumpUntil([&] { return m_deletes == 1; }));
     EXPECT_EQ(3, list.GetCount());
+    m_view->SetContentList(nullptr);
 }
 
 } // namespace

@@ -73,9 +73,11 @@ protected:
             ADD_FAILURE() << failure;
     }
 
-    std::unique_ptr<ContentList> MakeList(ZoltNode* owner, const std::vector<SongSpec>& songs)
+    // The fixture keeps the list until the windows that show it are gone.
+    ContentList* MakeList(ZoltNode* owner, const std::vector<SongSpec>& songs)
     {
-        auto list = std::make_unique<ContentList>(owner);
+        m_lists.push_back(std::make_unique<ContentList>(owner));
+        ContentList* list = m_lists.back().get();
         list->SetMediaType(3);
         for (const SongSpec& spec : songs) {
             auto* song = new CISong(wxString::Format(wxS("/music/%s.mp3"), spec.title));
@@ -83,7 +85,7 @@ protected:
             song->SetAlbum(wxString::FromUTF8(spec.album).wc_str());
             song->SetTrack(spec.track);
             song->SetDuration(spec.duration);
-            EXPECT_TRUE(list->Append(song, false));
+            EXPECT_TRUE(list->Append(song, true));
         }
         return list;
     }
@@ -135,6 +137,7 @@ protected:
     wxFrame* m_frame = nullptr;
     MusicDetailsControl* m_view = nullptr;
     std::vector<int> m_played;
+    std::vector<std::unique_ptr<ContentList>> m_lists;
 };
 
 TEST_F(MusicDetailsGui, EachNodeKindHasItsDefaultColumns)
@@ -145,7 +148,7 @@ TEST_F(MusicDetailsGui, EachNodeKindHasItsDefaultColumns)
     EXPECT_EQ(CLT::COL_TAGS, dlna[1].type);
 
     auto list = MakeList(m_cd, {{"One", "", 1, 60}});
-    m_view->SetContentList(list.get());
+    m_view->SetContentList(list);
     EXPECT_EQ((Types{CLT::COL_TITLE, CLT::COL_ARTIST, CLT::COL_ALBUM_ARTIST, CLT::COL_GENRE, CLT::COL_DURATION,
                      CLT::COL_TRACK, CLT::COL_COMPOSER, CLT::COL_YEAR}),
               RecordTypes());
@@ -154,8 +157,8 @@ TEST_F(MusicDetailsGui, EachNodeKindHasItsDefaultColumns)
 
     // A list without owner gets no columns.
     MusicDetailsControl* other = new MusicDetailsControl(m_frame, wxID_ANY);
-    ContentList orphan;
-    other->SetContentList(&orphan);
+    m_lists.push_back(std::make_unique<ContentList>());
+    other->SetContentList(m_lists.back().get());
     EXPECT_TRUE(other->GetContentTable()->GetColumnRecords().empty());
 }
 
@@ -168,7 +171,7 @@ TEST_F(MusicDetailsGui, StoredColumnsAreReadCleanedAndCompleted)
     Store(CLT::COL_YEAR, cd, 50, 3, 1);
     Store(CLT::COL_ALBUM, 0, 110, 0, 1);  // another kind's row stays
     auto list = MakeList(m_cd, {{"One", "", 1, 60}});
-    m_view->SetContentList(list.get());
+    m_view->SetContentList(list);
 
     EXPECT_EQ((Types{CLT::COL_GENRE, CLT::COL_TITLE, CLT::COL_YEAR, CLT::COL_ARTIST, CLT::COL_ALBUM_ARTIST,
                      CLT::COL_DURATION, CLT::COL_TRACK, CLT::COL_COMPOSER}),
@@ -181,28 +184,28 @@ TEST_F(MusicDetailsGui, StoredColumnsAreReadCleanedAndCompleted)
     EXPECT_EQ(90, records[7].width);
     EXPECT_EQ(140, m_view->GetColSize(0));
 
-    EXPECT_EQ(wxS("0\n"), Sql(wxS("SELECT count(*) FROM MusicColumns WHERE ColType = 9 AND NodeType = 16")));
-    EXPECT_EQ(wxS("1\n"), Sql(wxS("SELECT count(*) FROM MusicColumns WHERE ColType = 9 AND NodeType = 0")));
+    EXPECT_EQ(wxS("0"), Sql(wxS("SELECT count(*) FROM MusicColumns WHERE ColType = 9 AND NodeType = 16")));
+    EXPECT_EQ(wxS("1"), Sql(wxS("SELECT count(*) FROM MusicColumns WHERE ColType = 9 AND NodeType = 0")));
 }
 
 TEST_F(MusicDetailsGui, SavingAfterAMoveWritesTheNewOrder)
 {
     auto list = MakeList(m_cd, {{"One", "", 1, 60}});
-    m_view->SetContentList(list.get());
+    m_view->SetContentList(list);
     Table()->SaveColumnSettings();
-    EXPECT_EQ(wxS("0\n"), Sql(wxS("SELECT count(*) FROM MusicColumns WHERE NodeType = 16")))
+    EXPECT_EQ(wxS("0"), Sql(wxS("SELECT count(*) FROM MusicColumns WHERE NodeType = 16")))
         << "nothing is written while nothing changed";
 
     // Artist (visible column 1) lands before Title.
     Table()->MoveColumn(1, 0);
     Table()->SaveColumnSettings();
     EXPECT_FALSE(Table()->AreColumnsChanged());
-    EXPECT_EQ(wxS("8|0|1\n1|1|1\n18|2|1\n10|3|1\n11|4|1\n12|5|1\n15|6|0\n16|7|0\n"),
+    EXPECT_EQ(wxS("8|0|1\n1|1|1\n18|2|1\n10|3|1\n11|4|1\n12|5|1\n15|6|0\n16|7|0"),
               Sql(wxS("SELECT ColType, ColOrder, Visible FROM MusicColumns WHERE NodeType = 16 ORDER BY ColOrder")));
 
     // A new view of the same kind reads them back.
     auto* again = new MusicDetailsControl(m_frame, wxID_ANY);
-    again->SetContentList(list.get());
+    again->SetContentList(list);
     EXPECT_EQ(CLT::COL_ARTIST, again->GetContentTable()->GetColumnType(0));
 }
 
@@ -214,7 +217,7 @@ TEST_F(MusicDetailsGui, SongValuesAndAlbumSorting)
                                      {"d", "Alpha", 1, 61},
                                      {"e", "zeta", 1, 10},
                                      {"f", "ALPHA", 2, 10}});
-    m_view->SetContentList(list.get());
+    m_view->SetContentList(list);
     ContentListTable* table = Table();
     const int duration = table->FindVisibleColumn(CLT::COL_DURATION);
     const int track = table->FindVisibleColumn(CLT::COL_TRACK);
@@ -240,7 +243,7 @@ TEST_F(MusicDetailsGui, StatusTextNamesPlaylistNodeAndCount)
     std::vector<SongSpec> songs(42, SongSpec{"s", "", 0, 0});
     auto list = MakeList(m_library, songs);
     list->SetName(wxS("Rock"));
-    m_view->SetContentList(list.get());
+    m_view->SetContentList(list);
     m_view->Activate();
     m_view->UpdateStatusText();
     EXPECT_EQ(wxS("Rock - My Computer, 42 songs"), m_view->GetStatusText());
@@ -256,7 +259,7 @@ TEST_F(MusicDetailsGui, EnterPlaysTheCurrentSongAndDeleteAsksTheEnvelope)
 {
     auto list = MakeList(m_library, {{"a", "", 1, 10}, {"b", "", 2, 10}, {"c", "", 3, 10}});
     m_view->SetSize(m_frame->GetClientSize());
-    m_view->SetContentList(list.get());
+    m_view->SetContentList(list);
     int deletes = 0;
     m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++deletes; }, 6141);
     m_view->SetFocus();

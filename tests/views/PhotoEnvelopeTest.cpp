@@ -283,7 +283,7 @@ TEST_F(PhotoEnvelopeGui, OtherNodesConfirmOrRefuse)
         wxCommandEvent command(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
         m_envelope->GetEventHandler()->ProcessEvent(command);
         ASSERT_EQ(m_ui.messages.size(), 1u);
-        EXPECT_EQ(m_ui.messages[0].text, wxString::FromUTF8(c.text));
+        EXPECT_EQ(m_ui.messages[0].text, wxString::FromUTF8(c.text)) << m_ui.messages[0].text.utf8_str().data();
         EXPECT_EQ(m_ui.messages[0].caption, wxString::FromUTF8(c.caption));
         EXPECT_EQ(list.GetCount(), 1);
         m_envelope->SetContent(nullptr);

@@ -42,8 +42,9 @@ protected:
         m_table = new ContentListTable(&m_list, true);
         m_grid->SetContentTable(m_table);
         m_table->SetContentList(&m_list, true);
-        // Title, Size, Type, Date taken with stored widths.
-        m_table->SetColumns({1, 3, 4, 5}, {}, {150, 60, 70, 80});
+        // Title, Size, Type, Date taken with stored widths (above the
+        // grid's smallest, three quarters of its default).
+        m_table->SetColumns({1, 3, 4, 5}, {}, {150, 90, 95, 80});
         m_frame->Show();
         m_dialog = new SelectColumns(m_frame, m_table, 10000, wxS("Arrange columns"));
     }
@@ -155,7 +156,7 @@ TEST_F(SelectColumnsGui, TogglingChecksOnlyKeepsOrderAndWidths)
     EXPECT_EQ((Types{1, 4, 5}), VisibleTypes());
     EXPECT_EQ(3, m_grid->GetNumberCols());
     EXPECT_EQ(150, m_grid->GetColSize(0));
-    EXPECT_EQ(70, m_grid->GetColSize(1));
+    EXPECT_EQ(95, m_grid->GetColSize(1));
     EXPECT_EQ(150, m_table->GetColumnRecords()[0].width);
     EXPECT_TRUE(m_table->AreColumnsChanged());
 }
