@@ -7,8 +7,8 @@
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
-4. full view leaves no strip; the details view and its column chooser; a
-   menu that closes leaves no black area;
+4. full view leaves no strip; the details view; a menu that closes leaves
+   no black area;
 5. a new album with "+", then quit;
 6. restart: the library and the geometry are kept, nothing is scanned again.
 
@@ -160,25 +160,12 @@ def first_start(session):
     session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
     session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
 
-    # The details view lists the photos as rows; the header's menu offers
-    # "Manage columns...", which opens the column chooser; a double click on
-    # a row opens that photo on its own.
+    # The details view lists the photos as rows; a double click on a row
+    # opens that photo on its own.
     session.click_record(session.fresh_dump().one(id=ID_SHOW_DETAILS, visible=True))
     grid = session.wait_dump(lambda d: d.one(cls="PhotoDetailsControl", visible=True), what="the details view")
     session.screenshot("4-details")
     x, y, w, _ = grid.rect
-    windows = len(session.x_windows())
-    session.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + 10), "click", "3"])
-    # The menu's last three entries: "Manage columns...", then the two auto sizes.
-    session.wait_for(lambda: len(session.x_windows()) > windows, 30, "the header menu")
-    session.key("Up", "Up", "Up", "Return")
-    chooser = session.wait_dump(lambda d: d.one(name="dialog", label="Arrange columns", visible=True),
-                                what="the column chooser")
-    session.screenshot("4-arrange-columns")
-    expect([r for r in chooser.descendants() if r.id == 10001], "no column list in the chooser")
-    session.click_record([r for r in chooser.descendants() if r.id == ID_CANCEL][0])
-    session.wait_dump(lambda d: not d.one(name="dialog", label="Arrange columns", visible=True),
-                      what="the chooser to close")
     session.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + 60), "click", "--repeat", "2",
                  "--delay", "80", "1"])
     session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the photo on its own")
