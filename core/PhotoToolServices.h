@@ -24,7 +24,12 @@ public:
         TOOL_SCRAPBOOK,
         TOOL_STICKERS,
         TOOL_DIARY,
-        TOOL_STORY_BOOK
+        TOOL_STORY_BOOK,
+        // The music area's windows: song properties, tag-cleaning and
+        // look-up search preferences.
+        TOOL_MUSIC_PROPERTIES,
+        TOOL_MUSIC_PREFERENCES,
+        TOOL_SEARCH_PREFERENCES
     };
 
     virtual ~PhotoToolServices() = default;

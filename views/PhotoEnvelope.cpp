@@ -11,6 +11,7 @@
 #include "ui/DlgDBDeletePrompt.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
+#include "views/PhotoDetailsControl.h"
 #include "views/SinglePhotoControl.h"
 #include "views/ThumbnailControl.h"
 #include "views/TimeLineFilterControl.h"
@@ -37,7 +38,6 @@ const int ID_PRINT = 6113;
 const int ID_SLIDESHOW = 6114;
 const int ID_BURN = 6115;
 const int ID_COPY = 6129;
-const int ID_SHOW_DETAILS = 6134;
 const int ID_GEOTAG = 6142;
 const int ID_FRAME_MAKER = 6143;
 const int ID_PROPERTIES = 6157;
@@ -98,11 +98,12 @@ wxBEGIN_EVENT_TABLE(PhotoEnvelope, EnvelopeBase)
     EVT_BUTTON(ID_SHOW_SINGLE, PhotoEnvelope::OnShowSingle)
     EVT_BUTTON(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnShowThumbnails)
     EVT_BUTTON(ID_SHOW_TIMELINE, PhotoEnvelope::OnShowTimeline)
+    EVT_BUTTON(PhotoEnvelope::ID_SHOW_DETAILS, PhotoEnvelope::OnShowDetails)
     EVT_MENU(ID_SHOW_SINGLE, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_TIMELINE, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_MAP, PhotoEnvelope::OnViewMenu)
-    EVT_MENU(ID_SHOW_DETAILS, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(PhotoEnvelope::ID_SHOW_DETAILS, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_ROTATE_LEFT, PhotoEnvelope::OnForwardCommandToView)
     EVT_MENU(ID_ROTATE_RIGHT, PhotoEnvelope::OnForwardCommandToView)
     EVT_MENU(ID_SHOW_TITLES, PhotoEnvelope::OnForwardCommandToView)
@@ -160,12 +161,18 @@ PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_singlePhotoControl = new SinglePhotoControl(this, ID_SINGLE_VIEW, wxDefaultPosition, wxDefaultSize,
                                                   wxVSCROLL | wxBORDER_NONE, wxS("SinglePhotoControl"));
     m_singlePhotoControl->Hide();
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailControl, m_singlePhotoControl})
+    m_detailsControl = new PhotoDetailsControl(this, ID_DETAILS_VIEW, wxDefaultPosition, wxDefaultSize,
+                                               wxWANTS_CHARS | wxVSCROLL | wxHSCROLL | wxBORDER_NONE,
+                                               wxS("PhotoDetailsControl"));
+    m_detailsControl->Hide();
+    for (ControlBase* view :
+         std::initializer_list<ControlBase*>{m_thumbnailControl, m_singlePhotoControl, m_detailsControl})
         view->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
 
     m_singleTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_SINGLE);
     m_thumbnailsTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_THUMBNAILS);
     m_mapTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_MAP);
+    m_detailsTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_DETAILS);
     m_timelineTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_TIMELINE);
     m_getMediaTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_GET_MEDIA);
     m_editTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_EDIT);
@@ -190,6 +197,7 @@ void PhotoEnvelope::SetContent(ContentList* list)
     if (m_thumbnailControl) {
         m_thumbnailControl->SetContentList(list);
         m_singlePhotoControl->SetContentList(list);
+        m_detailsControl->SetContentList(list);
     }
     EnvelopeBase::SetContent(list);
     ZoltNode* node = list ? list->GetOwner() : nullptr;
@@ -214,6 +222,7 @@ void PhotoEnvelope::SetContentList(ContentList* list)
     if (m_thumbnailControl) {
         m_thumbnailControl->SetContentList(list);
         m_singlePhotoControl->SetContentList(list);
+        m_detailsControl->SetContentList(list);
     }
     EnvelopeBase::SetContentList(list);
     LayoutToolbars();
@@ -226,6 +235,8 @@ bool PhotoEnvelope::UpdateMenus()
         m_thumbnailControl->UpdateMenus();
     if (m_timelineControl)
         m_timelineControl->Retranslate();
+    if (m_detailsControl)
+        m_detailsControl->UpdateMenus();
     if (m_singlePhotoControl)
         m_singlePhotoControl->UpdateMenus();
     return false;
@@ -239,6 +250,11 @@ bool PhotoEnvelope::IsThumbnailViewActive() const
 bool PhotoEnvelope::IsSingleViewActive() const
 {
     return m_singlePhotoControl && m_view == m_singlePhotoControl;
+}
+
+bool PhotoEnvelope::IsDetailsViewActive() const
+{
+    return m_detailsControl && m_view == m_detailsControl;
 }
 
 bool PhotoEnvelope::IsShowingTitles() const
@@ -294,6 +310,21 @@ void PhotoEnvelope::ShowThumbnailView()
     UpdateViewButtons();
 }
 
+void PhotoEnvelope::ShowDetailsView()
+{
+    if (!m_detailsControl)
+        return;
+    m_timelineControl->Hide();
+    m_thumbnailControl->SetTimeLineFilter(nullptr);
+    const wxSize client = GetClientSize();
+    m_detailsControl->SetSize(GetViewRect(client.x, client.y));
+    SetView(m_detailsControl);
+    // The view's tools may have changed the bars' heights.
+    m_detailsControl->SetSize(GetViewRect(client.x, client.y));
+    m_detailsControl->SyncSelectionToGrid();
+    UpdateViewButtons();
+}
+
 void PhotoEnvelope::ShowTimelineView()
 {
     if (!m_thumbnailControl)
@@ -316,6 +347,8 @@ void PhotoEnvelope::UpdateViewButtons()
         button->SetSelected(IsThumbnailViewActive() && !filtered);
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_timelineTool))
         button->SetSelected(IsThumbnailViewActive() && filtered);
+    if (auto* button = dynamic_cast<VDBitmapButton*>(m_detailsTool))
+        button->SetSelected(IsDetailsViewActive());
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_mapTool))
         button->SetSelected(false);
 }
@@ -336,6 +369,7 @@ void PhotoEnvelope::OnSize(wxSizeEvent& event)
     LayoutTimeline();
     const wxRect rect = GetViewRect(event.GetSize().x, event.GetSize().y);
     m_singlePhotoControl->SetSize(rect);
+    m_detailsControl->SetSize(rect);
 }
 
 void PhotoEnvelope::OnTimelineChanged(wxCommandEvent&)
@@ -362,6 +396,11 @@ void PhotoEnvelope::OnShowThumbnails(wxCommandEvent&)
 void PhotoEnvelope::OnShowTimeline(wxCommandEvent&)
 {
     ShowTimelineView();
+}
+
+void PhotoEnvelope::OnShowDetails(wxCommandEvent&)
+{
+    ShowDetailsView();
 }
 
 void PhotoEnvelope::OnViewMenu(wxCommandEvent& event)

@@ -7,8 +7,8 @@
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
-4. full view leaves no strip; the slideshow and the print tool over the
-   photos; a menu that closes leaves no black area;
+4. full view leaves no strip; the slideshow, the print tool and the details
+   view over the photos; a menu that closes leaves no black area;
 5. a new album with "+", the smallest window, then quit;
 6. restart: the library and the geometry are kept, nothing is scanned again.
 
@@ -27,6 +27,7 @@ ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
 ID_PRINT_NEXT, ID_PRINT_PAGE, ID_PRINT_COUNT, ID_PRINT_PREVIEW = 10002, 10006, 10007, 5013
+ID_SHOW_DETAILS, ID_SHOW_THUMBNAILS = 6134, 6101
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
 # What no start may print, maximised or not.
 QUIET = ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World")
@@ -194,6 +195,18 @@ def first_start(session):
     session.screenshot("4-print")
     session.click_record(in_tool(tool, ID_CANCEL)[0])
     session.wait_dump(lambda d: not d.one(name="PrintPhoto", visible=True), what="the print tool to close")
+
+    # The details view lists the photos as rows; a double click on a row
+    # opens that photo on its own.
+    session.click_record(session.fresh_dump().one(id=ID_SHOW_DETAILS, visible=True))
+    grid = session.wait_dump(lambda d: d.one(cls="PhotoDetailsControl", visible=True), what="the details view")
+    session.screenshot("4-details")
+    x, y, w, _ = grid.rect
+    session.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + 60), "click", "--repeat", "2",
+                 "--delay", "80", "1"])
+    session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the photo on its own")
+    session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
+    session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the thumbnails again")
 
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.
