@@ -27,6 +27,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
@@ -316,17 +317,26 @@ wxWindow* ZoltImageEdit::BuildExifPage()
 {
     m_exifPanel = new wxPanel(this, ID_EXIF_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("panel"));
     auto* column = new VDBitmapSizer(wxVERTICAL, m_exifPanel, wxS("ExtFrameRightPanel"));
+    // Seventeen rows are taller than the Adjust page: they scroll.
+    auto* rows = new wxScrolledWindow(m_exifPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL,
+                                      wxS("panel"));
+    rows->SetBackgroundColour(column->GetBackgroundColour());
+    rows->SetScrollRate(0, 10);
     auto* grid = new wxFlexGridSizer(2, 5, 10);
     grid->AddGrowableCol(1);
     for (int row = 0; row < EXIF_ROWS; ++row) {
         const ExifRow& spec = EXIF_TABLE[row];
-        grid->Add(new wxTrnspStaticText(m_exifPanel, 5105, spec.label, wxGetTranslation(spec.label)), 0,
+        grid->Add(new wxTrnspStaticText(rows, 5105, spec.label, wxGetTranslation(spec.label)), 0,
                   wxALIGN_CENTER_VERTICAL);
-        m_exifValues[row] = new XMLTextCtrl(m_exifPanel, spec.valueId, wxString(), wxS("Dialogs"), wxDefaultPosition,
+        m_exifValues[row] = new XMLTextCtrl(rows, spec.valueId, wxString(), wxS("Dialogs"), wxDefaultPosition,
                                             wxDefaultSize, wxTE_READONLY, wxDefaultValidator, wxS("text"));
         grid->Add(m_exifValues[row], 1, wxEXPAND);
     }
-    column->Add(grid, 1, wxEXPAND | wxALL, 5);
+    auto* inner = new wxBoxSizer(wxVERTICAL);
+    inner->Add(grid, 1, wxEXPAND | wxRIGHT, 5);
+    rows->SetSizer(inner);
+    rows->SetMinSize(wxSize(grid->GetMinSize().x + 20, 100));
+    column->Add(rows, 1, wxEXPAND | wxALL, 5);
     m_exifPanel->SetSizer(column);
     m_exifPanel->Hide();
     return m_exifPanel;
