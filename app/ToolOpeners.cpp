@@ -1,6 +1,7 @@
 #include "app/ToolOpeners.h"
 
 #include "phototools/PhotoToolOpeners.h"
+#include "phototools/email/EmailPhotoWizard.h"
 
 bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
 {
@@ -9,6 +10,8 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenSlideShow(list, parent);
     case TOOL_EDITOR:
         return OpenImageEditor(list, parent);
+    case TOOL_EMAIL:
+        return OpenEmailPhotoWizard(list, parent);
     default:
         return false;
     }
