@@ -10,6 +10,8 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenSlideShow(list, parent);
     case TOOL_PRINT:
         return OpenPrintPhotos(list, parent);
+    case TOOL_EDITOR:
+        return OpenImageEditor(list, parent);
     case TOOL_EMAIL:
         return OpenEmailPhotoWizard(list, parent);
     default:

@@ -35,8 +35,9 @@ public:
     virtual ~PhotoToolServices() = default;
 
     // Opens the tool's window as a child of parent over the list (null: no
-    // items), or raises the one already open. The slideshow copies the items
-    // it is given; the others keep the list. False when nothing was opened.
+    // items), or raises the one already open. The slideshow and the editor
+    // copy the items they are given; the others keep the list. False when
+    // nothing was opened.
     virtual bool OpenTool(Tool tool, ContentList* list, wxWindow* parent) = 0;
 };
 

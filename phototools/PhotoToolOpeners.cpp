@@ -3,6 +3,7 @@
 #include "phototools/PrintPhotos.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "phototools/SlideShow.h"
+#include "phototools/ZoltImageEdit.h"
 
 #include <wx/intl.h>
 
@@ -20,4 +21,10 @@ bool OpenPrintPhotos(ContentList* items, wxWindow* parent)
                                              wxDefaultPosition, wxSize(640, 480),
                                              wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
                                              wxS("PrintPhoto")));
+bool OpenImageEditor(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new ZoltImageEdit(items, parent, 10000, wxS("Enhance image"), _("Enhance image"),
+                                               wxDefaultPosition, wxSize(800, 600),
+                                               wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
+                                               wxS("Edit")));
 }

@@ -9,3 +9,4 @@ class wxWindow;
 
 bool OpenSlideShow(ContentList* items, wxWindow* parent);
 bool OpenPrintPhotos(ContentList* items, wxWindow* parent);
+bool OpenImageEditor(ContentList* items, wxWindow* parent);

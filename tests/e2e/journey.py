@@ -7,8 +7,9 @@
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
-4. full view leaves no strip; the slideshow, the print tool and the details
-   view over the photos; a menu that closes leaves no black area;
+4. full view leaves no strip; the slideshow, the print tool, the details
+   view and the photo editor over the photos; a menu that closes leaves no
+   black area;
 5. a new album with "+", the smallest window, then quit;
 6. restart: the library and the geometry are kept, nothing is scanned again.
 
@@ -28,6 +29,8 @@ ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
 ID_PRINT_NEXT, ID_PRINT_PAGE, ID_PRINT_COUNT, ID_PRINT_PREVIEW = 10002, 10006, 10007, 5013
 ID_SHOW_DETAILS, ID_SHOW_THUMBNAILS = 6134, 6101
+ID_EDIT, ID_EDIT_EXIF_TAB, ID_EDIT_EXIF_PAGE, ID_EDIT_EFFECTS = 6111, 10027, 10018, 10050
+EDIT_SLIDERS = (10002, 10003, 10004, 10010, 10011, 10012, 10008)
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
 # What no start may print, maximised or not.
 QUIET = ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World")
@@ -207,6 +210,23 @@ def first_start(session):
     session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the photo on its own")
     session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
     session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the thumbnails again")
+
+    # The edit command opens the photo editor on the current photo: the
+    # Adjust tab with its seven sliders and effects, then the EXIF tab; Close
+    # leaves the unchanged photo without a question.
+    session.click_record(session.fresh_dump().one(id=ID_EDIT, visible=True))
+    editor = session.wait_dump(lambda d: d.one(name="Edit", visible=True), what="the photo editor")
+    expect(editor.label.startswith("Enhance image: "), "editor title %r" % editor.label)
+    shown = [r for r in editor.descendants() if r.visible]
+    expect(all(any(r.id == i for r in shown) for i in EDIT_SLIDERS), "the editor lacks a slider")
+    expect(any(r.id == ID_EDIT_EFFECTS for r in shown), "the editor lacks the effects choice")
+    session.screenshot("4-editor-adjust")
+    session.click_record([r for r in editor.descendants() if r.id == ID_EDIT_EXIF_TAB][0])
+    session.wait_dump(lambda d: d.one(id=ID_EDIT_EXIF_PAGE, visible=True), what="the EXIF tab")
+    editor = session.fresh_dump().one(name="Edit", visible=True)
+    session.screenshot("4-editor-exif")
+    session.click_record([r for r in editor.descendants() if r.id == ID_CANCEL and r.visible][0])
+    session.wait_dump(lambda d: not d.one(name="Edit", visible=True), what="the editor to close")
 
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.
