@@ -21,6 +21,8 @@ bool OpenPrintPhotos(ContentList* items, wxWindow* parent)
                                              wxDefaultPosition, wxSize(640, 480),
                                              wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
                                              wxS("PrintPhoto")));
+}
+
 bool OpenImageEditor(ContentList* items, wxWindow* parent)
 {
     return ShowOrDeleteFrame(new ZoltImageEdit(items, parent, 10000, wxS("Enhance image"), _("Enhance image"),
