@@ -24,7 +24,12 @@ public:
         TOOL_SCRAPBOOK,
         TOOL_STICKERS,
         TOOL_DIARY,
-        TOOL_STORY_BOOK
+        TOOL_STORY_BOOK,
+        // The video side's windows: properties, properties looking the
+        // videos up, and the movie maker.
+        TOOL_VIDEO_PROPERTIES,
+        TOOL_VIDEO_LOOKUP,
+        TOOL_MOVIE_MAKER
     };
 
     virtual ~PhotoToolServices() = default;
