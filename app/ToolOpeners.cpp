@@ -1,12 +1,15 @@
 #include "app/ToolOpeners.h"
 
 #include "phototools/PhotoToolOpeners.h"
+#include "phototools/email/EmailPhotoWizard.h"
 
 bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
 {
     switch (tool) {
     case TOOL_SLIDESHOW:
         return OpenSlideShow(list, parent);
+    case TOOL_EMAIL:
+        return OpenEmailPhotoWizard(list, parent);
     default:
         return false;
     }
