@@ -24,8 +24,8 @@ def expect(condition, message):
 def make_clip(session):
     folder = session.user_folder("Videos")
     subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi",
-                    "-i", "testsrc=duration=65:size=320x240:rate=5", "-c:v", "libtheora", "-q:v", "4",
-                    os.path.join(folder, "clip.ogg")], check=True)
+                    "-i", "testsrc=duration=65:size=320x240:rate=5", "-c:v", "mpeg4", "-q:v", "6",
+                    os.path.join(folder, "clip.avi")], check=True)
 
 
 def videos(program):
