@@ -331,6 +331,10 @@ TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameAndTheSnapshotAlbum)
 
     const wxString folder = wxFileName(GetMyPicturesFolder(), wxS("Snapshot")).GetFullPath();
     ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    // The pictures folder may lie outside the sandbox: what an earlier run
+    // left goes first, and this run's files go at the end.
+    for (const wxChar* name : {wxS("/Snapshot5.jpg"), wxS("/Snapshot15.jpg")})
+        wxRemoveFile(folder + name);
     ASSERT_TRUE(test::WriteTextFile(folder + wxS("/Snapshot5.jpg"), wxS("taken")));
     m_config->Write(wxS("/Snapshot/Index"), 5);
 
@@ -363,6 +367,8 @@ TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameAndTheSnapshotAlbum)
     ASSERT_NE(nullptr, album);
     EXPECT_TRUE(test::PumpUntil([album] { return album->GetCount() == 1; }));
     EXPECT_EQ(path, album->GetItem(0)->GetPath());
+    wxRemoveFile(path);
+    wxRemoveFile(folder + wxS("/Snapshot5.jpg"));
 }
 
 } // namespace
