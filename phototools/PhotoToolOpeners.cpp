@@ -1,5 +1,6 @@
 #include "phototools/PhotoToolOpeners.h"
 
+#include "phototools/PrintPhotos.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "phototools/SlideShow.h"
 
@@ -11,4 +12,12 @@ bool OpenSlideShow(ContentList* items, wxWindow* parent)
                                            wxSize(640, 480),
                                            wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
                                            wxS("SlideShow")));
+}
+
+bool OpenPrintPhotos(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new PrintPhotos(items, parent, 6006, wxS("Print photos"), _("Print photos"),
+                                             wxDefaultPosition, wxSize(640, 480),
+                                             wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
+                                             wxS("PrintPhoto")));
 }

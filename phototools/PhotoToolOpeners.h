@@ -8,3 +8,4 @@ class ContentList;
 class wxWindow;
 
 bool OpenSlideShow(ContentList* items, wxWindow* parent);
+bool OpenPrintPhotos(ContentList* items, wxWindow* parent);

@@ -339,6 +339,8 @@ ICONS = {
         ("s", "circle 12,12 12,20.5"),
         ("s", "circle 12,12 12,14.3"),
     ],
+    "page_landscape": [("s", "roundrectangle 3,6.5 21,17.5 1.5,1.5"), ("s", "line 7,12 17,12")],
+    "page_portrait": [("s", "roundrectangle 6.5,3 17.5,21 1.5,1.5"), ("s", "line 9.5,12 14.5,12")],
     "speaker": [
         ("f", "path 'M3.5,9.5 H7 L11.5,5.5 V18.5 L7,14.5 H3.5 Z'"),
         ("s", "path 'M15,9 A4,4 0 0,1 15,15'"),
@@ -998,6 +1000,30 @@ def draw_thumbnail_strip():
         single(f"strip_bg_{part}.png", pw, 116, VIEW_BG, "")
 
 
+def draw_print_tool():
+    # The print tool: orientation toggles, page arrows, its slider, the
+    # settings separator, its bottom buttons and the shadowed page frame.
+    strip("btn_landscape.png", 32, 32, TOOLBAR, state_frames(32, 32, TIMELINE, "page_landscape", 20))
+    strip("btn_portrait.png", 32, 32, TOOLBAR, state_frames(32, 32, TIMELINE, "page_portrait", 20))
+    tool_button("btn_previous.png", "chevron_left", w=28, h=28, icon_size=16, weight=2.4)
+    tool_button("btn_next.png", "chevron_right", w=28, h=28, icon_size=16, weight=2.4)
+    single("slider_print_track.png", 150, 24, WHITE, rrect(8, 10.5, 142, 13.5, 1.5, fill=GROOVE_LIGHT))
+    knob("slider_print_thumb.png", 14, 24, WHITE, ACCENT, GROOVE_LIGHT, 3, WHITE, ACCENT, 6)
+    single("separator_edit.png", 180, 2, WHITE, line(0, 0.5, 180, 0.5, TOOLBAR_LINE))
+    boxed_button("wiz_btn_bottom.png", 100, 30, TOOLBAR,
+                 [(WHITE, "#c3ccd6", 1.0), ("#f1f4f8", "#a9b4c0", 1.0), (WHITE, ACCENT, 1.6),
+                  (ACCENT_TINT, ACCENT, 1.0), ("#f3f5f7", "#dde2e8", 1.0)])
+    # A white page with a soft shadow to the right and below, 6 pixels a side.
+    c = 6
+    mvg = rect(2, 2, 3 * c, 3 * c, "#c3ccd6") + " " + rect(0, 0, 3 * c - 2, 3 * c - 2, "#e4e8ed") + " " + \
+        rect(1, 1, 3 * c - 3, 3 * c - 3, WHITE)
+    slices(3 * c, 3 * c, VIEW_BG, mvg, {
+        "printpreview_top_left.png": (0, 0, c, c), "printpreview_top.png": (c, 0, c, c),
+        "printpreview_top_right.png": (2 * c, 0, c, c), "printpreview_left.png": (0, c, c, c),
+        "printpreview_right.png": (2 * c, c, c, c), "printpreview_bot_left.png": (0, 2 * c, c, c),
+        "printpreview_bot.png": (c, 2 * c, c, c), "printpreview_bot_right.png": (2 * c, 2 * c, c, c)})
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: make_bitmaps.py <convert program> <graphics folder>")
@@ -1007,6 +1033,7 @@ def main():
     draw_sliders()
     draw_bars_and_frames()
     draw_thumbnail_strip()
+    draw_print_tool()
     draw_tree()
     draw_icons()
     draw_animation()

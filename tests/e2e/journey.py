@@ -7,8 +7,9 @@
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
-4. full view leaves no strip; a menu that closes leaves no black area;
-5. a new album with "+", then quit;
+4. full view leaves no strip; the slideshow and the print tool over the
+   photos; a menu that closes leaves no black area;
+5. a new album with "+", the smallest window, then quit;
 6. restart: the library and the geometry are kept, nothing is scanned again.
 
 Later GUI issues add their step here (see the README).
@@ -25,7 +26,10 @@ ID_LIBRARY = 6136
 ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
+ID_PRINT_NEXT, ID_PRINT_PAGE, ID_PRINT_COUNT, ID_PRINT_PREVIEW = 10002, 10006, 10007, 5013
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
+# What no start may print, maximised or not.
+QUIET = ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World")
 
 
 def expect(condition, message):
@@ -95,6 +99,17 @@ def settled_frame_rect(session):
     return session.wait_for(settled, 30, "the window to settle")
 
 
+def in_tool(record, wanted):
+    return [r for r in record.descendants() if r.id == wanted]
+
+
+def print_tool(dump, label_id, label):
+    """The print tool once its label of that id shows the text."""
+    tool = dump.one(name="PrintPhoto", visible=True)
+    labels = in_tool(tool, label_id) if tool else []
+    return tool if labels and labels[0].label == label else None
+
+
 def show_media_type(session, tool_id):
     dump = session.fresh_dump()
     tool = dump.one(id=tool_id, visible=True)
@@ -158,6 +173,28 @@ def first_start(session):
     session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
     session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
 
+    # Ctrl+P over every photo opens the print tool at one photo a page; the
+    # next page button shows page 2 of 5.
+    grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
+    session.click(grid.rect[0] + 60, grid.rect[1] + 60)
+    session.key("ctrl+a")
+    session.key("ctrl+p")
+    def laid_out(dump):
+        tool = print_tool(dump, ID_PRINT_COUNT, str(media.PHOTO_COUNT))
+        return tool if tool and in_tool(tool, ID_PRINT_PREVIEW)[0].rect[2] > 0 else None
+
+    session.wait_dump(laid_out, what="the print tool's page, a photo a page")
+    # Where its buttons stand once it has settled.
+    tool = laid_out(session.fresh_dump())
+    preview = in_tool(tool, ID_PRINT_PREVIEW)
+    expect(preview and preview[0].visible and preview[0].rect[2] > preview[0].rect[3],
+           "no landscape page in the print tool: %s" % preview)
+    session.click_record(in_tool(tool, ID_PRINT_NEXT)[0])
+    tool = session.wait_dump(lambda d: print_tool(d, ID_PRINT_PAGE, "2"), what="page 2 of the print tool")
+    session.screenshot("4-print")
+    session.click_record(in_tool(tool, ID_CANCEL)[0])
+    session.wait_dump(lambda d: not d.one(name="PrintPhoto", visible=True), what="the print tool to close")
+
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.
     frame = session.fresh_dump().one(name="frame", cls="wxFrame")
@@ -192,10 +229,13 @@ def first_start(session):
     expect(x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024,
            "the un-maximised window is off the screen: %s" % ((x, y, w, h),))
     session.screenshot("5-unmaximised")
+    # Made as small as it goes, the window stops at the skin's minimum size,
+    # the size the restart must bring back.
+    session.run(["xdotool", "windowsize", session.main_window, "300", "200"])
+    session.wait_for(lambda: settled_frame_rect(session)[2] < w, 30, "the window to shrink")
+    session.screenshot("5-smallest")
     session.quit()
-    # A start maximised still draws one GTK warning (see the README); the
-    # restart, un-maximised, must draw none.
-    expect_quiet(session, ("No maker", "Hello World"))
+    expect_quiet(session, QUIET)
     return read_geometry(session)
 
 
@@ -210,12 +250,12 @@ def restart(session, stored):
     expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "the library was scanned again")
     expect("Birthday" in media.album_names(session, "AlbumMaster"), "the new album is gone")
     session.quit()
-    expect_quiet(session, ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World"))
-    # The width and state are kept; a window at the skin's minimum height
-    # still comes back a title bar taller, and one in the screen's very
-    # corner (x or y below 1) at the default place (see the README).
+    expect_quiet(session, QUIET)
+    # The size and state are kept exactly, also for a window left at the
+    # skin's minimum size; one in the screen's very corner (x or y below 1)
+    # comes back at the default place.
     kept = read_geometry(session)
-    expect(all(kept[key] == stored[key] for key in ("w", "Maximized")),
+    expect(all(kept[key] == stored[key] for key in ("w", "h", "Maximized")),
            "the stored geometry changed: %s, was %s" % (kept, stored))
 
 
