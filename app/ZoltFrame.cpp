@@ -33,6 +33,7 @@
 #include "ui/RetranslateWindowTree.h"
 #include "ui/WebBrowserFrame.h"
 #include "views/PhotoEnvelope.h"
+#include "views/VideoEnvelope.h"
 
 #include <wx/config.h>
 #include <wx/dir.h>
@@ -313,11 +314,10 @@ void ZoltFrame::BuildLayout(const ControlsDocument& skin)
                                             wxS("PhotoEnvelope"));
         AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton);
     }
-    // Videos and music show their lists in the base until their own
-    // envelopes exist.
+    // Music shows its list in the base until its own envelope exists.
     if (m_videoTypeButton) {
-        m_videoEnvelope = new EnvelopeBase;
-        m_videoEnvelope->Create(this, ID_VIDEO_ENVELOPE, wxDefaultPosition, wxDefaultSize, 0, wxS("VideoEnvelope"));
+        m_videoEnvelope = new VideoEnvelope(this, ID_VIDEO_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
+                                            wxS("VideoEnvelope"));
         AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton);
     }
     if (m_musicTypeButton) {

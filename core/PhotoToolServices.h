@@ -29,7 +29,12 @@ public:
         // look-up search preferences.
         TOOL_MUSIC_PROPERTIES,
         TOOL_MUSIC_PREFERENCES,
-        TOOL_SEARCH_PREFERENCES
+        TOOL_SEARCH_PREFERENCES,
+        // The video side's windows: properties, properties looking the
+        // videos up, and the movie maker.
+        TOOL_VIDEO_PROPERTIES,
+        TOOL_VIDEO_LOOKUP,
+        TOOL_MOVIE_MAKER
     };
 
     virtual ~PhotoToolServices() = default;

@@ -6,9 +6,6 @@
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
-#include "library/NodeDB.h"
-#include "ui/AppState.h"
-#include "ui/DlgDBDeletePrompt.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
 #include "views/PhotoDetailsControl.h"
@@ -508,74 +505,7 @@ void PhotoEnvelope::OnPostVdgoCommand(wxCommandEvent& event)
 
 void PhotoEnvelope::OnDelete(wxCommandEvent&)
 {
-    DeleteSelected();
-}
-
-void PhotoEnvelope::DeleteSelected()
-{
-    ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
-    const AppState* state = GetAppState();
-    if (!node || (state && state->GetToolWindowCount() > 0))
-        return;
-    if (!node->CanDeleteItems()) {
-        ShowMessageBox(wxString::Format(_("You can not delete photo(s) from %s."), wxGetTranslation(node->GetName())),
-                       _("Delete Error"), wxOK, this);
-        return;
-    }
-    const bool album = m_contentList->GetAlbumFlag() != 0;
-    int choice = DlgDBDeletePrompt::CHOICE_NONE;
-    if ((node->GetKindBits() & ZoltNode::KIND_LIBRARY) && !album) {
-        DlgDBDeletePrompt prompt(this, ID_DELETE_PROMPT, _("Remove media from your system"), wxDefaultPosition,
-                                 wxSize(330, 240),
-                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-        if (prompt.ShowModal() != wxID_OK)
-            return;
-        choice = prompt.GetChoice();
-    } else {
-        const wxString text = album ? _("Remove Photo(s) from Album?")
-                                    : wxString::Format(node->GetDeleteConfirmText(),
-                                                       m_contentList->CountSelected(ContentItem::MEDIA_PHOTO));
-        if (ShowMessageBox(text, _("Confirm delete"), wxYES_NO, this) != wxYES)
-            return;
-    }
-
-    int refused = 0;
-    {
-        wxBusyCursor busy;
-        refused = DeleteItems(choice);
-    }
-    if (refused > 0)
-        ShowMessageBox(wxString::Format(_("%d photo(s) could not be deleted and were kept."), refused),
-                       _("Delete Error"), wxOK, this);
-    RefreshContent();
-}
-
-int PhotoEnvelope::DeleteItems(int libraryChoice)
-{
-    ZoltNode* node = m_contentList->GetOwner();
-    const bool album = m_contentList->GetAlbumFlag() != 0;
-    auto* library = dynamic_cast<NodeDB*>(node);
-    int refused = 0;
-    for (int i = m_contentList->GetCount() - 1; i >= 0; --i) {
-        ContentItem* item = m_contentList->GetItem(i);
-        if (!item || !item->IsSelected())
-            continue;
-        const wxString path = item->GetPath();
-        bool done = false;
-        if (album)
-            done = node->RemoveFromPhotoAlbum(m_contentList->GetName(), path);
-        else if (library && libraryChoice == DlgDBDeletePrompt::CHOICE_LIBRARY_ONLY)
-            done = library->DeletePhotoRecord(path);
-        else
-            done = node->DeletePhoto(path);
-        // A photo the node kept stays in view, so nothing looks gone that
-        // is still there.
-        if (done)
-            RemoveItem(item);
-        else
-            ++refused;
-    }
-    return refused;
+    DeleteSelectedItems(ContentItem::MEDIA_PHOTO);
 }
 
 void PhotoEnvelope::OnCopyToClipboard(wxCommandEvent&)

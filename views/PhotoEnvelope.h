@@ -26,7 +26,6 @@ public:
         ID_SINGLE_VIEW = 6003,
         ID_DETAILS_VIEW = 6007,
         ID_TIMELINE_BAR = 6008,
-        ID_DELETE_PROMPT = 6027,
         ID_SHOW_SINGLE = 6100,
         ID_SHOW_THUMBNAILS = 6101,
         ID_SHOW_TIMELINE = 6106,
@@ -63,10 +62,6 @@ private:
     void LayoutToolbars();
     // Shows the window when it exists.
     void ShowTool(wxWindow* tool, bool show);
-    void DeleteSelected();
-    // The selected photos the node took, removed from the shown list; the
-    // count of those it refused.
-    int DeleteItems(int libraryChoice);
     void OpenTool(PhotoToolServices::Tool tool, ContentList* list);
     // Makes the first photo current when none is.
     void EnsureCurrent();
