@@ -47,12 +47,16 @@ void FrameGeometry::Write(wxConfigBase& config) const
 
 void FrameGeometry::ApplyTo(wxTopLevelWindow& frame) const
 {
+    const wxSize minimum = frame.GetMinSize();
+    frame.SetMinSize(wxDefaultSize);
     const wxPoint position = GetPosition();
     if (position != wxDefaultPosition)
         frame.Move(position);
     const wxSize client = GetClientSize();
-    if (client != wxDefaultSize)
-        frame.SetClientSize(client);
+    frame.SetClientSize(client != wxDefaultSize ? client : frame.GetClientSize());
+    wxSize start = minimum;
+    start.DecTo(frame.GetSize());
+    frame.SetMinSize(start);
 }
 
 wxPoint FrameGeometry::GetPosition() const

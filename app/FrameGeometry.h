@@ -19,7 +19,15 @@ public:
     static FrameGeometry FromFrame(const wxTopLevelWindow& frame);
 
     void Write(wxConfigBase& config) const;
-    // Moves the frame and sets its client size, each only when usable.
+    // Moves the frame when the position is usable and sets its client size
+    // (the one it has when the stored one is not usable: a size set as a
+    // client size makes the toolkit show the frame at once, rather than from
+    // a 1x1 size once the window manager told its decorations, which
+    // squeezes the menu bar), below the frame's minimum size. The toolkit
+    // learns the decorations only once the frame is up and meanwhile counts
+    // them in the minimum: the minimum therefore starts no larger than the
+    // frame, and the toolkit adds the decorations to it once it knows them,
+    // so a frame closed at its minimum comes back at that size.
     void ApplyTo(wxTopLevelWindow& frame) const;
 
     // wxDefaultPosition and wxDefaultSize stand for the values not usable.

@@ -8,6 +8,10 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
     switch (tool) {
     case TOOL_SLIDESHOW:
         return OpenSlideShow(list, parent);
+    case TOOL_PRINT:
+        return OpenPrintPhotos(list, parent);
+    case TOOL_EDITOR:
+        return OpenImageEditor(list, parent);
     case TOOL_EMAIL:
         return OpenEmailPhotoWizard(list, parent);
     default:

@@ -86,7 +86,7 @@ bool ZoltApp::OnInit()
     wxString localeName;
     if (!config->Read(wxS("/Locale"), &localeName))
         localeName = wxS("en_US");
-    InitLocale(localeName);
+    InstallProgramLocale(localeName);
 
     m_appState.SetSearchLanguage(ReadSearchLanguage(*config, wxLocale::GetSystemLanguage()));
 
@@ -105,22 +105,24 @@ bool ZoltApp::OnInit()
     // tidies up as for any other end.
     if (!CreateMainFrame())
         CallAfter([this] { ExitMainLoop(); });
-    else
+    else {
         m_dumpWriter = WindowDumpWriter::StartFromEnvironment();
+        m_menuCommands = MenuCommandInbox::StartFromEnvironment();
+    }
     return true;
 }
 
 int ZoltApp::OnExit()
 {
     m_dumpWriter.reset();
+    m_menuCommands.reset();
     // Every worker has stopped with the main frame.
     PhotoMetadata::ShutdownLibrary();
     SetPhotoToolServices(nullptr);
     // Deleting the configuration writes it when anything changed.
     delete wxConfigBase::Set(nullptr);
     wxConfigBase::DontCreateOnDemand();
-    delete m_locale;
-    m_locale = nullptr;
+    InstallProgramLocale(wxString());
     delete m_checker;
     m_checker = nullptr;
     if (m_previousLog) {
@@ -172,13 +174,6 @@ bool ZoltApp::CheckForUpdates(const wxString& localeName)
     return RunScheduledUpdateCheck(wxDateTime::Now(), localeName);
 }
 
-void ZoltApp::InitLocale(const wxString& name)
-{
-    delete m_locale;
-    m_locale = CreateLocale(name, wxConfigBase::Get()->Read(wxS("Catalog"), wxS("ZoltManager")));
-    m_graphicsFolder.SetLanguage(name);
-}
-
 void ZoltApp::InitAppDataFolder()
 {
     wxConfigBase* config = wxConfigBase::Get();
@@ -189,7 +184,7 @@ void ZoltApp::InitAppDataFolder()
     if (locale.empty())
         return;
     config->Write(wxS("/Locale"), locale);
-    InitLocale(locale);
+    InstallProgramLocale(locale);
 }
 
 void ZoltApp::CloseSplash()

@@ -4,6 +4,7 @@
 // instance per user; settings, log, locale, splash, skin, libraries, main
 // window) and releases the process-wide state in OnExit. GUI thread only.
 
+#include "app/MenuCommandInbox.h"
 #include "app/NodeController.h"
 #include "app/ToolOpeners.h"
 #include "app/WindowDumpWriter.h"
@@ -18,7 +19,6 @@
 #include <wx/weakref.h>
 
 class wxConfigBase;
-class wxLocale;
 class wxLog;
 class wxSingleInstanceChecker;
 
@@ -35,9 +35,6 @@ public:
     // the application after its "/AppName" and makes the user's file the
     // global configuration, recording every default that is read.
     wxConfigBase* LoadConfiguration();
-    // Replaces the current locale by one for name, with the catalog of the
-    // setting "Catalog", and picks the graphics of that language.
-    void InitLocale(const wxString& name);
     // The scheduled run of the update program; true when it was started.
     bool CheckForUpdates(const wxString& localeName);
     // Takes the installer's record (camera model and locale) once per user.
@@ -56,7 +53,6 @@ private:
     bool CreateMainFrame();
 
     MenuManager m_menuManager;
-    wxLocale* m_locale = nullptr;
     GraphicsFolder m_graphicsFolder;
     ControlsDocument m_controls;
     // libcurl's global state for the whole run.
@@ -73,4 +69,5 @@ private:
     wxLog* m_previousLog = nullptr;
     // Only while the end-to-end tests ask for it.
     std::unique_ptr<WindowDumpWriter> m_dumpWriter;
+    std::unique_ptr<MenuCommandInbox> m_menuCommands;
 };

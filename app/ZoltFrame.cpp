@@ -1,25 +1,39 @@
 #include "app/ZoltFrame.h"
 
+#include "app/DlgUpdates.h"
+#include "app/FrameCommandRules.h"
 #include "app/FrameGeometry.h"
 #include "app/HomePage.h"
 #include "app/NodeController.h"
 #include "app/NodeTree.h"
+#include "app/ProgramLocale.h"
 #include "app/StartupScan.h"
 #include "app/ZoltApp.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
+#include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
 #include "core/ProgramFolders.h"
+#include "core/SmallDialogs.h"
+#include "core/UserInterface.h"
+#include "core/Version.h"
+#include "core/XmlFunctions.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgImportMedia.h"
+#include "devices/import/MailProgress.h"
+#include "devices/import/WebProgress.h"
+#include "phototools/email/EmailPhotoWizard.h"
 #include "platform/FolderWindow.h"
+#include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
+#include "ui/RetranslateWindowTree.h"
 #include "ui/WebBrowserFrame.h"
 #include "views/PhotoEnvelope.h"
+#include "views/VideoEnvelope.h"
 
 #include <wx/config.h>
 #include <wx/dir.h>
@@ -68,6 +82,36 @@ bool IsPlainFileName(const wxString& name)
     return !name.empty() && name.find_first_of(wxS("/\\")) == wxString::npos && !name.Contains(wxS(".."));
 }
 
+// What the update rules ask of a list and its owner.
+std::optional<FrameCommandState::List> DescribeList(const ContentList* list)
+{
+    if (!list)
+        return std::nullopt;
+    FrameCommandState::List described;
+    described.count = list->GetCount();
+    described.currentIndex = list->GetCurrent();
+    if (ZoltNode* node = list->GetOwner()) {
+        FrameCommandState::Owner owner;
+        owner.kindBits = node->GetKindBits();
+        owner.ready = node->IsReady();
+        owner.canDeleteItems = node->CanDeleteItems();
+        owner.readOnly = node->IsReadOnly();
+        owner.canCreateAlbums = node->CanCreateAlbums();
+        owner.canCreatePlaylists = node->CanCreatePlaylists();
+        owner.supportsVideoLookup = node->SupportsVideoLookup();
+        described.owner = owner;
+    }
+    return described;
+}
+
+// The element's text, or empty without it.
+wxString ElementText(wxXmlNode* container, const wxString& name, bool& present)
+{
+    wxXmlNode* element = container ? FindXmlChild(container, name) : nullptr;
+    present = element != nullptr;
+    return element ? element->GetNodeContent() : wxString();
+}
+
 VDBitmapButton* FindToolButton(const ToolItemList& tools, int id)
 {
     for (const auto& tool : tools)
@@ -96,7 +140,7 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_MUSIC, ZoltFrame::OnMediaType)
     EVT_MENU(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnFullView)
     EVT_BUTTON(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnFullView)
-    EVT_UPDATE_UI(ZoltFrame::ID_FULL_VIEW, ZoltFrame::OnUpdateFullView)
+    EVT_UPDATE_UI_RANGE(6100, 6710, ZoltFrame::OnUpdateCommand)
     EVT_COMMAND(wxID_ANY, wxEVT_FULL_VIEW_TOGGLED, ZoltFrame::OnFullViewToggled)
     EVT_MENU(ZoltFrame::ID_IMPORT_MEDIA, ZoltFrame::OnImportMedia)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_MEDIA, ZoltFrame::OnImportMedia)
@@ -111,6 +155,26 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, wxEVT_VDGO_COMMAND, ZoltFrame::OnVdgoCommand)
     EVT_COMMAND(wxID_ANY, wxEVT_CONTENT_LIST_UPDATED, ZoltFrame::OnContentListUpdated)
     EVT_COMMAND(wxID_ANY, wxEVT_GET_MEDIA_ITEMS, ZoltFrame::OnGetMediaItems)
+    EVT_MENU(ZoltFrame::ID_LANGUAGE, ZoltFrame::OnLanguage)
+    EVT_BUTTON(ZoltFrame::ID_LANGUAGE, ZoltFrame::OnLanguage)
+    EVT_MENU(ZoltFrame::ID_PREFERENCES, ZoltFrame::OnPreferences)
+    EVT_MENU(ZoltFrame::ID_CREATE_ALBUM, ZoltFrame::OnCreateAlbum)
+    EVT_BUTTON(ZoltFrame::ID_CREATE_ALBUM, ZoltFrame::OnCreateAlbum)
+    EVT_MENU(ZoltFrame::ID_REMOVE_ALBUM, ZoltFrame::OnRemoveAlbum)
+    EVT_BUTTON(ZoltFrame::ID_REMOVE_ALBUM, ZoltFrame::OnRemoveAlbum)
+    EVT_MENU(ZoltFrame::ID_ADD_TO_ALBUM, ZoltFrame::OnAddToAlbum)
+    EVT_BUTTON(ZoltFrame::ID_ADD_TO_ALBUM, ZoltFrame::OnAddToAlbum)
+    EVT_MENU(ZoltFrame::ID_UPDATES, ZoltFrame::OnUpdates)
+    EVT_MENU(ZoltFrame::ID_EMAIL_SUPPORT, ZoltFrame::OnEmailSupport)
+    EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_PHOTO_NODE, ZoltFrame::OnRefreshPhotoNode)
+    EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_MUSIC_NODE, ZoltFrame::OnRefreshMusicNode)
+    EVT_COMMAND(wxID_ANY, wxEVT_WEB_LOGIN_STARTED, ZoltFrame::OnWebActivityStarted)
+    EVT_COMMAND(wxID_ANY, wxEVT_WEB_LOADING_STARTED, ZoltFrame::OnWebActivityStarted)
+    EVT_COMMAND(wxID_ANY, wxEVT_WEB_ACTIVITY_FINISHED, ZoltFrame::OnWebActivityFinished)
+    EVT_COMMAND(wxID_ANY, wxEVT_MAIL_SENDING_STARTED, ZoltFrame::OnMailSendingStarted)
+    EVT_COMMAND(wxID_ANY, wxEVT_MAIL_SENDING_FINISHED, ZoltFrame::OnMailSendingFinished)
+    EVT_COMMAND(wxID_ANY, wxEVT_STOP_MUSIC_PLAYBACK, ZoltFrame::OnRelayToEnvelope)
+    EVT_COMMAND(wxID_ANY, wxEVT_BURN_TOOLS_ENABLE, ZoltFrame::OnRelayToEnvelope)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -135,10 +199,13 @@ ZoltFrame::ZoltFrame(const wxString& title)
     if (geometry.IsMaximized()) {
         // What a user gets back when un-maximising is no smaller than the
         // skin allows (GTK complains of a window below its minimum) and
-        // stands in the middle of the screen.
+        // stands in the middle of the screen. Given as a client size, as
+        // FrameGeometry::ApplyTo does: otherwise the toolkit holds the first
+        // show until the window manager tells its decorations, and shows the
+        // frame from a 1x1 size, which squeezes the menu bar (a Gtk-CRITICAL).
         wxSize normal = GetSize();
         normal.IncTo(GetMinSize());
-        SetSize(normal);
+        SetClientSize(normal);
         CentreOnScreen();
     }
     BuildMenuBar(true);
@@ -247,11 +314,10 @@ void ZoltFrame::BuildLayout(const ControlsDocument& skin)
                                             wxS("PhotoEnvelope"));
         AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton);
     }
-    // Videos and music show their lists in the base until their own
-    // envelopes exist.
+    // Music shows its list in the base until its own envelope exists.
     if (m_videoTypeButton) {
-        m_videoEnvelope = new EnvelopeBase;
-        m_videoEnvelope->Create(this, ID_VIDEO_ENVELOPE, wxDefaultPosition, wxDefaultSize, 0, wxS("VideoEnvelope"));
+        m_videoEnvelope = new VideoEnvelope(this, ID_VIDEO_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
+                                            wxS("VideoEnvelope"));
         AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton);
     }
     if (m_musicTypeButton) {
@@ -574,11 +640,6 @@ void ZoltFrame::OnFullView(wxCommandEvent&)
         envelope->SetFullView(!controller->IsFullView(), false);
 }
 
-void ZoltFrame::OnUpdateFullView(wxUpdateUIEvent& event)
-{
-    NodeController* controller = GetNodeController();
-    event.Check(!controller || !controller->IsFullView());
-}
 
 void ZoltFrame::ShowTreeColumn(bool show)
 {
@@ -596,4 +657,197 @@ void ZoltFrame::OnFullViewToggled(wxCommandEvent& event)
         controller->SetFullView(fullView);
     ShowTreeColumn(!fullView);
     Layout();
+}
+
+FrameCommandState ZoltFrame::GetCommandState() const
+{
+    FrameCommandState state;
+    state.mode = m_mode;
+    if (const AppState* app = GetAppState())
+        state.toolWindows = app->GetToolWindowCount();
+    NodeController* controller = GetNodeController();
+    state.hasController = controller != nullptr;
+    if (controller) {
+        state.importRunning = controller->GetImportRequest() != nullptr;
+        state.fullView = controller->IsFullView();
+        EnvelopeBase* envelope = controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
+        state.hasCurrentEnvelope = envelope != nullptr;
+        state.currentIsVideoEnvelope = envelope && envelope == m_videoEnvelope;
+        if (envelope)
+            state.currentList = DescribeList(envelope->GetContentList());
+    }
+    if (m_photoEnvelope) {
+        state.hasPhotoEnvelope = true;
+        state.photoList = DescribeList(m_photoEnvelope->GetContentList());
+        state.thumbnailViewActive = m_photoEnvelope->IsThumbnailViewActive();
+        state.showingTitles = m_photoEnvelope->IsShowingTitles();
+    }
+    return state;
+}
+
+void ZoltFrame::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    const std::optional<FrameCommandAnswer> answer = DecideFrameCommand(event.GetId(), GetCommandState());
+    if (!answer) {
+        event.Skip();
+        return;
+    }
+    event.Enable(answer->enabled);
+    if (answer->checked)
+        event.Check(*answer->checked);
+    // The envelope alone: what it lets through would come back here.
+    if (answer->askVideoEnvelope && m_videoEnvelope)
+        m_videoEnvelope->GetEventHandler()->ProcessEventLocally(event);
+}
+
+void ZoltFrame::OnLanguage(wxCommandEvent&)
+{
+    const wxString name = AskUserLanguage();
+    if (name.empty())
+        return;
+    const wxLocale* current = wxGetLocale();
+    if (current && current->GetCanonicalName() == name)
+        return;
+    InstallProgramLocale(name);
+    Retranslate();
+}
+
+void ZoltFrame::Retranslate()
+{
+    BuildMenuBar(false);
+    NodeController* controller = GetNodeController();
+    EnvelopeBase* current = controller && controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
+    for (EnvelopeBase* envelope : {static_cast<EnvelopeBase*>(m_photoEnvelope), m_videoEnvelope, m_musicEnvelope})
+        if (envelope && envelope != current)
+            envelope->UpdateMenus();
+    if (current)
+        current->UpdateMenus();
+    if (m_nodeTree)
+        m_nodeTree->RefreshTree();
+    if (m_homePage)
+        m_homePage->ReloadPage();
+    SetTitle(wxGetTranslation(wxTheApp->GetAppName()));
+    RetranslateWindowTree(this);
+}
+
+void ZoltFrame::OnPreferences(wxCommandEvent&)
+{
+    ShowMessageBox(wxS("Place holder function for the user's preferences property sheet"), wxS("Message"),
+                   wxOK | wxCENTRE);
+}
+
+void ZoltFrame::OnCreateAlbum(wxCommandEvent&)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->CreateAlbum();
+}
+
+void ZoltFrame::OnRemoveAlbum(wxCommandEvent&)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->DeleteSelectedAlbum();
+}
+
+void ZoltFrame::OnAddToAlbum(wxCommandEvent&)
+{
+    NodeController* controller = GetNodeController();
+    EnvelopeBase* envelope = controller && controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
+    ContentList* list = envelope ? envelope->GetContentList() : nullptr;
+    ZoltNode* owner = list ? list->GetOwner() : nullptr;
+    if (!owner)
+        return;
+    // The node asks for the album with the first item, and the answer
+    // serves the others.
+    wxString album;
+    for (int i = list->GetCount() - 1; i >= 0; --i) {
+        ContentItem* item = list->GetItem(i);
+        if (item && item->IsSelected() && !owner->AddToAlbum(list->GetMediaType(), album, item->GetPath()))
+            break;
+    }
+}
+
+void ZoltFrame::OnUpdates(wxCommandEvent&)
+{
+    DlgUpdates dialog;
+    dialog.ShowModal();
+}
+
+void ZoltFrame::OnEmailSupport(wxCommandEvent&)
+{
+    const ControlsDocument* skin = GetControlsDocument();
+    wxXmlNode* support = skin ? skin->FindContainer(wxS("EmailSupport")) : nullptr;
+    bool hasRecipient = false;
+    const wxString recipient = ElementText(support, wxS("EmailTo"), hasRecipient);
+    if (!hasRecipient)
+        return;
+    bool hasBody = false;
+    wxString body = ElementText(support, wxS("BodyText"), hasBody);
+    if (hasBody)
+        body += wxS("\n") + wxString::Format(wxS("%s %s (%s %s)"), wxGetTranslation(wxS("Product version:")),
+                                             GetProductVersion(), wxGetTranslation(wxS("build")), GetBuildNumber());
+    // Nothing is shown either way: the user sees the mail program open, or not.
+    SendMailViaClient(recipient, wxString(), wxArrayString(), body);
+}
+
+void ZoltFrame::OnRefreshPhotoNode(wxCommandEvent& event)
+{
+    auto* node = static_cast<ZoltNode*>(event.GetClientData());
+    NodeController* controller = GetNodeController();
+    if (node && controller)
+        controller->AddAlbumItem(node, event.GetString(), ContentItem::MEDIA_PHOTO, true);
+}
+
+void ZoltFrame::OnRefreshMusicNode(wxCommandEvent& event)
+{
+    auto* node = static_cast<ZoltNode*>(event.GetClientData());
+    NodeController* controller = GetNodeController();
+    if (node && controller)
+        controller->AddAlbumItem(node, event.GetString(), ContentItem::MEDIA_MUSIC, true);
+}
+
+void ZoltFrame::OnWebActivityStarted(wxCommandEvent& event)
+{
+    if (!m_webBusy) {
+        GetUserInterface().BeginBusy();
+        m_webBusy = true;
+    }
+    if (!m_nodeTree)
+        return;
+    m_nodeTree->ShowWebProgress(true);
+    if (WebProgress* panel = m_nodeTree->GetWebProgress())
+        wxQueueEvent(panel, event.Clone());
+}
+
+void ZoltFrame::OnWebActivityFinished(wxCommandEvent&)
+{
+    if (m_webBusy) {
+        GetUserInterface().EndBusy();
+        m_webBusy = false;
+    }
+    if (m_nodeTree)
+        m_nodeTree->ShowWebProgress(false);
+}
+
+void ZoltFrame::OnMailSendingStarted(wxCommandEvent& event)
+{
+    if (!m_nodeTree)
+        return;
+    m_nodeTree->ShowMailProgress(true);
+    if (MailProgress* panel = m_nodeTree->GetMailProgress())
+        wxQueueEvent(panel, event.Clone());
+}
+
+void ZoltFrame::OnMailSendingFinished(wxCommandEvent&)
+{
+    if (m_nodeTree)
+        m_nodeTree->ShowMailProgress(false);
+}
+
+void ZoltFrame::OnRelayToEnvelope(wxCommandEvent& event)
+{
+    NodeController* controller = GetNodeController();
+    EnvelopeBase* envelope = controller && controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
+    // The envelope alone: what it lets through would come back here.
+    if (envelope)
+        envelope->GetEventHandler()->ProcessEventLocally(event);
 }

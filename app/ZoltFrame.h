@@ -13,7 +13,9 @@
 #include <wx/sizer.h>
 
 class ControlsDocument;
+class ContentList;
 class EnvelopeBase;
+struct FrameCommandState;
 class PhotoEnvelope;
 class HomePage;
 class NodeController;
@@ -46,6 +48,13 @@ public:
         ID_WORKSHOP = 6138,
         ID_SITE_BROWSER = 6160,
         ID_FULL_VIEW = 6708,
+        ID_LANGUAGE = 6121,
+        ID_PREFERENCES = 6122,
+        ID_CREATE_ALBUM = 6123,
+        ID_REMOVE_ALBUM = 6124,
+        ID_ADD_TO_ALBUM = 6187,
+        ID_UPDATES = 6150,
+        ID_EMAIL_SUPPORT = 6705,
         ID_COPY_TO_DEVICE = 6710,
         ID_COPY_DIALOG = 10002
     };
@@ -69,6 +78,12 @@ public:
     // asked: each is stopped through its own stop. For the desktop's end
     // requests.
     void CloseWithoutQuestions();
+
+    // After a change of language: a new menu bar, the envelopes' menus, the
+    // tree, the home page, the title and every skinned control again.
+    void Retranslate();
+    // What the update rules of the commands ask of the frame now.
+    FrameCommandState GetCommandState() const;
 
     HomePage* GetHomePage() const { return m_homePage; }
     NodeTree* GetNodeTree() const { return m_nodeTree; }
@@ -98,7 +113,6 @@ private:
     void OnMode(wxCommandEvent& event);
     void OnMediaType(wxCommandEvent& event);
     void OnFullView(wxCommandEvent& event);
-    void OnUpdateFullView(wxUpdateUIEvent& event);
     void OnFullViewToggled(wxCommandEvent& event);
     void OnImportMedia(wxCommandEvent& event);
     void OnMediaImportDone(wxCommandEvent& event);
@@ -118,6 +132,25 @@ private:
     // A node's list grew or was read: the current view shows it again.
     void OnContentListUpdated(wxCommandEvent& event);
     void OnGetMediaItems(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnCreateAlbum(wxCommandEvent& event);
+    void OnRemoveAlbum(wxCommandEvent& event);
+    // The selected items of the current list into one album the node asks
+    // for once.
+    void OnAddToAlbum(wxCommandEvent& event);
+    void OnUpdates(wxCommandEvent& event);
+    // A message to the skin's support address in the desktop's mail program.
+    void OnEmailSupport(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnRefreshPhotoNode(wxCommandEvent& event);
+    void OnRefreshMusicNode(wxCommandEvent& event);
+    void OnWebActivityStarted(wxCommandEvent& event);
+    void OnWebActivityFinished(wxCommandEvent& event);
+    void OnMailSendingStarted(wxCommandEvent& event);
+    void OnMailSendingFinished(wxCommandEvent& event);
+    // Stop-playback and burn-tool notices go to the current envelope at once.
+    void OnRelayToEnvelope(wxCommandEvent& event);
 
     PhotoEnvelope* m_photoEnvelope = nullptr;
     EnvelopeBase* m_videoEnvelope = nullptr;
@@ -139,6 +172,8 @@ private:
     DlgCopyMediaToDevice* m_copyDialog = nullptr;
     int m_mode = 0;
     bool m_askRunningJobs = true;
+    // The busy cursor that web activity started.
+    bool m_webBusy = false;
     // The menu command being passed to a view's handler, or null.
     wxEvent* m_routedCommand = nullptr;
     // The records of the tool windows; the windows are the frame's children.

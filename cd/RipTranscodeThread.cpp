@@ -9,6 +9,7 @@
 #include "metadata/WaveBuffer.h"
 
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -50,7 +51,12 @@ RipTranscodeThread::RipTranscodeThread(const wxString& targetPath, int bitRate, 
 {
 }
 
-RipTranscodeThread::~RipTranscodeThread() = default;
+RipTranscodeThread::~RipTranscodeThread()
+{
+    // A rip cancelled before it was encoded leaves no reserved file behind.
+    if (!m_tempPath.empty() && wxFileExists(m_tempPath))
+        wxRemoveFile(m_tempPath);
+}
 
 bool RipTranscodeThread::ConfirmExit()
 {

@@ -91,15 +91,22 @@ bool CIPhoto::SaveFullImage()
 
 bool CIPhoto::RotateFullImage(bool clockwise)
 {
-    std::unique_ptr<JPEGFile> turned = m_fullImage ? m_fullImage->MakeRotated(clockwise) : nullptr;
-    if (!turned)
+    const wxImage* image = GetFullImage();
+    return image && image->IsOk() && SaveEditedImage(image->Rotate90(clockwise), true, true);
+}
+
+bool CIPhoto::SaveEditedImage(const wxImage& image, bool upright, bool swapSizes)
+{
+    std::unique_ptr<JPEGFile> edited = m_fullImage ? m_fullImage->MakeEdited(image, upright, swapSizes) : nullptr;
+    if (!edited)
         return false;
-    m_fullImage.swap(turned);
+    m_fullImage.swap(edited);
     if (!SaveFullImage()) {
-        m_fullImage.swap(turned);
+        m_fullImage.swap(edited);
         return false;
     }
-    std::swap(m_width, m_height);
+    m_width = image.GetWidth();
+    m_height = image.GetHeight();
     return true;
 }
 

@@ -36,6 +36,13 @@ public:
     // (SaveFullImage). When the save fails the held image and the file stay
     // as they were.
     bool RotateFullImage(bool clockwise);
+    // Saves image in place of the held full image (SaveFullImage) with the
+    // held file's segments, marked upright when asked (see UprightMarkers.h).
+    // When the save fails the held image and the file stay as they were.
+    bool SaveEditedImage(const wxImage& image, bool upright, bool swapSizes);
+    // The held full image's file, whose segments copies elsewhere take; null
+    // without a full image.
+    const JPEGFile* GetFullImageFile() const { return m_fullImage.get(); }
     // The held full image, or null.
     wxImage* GetFullImage() const;
 

@@ -400,11 +400,19 @@ std::unique_ptr<JPEGFile> JPEGFile::MakeRotated(bool clockwise) const
 {
     if (!m_image || !m_image->IsOk())
         return nullptr;
-    auto turned = std::make_unique<JPEGFile>();
-    turned->m_image = std::make_unique<wxImage>(m_image->Rotate90(clockwise));
-    turned->m_markers = m_markers;
-    MakeMarkersUpright(turned->m_markers);
-    return turned;
+    return MakeEdited(m_image->Rotate90(clockwise), true, true);
+}
+
+std::unique_ptr<JPEGFile> JPEGFile::MakeEdited(const wxImage& image, bool upright, bool swapSizes) const
+{
+    if (!image.IsOk())
+        return nullptr;
+    auto edited = std::make_unique<JPEGFile>();
+    edited->m_image = std::make_unique<wxImage>(image);
+    edited->m_markers = m_markers;
+    if (upright)
+        MakeMarkersUpright(edited->m_markers, swapSizes);
+    return edited;
 }
 
 bool JPEGFile::WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose)

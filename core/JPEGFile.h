@@ -64,6 +64,9 @@ public:
     // A copy turned by 90 degrees whose segments no longer ask viewers to turn
     // it again (see UprightMarkers.h); null without an image.
     std::unique_ptr<JPEGFile> MakeRotated(bool clockwise) const;
+    // image (sharing its pixels) with copies of this file's segments, marked upright
+    // when asked (see UprightMarkers.h); null for an invalid image.
+    std::unique_ptr<JPEGFile> MakeEdited(const wxImage& image, bool upright, bool swapSizes) const;
 
     wxImage* GetImage() const { return m_image.get(); }
     const JPEGMarkerList& GetMarkers() const { return m_markers; }

@@ -24,14 +24,25 @@ public:
         TOOL_SCRAPBOOK,
         TOOL_STICKERS,
         TOOL_DIARY,
-        TOOL_STORY_BOOK
+        TOOL_STORY_BOOK,
+        // The music area's windows: song properties, tag-cleaning and
+        // look-up search preferences.
+        TOOL_MUSIC_PROPERTIES,
+        TOOL_MUSIC_PREFERENCES,
+        TOOL_SEARCH_PREFERENCES,
+        // The video side's windows: properties, properties looking the
+        // videos up, and the movie maker.
+        TOOL_VIDEO_PROPERTIES,
+        TOOL_VIDEO_LOOKUP,
+        TOOL_MOVIE_MAKER
     };
 
     virtual ~PhotoToolServices() = default;
 
     // Opens the tool's window as a child of parent over the list (null: no
-    // items), or raises the one already open. The slideshow copies the items
-    // it is given; the others keep the list. False when nothing was opened.
+    // items), or raises the one already open. The slideshow and the editor
+    // copy the items they are given; the others keep the list. False when
+    // nothing was opened.
     virtual bool OpenTool(Tool tool, ContentList* list, wxWindow* parent) = 0;
 };
 

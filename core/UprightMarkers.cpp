@@ -94,7 +94,7 @@ private:
     bool m_bigEndian = false;
 };
 
-void MakeExifUpright(std::vector<unsigned char>& segment)
+void MakeExifUpright(std::vector<unsigned char>& segment, bool swapSizes)
 {
     if (segment.size() <= TIFF_START || std::memcmp(segment.data(), EXIF_SIGNATURE, TIFF_START) != 0)
         return;
@@ -110,6 +110,8 @@ void MakeExifUpright(std::vector<unsigned char>& segment)
     // Readers find the thumbnail's directory through this link alone.
     tiff.Put32(tiff.NextLink(ifd0), 0);
 
+    if (!swapSizes)
+        return;
     const size_t exifLink = tiff.Find(ifd0, TAG_EXIF_IFD);
     const size_t exifIfd = exifLink ? tiff.Get32(tiff.Value(exifLink)) : 0;
     if (!exifLink || exifIfd == ifd0 || tiff.EntryCount(exifIfd) == 0)
@@ -153,12 +155,12 @@ void MakeXmpUpright(std::vector<unsigned char>& segment)
 
 } // namespace
 
-void MakeMarkersUpright(JPEGMarkerList& markers)
+void MakeMarkersUpright(JPEGMarkerList& markers, bool swapSizes)
 {
     for (JPEGMarker& marker : markers) {
         if (marker.code != APP1)
             continue;
-        MakeExifUpright(marker.data);
+        MakeExifUpright(marker.data, swapSizes);
         MakeXmpUpright(marker.data);
     }
 }

@@ -7,5 +7,7 @@
 
 #include "core/JPEGFile.h"
 
-// The segments of a JPEG file whose picture was turned by 90 degrees.
-void MakeMarkersUpright(JPEGMarkerList& markers);
+// The segments of a JPEG file whose picture was turned by 90 degrees; without
+// swapSizes (a picture turned by 180 degrees, mirrored or flipped) the EXIF
+// pixel sizes stay.
+void MakeMarkersUpright(JPEGMarkerList& markers, bool swapSizes = true);

@@ -2,5 +2,15 @@
 
 wxString GetVersionString()
 {
-    return wxString::Format(wxS("%s.%s"), wxS("1.9"), wxS("44"));
+    return wxString::Format(wxS("%s.%s"), GetProductVersion(), GetBuildNumber());
+}
+
+wxString GetProductVersion()
+{
+    return wxS("1.9");
+}
+
+wxString GetBuildNumber()
+{
+    return wxS("44");
 }

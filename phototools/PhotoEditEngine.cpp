@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 using MagickCore::Quantum;
 
@@ -253,16 +254,36 @@ void PhotoEditEngine::UpdatePreview()
         ToImage(m_current, m_preview);
 }
 
+wxRect PhotoEditEngine::ToBaseRect(const wxRect& shown) const
+{
+    wxRect rect = shown;
+    // The shown size before the flip and the mirror, which keep it.
+    int width = static_cast<int>(m_current.columns());
+    int height = static_cast<int>(m_current.rows());
+    if (m_flipped)
+        rect.y = height - rect.y - rect.height;
+    if (m_mirrored)
+        rect.x = width - rect.x - rect.width;
+    // Each clockwise turn taken back: its x was the earlier y, its y counted
+    // from the earlier right edge.
+    for (int turn = 0; turn < m_quarterTurns; ++turn) {
+        rect = wxRect(rect.y, width - rect.x - rect.width, rect.height, rect.width);
+        std::swap(width, height);
+    }
+    return rect;
+}
+
 void PhotoEditEngine::Crop(const wxRect& rect)
 {
     if (IsEmpty(m_base))
         return;
     FoldStraighten();
-    const Magick::Geometry cut(static_cast<size_t>(rect.width), static_cast<size_t>(rect.height), rect.x, rect.y);
-    const Magick::Geometry page(static_cast<size_t>(rect.width), static_cast<size_t>(rect.height), 0, 0);
-    for (Magick::Image* image : {&m_base, &m_current}) {
-        image->crop(cut);
-        image->page(page);
+    const wxRect baseRect = ToBaseRect(rect);
+    for (auto [image, part] : {std::make_pair(&m_base, baseRect), std::make_pair(&m_current, rect)}) {
+        const auto width = static_cast<size_t>(part.width);
+        const auto height = static_cast<size_t>(part.height);
+        image->crop(Magick::Geometry(width, height, part.x, part.y));
+        image->page(Magick::Geometry(width, height, 0, 0));
     }
     UpdatePreview();
     m_straightened = m_base;
@@ -274,7 +295,7 @@ void PhotoEditEngine::RemoveRedEyes(const wxRect& rect)
     if (IsEmpty(m_base))
         return;
     FoldStraighten();
-    RemoveRedEye(m_base, rect);
+    RemoveRedEye(m_base, ToBaseRect(rect));
     RemoveRedEye(m_current, rect);
     UpdatePreview();
     m_straightened = m_base;
@@ -288,7 +309,7 @@ void PhotoEditEngine::Resize(int width, int height)
     FoldStraighten();
     const Magick::Geometry size(static_cast<size_t>(width), static_cast<size_t>(height));
     m_current.zoom(size);
-    m_base.zoom(size);
+    m_base.zoom(m_quarterTurns % 2 ? Magick::Geometry(size.height(), size.width()) : size);
     UpdatePreview();
     m_straightened = m_base;
     m_modified = true;

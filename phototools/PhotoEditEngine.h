@@ -63,6 +63,10 @@ public:
     bool ToggleMirror();
     bool ToggleFlip();
     int GetQuarterTurns() const { return m_quarterTurns; }
+    bool IsMirrored() const { return m_mirrored; }
+    bool IsFlipped() const { return m_flipped; }
+    // Quarter turns, a mirror or a flip are in effect.
+    bool IsReoriented() const { return m_quarterTurns != 0 || m_mirrored || m_flipped; }
     // Degrees; 0 shows base again. False when nothing is loaded, the angle is
     // already set, or the picture is too wide for it to keep any rows.
     bool SetStraightenAngle(double degrees);
@@ -71,9 +75,13 @@ public:
     wxBitmap PreviewStraighten(double degrees);
     bool ApplyAdjustments();
 
+    // Rectangles and sizes are those of the picture as shown; base gets the
+    // same part of itself, through the turns, mirror and flip in effect.
     void Crop(const wxRect& rect);
     void RemoveRedEyes(const wxRect& rect);
     void Resize(int width, int height);
+    // A rectangle of the shown picture in base's coordinates.
+    wxRect ToBaseRect(const wxRect& shown) const;
     void AutoEnhance();
 
     void ApplyCharcoal();

@@ -1,7 +1,9 @@
 #include "phototools/PhotoToolOpeners.h"
 
+#include "phototools/PrintPhotos.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "phototools/SlideShow.h"
+#include "phototools/ZoltImageEdit.h"
 
 #include <wx/intl.h>
 
@@ -11,4 +13,20 @@ bool OpenSlideShow(ContentList* items, wxWindow* parent)
                                            wxSize(640, 480),
                                            wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
                                            wxS("SlideShow")));
+}
+
+bool OpenPrintPhotos(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new PrintPhotos(items, parent, 6006, wxS("Print photos"), _("Print photos"),
+                                             wxDefaultPosition, wxSize(640, 480),
+                                             wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
+                                             wxS("PrintPhoto")));
+}
+
+bool OpenImageEditor(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new ZoltImageEdit(items, parent, 10000, wxS("Enhance image"), _("Enhance image"),
+                                               wxDefaultPosition, wxSize(800, 600),
+                                               wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
+                                               wxS("Edit")));
 }

@@ -8,3 +8,5 @@ class ContentList;
 class wxWindow;
 
 bool OpenSlideShow(ContentList* items, wxWindow* parent);
+bool OpenPrintPhotos(ContentList* items, wxWindow* parent);
+bool OpenImageEditor(ContentList* items, wxWindow* parent);

@@ -9,8 +9,13 @@ VLCPlayer::VLCPlayer()
 {
     if (m_instance)
         m_player = libvlc_media_player_new(m_instance);
-    if (m_player)
+    if (m_player) {
         m_events = libvlc_media_player_event_manager(m_player);
+        // The picture's window is ours: its clicks and keys reach the
+        // program, not libvlc.
+        libvlc_video_set_key_input(m_player, 0);
+        libvlc_video_set_mouse_input(m_player, 0);
+    }
     libvlc_clearerr();
 }
 

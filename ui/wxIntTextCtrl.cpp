@@ -17,7 +17,9 @@ wxIntTextCtrl::wxIntTextCtrl(wxWindow* parent, wxWindowID id, const wxString& va
 
 void wxIntTextCtrl::SetIntValue(int value)
 {
-    ChangeValue(wxString::Format(wxS("%d"), value));
+    // The validator's data follows, so that a transfer to the window keeps it.
+    m_text = wxString::Format(wxS("%d"), value);
+    ChangeValue(m_text);
 }
 
 int wxIntTextCtrl::GetIntValue() const

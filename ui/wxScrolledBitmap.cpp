@@ -120,6 +120,9 @@ void wxScrolledBitmap::OnSize(wxSizeEvent& event)
 {
     if (GetAutoLayout())
         Layout();
+    // A window that shrank below the bitmap scrolls it; one that grew past
+    // it stops scrolling.
+    AdjustScrollbars(false);
     event.Skip();
 }
 

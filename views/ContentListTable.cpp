@@ -390,6 +390,10 @@ bool ContentListTable::SyncGridSize()
     wxGrid* grid = GetView();
     if (!grid)
         return false;
+    VDGridControl* content = GetGrid();
+    const bool wasIgnoring = content && content->IsIgnoringSelectionEvents();
+    if (content)
+        content->SetIgnoreSelectionEvents(true);
     bool changed = false;
     const auto notify = [&](int difference, int inserted, int deleted) {
         if (difference == 0)
@@ -400,6 +404,11 @@ bool ContentListTable::SyncGridSize()
     };
     notify(m_rowCount - grid->GetNumberRows(), wxGRIDTABLE_NOTIFY_ROWS_INSERTED, wxGRIDTABLE_NOTIFY_ROWS_DELETED);
     notify(GetNumberCols() - grid->GetNumberCols(), wxGRIDTABLE_NOTIFY_COLS_INSERTED, wxGRIDTABLE_NOTIFY_COLS_DELETED);
+    if (content) {
+        content->SetIgnoreSelectionEvents(wasIgnoring);
+        if (changed)
+            content->SyncSelectionToGrid();
+    }
     return changed;
 }
 
@@ -448,8 +457,18 @@ void ContentListTable::ToggleColumnVisible(int record)
 {
     if (record < 0 || record >= static_cast<int>(m_records.size()))
         return;
+    std::vector<bool> visible;
+    for (const ColumnRecord& each : m_records)
+        visible.push_back(each.visible);
+    visible[record] = !visible[record];
+    SetColumnVisibility(visible);
+}
+
+void ContentListTable::SetColumnVisibility(const std::vector<bool>& visible)
+{
     StoreVisibleWidths();
-    m_records[record].visible = !m_records[record].visible;
+    for (size_t i = 0; i < m_records.size() && i < visible.size(); ++i)
+        m_records[i].visible = visible[i];
     RebuildVisibleColumns();
     SyncGridSize();
     ApplyVisibleWidths();
@@ -478,9 +497,11 @@ void ContentListTable::ApplyColumnWidth(int type)
     const int col = FindVisibleColumn(type);
     if (!grid || col < 0 || col >= grid->GetNumberCols())
         return;
+    // A column without a stored width takes the default, not the width of
+    // whatever column stood there before.
     for (const ColumnRecord& record : m_records) {
-        if (record.type == type && record.width > 0)
-            grid->SetColSize(col, record.width);
+        if (record.type == type)
+            grid->SetColSize(col, record.width > 0 ? record.width : grid->GetDefaultColSize());
     }
 }
 

@@ -92,6 +92,8 @@ public:
     void SetColumns(const std::vector<int>& types, const std::vector<bool>& visible = {},
                     const std::vector<int>& widths = {});
     void SetVisibleColumns(const std::vector<int>& types);
+    // Record n shows when visible[n] is set; order and widths stay.
+    void SetColumnVisibility(const std::vector<bool>& visible);
     // Tells the grid about changed row and column counts; true when any.
     bool SyncGridSize();
     int FindVisibleColumn(int type) const;
@@ -129,6 +131,8 @@ protected:
     ContentItem* GetRowItem(int row) const;
     VDGridControl* GetGrid() const;
     void ClearColumnsChanged() { m_columnsChanged = false; }
+    // The grid's widths of the visible columns but the last into the records.
+    void StoreVisibleWidths();
 
     // Compare functions over the keys a sort took; each answers -1, 0 or +1.
     // Texts compare without regard to case, an empty text before any other.
@@ -146,7 +150,6 @@ private:
 
     void TakeSortKeys(int col);
     void RebuildVisibleColumns();
-    void StoreVisibleWidths();
     void ApplyVisibleWidths();
 
     wxCriticalSection m_lock;

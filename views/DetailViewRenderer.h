@@ -23,6 +23,8 @@ public:
               bool isSelected) override;
     wxGridCellRenderer* Clone() const override;
 
+    const wxBitmap& GetThumbnailBackground() const { return m_thumbnailBack; }
+
     // The text cut from its end until it, with what is left of "...", is
     // narrower than width; unchanged when it is not wider than width. The
     // first character always stays.

@@ -1,10 +1,15 @@
 #include "views/EnvelopeBase.h"
 
 #include "core/AppEvents.h"
+#include "core/ContentItem.h"
 #include "core/ContentList.h"
+#include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "devices/disk/NodeDisk.h"
+#include "library/NodeDB.h"
+#include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
+#include "ui/DlgDBDeletePrompt.h"
 #include "ui/Toolbar.h"
 #include "ui/VDSlider.h"
 #include "views/BlankDiscCapacity.h"
@@ -13,6 +18,8 @@
 #include "views/ViewFunctions.h"
 
 #include <wx/dcclient.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -407,4 +414,82 @@ void EnvelopeBase::OnBurnToolsEnable(wxCommandEvent& event)
 void EnvelopeBase::OnEraseBackground(wxEraseEvent& event)
 {
     // The frame paint covers the area.
+}
+
+namespace {
+
+const int ID_DELETE_PROMPT = 6027;
+
+} // namespace
+
+void EnvelopeBase::DeleteSelectedItems(int mediaType)
+{
+    ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
+    const AppState* state = GetAppState();
+    if (!node || (state && state->GetToolWindowCount() > 0))
+        return;
+    const bool videos = mediaType == ContentItem::MEDIA_VIDEO;
+    if (!node->CanDeleteItems()) {
+        const wxString text = videos ? _("You can not delete video(s) from %s.") : _("You can not delete photo(s) from %s.");
+        ShowMessageBox(wxString::Format(text, wxGetTranslation(node->GetName())), _("Delete Error"), wxOK, this);
+        return;
+    }
+    const bool album = m_contentList->GetAlbumFlag() != 0;
+    int choice = DlgDBDeletePrompt::CHOICE_NONE;
+    if ((node->GetKindBits() & ZoltNode::KIND_LIBRARY) && !album) {
+        DlgDBDeletePrompt prompt(this, ID_DELETE_PROMPT, _("Remove media from your system"), wxDefaultPosition,
+                                 wxSize(330, 240),
+                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+        if (prompt.ShowModal() != wxID_OK)
+            return;
+        choice = prompt.GetChoice();
+    } else {
+        const wxString albumText = videos ? _("Remove Video(s) from Album?") : _("Remove Photo(s) from Album?");
+        const wxString text =
+            album ? albumText : wxString::Format(node->GetDeleteConfirmText(), m_contentList->CountSelected(mediaType));
+        if (ShowMessageBox(text, videos ? _("Confirm Delete") : _("Confirm delete"), wxYES_NO, this) != wxYES)
+            return;
+    }
+
+    int refused = 0;
+    {
+        wxBusyCursor busy;
+        refused = DeleteItems(mediaType, choice);
+    }
+    if (refused > 0) {
+        const wxString text = videos ? _("%d video(s) could not be deleted and were kept.")
+                                     : _("%d photo(s) could not be deleted and were kept.");
+        ShowMessageBox(wxString::Format(text, refused), _("Delete Error"), wxOK, this);
+    }
+    RefreshContent();
+}
+
+int EnvelopeBase::DeleteItems(int mediaType, int libraryChoice)
+{
+    ZoltNode* node = m_contentList->GetOwner();
+    const bool album = m_contentList->GetAlbumFlag() != 0;
+    const bool videos = mediaType == ContentItem::MEDIA_VIDEO;
+    auto* library = dynamic_cast<NodeDB*>(node);
+    int refused = 0;
+    for (int i = m_contentList->GetCount() - 1; i >= 0; --i) {
+        ContentItem* item = m_contentList->GetItem(i);
+        if (!item || !item->IsSelected())
+            continue;
+        const wxString path = item->GetPath();
+        bool done = false;
+        if (album)
+            done = videos ? node->RemoveFromVideoAlbum(m_contentList->GetName(), path)
+                          : node->RemoveFromPhotoAlbum(m_contentList->GetName(), path);
+        else if (library && libraryChoice == DlgDBDeletePrompt::CHOICE_LIBRARY_ONLY)
+            done = videos ? library->DeleteVideoRecord(path) : library->DeletePhotoRecord(path);
+        else
+            done = videos ? node->DeleteVideo(path) : node->DeletePhoto(path);
+        // An item the node kept stays in view, so nothing looks gone that
+        // is still there.
+        if (done)
+            RemoveItem(item);
+        else
+            ++refused;
+    }
+    return refused;
 }

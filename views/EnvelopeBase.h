@@ -71,6 +71,11 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
+    // The delete command over the list's selected items of the media type
+    // (photos or videos): asks (the library's prompt, or the node's or
+    // album's question), deletes through the node and takes what went out
+    // of the lists. Nothing while a tool window is open.
+    void DeleteSelectedItems(int mediaType);
     // The subclasses' tools that carry the search group.
     void SetSearchTools(wxWindow* searchField, wxWindow* clearSearchButton);
 
@@ -100,6 +105,9 @@ protected:
     bool m_fullView = false;
 
 private:
+    // The selected items the node took, removed from the shown list; the
+    // count of those it refused.
+    int DeleteItems(int mediaType, int libraryChoice);
     void DeleteSearchList();
     int FrameWidth(FrameSlot slot) const;
     // The best height of a bar, 0 without one.

@@ -6,11 +6,9 @@
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
-#include "library/NodeDB.h"
-#include "ui/AppState.h"
-#include "ui/DlgDBDeletePrompt.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
+#include "views/PhotoDetailsControl.h"
 #include "views/SinglePhotoControl.h"
 #include "views/ThumbnailControl.h"
 #include "views/TimeLineFilterControl.h"
@@ -37,7 +35,6 @@ const int ID_PRINT = 6113;
 const int ID_SLIDESHOW = 6114;
 const int ID_BURN = 6115;
 const int ID_COPY = 6129;
-const int ID_SHOW_DETAILS = 6134;
 const int ID_GEOTAG = 6142;
 const int ID_FRAME_MAKER = 6143;
 const int ID_PROPERTIES = 6157;
@@ -98,11 +95,12 @@ wxBEGIN_EVENT_TABLE(PhotoEnvelope, EnvelopeBase)
     EVT_BUTTON(ID_SHOW_SINGLE, PhotoEnvelope::OnShowSingle)
     EVT_BUTTON(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnShowThumbnails)
     EVT_BUTTON(ID_SHOW_TIMELINE, PhotoEnvelope::OnShowTimeline)
+    EVT_BUTTON(PhotoEnvelope::ID_SHOW_DETAILS, PhotoEnvelope::OnShowDetails)
     EVT_MENU(ID_SHOW_SINGLE, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_TIMELINE, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_MAP, PhotoEnvelope::OnViewMenu)
-    EVT_MENU(ID_SHOW_DETAILS, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(PhotoEnvelope::ID_SHOW_DETAILS, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_ROTATE_LEFT, PhotoEnvelope::OnForwardCommandToView)
     EVT_MENU(ID_ROTATE_RIGHT, PhotoEnvelope::OnForwardCommandToView)
     EVT_MENU(ID_SHOW_TITLES, PhotoEnvelope::OnForwardCommandToView)
@@ -160,12 +158,18 @@ PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_singlePhotoControl = new SinglePhotoControl(this, ID_SINGLE_VIEW, wxDefaultPosition, wxDefaultSize,
                                                   wxVSCROLL | wxBORDER_NONE, wxS("SinglePhotoControl"));
     m_singlePhotoControl->Hide();
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailControl, m_singlePhotoControl})
+    m_detailsControl = new PhotoDetailsControl(this, ID_DETAILS_VIEW, wxDefaultPosition, wxDefaultSize,
+                                               wxWANTS_CHARS | wxVSCROLL | wxHSCROLL | wxBORDER_NONE,
+                                               wxS("PhotoDetailsControl"));
+    m_detailsControl->Hide();
+    for (ControlBase* view :
+         std::initializer_list<ControlBase*>{m_thumbnailControl, m_singlePhotoControl, m_detailsControl})
         view->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
 
     m_singleTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_SINGLE);
     m_thumbnailsTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_THUMBNAILS);
     m_mapTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_MAP);
+    m_detailsTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_DETAILS);
     m_timelineTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_SHOW_TIMELINE);
     m_getMediaTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_GET_MEDIA);
     m_editTool = FindToolWindowInEither(m_topTools, m_bottomTools, ID_EDIT);
@@ -190,6 +194,7 @@ void PhotoEnvelope::SetContent(ContentList* list)
     if (m_thumbnailControl) {
         m_thumbnailControl->SetContentList(list);
         m_singlePhotoControl->SetContentList(list);
+        m_detailsControl->SetContentList(list);
     }
     EnvelopeBase::SetContent(list);
     ZoltNode* node = list ? list->GetOwner() : nullptr;
@@ -214,6 +219,7 @@ void PhotoEnvelope::SetContentList(ContentList* list)
     if (m_thumbnailControl) {
         m_thumbnailControl->SetContentList(list);
         m_singlePhotoControl->SetContentList(list);
+        m_detailsControl->SetContentList(list);
     }
     EnvelopeBase::SetContentList(list);
     LayoutToolbars();
@@ -226,6 +232,8 @@ bool PhotoEnvelope::UpdateMenus()
         m_thumbnailControl->UpdateMenus();
     if (m_timelineControl)
         m_timelineControl->Retranslate();
+    if (m_detailsControl)
+        m_detailsControl->UpdateMenus();
     if (m_singlePhotoControl)
         m_singlePhotoControl->UpdateMenus();
     return false;
@@ -239,6 +247,11 @@ bool PhotoEnvelope::IsThumbnailViewActive() const
 bool PhotoEnvelope::IsSingleViewActive() const
 {
     return m_singlePhotoControl && m_view == m_singlePhotoControl;
+}
+
+bool PhotoEnvelope::IsDetailsViewActive() const
+{
+    return m_detailsControl && m_view == m_detailsControl;
 }
 
 bool PhotoEnvelope::IsShowingTitles() const
@@ -294,6 +307,21 @@ void PhotoEnvelope::ShowThumbnailView()
     UpdateViewButtons();
 }
 
+void PhotoEnvelope::ShowDetailsView()
+{
+    if (!m_detailsControl)
+        return;
+    m_timelineControl->Hide();
+    m_thumbnailControl->SetTimeLineFilter(nullptr);
+    const wxSize client = GetClientSize();
+    m_detailsControl->SetSize(GetViewRect(client.x, client.y));
+    SetView(m_detailsControl);
+    // The view's tools may have changed the bars' heights.
+    m_detailsControl->SetSize(GetViewRect(client.x, client.y));
+    m_detailsControl->SyncSelectionToGrid();
+    UpdateViewButtons();
+}
+
 void PhotoEnvelope::ShowTimelineView()
 {
     if (!m_thumbnailControl)
@@ -316,6 +344,8 @@ void PhotoEnvelope::UpdateViewButtons()
         button->SetSelected(IsThumbnailViewActive() && !filtered);
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_timelineTool))
         button->SetSelected(IsThumbnailViewActive() && filtered);
+    if (auto* button = dynamic_cast<VDBitmapButton*>(m_detailsTool))
+        button->SetSelected(IsDetailsViewActive());
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_mapTool))
         button->SetSelected(false);
 }
@@ -336,6 +366,7 @@ void PhotoEnvelope::OnSize(wxSizeEvent& event)
     LayoutTimeline();
     const wxRect rect = GetViewRect(event.GetSize().x, event.GetSize().y);
     m_singlePhotoControl->SetSize(rect);
+    m_detailsControl->SetSize(rect);
 }
 
 void PhotoEnvelope::OnTimelineChanged(wxCommandEvent&)
@@ -362,6 +393,11 @@ void PhotoEnvelope::OnShowThumbnails(wxCommandEvent&)
 void PhotoEnvelope::OnShowTimeline(wxCommandEvent&)
 {
     ShowTimelineView();
+}
+
+void PhotoEnvelope::OnShowDetails(wxCommandEvent&)
+{
+    ShowDetailsView();
 }
 
 void PhotoEnvelope::OnViewMenu(wxCommandEvent& event)
@@ -469,74 +505,7 @@ void PhotoEnvelope::OnPostVdgoCommand(wxCommandEvent& event)
 
 void PhotoEnvelope::OnDelete(wxCommandEvent&)
 {
-    DeleteSelected();
-}
-
-void PhotoEnvelope::DeleteSelected()
-{
-    ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
-    const AppState* state = GetAppState();
-    if (!node || (state && state->GetToolWindowCount() > 0))
-        return;
-    if (!node->CanDeleteItems()) {
-        ShowMessageBox(wxString::Format(_("You can not delete photo(s) from %s."), wxGetTranslation(node->GetName())),
-                       _("Delete Error"), wxOK, this);
-        return;
-    }
-    const bool album = m_contentList->GetAlbumFlag() != 0;
-    int choice = DlgDBDeletePrompt::CHOICE_NONE;
-    if ((node->GetKindBits() & ZoltNode::KIND_LIBRARY) && !album) {
-        DlgDBDeletePrompt prompt(this, ID_DELETE_PROMPT, _("Remove media from your system"), wxDefaultPosition,
-                                 wxSize(330, 240),
-                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-        if (prompt.ShowModal() != wxID_OK)
-            return;
-        choice = prompt.GetChoice();
-    } else {
-        const wxString text = album ? _("Remove Photo(s) from Album?")
-                                    : wxString::Format(node->GetDeleteConfirmText(),
-                                                       m_contentList->CountSelected(ContentItem::MEDIA_PHOTO));
-        if (ShowMessageBox(text, _("Confirm delete"), wxYES_NO, this) != wxYES)
-            return;
-    }
-
-    int refused = 0;
-    {
-        wxBusyCursor busy;
-        refused = DeleteItems(choice);
-    }
-    if (refused > 0)
-        ShowMessageBox(wxString::Format(_("%d photo(s) could not be deleted and were kept."), refused),
-                       _("Delete Error"), wxOK, this);
-    RefreshContent();
-}
-
-int PhotoEnvelope::DeleteItems(int libraryChoice)
-{
-    ZoltNode* node = m_contentList->GetOwner();
-    const bool album = m_contentList->GetAlbumFlag() != 0;
-    auto* library = dynamic_cast<NodeDB*>(node);
-    int refused = 0;
-    for (int i = m_contentList->GetCount() - 1; i >= 0; --i) {
-        ContentItem* item = m_contentList->GetItem(i);
-        if (!item || !item->IsSelected())
-            continue;
-        const wxString path = item->GetPath();
-        bool done = false;
-        if (album)
-            done = node->RemoveFromPhotoAlbum(m_contentList->GetName(), path);
-        else if (library && libraryChoice == DlgDBDeletePrompt::CHOICE_LIBRARY_ONLY)
-            done = library->DeletePhotoRecord(path);
-        else
-            done = node->DeletePhoto(path);
-        // A photo the node kept stays in view, so nothing looks gone that
-        // is still there.
-        if (done)
-            RemoveItem(item);
-        else
-            ++refused;
-    }
-    return refused;
+    DeleteSelectedItems(ContentItem::MEDIA_PHOTO);
 }
 
 void PhotoEnvelope::OnCopyToClipboard(wxCommandEvent&)

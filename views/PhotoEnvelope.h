@@ -10,6 +10,7 @@
 #include "core/PhotoToolServices.h"
 #include "views/EnvelopeBase.h"
 
+class PhotoDetailsControl;
 class SinglePhotoControl;
 class ThumbnailControl;
 class TimeLineFilterControl;
@@ -25,10 +26,10 @@ public:
         ID_SINGLE_VIEW = 6003,
         ID_DETAILS_VIEW = 6007,
         ID_TIMELINE_BAR = 6008,
-        ID_DELETE_PROMPT = 6027,
         ID_SHOW_SINGLE = 6100,
         ID_SHOW_THUMBNAILS = 6101,
         ID_SHOW_TIMELINE = 6106,
+        ID_SHOW_DETAILS = 6134,
         ID_DELETE = 6141
     };
 
@@ -47,21 +48,20 @@ public:
     ThumbnailControl* GetThumbnailControl() const { return m_thumbnailControl; }
     TimeLineFilterControl* GetTimelineControl() const { return m_timelineControl; }
     SinglePhotoControl* GetSinglePhotoControl() const { return m_singlePhotoControl; }
+    PhotoDetailsControl* GetDetailsControl() const { return m_detailsControl; }
     bool IsSingleViewActive() const;
+    bool IsDetailsViewActive() const;
 
 private:
     void ShowSingleView();
     void ShowThumbnailView();
     void ShowTimelineView();
+    void ShowDetailsView();
     void UpdateViewButtons();
     void LayoutTimeline();
     void LayoutToolbars();
     // Shows the window when it exists.
     void ShowTool(wxWindow* tool, bool show);
-    void DeleteSelected();
-    // The selected photos the node took, removed from the shown list; the
-    // count of those it refused.
-    int DeleteItems(int libraryChoice);
     void OpenTool(PhotoToolServices::Tool tool, ContentList* list);
     // Makes the first photo current when none is.
     void EnsureCurrent();
@@ -74,6 +74,7 @@ private:
     void OnShowSingle(wxCommandEvent& event);
     void OnShowThumbnails(wxCommandEvent& event);
     void OnShowTimeline(wxCommandEvent& event);
+    void OnShowDetails(wxCommandEvent& event);
     void OnViewMenu(wxCommandEvent& event);
     void OnForwardCommandToView(wxCommandEvent& event);
     void OnOpenEditor(wxCommandEvent& event);
@@ -90,9 +91,11 @@ private:
     ThumbnailControl* m_thumbnailControl = nullptr;
     TimeLineFilterControl* m_timelineControl = nullptr;
     SinglePhotoControl* m_singlePhotoControl = nullptr;
+    PhotoDetailsControl* m_detailsControl = nullptr;
     wxWindow* m_singleTool = nullptr;
     wxWindow* m_thumbnailsTool = nullptr;
     wxWindow* m_mapTool = nullptr;
+    wxWindow* m_detailsTool = nullptr;
     wxWindow* m_timelineTool = nullptr;
     wxWindow* m_getMediaTool = nullptr;
     wxWindow* m_editTool = nullptr;

@@ -422,14 +422,9 @@ void ThumbnailControl::UpdateStatusText()
 {
     if (!m_contentList)
         return;
-    wxString text;
-    if (ZoltNode* node = m_contentList->GetOwner()) {
-        const wxString prefix =
-            m_contentList->GetName().empty() ? wxString() : wxString::Format(wxS("%s - "), m_contentList->GetName());
-        const wxString loading = node->IsLoading() ? _(" (Loading..)") : wxString();
-        text = wxString::Format(wxS("%s%s%s, %d %s"), prefix, wxGetTranslation(node->GetName()), loading,
-                                GetVisibleCount(), _("photos"));
-    }
+    const wxString prefix =
+        m_contentList->GetName().empty() ? wxString() : wxString::Format(wxS("%s - "), m_contentList->GetName());
+    wxString text = FormatNodeStatus(m_contentList, prefix, GetVisibleCount(), _("photos"));
     if (m_timeline && !m_timeline->GetFilterText().empty())
         text += wxString::Format(wxS(" for %s"), m_timeline->GetFilterText());
     if (const ContentItem* current = m_contentList->GetItem(m_contentList->GetCurrent()))

@@ -86,6 +86,8 @@ public:
     bool Page(bool right);
     // The skin menu the context menu would show now; empty for none.
     wxString GetContextMenuName() const;
+    // The skin menu of photos ("Context" unless a tool names its own).
+    void SetContextMenuName(const wxString& name) { m_menuName = name; }
 
     bool IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }

@@ -9,6 +9,7 @@
 #include "views/CheckColRenderer.h"
 #include "views/ContentListTable.h"
 #include "views/DetailViewRenderer.h"
+#include "views/SelectColumns.h"
 #include "views/VDGridDragColImage.h"
 
 #include <wx/dcclient.h>
@@ -26,6 +27,7 @@ wxBEGIN_EVENT_TABLE(VDGridControl, wxGrid)
     EVT_GRID_CELL_LEFT_DCLICK(VDGridControl::OnCellDoubleClickEvent)
     EVT_GRID_CELL_BEGIN_DRAG(VDGridControl::OnBeginDrag)
     EVT_MENU_RANGE(VDGridControl::ID_COLUMN_FIRST, VDGridControl::ID_COLUMN_LAST, VDGridControl::OnToggleColumn)
+    EVT_MENU(VDGridControl::ID_MANAGE_COLUMNS, VDGridControl::OnManageColumns)
     EVT_MENU(VDGridControl::ID_AUTOSIZE_COLUMN, VDGridControl::OnAutoSizeColumn)
     EVT_MENU(VDGridControl::ID_AUTOSIZE_ALL, VDGridControl::OnAutoSizeAll)
 wxEND_EVENT_TABLE()
@@ -65,7 +67,12 @@ VDGridControl::~VDGridControl()
 
 void VDGridControl::SetContentTable(ContentListTable* table)
 {
+    // The grid's own first cursor is no choice of the user: the items keep
+    // their selection, and the rows show it.
+    m_ignoreSelectionEvents = true;
     SetTable(table, true, wxGridSelectRows);
+    m_ignoreSelectionEvents = false;
+    SyncSelectionToGrid();
 }
 
 ContentListTable* VDGridControl::GetContentTable() const
@@ -155,6 +162,12 @@ void VDGridControl::ApplySkinStyle()
     RegisterDataType(wxS("image"), m_renderer, nullptr);
     m_renderer->IncRef();
     RegisterDataType(wxS("animation"), m_renderer, nullptr);
+}
+
+const wxBitmap& VDGridControl::GetThumbnailBackground() const
+{
+    static const wxBitmap none;
+    return m_renderer ? m_renderer->GetThumbnailBackground() : none;
 }
 
 void VDGridControl::FitColumnsToWidth()
@@ -359,6 +372,7 @@ void VDGridControl::OnLabelRightClick(wxGridEvent& event)
             menu.Enable(id, false);
     }
     menu.AppendSeparator();
+    menu.Append(ID_MANAGE_COLUMNS, _("Manage columns..."));
     menu.Append(ID_AUTOSIZE_COLUMN, _("Auto size column"));
     menu.Append(ID_AUTOSIZE_ALL, _("Auto size all"));
     m_menuColumn = event.GetCol();
@@ -369,6 +383,12 @@ void VDGridControl::OnToggleColumn(wxCommandEvent& event)
 {
     if (ContentListTable* table = GetContentTable())
         table->ToggleColumnVisible(event.GetId() - ID_COLUMN_FIRST);
+}
+
+void VDGridControl::OnManageColumns(wxCommandEvent&)
+{
+    if (ContentListTable* table = GetContentTable())
+        SelectColumns::Run(this, table);
 }
 
 void VDGridControl::AutoSizeColumnAndFit(int col)

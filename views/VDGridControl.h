@@ -25,6 +25,7 @@ public:
     // Header menu commands: 6800 + n toggles column record n.
     enum
     {
+        ID_MANAGE_COLUMNS = 6799,
         ID_COLUMN_FIRST = 6800,
         ID_COLUMN_LAST = 6849,
         ID_AUTOSIZE_COLUMN = 6850,
@@ -63,6 +64,10 @@ public:
     // mirroring that back.
     void SyncSelectionToGrid();
     void ClearSelectionQuietly();
+    // While set, selection changes are not mirrored into the items (the
+    // grid moves its cursor by itself when rows come and go).
+    void SetIgnoreSelectionEvents(bool ignore) { m_ignoreSelectionEvents = ignore; }
+    bool IsIgnoringSelectionEvents() const { return m_ignoreSelectionEvents; }
 
     int GetLeftMargin() const { return m_leftMargin; }
     const wxColour& GetSelectedTextColour() const { return m_selectedTextColour; }
@@ -70,6 +75,8 @@ public:
     const wxColour& GetSelectionColour() const { return m_selectionColour; }
     const wxBitmap& GetCheckedBitmap() const { return m_checkedBitmap; }
     const wxBitmap& GetUncheckedBitmap() const { return m_uncheckedBitmap; }
+    // The skin's frame behind thumbnails; not valid without one.
+    const wxBitmap& GetThumbnailBackground() const;
     // The x of the insertion line of a column move; -1 when none is shown.
     int GetInsertionLine() const { return m_lineX; }
     VDGridDragColImage* GetDragImage() const { return m_dragImage; }
@@ -90,6 +97,7 @@ private:
     // Mirrors the grid's row selection into the items.
     void OnSelectionChanged(wxNotifyEvent& event);
     void OnToggleColumn(wxCommandEvent& event);
+    void OnManageColumns(wxCommandEvent& event);
     void OnAutoSizeColumn(wxCommandEvent& event);
     void OnAutoSizeAll(wxCommandEvent& event);
 

@@ -3,9 +3,11 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/UserInterface.h"
+#include "core/ZoltNode.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
 
+#include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -91,4 +93,18 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
     wxString title;
     if (skin->BuildMenuByName(&menu, title, container, menuName))
         window->PopupMenu(&menu, at);
+}
+
+wxString FormatDetailsDate(const wxDateTime& date)
+{
+    return date.IsValid() ? date.Format(wxS("%b %d, %Y")) : wxString();
+}
+
+wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int count, const wxString& noun)
+{
+    ZoltNode* node = list ? list->GetOwner() : nullptr;
+    if (!node)
+        return wxString();
+    const wxString loading = node->IsLoading() ? _(" (Loading..)") : wxString();
+    return wxString::Format(wxS("%s%s%s, %d %s"), lead, wxGetTranslation(node->GetName()), loading, count, noun);
 }

@@ -9,6 +9,7 @@
 
 class CIPhoto;
 class ContentList;
+class wxDateTime;
 class wxWindow;
 
 // The first list's window for the id, else the second's.
@@ -29,3 +30,10 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
 // PopupSkinMenu, but nothing while a tool window is open.
 void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
                          const wxString& menuName);
+
+// A date of the details grids, "%b %d, %Y" in local time; empty when unset.
+wxString FormatDetailsDate(const wxDateTime& date);
+// "<lead><node>< (Loading..)>, <count> <noun>" for the views' status bars:
+// the translated name of the list's owner, the loading note while it loads.
+// Empty without a list or an owner.
+wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int count, const wxString& noun);

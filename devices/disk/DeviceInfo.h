@@ -57,6 +57,9 @@ struct DeviceInfo
     // a DLNA server's id.
     wxString m_rootPath;
     wxString m_label;
+    // Empty in a new record; the audio-CD engine writes the drive node it
+    // reads from here once the bus scan has found the drive.
+    wxString m_spareText;
     // Cleared by the node controller for the drives present at start-up.
     bool m_newArrival = true;
     // Four upper-case hexadecimal digits each, empty when not a USB device.

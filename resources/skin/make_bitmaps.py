@@ -147,6 +147,29 @@ ICONS = {
         ("s", "path 'M7.5,10 L12,14.5 L16.5,10'"),
         ("s", "path 'M4,14.5 V18.5 A2,2 0 0,0 6,20.5 H18 A2,2 0 0,0 20,18.5 V14.5'"),
     ],
+    "crop": [
+        ("s", "path 'M7,3 V17 H21'"),
+        ("s", "path 'M3,7 H17 V21'"),
+    ],
+    "eye": [
+        ("s", "path 'M2.5,12 C5.5,6.5 18.5,6.5 21.5,12 C18.5,17.5 5.5,17.5 2.5,12 Z'"),
+        ("f", "circle 12,12 12,15"),
+    ],
+    "resize": [
+        ("s", "roundrectangle 3.5,9.5 14.5,20.5 1.5,1.5"),
+        ("s", "path 'M13,4 H20 V11'"),
+        ("s", "line 20,4 12.5,11.5"),
+    ],
+    "flip_h": [
+        ("s", "line 12,3 12,21"),
+        ("f", "polygon 9.5,6 9.5,18 3,18"),
+        ("s", "polygon 14.5,6 14.5,18 21,18"),
+    ],
+    "flip_v": [
+        ("s", "line 3,12 21,12"),
+        ("f", "polygon 6,9.5 18,9.5 18,3"),
+        ("s", "polygon 6,14.5 18,14.5 18,21"),
+    ],
     "pencil": [
         ("s", "path 'M4,20 L4.8,16.2 L15.5,5.5 A2.1,2.1 0 0,1 18.5,8.5 L7.8,19.2 Z'"),
         ("s", "line 13.5,7.5 16.5,10.5"),
@@ -339,6 +362,8 @@ ICONS = {
         ("s", "circle 12,12 12,20.5"),
         ("s", "circle 12,12 12,14.3"),
     ],
+    "page_landscape": [("s", "roundrectangle 3,6.5 21,17.5 1.5,1.5"), ("s", "line 7,12 17,12")],
+    "page_portrait": [("s", "roundrectangle 6.5,3 17.5,21 1.5,1.5"), ("s", "line 9.5,12 14.5,12")],
     "speaker": [
         ("f", "path 'M3.5,9.5 H7 L11.5,5.5 V18.5 L7,14.5 H3.5 Z'"),
         ("s", "path 'M15,9 A4,4 0 0,1 15,15'"),
@@ -514,6 +539,9 @@ def scheme(surface, icon_normal, hover_fill, icon_hover, ring, pressed_fill, pre
 TOOL = scheme(TOOLBAR, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT_TINT, ACCENT_LINE, ACCENT_DARK, DISABLED)
 TREE_TOOL = scheme(SIDEBAR, ICON, SIDEBAR_HOVER, TEXT, ACCENT_LINE, WHITE, ACCENT_LINE, ACCENT_DARK, DISABLED)
 CHROME_TOOL = scheme(CHROME, CHROME_TEXT, CHROME_HOVER, WHITE, ACCENT_LIGHT, ACCENT, ACCENT, WHITE, CHROME_DIM)
+# Captioned buttons of dialogs: (fill, line, line width) per state.
+DIALOG_LOOKS = [(WHITE, "#c3ccd6", 1.0), ("#f1f4f8", "#a9b4c0", 1.0), (WHITE, ACCENT, 1.6),
+                (ACCENT_TINT, ACCENT, 1.0), ("#f3f5f7", "#dde2e8", 1.0)]
 TIMELINE = scheme(TOOLBAR, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT, ACCENT, WHITE, DISABLED, radius=5, inset=3)
 
 
@@ -656,8 +684,7 @@ def draw_buttons():
         strip(name, 80, 58, SIDEBAR, state_frames(80, 58, media, glyph, 24, (40, 22)))
 
     # Dialog buttons (caption only).
-    dialog_looks = [(WHITE, "#c3ccd6", 1.0), ("#f1f4f8", "#a9b4c0", 1.0), (WHITE, ACCENT, 1.6),
-                    (ACCENT_TINT, ACCENT, 1.0), ("#f3f5f7", "#dde2e8", 1.0)]
+    dialog_looks = DIALOG_LOOKS
     boxed_button("dlg_btn_bottom.png", 100, 30, TOOLBAR, dialog_looks)
     boxed_button("wiz_btn_body_full.png", 190, 30, WHITE, dialog_looks)
     boxed_button("wiz_btn_body_half.png", 110, 30, WHITE, dialog_looks)
@@ -998,6 +1025,85 @@ def draw_thumbnail_strip():
         single(f"strip_bg_{part}.png", pw, 116, VIEW_BG, "")
 
 
+def draw_print_tool():
+    # The print tool: orientation toggles, page arrows, its slider, the
+    # settings separator, its bottom buttons and the shadowed page frame.
+    strip("btn_landscape.png", 32, 32, TOOLBAR, state_frames(32, 32, TIMELINE, "page_landscape", 20))
+    strip("btn_portrait.png", 32, 32, TOOLBAR, state_frames(32, 32, TIMELINE, "page_portrait", 20))
+    tool_button("btn_previous.png", "chevron_left", w=28, h=28, icon_size=16, weight=2.4)
+    tool_button("btn_next.png", "chevron_right", w=28, h=28, icon_size=16, weight=2.4)
+    single("slider_print_track.png", 150, 24, WHITE, rrect(8, 10.5, 142, 13.5, 1.5, fill=GROOVE_LIGHT))
+    knob("slider_print_thumb.png", 14, 24, WHITE, ACCENT, GROOVE_LIGHT, 3, WHITE, ACCENT, 6)
+    single("separator_edit.png", 180, 2, WHITE, line(0, 0.5, 180, 0.5, TOOLBAR_LINE))
+    boxed_button("wiz_btn_bottom.png", 100, 30, TOOLBAR,
+                 [(WHITE, "#c3ccd6", 1.0), ("#f1f4f8", "#a9b4c0", 1.0), (WHITE, ACCENT, 1.6),
+                  (ACCENT_TINT, ACCENT, 1.0), ("#f3f5f7", "#dde2e8", 1.0)])
+    # A white page with a soft shadow to the right and below, 6 pixels a side.
+    c = 6
+    mvg = rect(2, 2, 3 * c, 3 * c, "#c3ccd6") + " " + rect(0, 0, 3 * c - 2, 3 * c - 2, "#e4e8ed") + " " + \
+        rect(1, 1, 3 * c - 3, 3 * c - 3, WHITE)
+    slices(3 * c, 3 * c, VIEW_BG, mvg, {
+        "printpreview_top_left.png": (0, 0, c, c), "printpreview_top.png": (c, 0, c, c),
+        "printpreview_top_right.png": (2 * c, 0, c, c), "printpreview_left.png": (0, c, c, c),
+        "printpreview_right.png": (2 * c, c, c, c), "printpreview_bot_left.png": (0, 2 * c, c, c),
+        "printpreview_bot.png": (c, 2 * c, c, c), "printpreview_bot_right.png": (2 * c, 2 * c, c, c)})
+
+
+def gradient_groove(name, w, h, surface, left, right, groove_h=6, margin=24, steps=12):
+    """A slider track whose groove runs from one colour to another."""
+    def rgb(colour):
+        return [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    a, b = rgb(left), rgb(right)
+    y0 = (h - groove_h) / 2.0
+    span = (w - 2 * margin) / steps
+    parts = []
+    for i in range(steps):
+        t = i / (steps - 1)
+        colour = "#" + "".join(f"{round(a[k] + (b[k] - a[k]) * t):02x}" for k in range(3))
+        x0 = margin + i * span
+        parts.append(rect(x0, y0, x0 + span + 0.5, y0 + groove_h, colour))
+    parts.append(rrect(margin, y0, w - margin, y0 + groove_h, 2, stroke="#8796a5", width=0.8))
+    single(name, w, h, surface, " ".join(parts))
+
+
+def draw_editor():
+    # The photo editor: tabs on the grey ground, captioned edit buttons with
+    # an icon on the white page, the adjustment sliders, turn and flip
+    # buttons, and the bottom bar's zoom and buttons.
+    tab_looks = [(VIEW_BG, CARD_LINE, 1.0), (TOOLBAR_HOVER, CARD_LINE, 1.0), (VIEW_BG, ACCENT, 1.6),
+                 (WHITE, CARD_LINE, 1.0), (VIEW_BG, TOOLBAR_LINE, 1.0)]
+    for name in ("wiz_tab_one.png", "wiz_tab_three.png"):
+        boxed_button(name, 110, 30, VIEW_BG, tab_looks)
+    w, h = 124, 36
+    for name, glyph in (("wiz_btn_autoenhance.png", "wand"), ("wiz_btn_redeye.png", "eye"),
+                        ("wiz_btn_crop.png", "crop"), ("wiz_btn_resize.png", "resize")):
+        frames = []
+        for (fill, stroke, width), colour in zip(DIALOG_LOOKS, (ICON, TEXT, ICON, ACCENT_DARK, DISABLED)):
+            d = width / 2.0
+            frames.append(rrect(0.5 + d, 0.5 + d, w - 0.5 - d, h - 0.5 - d, 6, fill=fill, stroke=stroke,
+                                width=width) + " " + icon(glyph, colour, 19, h / 2.0, 18))
+        strip(name, w, h, WHITE, frames)
+    single("separator_edit.png", 220, 4, WHITE, line(8, 2, 212, 2, TOOLBAR_LINE))
+    for name, left, right in (("slider_brightness.png", "#2b2f33", "#f4f4f4"),
+                              ("slider_contrast.png", "#9aa0a6", "#101418"),
+                              ("slider_saturation.png", "#9a9a9a", "#e8412c"),
+                              ("slider_temperature.png", "#3d7be0", "#f0a030"),
+                              ("slider_tint.png", "#3fae4f", "#c944c0"),
+                              ("slider_strighten.png", GROOVE_LIGHT, GROOVE_LIGHT),
+                              ("slider_sharpen.png", "#c9d1da", "#46545f")):
+        gradient_groove(name, 180, 24, WHITE, left, right)
+    knob("slider_adjust_handle.png", 14, 24, WHITE, WHITE, WHITE, 0, WHITE, "#8796a5", 6)
+    on_page = scheme(WHITE, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT_TINT, ACCENT_LINE, ACCENT_DARK, DISABLED)
+    for name, glyph in (("wiz_btn_rotateleft.png", "rotate_left"), ("wiz_btn_rotateright.png", "rotate_right"),
+                        ("wiz_btn_flipV.png", "flip_v"), ("wiz_btn_flipH.png", "flip_h")):
+        tool_button(name, glyph, on_page, w=40, h=36)
+    mvg = icon("picture", TEXT3, 9, 14, 14, 2.2) + " " + icon("picture", TEXT3, 189, 14, 20, 2.0) + \
+        " " + rrect(22, 12.5, 178, 15.5, 1.5, fill=GROOVE_LIGHT)
+    single("slider_edit_zoom.png", 200, 28, TOOLBAR, mvg)
+    knob("slider_edit_zoom_handle.png", 14, 28, TOOLBAR, GROOVE_LIGHT, GROOVE_LIGHT, 3, WHITE, "#8796a5", 6)
+    boxed_button("wiz_btn_bottom.png", 100, 30, TOOLBAR, DIALOG_LOOKS)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: make_bitmaps.py <convert program> <graphics folder>")
@@ -1007,6 +1113,8 @@ def main():
     draw_sliders()
     draw_bars_and_frames()
     draw_thumbnail_strip()
+    draw_print_tool()
+    draw_editor()
     draw_tree()
     draw_icons()
     draw_animation()

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Every tool of the shipped skin, in every mode and media type, and every
-menu command that has a shortcut, sent once to the real program as a user
-sends it: a click on the tool, the keys of the shortcut. The program survives
-each; windows a command opens are closed again before the next."""
+"""Every tool of the shipped skin, in every mode and media type, the menu
+shortcuts and every command of the menu bar, sent once to the real program as
+a user sends it: a click on the tool, the keys of the shortcut, the choice of
+the menu item (through the program's menu-command file, which chooses only
+what a user could: items the update rules leave enabled). The program
+survives each; windows a command opens are closed again before the next."""
 import os
 import sys
 
@@ -14,6 +16,7 @@ MODES = [6135, 6136, 6137, 6138, 6160]
 MEDIA_TYPES = [6108, 6109, 6177]
 ENVELOPES = {6108: "PhotoEnvelope", 6109: "VideoEnvelope", 6177: "MusicEnvelope"}
 QUIT = 6119
+ID_EXIT_FULL_VIEW = 6699
 TOOL_CLASSES = ("XMLBitmapButton", "VDBitmapButton")
 # The menu commands with shortcuts, as the shipped skin binds them.
 SHORTCUTS = ["F5", "ctrl+e", "ctrl+p", "ctrl+l", "ctrl+r", "ctrl+i", "ctrl+g", "ctrl+n"]
@@ -58,6 +61,38 @@ def sweep_tools(session, place, sent):
         session.click_record(tool)
 
 
+def menu_command_ids(dump):
+    """The items of the frame's menu bar without separators and Quit, last
+    to first: a view menu starts with the switches to other views, so the
+    commands of the view shown come before them."""
+    items = [r.id for r in frame_of(dump).descendants() if r.cls == "wxMenuItem" and r.id >= 0 and r.id != QUIT]
+    return items[::-1]
+
+
+def place_signature(dump):
+    """What tells one place of the program from another: the windows shown
+    (envelopes, tree, home page) and the menu titles."""
+    shown = tuple(sorted(r.name for r in dump.all() if r.visible and
+                         (r.name in ENVELOPES.values() or r.cls in ("NodeTree", "HomePage"))))
+    return shown, tuple(r.label for r in frame_of(dump).children if r.cls == "wxMenu")
+
+
+def sweep_menus(session, mode, media_type, outcomes):
+    """Chooses each item of the menu bar of this place once; a command that
+    leads elsewhere (another mode, full view) is undone before the next."""
+    dump = settle(session)
+    home = place_signature(dump)
+    for command_id in menu_command_ids(dump):
+        outcomes.setdefault(command_id, set()).add(session.choose_menu_command(command_id))
+        dump = settle(session)
+        if place_signature(dump) != home:
+            exit_full_view = dump.one(id=ID_EXIT_FULL_VIEW, visible=True)
+            if exit_full_view:
+                session.click_record(exit_full_view)
+                settle(session)
+            enter(session, mode, media_type)
+
+
 def enter(session, mode, media_type=None):
     dump = settle(session)
     tool = dump.one(id=mode, visible=True)
@@ -80,6 +115,7 @@ def command_sweep(program):
     try:
         media.start_after_first_import(session)
         sent = set()
+        outcomes = {}
         places = [(6136, t) for t in MEDIA_TYPES] + [(m, None) for m in MODES if m != 6136]
         for mode, media_type in places:
             enter(session, mode, media_type)
@@ -90,10 +126,18 @@ def command_sweep(program):
             for keys in SHORTCUTS:
                 session.key(keys)
                 settle(session)
+            enter(session, mode, media_type)
+            sweep_menus(session, mode, media_type, outcomes)
             session.screenshot("after-%d-%s" % (mode, media_type))
         print("%d tool clicks survived" % len(sent))
         if len(sent) < 20:
             raise Failure("only %d tools were found" % len(sent))
+        chosen = sorted(i for i, words in outcomes.items() if "sent" in words)
+        never = sorted(i for i, words in outcomes.items() if "sent" not in words)
+        print("%d menu commands survived; never enabled: %s" % (len(chosen), never))
+        missing = sorted(i for i, words in outcomes.items() if "missing" in words)
+        if missing:
+            raise Failure("menu items listed but not on the bar: %s" % missing)
         session.quit()
     finally:
         session.end()

@@ -7,8 +7,10 @@
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
-4. full view leaves no strip; a menu that closes leaves no black area;
-5. a new album with "+", then quit;
+4. full view leaves no strip; the slideshow, the print tool, the details
+   view and the photo editor over the photos; a menu that closes leaves no
+   black area;
+5. a new album with "+", the smallest window, then quit;
 6. restart: the library and the geometry are kept, nothing is scanned again.
 
 Later GUI issues add their step here (see the README).
@@ -25,7 +27,13 @@ ID_LIBRARY = 6136
 ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
+ID_PRINT_NEXT, ID_PRINT_PAGE, ID_PRINT_COUNT, ID_PRINT_PREVIEW = 10002, 10006, 10007, 5013
+ID_SHOW_DETAILS, ID_SHOW_THUMBNAILS = 6134, 6101
+ID_EDIT, ID_EDIT_EXIF_TAB, ID_EDIT_EXIF_PAGE, ID_EDIT_EFFECTS = 6111, 10027, 10018, 10050
+EDIT_SLIDERS = (10002, 10003, 10004, 10010, 10011, 10012, 10008)
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
+# What no start may print, maximised or not.
+QUIET = ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World")
 
 
 def expect(condition, message):
@@ -95,6 +103,17 @@ def settled_frame_rect(session):
     return session.wait_for(settled, 30, "the window to settle")
 
 
+def in_tool(record, wanted):
+    return [r for r in record.descendants() if r.id == wanted]
+
+
+def print_tool(dump, label_id, label):
+    """The print tool once its label of that id shows the text."""
+    tool = dump.one(name="PrintPhoto", visible=True)
+    labels = in_tool(tool, label_id) if tool else []
+    return tool if labels and labels[0].label == label else None
+
+
 def show_media_type(session, tool_id):
     dump = session.fresh_dump()
     tool = dump.one(id=tool_id, visible=True)
@@ -158,6 +177,57 @@ def first_start(session):
     session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
     session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
 
+    # Ctrl+P over every photo opens the print tool at one photo a page; the
+    # next page button shows page 2 of 5.
+    grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
+    session.click(grid.rect[0] + 60, grid.rect[1] + 60)
+    session.key("ctrl+a")
+    session.key("ctrl+p")
+    def laid_out(dump):
+        tool = print_tool(dump, ID_PRINT_COUNT, str(media.PHOTO_COUNT))
+        return tool if tool and in_tool(tool, ID_PRINT_PREVIEW)[0].rect[2] > 0 else None
+
+    session.wait_dump(laid_out, what="the print tool's page, a photo a page")
+    # Where its buttons stand once it has settled.
+    tool = laid_out(session.fresh_dump())
+    preview = in_tool(tool, ID_PRINT_PREVIEW)
+    expect(preview and preview[0].visible and preview[0].rect[2] > preview[0].rect[3],
+           "no landscape page in the print tool: %s" % preview)
+    session.click_record(in_tool(tool, ID_PRINT_NEXT)[0])
+    tool = session.wait_dump(lambda d: print_tool(d, ID_PRINT_PAGE, "2"), what="page 2 of the print tool")
+    session.screenshot("4-print")
+    session.click_record(in_tool(tool, ID_CANCEL)[0])
+    session.wait_dump(lambda d: not d.one(name="PrintPhoto", visible=True), what="the print tool to close")
+
+    # The details view lists the photos as rows; a double click on a row
+    # opens that photo on its own.
+    session.click_record(session.fresh_dump().one(id=ID_SHOW_DETAILS, visible=True))
+    grid = session.wait_dump(lambda d: d.one(cls="PhotoDetailsControl", visible=True), what="the details view")
+    session.screenshot("4-details")
+    x, y, w, _ = grid.rect
+    session.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + 60), "click", "--repeat", "2",
+                 "--delay", "80", "1"])
+    session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the photo on its own")
+    session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
+    session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the thumbnails again")
+
+    # The edit command opens the photo editor on the current photo: the
+    # Adjust tab with its seven sliders and effects, then the EXIF tab; Close
+    # leaves the unchanged photo without a question.
+    session.click_record(session.fresh_dump().one(id=ID_EDIT, visible=True))
+    editor = session.wait_dump(lambda d: d.one(name="Edit", visible=True), what="the photo editor")
+    expect(editor.label.startswith("Enhance image: "), "editor title %r" % editor.label)
+    shown = [r for r in editor.descendants() if r.visible]
+    expect(all(any(r.id == i for r in shown) for i in EDIT_SLIDERS), "the editor lacks a slider")
+    expect(any(r.id == ID_EDIT_EFFECTS for r in shown), "the editor lacks the effects choice")
+    session.screenshot("4-editor-adjust")
+    session.click_record([r for r in editor.descendants() if r.id == ID_EDIT_EXIF_TAB][0])
+    session.wait_dump(lambda d: d.one(id=ID_EDIT_EXIF_PAGE, visible=True), what="the EXIF tab")
+    editor = session.fresh_dump().one(name="Edit", visible=True)
+    session.screenshot("4-editor-exif")
+    session.click_record([r for r in editor.descendants() if r.id == ID_CANCEL and r.visible][0])
+    session.wait_dump(lambda d: not d.one(name="Edit", visible=True), what="the editor to close")
+
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.
     frame = session.fresh_dump().one(name="frame", cls="wxFrame")
@@ -192,10 +262,13 @@ def first_start(session):
     expect(x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024,
            "the un-maximised window is off the screen: %s" % ((x, y, w, h),))
     session.screenshot("5-unmaximised")
+    # Made as small as it goes, the window stops at the skin's minimum size,
+    # the size the restart must bring back.
+    session.run(["xdotool", "windowsize", session.main_window, "300", "200"])
+    session.wait_for(lambda: settled_frame_rect(session)[2] < w, 30, "the window to shrink")
+    session.screenshot("5-smallest")
     session.quit()
-    # A start maximised still draws one GTK warning (see the README); the
-    # restart, un-maximised, must draw none.
-    expect_quiet(session, ("No maker", "Hello World"))
+    expect_quiet(session, QUIET)
     return read_geometry(session)
 
 
@@ -210,12 +283,12 @@ def restart(session, stored):
     expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "the library was scanned again")
     expect("Birthday" in media.album_names(session, "AlbumMaster"), "the new album is gone")
     session.quit()
-    expect_quiet(session, ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World"))
-    # The width and state are kept; a window at the skin's minimum height
-    # still comes back a title bar taller, and one in the screen's very
-    # corner (x or y below 1) at the default place (see the README).
+    expect_quiet(session, QUIET)
+    # The size and state are kept exactly, also for a window left at the
+    # skin's minimum size; one in the screen's very corner (x or y below 1)
+    # comes back at the default place.
     kept = read_geometry(session)
-    expect(all(kept[key] == stored[key] for key in ("w", "Maximized")),
+    expect(all(kept[key] == stored[key] for key in ("w", "h", "Maximized")),
            "the stored geometry changed: %s, was %s" % (kept, stored))
 
 

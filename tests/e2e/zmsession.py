@@ -131,6 +131,7 @@ class Session:
         os.makedirs(self.artefacts, exist_ok=True)
         self.starts = 0
         self.dump_path = os.path.join(self.home, "windows.txt")
+        self.commands_path = os.path.join(self.home, "menu-commands")
         self.xvfb = self.wm = self.process = None
         self.display = None
         self.env = dict(os.environ)
@@ -140,7 +141,8 @@ class Session:
                         XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
                         XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
                         XDG_RUNTIME_DIR=os.path.join(self.home, "run"), LC_ALL="C.UTF-8", LANG="C.UTF-8",
-                        LANGUAGE="", ZM_WINDOW_DUMP=self.dump_path, NO_AT_BRIDGE="1")
+                        LANGUAGE="", ZM_WINDOW_DUMP=self.dump_path, ZM_MENU_COMMANDS=self.commands_path,
+                        NO_AT_BRIDGE="1")
         self.env.pop("WAYLAND_DISPLAY", None)
 
     # --- the user's folders -------------------------------------------------
@@ -291,6 +293,25 @@ class Session:
     def type_text(self, text):
         self.run(["xdotool", "type", "--delay", "20", text])
 
+    def choose_menu_command(self, command_id):
+        """Chooses the menu bar's item of that id as a user does, once the
+        program took it: "sent", or "disabled" or "missing" when a user could
+        not choose it. A command's windows may still be opening."""
+        log = self.commands_path + ".log"
+        done = len(open(log).read().splitlines()) if os.path.exists(log) else 0
+        with open(self.commands_path + ".tmp", "w") as file:
+            file.write("%d\n" % command_id)
+        os.replace(self.commands_path + ".tmp", self.commands_path)
+
+        def outcome():
+            self.check_alive()
+            lines = open(log).read().splitlines() if os.path.exists(log) else []
+            return lines[done] if len(lines) > done else None
+        word, number = self.wait_for(outcome, 60, "menu command %d to be taken" % command_id).split()
+        if int(number) != command_id:
+            raise Failure("menu command %s taken for %d" % (number, command_id))
+        return word
+
     def x_windows(self):
         """The visible X windows of the program."""
         # By class: message boxes have no title.
@@ -302,9 +323,11 @@ class Session:
         self.run([sys.executable, CLOSE_WINDOW, window], check=False)
 
     def leave_home(self):
-        """A click on the home page's "Photos" tile, once its page has loaded."""
+        """A click on the home page's "Photos" tile, once its page has loaded
+        and the page is on the screen (the browser takes no click before)."""
         page = self.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
         self.wait_dump(lambda d: [r for r in d.one(cls="HomePage").children if r.visible], 30, "the loaded page")
+        self.wait_for(lambda: not black_blocks(self.screenshot(), page.rect), 30, "a home page without black")
         self.click(page.rect[0] + PHOTOS_TILE[0], page.rect[1] + PHOTOS_TILE[1])
         self.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo envelope")
 

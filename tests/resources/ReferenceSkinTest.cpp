@@ -101,6 +101,11 @@ std::vector<Required> RequiredElements()
         {"SingleVideoControl/BackgroundColor", kColour},
         {"SearchField/EditFont", kFont},
         {"CapacityPanel/TextFont", kFont},
+        {"PrintPhotos/NumRows", {"Type", "ID", "Graphic", "ThumbGraphic", "Min", "Max"}},
+        {"PrintPhotos/NumCols", {"Type", "ID", "Graphic", "ThumbGraphic", "Min", "Max"}},
+        {"PrintPreview/BackgroundColor", kColour},
+        {"PrintBottomPanelPageRef", {"page_btn_prev", "page_btn_next"}},
+        {"PrintBottomPanelPageRef/TextFont", kFont},
     };
     // Skinned controls of dialogs and tool windows, in both containers.
     for (const char* c : {"Dialogs", "PhotoWizard"}) {
@@ -841,7 +846,9 @@ TEST(ReferenceSkin, PicturesWithFixedNamesHaveTheirGeometry)
         {"dlg_btn_bottom.png", 5},       {"wiz_btn_body_full.png", 5}, {"wiz_btn_body_half.png", 5},
         {"wiz_overlay_btn.png", 5},      {"timeline_btn_all.png", 5},  {"timeline_btn_day.png", 5},
         {"timeline_btn_month.png", 5},   {"timeline_btn_year.png", 5}, {"tree_node_left.png", 6},
-        {"tree_node_mid.png", 2},        {"tree_node_right.png", 8}};
+        {"tree_node_mid.png", 2},        {"tree_node_right.png", 8},   {"wiz_btn_bottom.png", 5},
+        {"btn_landscape.png", 5},        {"btn_portrait.png", 5},      {"btn_previous.png", 5},
+        {"btn_next.png", 5}};
     for (const auto& [name, frames] : strips)
         ExpectStrip(name, frames, false);
     ExpectStrip("animation_progress_16.png", 16, true);
@@ -876,7 +883,10 @@ TEST(ReferenceSkin, PicturesWithFixedNamesHaveTheirGeometry)
                              "icon_video.png", "blank_album.png", "wiz_logo_facebook.png", "wiz_logo_flickr.png",
                              "wiz_logo_myspace.png", "wiz_logo_picasa.png", "wiz_logo_kodakgallery.png",
                              "wiz_logo_youtube.png", "wiz_logo_shutterfly.png", "wiz_logo_twitter.png",
-                             "wiz_logo_walmart.png", "wiz_logo_ordershtfly.png", "wiz_logo_orderwalmart.png"})
+                             "wiz_logo_walmart.png", "wiz_logo_ordershtfly.png", "wiz_logo_orderwalmart.png",
+                             "separator_edit.png", "printpreview_left.png", "printpreview_right.png",
+                             "printpreview_top.png", "printpreview_bot.png", "printpreview_top_left.png",
+                             "printpreview_bot_left.png", "printpreview_top_right.png", "printpreview_bot_right.png"})
         EXPECT_TRUE(LoadGraphic(name).IsOk()) << name;
     EXPECT_EQ(LoadGraphic("checkbox_checked.png").GetSize(), LoadGraphic("checkbox_unchecked.png").GetSize());
 }

@@ -224,6 +224,8 @@ public:
     BlankDiscNode() : KindNode(ZoltNode::KIND_BLANK_CD) {}
     wxString GetCapacityText() const override { return wxS("120 MB of 700 MB"); }
     int GetUsedPercent() const override { return 17; }
+    int GetBurnMode() const override { return BURN_DATA; }
+    void SetBurnMode(int) override {}
 };
 
 TEST_F(EnvelopeBaseGui, BlankDiscCapacityShowsOnlyForABlankDisc)

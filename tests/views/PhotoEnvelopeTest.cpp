@@ -12,6 +12,7 @@
 #include "tests/core/NodeFakes.h"
 #include "tests/views/PhotoLibraryFixture.h"
 #include "ui/DlgDBDeletePrompt.h"
+#include "views/PhotoDetailsControl.h"
 #include "views/PhotoEnvelope.h"
 #include "views/ThumbnailControl.h"
 
@@ -282,11 +283,88 @@ TEST_F(PhotoEnvelopeGui, OtherNodesConfirmOrRefuse)
         wxCommandEvent command(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
         m_envelope->GetEventHandler()->ProcessEvent(command);
         ASSERT_EQ(m_ui.messages.size(), 1u);
-        EXPECT_EQ(m_ui.messages[0].text, wxString::FromUTF8(c.text));
+        EXPECT_EQ(m_ui.messages[0].text, wxString::FromUTF8(c.text)) << m_ui.messages[0].text.utf8_str().data();
         EXPECT_EQ(m_ui.messages[0].caption, wxString::FromUTF8(c.caption));
         EXPECT_EQ(list.GetCount(), 1);
         m_envelope->SetContent(nullptr);
     }
+}
+
+TEST_F(PhotoEnvelopeGui, TheDetailsViewListsThePhotosWithTheSelectionKept)
+{
+    ContentList* list = MakeLibrary(4, wxS("80x60"), {wxS("2024:03:05 10:00:00")});
+    m_frame->SetClientSize(700, 460);
+    m_frame->Show();
+    m_envelope->SetContent(list);
+    PumpAll();
+    list->GetItem(1)->SetSelected(true);
+    list->GetItem(3)->SetSelected(true);
+    list->SetCurrent(3);
+
+    wxCommandEvent details(wxEVT_BUTTON, PhotoEnvelope::ID_SHOW_DETAILS);
+    m_envelope->GetEventHandler()->ProcessEvent(details);
+    PhotoDetailsControl* grid = m_envelope->GetDetailsControl();
+    ASSERT_TRUE(m_envelope->IsDetailsViewActive());
+    EXPECT_TRUE(grid->IsShown());
+    ASSERT_EQ(4, grid->GetNumberRows());
+    ASSERT_EQ(7, grid->GetNumberCols());
+    EXPECT_EQ(wxS("Dimensions"), grid->GetColLabelValue(2));
+    EXPECT_EQ(wxS("80 x 60"), grid->GetCellValue(0, 2));
+    EXPECT_EQ(wxS("Mar 05, 2024"), grid->GetCellValue(0, 5));
+    EXPECT_EQ(m_paths[2], grid->GetCellValue(2, 6));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid->IsInSelection(row, 1), row == 1 || row == 3) << row;
+    PumpAll();
+    EXPECT_EQ(wxS("My Computer, 4 photos"), grid->GetStatusText());
+    grid->Update();
+    const wxImage image = test::CaptureScreen(m_envelope);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(image.SaveFile(test::ArtefactFolder() + wxS("/photo_details.png"), wxBITMAP_TYPE_PNG));
+
+    // A double click on row 2 opens that photo on its own.
+    wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, 2, 1);
+    grid->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(m_envelope->IsSingleViewActive());
+    EXPECT_EQ(2, list->GetCurrent());
+
+    // Another list keeps the table; a new node brings the thumbnails back.
+    m_envelope->GetEventHandler()->ProcessEvent(details);
+    const wxGridTableBase* table = grid->GetTable();
+    test::KindNode disk(ZoltNode::KIND_DISK);
+    disk.SetName(wxS("Disc"));
+    ContentList other(&disk);
+    other.Add(new CIPhoto(m_paths[0]), true);
+    m_envelope->SetContent(&other);
+    EXPECT_EQ(table, grid->GetTable());
+    EXPECT_EQ(1, grid->GetNumberRows());
+    PumpAll();
+    EXPECT_TRUE(m_envelope->IsThumbnailViewActive());
+    m_envelope->SetContent(nullptr);
+}
+
+TEST_F(PhotoEnvelopeGui, DeleteInTheDetailsViewReachesTheEnvelopesPrompt)
+{
+    ContentList* list = MakeLibrary(3);
+    m_frame->Show();
+    m_envelope->SetContent(list);
+    PumpAll();
+    wxCommandEvent details(wxEVT_BUTTON, PhotoEnvelope::ID_SHOW_DETAILS);
+    m_envelope->GetEventHandler()->ProcessEvent(details);
+    list->GetItem(1)->SetSelected(true);
+
+    AnswerPrompt(0, wxID_CANCEL);
+    EXPECT_TRUE(m_envelope->GetDetailsControl()->DeleteSelectedRows());
+    EXPECT_EQ(3, list->GetCount()) << "the grid removes nothing itself";
+    ASSERT_TRUE(test::PumpUntil([&] { return !m_answer.IsRunning(); })) << "the prompt showed";
+    PumpAll();
+    EXPECT_EQ(3, list->GetCount());
+    EXPECT_EQ(3, LibraryRows());
+
+    AnswerPrompt(DlgDBDeletePrompt::ID_LIBRARY_ONLY, wxID_OK);
+    m_envelope->GetDetailsControl()->DeleteSelectedRows();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->GetCount() == 2; }));
+    EXPECT_EQ(2, LibraryRows());
+    EXPECT_EQ(2, m_envelope->GetDetailsControl()->GetNumberRows());
 }
 
 } // namespace

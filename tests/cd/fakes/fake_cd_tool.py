@@ -13,10 +13,12 @@ line ("#" starts a comment line):
                                    FLAG to PATH (an image the caller removes)
     pause MS                       sleeps
     exit CODE                      ends with that code (the default is 0)
-    wav SECTORS[,SECTORS...] [chunk=BYTES] [header=one|each]
+    wav SECTORS[,SECTORS...] [chunk=BYTES] [header=one|each] [lead=BYTES,...]
         a WAV stream on standard output: a 44-byte header (for all tracks,
         or one before each track), then per track SECTORS x 2352 bytes of
-        the test sine, written in pieces of BYTES (default 65536)
+        the test sine, written in pieces of BYTES (default 65536); the lead
+        pieces go first, each followed by a pause of 50 ms so that a reader
+        most likely gets them apart
 Without a scenario the tool prints nothing and exits 0.
 """
 
@@ -59,10 +61,13 @@ def write_wav(words):
     sectors = [int(s) for s in words[0].split(",")]
     chunk = 65536
     per_track = False
+    lead = []
     for word in words[1:]:
         key, _, value = word.partition("=")
         if key == "chunk":
             chunk = int(value)
+        elif key == "lead":
+            lead = [int(size) for size in value.split(",")]
         elif key == "header":
             per_track = value == "each"
     stream = b"" if per_track else wav_header(sum(sectors) * SECTOR_BYTES)
@@ -70,6 +75,10 @@ def write_wav(words):
         if per_track:
             stream += wav_header(count * SECTOR_BYTES)
         stream += track_pcm(number, count)
+    for size in lead:
+        write_all(1, stream[:size])
+        stream = stream[size:]
+        time.sleep(0.05)
     for start in range(0, len(stream), chunk):
         write_all(1, stream[start:start + chunk])
 

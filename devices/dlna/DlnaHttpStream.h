@@ -1,0 +1,44 @@
+#pragma once
+// One resource read over HTTP(S) as a stream the caller pulls from: the
+// transfer advances only while the caller reads, and at most one block waits
+// in memory. Only http: and https: are fetched, redirects included.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <curl/curl.h>
+
+struct DlnaHttpStream
+{
+public:
+    DlnaHttpStream();
+    ~DlnaHttpStream();
+    DlnaHttpStream(const DlnaHttpStream&) = delete;
+    DlnaHttpStream& operator=(const DlnaHttpStream&) = delete;
+
+    // Starts the transfer and waits for the response's head; 0, or a
+    // negative code when the URL is refused, the server is unreachable or
+    // answers with an error status.
+    int Open(const std::string& url);
+    // Up to size bytes; 0 at the end, negative on a failed transfer.
+    int Read(void* buffer, size_t size);
+
+    // The body's length; -1 when the server does not say.
+    int64_t GetContentLength() const { return m_contentLength; }
+    const std::string& GetContentType() const { return m_contentType; }
+
+private:
+    static size_t OnData(char* bytes, size_t size, size_t count, void* stream);
+    // Runs the transfer until bytes wait or it ended; false when it failed.
+    bool Pump();
+
+    CURL* m_easy = nullptr;
+    CURLM* m_multi = nullptr;
+    std::string m_pending;
+    size_t m_pendingStart = 0;
+    bool m_done = false;
+    CURLcode m_result = CURLE_OK;
+    int64_t m_contentLength = -1;
+    std::string m_contentType;
+};

@@ -1,0 +1,73 @@
+#!/bin/bash
+# Inside the new network namespace: loopback and a veth pair v0/v1, media
+# made by real tools, minidlna on v0 and the fake servers, then the test on
+# v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
+set -eu
+server=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pids=()
+finish() {
+    status=$?
+    for pid in "${pids[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ "$status" != 0 ] && [ -f "$work/minidlna.log" ]; then
+        echo "--- minidlna's log"; tail -60 "$work/minidlna.log"
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+
+ip link set lo up
+ip link add v0 type veth peer name v1
+ip addr add 192.0.2.1/24 dev v0
+ip addr add 192.0.2.2/24 dev v1
+ip link set v0 up
+ip link set v1 up
+# The control point's searches go by the routing table (libupnp sets no
+# usable multicast interface on its IPv4 search socket).
+ip route add 224.0.0.0/4 dev v1
+# Both ends live in this namespace: a packet from one local address to the
+# other must not be dropped as a martian.
+for interface in all default lo v0 v1; do
+    sysctl -qw "net.ipv4.conf.$interface.accept_local=1" "net.ipv4.conf.$interface.rp_filter=0"
+done
+
+media=$work/media
+mkdir -p "$media/music" "$media/pictures" "$media/video" "$work/db"
+sox -q -n -r 44100 -c 2 "$work/tone.wav" synth 1 sine 440
+lame --quiet --tt Blue --ta Ann --tl Sea "$work/tone.wav" "$media/music/blue.mp3"
+seq -w 2 120 | xargs -P 8 -I{} lame --quiet --tt "Song {}" --ta Band --tl Many "$work/tone.wav" "$media/music/song{}.mp3"
+convert -size 64x48 gradient:red-blue "$media/pictures/harbour.jpg"
+ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -pix_fmt yuv420p "$media/video/clip.mp4"
+
+cat > "$work/minidlna.conf" <<CONF
+network_interface=v0
+port=8200
+media_dir=A,$media/music
+media_dir=P,$media/pictures
+media_dir=V,$media/video
+friendly_name=P3TestServer
+inotify=no
+db_dir=$work/db
+log_dir=$work
+CONF
+"$server" -d -f "$work/minidlna.conf" -P "$work/minidlna.pid" > "$work/minidlna.log" 2>&1 &
+pids+=($!)
+export ZM_DLNA_SERVER_PID=$!
+python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 2 > "$work/fake.log" 2>&1 &
+pids+=($!)
+# The server answers counts of 0 while its scan writes: wait until all music
+# ("1$4"), all pictures ("3$B") and all videos ("2$8") are listed and the
+# scan has ended.
+for kind in '1$4:120' '3$B:1' '2$8:1'; do
+    python3 "$here/dlna_peer.py" wait-browse "http://192.0.2.1:8200/ctl/ContentDir" "${kind%%:*}" "${kind##*:}" 120
+done
+python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
+export ZM_DLNA_MEDIA=$media
+export ZM_DLNA_FAKE_IDS=$(python3 "$here/dlna_peer.py" fake-ids 2)
+"$@"

@@ -1,0 +1,374 @@
+// The video envelope on the shipped skin over fake engines: its views and
+// the shared media control, the tiles' selection, zoom and keys, the single
+// view's stepping and its web nodes, stopping on a view change and on a
+// removed drive; and a snapshot over the real engines into a real library.
+
+#include "core/AppEvents.h"
+#include "core/ContentList.h"
+#include "core/NodeRegistry.h"
+#include "core/ProgramFolders.h"
+#include "library/NodeDB.h"
+#include "tests/core/Sandbox.h"
+#include "tests/ui/PlaybackSupport.h"
+#include "tests/ui/PlayerFixture.h"
+#include "ui/VDBitmapButton.h"
+#include "ui/VDSlider.h"
+#include "ui/wxMultiMediaCtrl.h"
+#include "views/ScrolledVideoPlayerControl.h"
+#include "views/SingleVideoControl.h"
+#include "views/ThumbnailVideoControl.h"
+#include "views/ThumbnailVideoPlayer.h"
+#include "views/VideoEnvelope.h"
+#include "views/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/config.h>
+#include <wx/filename.h>
+
+namespace {
+
+using test::g_fakeMedia;
+
+// A node whose videos open in the desktop's browser.
+class WebVideoNode : public test::PlayerNode
+{
+public:
+    bool OpensVideosInWebBrowser() override { return true; }
+};
+
+class VideoEnvelopeGui : public test::PlayerFixture
+{
+protected:
+    VideoEnvelopeGui() : m_list(&m_node)
+    {
+        m_list.SetOwnsItems(false);
+        m_list.SetMediaType(ContentItem::MEDIA_VIDEO);
+        m_envelope = new VideoEnvelope(m_owner, 6199, wxDefaultPosition, wxSize(600, 480));
+        m_owner->SetSizer(new wxBoxSizer(wxVERTICAL));
+        m_owner->GetSizer()->Add(m_envelope, 1, wxEXPAND);
+        m_frame->Layout();
+    }
+    ~VideoEnvelopeGui() override
+    {
+        m_envelope->Destroy();
+        test::PumpEventsOnce();
+    }
+
+    void AddVideos(int count, int seconds = 65)
+    {
+        for (int i = 0; i < count; ++i)
+            m_list.Append(AddVideo(wxString::Format("/media/u/A/clip%d.avi", i), seconds, 320, 240), false);
+    }
+    void Show()
+    {
+        m_envelope->SetContent(&m_list);
+        m_envelope->Activate();
+        test::PumpUntil([this] { return m_envelope->GetView() != nullptr; });
+    }
+    ThumbnailVideoControl* Tiles() const { return m_envelope->GetThumbnailView(); }
+    static void Key(wxWindow* window, int code, bool shift = false)
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_shiftDown = shift;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
+    static void Mouse(wxWindow* window, wxEventType type, const wxPoint& at)
+    {
+        wxMouseEvent mouse(type);
+        mouse.SetPosition(at);
+        mouse.m_leftDown = type == wxEVT_LEFT_DOWN;
+        mouse.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(mouse);
+    }
+    wxPoint TileCentre(int index) const
+    {
+        wxRect tile;
+        Tiles()->TileRect(index, tile);
+        return Tiles()->CalcScrolledPosition(tile.GetTopLeft()) + wxPoint(tile.width / 2, tile.height / 3);
+    }
+    std::vector<int> Selected() const
+    {
+        std::vector<int> selected;
+        for (int i = 0; i < m_list.GetCount(); ++i)
+            if (m_list.GetItem(i)->IsSelected())
+                selected.push_back(i);
+        return selected;
+    }
+    void Command(wxEventType type, int id)
+    {
+        wxCommandEvent command(type, id);
+        m_envelope->GetEventHandler()->ProcessEvent(command);
+    }
+
+    ContentList m_list;
+    VideoEnvelope* m_envelope;
+};
+
+TEST_F(VideoEnvelopeGui, TheEnvelopeHoldsItsViewsAndTheSharedMediaControl)
+{
+    EXPECT_EQ(6199, m_envelope->GetId());
+    EXPECT_EQ(VideoEnvelope::ID_THUMBNAIL_VIEW, Tiles()->GetId());
+    EXPECT_EQ(VideoEnvelope::ID_SINGLE_VIEW, m_envelope->GetSingleView()->GetId());
+    ASSERT_NE(nullptr, m_envelope->GetMediaCtrl());
+    // The engines' controls carry the id and the name.
+    wxWindow* engine = m_envelope->GetMediaCtrl()->GetBackendHandle();
+    ASSERT_NE(nullptr, engine);
+    EXPECT_EQ(VideoEnvelope::ID_MEDIA, engine->GetId());
+    EXPECT_EQ(wxS("mediaCtrl"), engine->GetName());
+    AddVideos(2);
+    Show();
+    EXPECT_EQ(Tiles(), m_envelope->GetView());
+    EXPECT_EQ(Tiles()->GetInlinePlayer()->GetVideoArea(), m_envelope->GetMediaCtrl()->GetParent());
+    auto* thumbnailsTool = dynamic_cast<VDBitmapButton*>(m_envelope->FindWindow(VideoEnvelope::ID_SHOW_THUMBNAILS));
+    ASSERT_NE(nullptr, thumbnailsTool);
+    EXPECT_TRUE(thumbnailsTool->IsSelected());
+    EXPECT_EQ(wxS("00:00:00 / 00:01:05"), ThumbnailVideoControl::LengthText(m_list.GetItem(0)));
+}
+
+TEST_F(VideoEnvelopeGui, ANarrowWindowShowsOneColumn)
+{
+    AddVideos(3);
+    Show();
+    Tiles()->SetClientSize(Tiles()->GetTileSize().GetWidth() / 2, 300);
+    EXPECT_EQ(1, Tiles()->GetColumns());
+    wxRect second;
+    ASSERT_TRUE(Tiles()->TileRect(1, second));
+    EXPECT_EQ(0, second.x);
+    EXPECT_EQ(Tiles()->GetTileSize().GetHeight(), second.y);
+}
+
+TEST_F(VideoEnvelopeGui, ShiftRightExtendsAndAClickLeavesOnlyItsTile)
+{
+    AddVideos(6);
+    Show();
+    m_list.SetCurrent(3);
+    m_list.GetItem(3)->SetSelected(true);
+    Key(Tiles(), WXK_RIGHT, true);
+    EXPECT_EQ(4, m_list.GetCurrent());
+    EXPECT_EQ((std::vector<int>{3, 4}), Selected());
+
+    // Clicking a selected tile keeps the selection for a drag...
+    Mouse(Tiles(), wxEVT_LEFT_DOWN, TileCentre(4));
+    EXPECT_EQ((std::vector<int>{3, 4}), Selected());
+    // ...and the release without a move leaves only that tile.
+    Mouse(Tiles(), wxEVT_LEFT_UP, TileCentre(4));
+    EXPECT_EQ((std::vector<int>{4}), Selected());
+
+    // A move between press and release keeps the earlier selection.
+    m_list.GetItem(1)->SetSelected(true);
+    Mouse(Tiles(), wxEVT_LEFT_DOWN, TileCentre(4));
+    Mouse(Tiles(), wxEVT_MOTION, TileCentre(4) + wxPoint(3, 3));
+    Mouse(Tiles(), wxEVT_LEFT_UP, TileCentre(4) + wxPoint(3, 3));
+    EXPECT_EQ((std::vector<int>{1, 4}), Selected());
+}
+
+TEST_F(VideoEnvelopeGui, ZoomKeepsTheRelativeScrollPosition)
+{
+    AddVideos(40);
+    Show();
+    Tiles()->SetClientSize(400, 300);
+    auto* slider = dynamic_cast<VDSlider*>(m_envelope->FindWindow(6233));
+    ASSERT_NE(nullptr, slider);
+    Tiles()->Scroll(0, Tiles()->GetVirtualSize().GetHeight() / 20);
+    const double before = double(Tiles()->GetViewStart().y * 10) / Tiles()->GetVirtualSize().GetHeight();
+    ASSERT_GT(before, 0.2);
+    slider->SetValue(240);
+    VDSliderEvent zoom(wxEVT_VDSLIDER_CHANGED, slider->GetId(), 240);
+    zoom.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(zoom);
+    test::PumpEventsOnce();
+    EXPECT_EQ(240 + 16, Tiles()->GetTileSize().GetWidth());
+    const double after = double(Tiles()->GetViewStart().y * 10) / Tiles()->GetVirtualSize().GetHeight();
+    EXPECT_NEAR(before, after, 0.03);
+}
+
+TEST_F(VideoEnvelopeGui, EnterPlaysAStoppedTileAndOpensAPlayingOne)
+{
+    AddVideos(3);
+    Show();
+    m_list.SetCurrent(1);
+    Key(Tiles(), WXK_RETURN);
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    EXPECT_EQ(m_list.GetItem(1), m_envelope->GetPlayingItem());
+    EXPECT_TRUE(Tiles()->GetInlinePlayer()->IsExpanded());
+    EXPECT_EQ(Tiles(), m_envelope->GetView());
+
+    Key(Tiles(), WXK_RETURN);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
+    // The single player goes on with the same media, not loaded again.
+    VideoPlayer* player = m_envelope->GetSingleView()->GetPlayer();
+    EXPECT_EQ(player->GetVideoArea(), media->GetParent());
+    EXPECT_EQ(wxMEDIASTATE_PLAYING, media->GetState());
+    EXPECT_EQ(1u, g_fakeMedia.loads.size());
+}
+
+TEST_F(VideoEnvelopeGui, SingleViewStepsRoundAndLetsGoWhenLeft)
+{
+    AddVideos(3);
+    Show();
+    m_list.SetCurrent(2);
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_SINGLE);
+    SingleVideoControl* single = m_envelope->GetSingleView();
+    ASSERT_EQ(single, m_envelope->GetView());
+    EXPECT_EQ(m_list.GetItem(2), m_envelope->GetPlayingItem());
+
+    wxCommandEvent next(wxEVT_BUTTON, SingleVideoControl::ID_NEXT);
+    single->GetEventHandler()->ProcessEvent(next);
+    EXPECT_EQ(0, m_list.GetCurrent());
+    EXPECT_EQ(m_list.GetItem(0), m_envelope->GetPlayingItem());
+    wxCommandEvent previous(wxEVT_BUTTON, SingleVideoControl::ID_PREVIOUS);
+    single->GetEventHandler()->ProcessEvent(previous);
+    EXPECT_EQ(2, m_list.GetCurrent());
+    Key(single, WXK_LEFT);
+    EXPECT_EQ(1, m_list.GetCurrent());
+
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_THUMBNAILS);
+    EXPECT_EQ(nullptr, single->GetPlayer()->GetVideoArea()->GetMedia());
+    EXPECT_EQ(Tiles()->GetInlinePlayer()->GetVideoArea(), m_envelope->GetMediaCtrl()->GetParent());
+}
+
+TEST_F(VideoEnvelopeGui, AWebNodesVideoOpensInTheBrowserOncePerVisit)
+{
+    WebVideoNode web;
+    for (int i = 0; i < 2; ++i) {
+        CIVideo* video = AddVideo(wxString::Format("https://videos.example/watch?v=%d", i), 65, 320, 240);
+        video->SetOwner(&web);
+        m_list.Append(video, false);
+    }
+    Show();
+    m_list.SetCurrent(0);
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_SINGLE);
+    EXPECT_EQ(std::vector<wxString>{wxS("https://videos.example/watch?v=0")}, m_ui.links);
+    m_envelope->RefreshContent();
+    EXPECT_EQ(1u, m_ui.links.size()) << "a refresh opens nothing again";
+    wxCommandEvent next(wxEVT_BUTTON, SingleVideoControl::ID_NEXT);
+    m_envelope->GetSingleView()->GetEventHandler()->ProcessEvent(next);
+    wxCommandEvent previous(wxEVT_BUTTON, SingleVideoControl::ID_PREVIOUS);
+    m_envelope->GetSingleView()->GetEventHandler()->ProcessEvent(previous);
+    EXPECT_EQ((std::vector<wxString>{wxS("https://videos.example/watch?v=0"), wxS("https://videos.example/watch?v=1"),
+                                     wxS("https://videos.example/watch?v=0")}),
+              m_ui.links);
+    EXPECT_TRUE(g_fakeMedia.loads.empty());
+    for (int i = 0; i < m_list.GetCount(); ++i)
+        m_list.GetItem(i)->SetOwner(&m_node);
+}
+
+TEST_F(VideoEnvelopeGui, ARemovedDriveStopsOnlyAVideoUnderIt)
+{
+    const struct
+    {
+        const wxChar* path;
+        const wxChar* root;
+        bool under;
+    } cases[] = {
+        {wxS("/media/u/A/clip.avi"), wxS("/media/u/A"), true},
+        {wxS("/media/u/A/clip.avi"), wxS("/media/u/A/"), true},
+        {wxS("/media/u/AB/clip.avi"), wxS("/media/u/A"), false},
+        {wxS("/media/u/a/clip.avi"), wxS("/media/u/A"), false},
+        {wxS("/media/u/A"), wxS("/media/u/A"), true},
+        {wxS("/media/u/A/clip.avi"), wxS(""), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.under, IsPathUnderRoot(c.path, c.root)) << c.path << " " << c.root;
+
+    m_list.Append(AddVideo(wxS("/media/u/AB/clip.avi"), 65, 320, 240), false);
+    m_list.Append(AddVideo(wxS("/media/u/A/clip.avi"), 65, 320, 240), false);
+    Show();
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    for (int index : {0, 1}) {
+        m_list.SetCurrent(index);
+        Key(Tiles(), WXK_SPACE);
+        ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+        wxCommandEvent removed(wxEVT_DEVICE_REMOVED, wxID_ANY);
+        removed.SetString(wxS("/media/u/A"));
+        m_envelope->GetEventHandler()->ProcessEvent(removed);
+        EXPECT_EQ(index == 1 ? wxMEDIASTATE_PAUSED : wxMEDIASTATE_PLAYING, media->GetState()) << index;
+    }
+}
+
+TEST_F(VideoEnvelopeGui, StoppingPausesThePlayerOfTheViewShown)
+{
+    AddVideos(2);
+    Show();
+    m_list.SetCurrent(0);
+    Key(Tiles(), WXK_SPACE);
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    m_envelope->Deactivate();
+    EXPECT_EQ(wxMEDIASTATE_PAUSED, media->GetState());
+}
+
+TEST_F(VideoEnvelopeGui, SnapshotDoesNothingBeforeAnythingPlayed)
+{
+    AddVideos(1);
+    Show();
+    EXPECT_EQ(wxString(), m_envelope->TakeSnapshot());
+    EXPECT_TRUE(m_ui.messages.empty());
+    wxUpdateUIEvent update(VideoEnvelope::ID_SNAPSHOT);
+    m_envelope->GetEventHandler()->ProcessEvent(update);
+    EXPECT_FALSE(update.GetEnabled());
+}
+
+// A snapshot of a playing video over the real engines, into a real library.
+class VideoSnapshotGui : public VideoEnvelopeGui
+{
+protected:
+    test::HomeSandbox m_sandbox;
+    NodeRegistry m_registry;
+    test::TempDir m_dir;
+};
+
+TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameAndTheSnapshotAlbum)
+{
+    test::UseSilentVLC();
+    const wxString clip = test::MakeTestVideo(m_dir, wxS("clip.ogg"), 4, wxS("libtheora -q:v 6"));
+    auto* library = new NodeDB;
+    m_registry.AddNode(library);
+
+    const wxString folder = wxFileName(GetMyPicturesFolder(), wxS("Snapshot")).GetFullPath();
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    // The pictures folder may lie outside the sandbox: what an earlier run
+    // left goes first, and this run's files go at the end.
+    for (const wxChar* name : {wxS("/Snapshot5.jpg"), wxS("/Snapshot15.jpg")})
+        wxRemoveFile(folder + name);
+    ASSERT_TRUE(test::WriteTextFile(folder + wxS("/Snapshot5.jpg"), wxS("taken")));
+    m_config->Write(wxS("/Snapshot/Index"), 5);
+
+    // The real engines, in the control of a new envelope.
+    m_engines.Restore();
+    m_envelope->Destroy();
+    m_envelope = new VideoEnvelope(m_owner, 6199, wxDefaultPosition, wxSize(600, 480));
+    m_owner->GetSizer()->Clear();
+    m_owner->GetSizer()->Add(m_envelope, 1, wxEXPAND);
+    m_frame->Layout();
+    m_list.Append(AddVideo(clip, 4, 320, 240), false);
+    Show();
+    m_list.SetCurrent(0);
+    Key(Tiles(), WXK_SPACE);
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING && media->Tell() >= 1000; },
+                                20000));
+    media->Pause();
+
+    const wxString path = m_envelope->TakeSnapshot();
+    EXPECT_EQ(folder + wxS("/Snapshot15.jpg"), path);
+    EXPECT_EQ(wxS("320x240"), test::CaptureShell(wxS("identify -format %wx%h ") + test::ShellQuote(path)));
+    EXPECT_EQ(16, m_config->ReadLong(wxS("/Snapshot/Index"), 0));
+    ASSERT_EQ(1u, m_ui.messages.size());
+    EXPECT_EQ(wxString::Format("Snapshot was saved to '%s' and added to album 'Snapshot Images'", path),
+              m_ui.messages[0].text);
+    EXPECT_EQ(wxS("taken"), test::CaptureShell(wxS("cat ") + test::ShellQuote(folder + wxS("/Snapshot5.jpg"))));
+    EXPECT_NE(nullptr, library->FindPhotoByPath(path));
+    ContentList* album = library->SelectPhotoAlbum(wxS("Snapshot Images"));
+    ASSERT_NE(nullptr, album);
+    EXPECT_TRUE(test::PumpUntil([album] { return album->GetCount() == 1; }));
+    EXPECT_EQ(path, album->GetItem(0)->GetPath());
+    wxRemoveFile(path);
+    wxRemoveFile(folder + wxS("/Snapshot5.jpg"));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "views/ScrolledVideoPlayerControl.h"
+
+#include "ui/wxMultiMediaCtrl.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(ScrolledVideoPlayerControl, wxScrolledWindow);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ScrolledVideoPlayerControl, wxScrolledWindow)
+    EVT_SIZE(ScrolledVideoPlayerControl::OnSize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+ScrolledVideoPlayerControl::ScrolledVideoPlayerControl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                                       const wxSize& size, long style, const wxString& name)
+{
+    Create(parent, id, pos, size, style, name);
+}
+
+bool ScrolledVideoPlayerControl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                        long style, const wxString& name)
+{
+    const wxSize initial = size.GetWidth() > 0 && size.GetHeight() > 0 ? size : wxDefaultSize;
+    if (!wxScrolledWindow::Create(parent, id, pos, initial, style, name))
+        return false;
+    SetBackgroundColour(*wxBLACK);
+    return true;
+}
+
+void ScrolledVideoPlayerControl::SetMedia(wxMultiMediaCtrl* media)
+{
+    m_media = media;
+    if (!m_media)
+        return;
+    if (m_media->GetParent() != this)
+        m_media->Reparent(this);
+    m_media->Show();
+}
+
+void ScrolledVideoPlayerControl::SetFitMode()
+{
+    m_fitMode = true;
+    if (!m_media)
+        return;
+    // Without scroll bars first: they take from the client area.
+    UpdateScrollBars();
+    m_media->SetSize(0, 0, GetClientSize().GetWidth(), GetClientSize().GetHeight());
+    Relayout();
+}
+
+void ScrolledVideoPlayerControl::SetNaturalSize(int width, int height)
+{
+    m_fitMode = false;
+    if (!m_media)
+        return;
+    if (width == 0 && height != 0)
+        return;
+    if (width == 0 && height == 0) {
+        const wxSize best = m_media->GetBestSize();
+        if (best.GetWidth() == 0)
+            return;
+        width = best.GetWidth();
+        height = best.GetHeight();
+    }
+    m_media->SetSize(width, height);
+    Centre();
+    UpdateScrollBars();
+}
+
+bool ScrolledVideoPlayerControl::ExceedsArea(int width, int height) const
+{
+    if (!m_media)
+        return true;
+    if (width == 0 && height == 0) {
+        const wxSize best = m_media->GetBestSize();
+        width = best.GetWidth();
+        height = best.GetHeight();
+    }
+    const wxSize client = GetClientSize();
+    return width == 0 || width > client.GetWidth() || height > client.GetHeight();
+}
+
+void ScrolledVideoPlayerControl::Relayout()
+{
+    if (m_media) {
+        if (m_fitMode) {
+            UpdateScrollBars();
+            m_media->SetSize(GetClientSize());
+        } else {
+            // An engine that does not know the picture's size yet keeps the
+            // size given last.
+            const wxSize best = m_media->GetBestSize();
+            if (best.GetWidth() > 0 && best.GetHeight() > 0)
+                m_media->SetSize(best);
+        }
+        Centre();
+        UpdateScrollBars();
+    }
+    Refresh();
+}
+
+void ScrolledVideoPlayerControl::Centre()
+{
+    const wxSize size = m_media->GetSize();
+    const wxSize client = GetClientSize();
+    const int x = client.GetWidth() > size.GetWidth() ? (client.GetWidth() - size.GetWidth()) / 2 : 0;
+    const int y = client.GetHeight() > size.GetHeight() ? (client.GetHeight() - size.GetHeight()) / 2 + 1 : 1;
+    m_media->Move(x, y);
+}
+
+void ScrolledVideoPlayerControl::UpdateScrollBars()
+{
+    if (!m_fitMode && m_media) {
+        const wxSize size = m_media->GetSize();
+        const wxSize client = GetClientSize();
+        if (size.GetWidth() > client.GetWidth() || size.GetHeight() > client.GetHeight()) {
+            SetScrollbars(1, 1, size.GetWidth(), size.GetHeight(), 0, 0);
+            return;
+        }
+    }
+    SetScrollbars(0, 0, 0, 0);
+}
+
+void ScrolledVideoPlayerControl::OnSize(wxSizeEvent& event)
+{
+    Relayout();
+    event.Skip();
+}
