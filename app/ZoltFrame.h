@@ -44,7 +44,10 @@ public:
         ID_SHARE = 6137,
         ID_WORKSHOP = 6138,
         ID_SITE_BROWSER = 6160,
-        ID_FULL_VIEW = 6708
+        ID_FULL_VIEW = 6708,
+        ID_ABOUT = 6120,
+        ID_WEB_TEST = 6132,
+        ID_TUTORIAL = 6713
     };
 
     explicit ZoltFrame(const wxString& title);
@@ -66,6 +69,10 @@ public:
     // asked: each is stopped through its own stop. For the desktop's end
     // requests.
     void CloseWithoutQuestions();
+    // The tutorial page, made from the html folder's template with the
+    // "/ShowTutorial" choice, in a modal browser dialog; the dialog's end
+    // code, or 0 when there is no template.
+    int ShowTutorial();
 
     HomePage* GetHomePage() const { return m_homePage; }
     NodeTree* GetNodeTree() const { return m_nodeTree; }
@@ -98,6 +105,9 @@ private:
     void OnUpdateFullView(wxUpdateUIEvent& event);
     void OnFullViewToggled(wxCommandEvent& event);
     void OnImportMedia(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnWebTest(wxCommandEvent& event);
+    void OnTutorial(wxCommandEvent& event);
     void OnMediaImportDone(wxCommandEvent& event);
     // The "VDGO:" words of the home page that lead into the program; the
     // others do nothing yet.

@@ -1,6 +1,14 @@
 #include "core/Version.h"
 
+#include <wx/intl.h>
+
 wxString GetVersionString()
 {
     return wxString::Format(wxS("%s.%s"), wxS("1.9"), wxS("44"));
+}
+
+wxString GetVersionLine()
+{
+    return wxString::Format(wxS("%s %s (%s %s)"), wxGetTranslation(wxS("Product version:")), wxS("1.9"),
+                            wxGetTranslation(wxS("build")), wxS("44"));
 }

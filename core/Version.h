@@ -5,3 +5,5 @@
 // The program's version text, compared with the configuration's "/Version",
 // sent to the update check and shown in the about and update dialogs.
 wxString GetVersionString();
+// "Product version: 1.9 (build 44)", its words translated.
+wxString GetVersionLine();
