@@ -1,5 +1,7 @@
 #include "phototools/PhotoToolOpeners.h"
 
+#include "phototools/PhotoProperties.h"
+#include "phototools/SetGPSLocation.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "phototools/SlideShow.h"
 
@@ -11,4 +13,17 @@ bool OpenSlideShow(ContentList* items, wxWindow* parent)
                                            wxSize(640, 480),
                                            wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
                                            wxS("SlideShow")));
+}
+
+bool OpenPhotoProperties(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new PhotoProperties(items, parent));
+}
+
+bool OpenGeotag(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new SetGPSLocation(items, parent, SetGPSLocation::ID_WINDOW, wxS("Geotag"), _("Geotag"),
+                                                wxDefaultPosition, wxSize(640, 480),
+                                                wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
+                                                wxS("SetGPSLocation")));
 }

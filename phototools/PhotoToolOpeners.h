@@ -8,3 +8,5 @@ class ContentList;
 class wxWindow;
 
 bool OpenSlideShow(ContentList* items, wxWindow* parent);
+bool OpenPhotoProperties(ContentList* items, wxWindow* parent);
+bool OpenGeotag(ContentList* items, wxWindow* parent);

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """The main road of a new user, on the real program:
 
+0. the tutorial shows first; its "Show this tour at start" choice is
+   unticked and its "Close" closes it;
 1. first start with photos and songs in the user's folders; the first-run
    import ends;
 2. the "Photos" tile of the home page shows the library with a thumbnail cell
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
-4. full view leaves no strip; a menu that closes leaves no black area;
+4. full view leaves no strip; the slideshow; the geotag window's map and
+   "Apply One" place the current photo; a menu that closes leaves no black
+   area;
 5. a new album with "+", then quit;
-6. restart: the library and the geometry are kept, nothing is scanned again.
+6. restart: the library and the geometry are kept, nothing is scanned again,
+   the tutorial stays away.
 
 Later GUI issues add their step here (see the README).
 """
@@ -26,6 +31,16 @@ ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
+# The tutorial page's footer colour, and its start choice and "Close" button:
+# the choice from the window's left and bottom edges, "Close" from its right
+# and bottom edges.
+TUTORIAL_FOOTER = (31, 41, 51)
+# The geotag window: its tool, its map's browser and "Apply One"; the map's
+# sea and land colours.
+ID_GEOTAG, ID_GEOTAG_MAP, ID_APPLY_ONE = 6142, 1003, 1004
+MAP_SEA, MAP_LAND = (221, 232, 242), (207, 224, 195)
+TUTORIAL_CHOICE = (150, 31)
+TUTORIAL_CLOSE = (69, 31)
 
 
 def expect(condition, message):
@@ -103,9 +118,26 @@ def show_media_type(session, tool_id):
     session.wait_dump(lambda d: d.one(name=ENVELOPES[tool_id], visible=True), what=ENVELOPES[tool_id])
 
 
+def window_geometry(session, window):
+    values = dict(line.split("=") for line in session.run(["xdotool", "getwindowgeometry", "--shell", window]).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def answer_tutorial(session, window):
+    """0. The tutorial page's footer: the start choice, then "Close"."""
+    x, y, w, h = window_geometry(session, window)
+    session.wait_for(lambda: distance(session.screenshot().pixel(x + 10, y + h - 10), TUTORIAL_FOOTER) < 24, 60,
+                     "the tutorial's page")
+    session.screenshot("0-tutorial")
+    for dx, dy in ((TUTORIAL_CHOICE[0], h - TUTORIAL_CHOICE[1]), (w - TUTORIAL_CLOSE[0], h - TUTORIAL_CLOSE[1])):
+        session.run(["xdotool", "mousemove", "--sync", "--window", window, str(dx), str(dy), "click", "1"])
+
+
 def first_start(session):
-    # 1. The import of the standard folders ends by itself.
-    media.start_after_first_import(session)
+    # 0, 1. The tutorial, then the import of the standard folders ends by
+    # itself.
+    media.start_after_first_import(session, answer_tutorial)
+    expect(session.tutorial_seen, "no tutorial at the first start")
     expect(media.album_names(session, "AlbumMaster") == [media.PHOTO_ALBUM], "no album of the photo folder")
     expect(media.album_names(session, "PlaylistMaster") == [media.PLAYLIST], "no playlist of the song folder")
 
@@ -158,6 +190,30 @@ def first_start(session):
     session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
     session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
 
+    # The geotag command shows the world map over the photos; a click on
+    # the map and "Apply One" write the position into the current photo.
+    session.click_record(session.fresh_dump().one(id=ID_GEOTAG, visible=True))
+    wizard = session.wait_dump(lambda d: d.one(name="SetGPSLocation", visible=True), what="the geotag window")
+    browser = [r for r in wizard.descendants() if r.id == ID_GEOTAG_MAP and r.name == "control"][0]
+    bx, by, bw, bh = browser.rect
+    probe = (bx + bw // 2, by + bh // 4)
+    session.wait_for(lambda: distance(session.screenshot().pixel(*probe), MAP_SEA) < 40 or
+                     distance(session.screenshot().pixel(*probe), MAP_LAND) < 40, 60, "the world map")
+    session.click(*probe)
+    session.screenshot("4-geotag")
+    session.click_record([r for r in wizard.descendants() if r.id == ID_APPLY_ONE][0])
+    session.wait_for(lambda: (media.library_query(session, "SELECT count(*) FROM PICTURES WHERE Latitude != 361.0")
+                              or [[0]])[0][0] == 1, 30, "the geotagged photo")
+    # The window tells that it is done.
+    box = session.wait_for(lambda: [w for w in session.x_windows() if w != session.main_window and
+                                    session.run(["xdotool", "getwindowname", w], check=False).strip() == "Message"],
+                           30, "the geotag message")
+    session.close_window(box[0])
+    session.wait_for(lambda: box[0] not in session.x_windows(), 30, "the message to close")
+    session.click_record([r for r in session.fresh_dump().one(name="SetGPSLocation").descendants()
+                          if r.id == ID_CANCEL][0])
+    session.wait_dump(lambda d: not d.one(name="SetGPSLocation", visible=True), what="the geotag window to close")
+
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.
     frame = session.fresh_dump().one(name="frame", cls="wxFrame")
@@ -193,6 +249,8 @@ def first_start(session):
            "the un-maximised window is off the screen: %s" % ((x, y, w, h),))
     session.screenshot("5-unmaximised")
     session.quit()
+    with open(session.data_file("Config.txt"), encoding="utf-8") as config:
+        expect("ShowTutorial=no" in config.read().split(), "the tutorial's choice was not kept")
     # A start maximised still draws one GTK warning (see the README); the
     # restart, un-maximised, must draw none.
     expect_quiet(session, ("No maker", "Hello World"))
@@ -203,6 +261,7 @@ def restart(session, stored):
     # 6. A new photo waits in the folder: a rescan would take it.
     media.make_photos(os.path.join(session.home, "Pictures", media.PHOTO_ALBUM), 1, media.PHOTO_COUNT)
     session.start()
+    expect(not session.tutorial_seen, "the tutorial came back")
     session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
     session.leave_home()
     session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 60, "the five kept photos")
