@@ -7,6 +7,9 @@
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
+#include "devices/disk/DeviceInfo.h"
+#include "devices/disk/DeviceWatcher.h"
+#include "devices/transfer/CopyMediaThread.h"
 #include "library/NodeDB.h"
 #include "core/MenuManager.h"
 #include "core/ZoltNode.h"
@@ -69,6 +72,11 @@ void NodeController::Init()
     const ControlsDocument* skin = GetControlsDocument();
     LoadNodes(skin ? skin->FindContainer(wxS("Nodes")) : nullptr);
     m_deviceListener.Start();
+    // The drives present at start: the tree is built for the first media type.
+    for (DeviceInfo* device : m_deviceListener.GetWatcher()->GetDrives()) {
+        device->m_newArrival = false;
+        AddDeviceNode(*device, false);
+    }
 }
 
 void NodeController::AddView(int mediaType, VDBitmapButton* button, EnvelopeBase* envelope)
@@ -315,12 +323,16 @@ void NodeController::SetNodeTree(NodeTree* tree)
         m_threads.StopThread(m_importThread);
         OnImportScanDone();
     }
+    if (tree != m_nodeTree && m_copyThread) {
+        m_threads.StopThread(m_copyThread);
+        OnCopyToDeviceDone();
+    }
     m_nodeTree = tree;
 }
 
 void NodeController::StartImportScan(const MediaImportData& data)
 {
-    if (m_importThread || !m_nodeTree)
+    if (m_importThread || m_copyThread || !m_nodeTree)
         return;
     auto* thread = new MediaImportThread;
     thread->SetImportData(data);

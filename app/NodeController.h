@@ -20,12 +20,16 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class ContentList;
+struct DeviceInfo;
 class MediaImportData;
 class MediaImportThread;
+class CopyMediaThread;
+class ProgressData;
 class EnvelopeBase;
 class NodeTree;
 class VDBitmapButton;
@@ -130,6 +134,34 @@ public:
     // The import run ended: it is forgotten and the panel hidden.
     void OnImportScanDone();
 
+    // --- Device nodes (NodeControllerDevices.cpp) ---
+
+    // Makes the node of a drive or server of one device kind (DeviceKind),
+    // named and rooted by AddDeviceNode afterwards.
+    typedef std::function<ZoltNode*(const DeviceInfo&)> DeviceNodeMaker;
+    void RegisterDeviceNodeMaker(int deviceKind, DeviceNodeMaker maker);
+    // Makes, names and registers the node of an arrived device; with show,
+    // also its tree item when it offers the current media type (never
+    // selected). A kind without maker, and a blank CD when the skin ignores
+    // them, make nothing. The new node, or null.
+    ZoltNode* AddDeviceNode(const DeviceInfo& device, bool show);
+    // A device left: the video and music envelopes let go of its files, the
+    // node's tree item goes (the first node is selected first when it was
+    // selected), every worker using the node is stopped, the current envelope
+    // hears of the removal, then the node is deleted. The node is the first
+    // whose root path is rootPath; without one only the envelopes are told.
+    void RemoveDeviceNode(const wxString& rootPath);
+
+    // --- Copies to a device (NodeControllerDevices.cpp) ---
+
+    // Copies the library's media of the mask (photo 1, video 2, music 4) to
+    // the device node, reporting to the tree's import panel, which shows it.
+    // Nothing while a copy or an import runs: they share the panel.
+    void CopyToDevice(ZoltNode* target, int mediaMask);
+    bool IsCopyToDeviceRunning() const { return m_copyThread != nullptr; }
+    // The copy ended: it is forgotten and the panel hidden.
+    void OnCopyToDeviceDone();
+
     // Sets the closing flag and stops every worker thread; false, with the
     // flag cleared again and nothing stopped, when a thread refuses. Without
     // askFirst no thread is asked and none can refuse.
@@ -179,10 +211,15 @@ private:
     AlbumPrompt m_albumPrompt;
     std::atomic<bool> m_closing{false};
     ZoltDeviceListener m_deviceListener;
+    std::map<int, DeviceNodeMaker> m_deviceNodeMakers;
     std::unique_ptr<MediaImportData> m_importRequest;
     // The running import; it deletes itself when it ends, so it is only
     // stopped through the thread registry.
     MediaImportThread* m_importThread = nullptr;
+    // The running copy to a device and the record its panel shows; the
+    // thread is only stopped through the thread registry, like the import.
+    CopyMediaThread* m_copyThread = nullptr;
+    std::unique_ptr<ProgressData> m_copyProgress;
     // Receives the album items that workers add; the calls it has not run
     // yet go with it.
     wxEvtHandler m_guiCalls;

@@ -1,6 +1,7 @@
 #include "app/ToolOpeners.h"
 
 #include "phototools/PhotoToolOpeners.h"
+#include "phototools/email/EmailPhotoWizard.h"
 
 bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
 {
@@ -11,6 +12,8 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenPhotoProperties(list, parent);
     case TOOL_GEOTAG:
         return OpenGeotag(list, parent);
+    case TOOL_EMAIL:
+        return OpenEmailPhotoWizard(list, parent);
     default:
         return false;
     }

@@ -1,6 +1,8 @@
 #pragma once
-// The node controller's receiver of the drive watcher's reports. It owns the
-// watcher from Start until it dies.
+// The node controller's receiver of the drive watcher's reports: removable
+// disks, audio, data and blank CDs become nodes of the controller when they
+// arrive and leave with them. Fixed disks and network drives make no node.
+// It owns the watcher from Start until it dies.
 //
 // GUI thread.
 
@@ -24,6 +26,21 @@ public:
     // Null before Start.
     DeviceWatcher* GetWatcher() const { return m_watcher.get(); }
 
+    void OnRemovableDiskArrived(DeviceInfo* device) override;
+    void OnAudioCdArrived(DeviceInfo* device) override;
+    void OnDataCd5Arrived(DeviceInfo* device) override;
+    void OnDataCdArrived(DeviceInfo* device) override;
+    void OnBlankCdArrived(DeviceInfo* device) override;
+
+    void OnRemovableDiskRemoved(int driveIndex, int kind, wxString rootPath, wxString label) override;
+    void OnAudioCdRemoved(int driveIndex, int kind, wxString rootPath, wxString label) override;
+    void OnDataCd5Removed(int driveIndex, int kind, wxString rootPath, wxString label) override;
+    void OnDataCdRemoved(int driveIndex, int kind, wxString rootPath, wxString label) override;
+    void OnBlankCdRemoved(int driveIndex, int kind, wxString rootPath, wxString label) override;
+
 private:
+    static void Add(DeviceInfo* device);
+    static void Remove(const wxString& rootPath);
+
     std::unique_ptr<DeviceWatcher> m_watcher;
 };

@@ -18,6 +18,7 @@ class PhotoEnvelope;
 class HomePage;
 class NodeController;
 class NodeTree;
+class DlgCopyMediaToDevice;
 class VDBitmapButton;
 
 class ZoltFrame : public wxFrame
@@ -47,7 +48,9 @@ public:
         ID_FULL_VIEW = 6708,
         ID_ABOUT = 6120,
         ID_WEB_TEST = 6132,
-        ID_TUTORIAL = 6713
+        ID_TUTORIAL = 6713,
+        ID_COPY_TO_DEVICE = 6710,
+        ID_COPY_DIALOG = 10002
     };
 
     explicit ZoltFrame(const wxString& title);
@@ -109,6 +112,10 @@ private:
     void OnWebTest(wxCommandEvent& event);
     void OnTutorial(wxCommandEvent& event);
     void OnMediaImportDone(wxCommandEvent& event);
+    // Copies to a device: the window, the start it posts, the end of the run.
+    void OpenCopyToDevice(wxCommandEvent& event);
+    void OnStartCopyToDevice(wxCommandEvent& event);
+    void OnCopyToDeviceDone(wxCommandEvent& event);
     // The "VDGO:" words of the home page that lead into the program; the
     // others do nothing yet.
     void OnVdgoCommand(wxCommandEvent& event);
@@ -138,6 +145,8 @@ private:
     VDBitmapButton* m_workshopButton = nullptr;
     VDBitmapButton* m_siteBrowserButton = nullptr;
     HomePage* m_homePage = nullptr;
+    // From its opening until the frame destroys it on its closing event.
+    DlgCopyMediaToDevice* m_copyDialog = nullptr;
     int m_mode = 0;
     bool m_askRunningJobs = true;
     // The menu command being passed to a view's handler, or null.

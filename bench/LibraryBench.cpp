@@ -8,7 +8,7 @@
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
-#include "devices/import/ImportCounts.h"
+#include "core/ImportCounts.h"
 #include "devices/import/MediaImportThread.h"
 #include "tests/core/Sandbox.h"
 #include "tests/devices/disk/TopWindowNotices.h"

@@ -209,6 +209,16 @@ def main():
     row('PhotoMetadata::Read', metadata.per_file(), 'exiftool (process)', exiftool.per_file(), 0.25,
         '%.0f' % metadata.peak, '%.0f' % exiftool.peak)
 
+    print('e-mail copies...', flush=True)
+    copies = ours(bindir, '^BM_EmailResize(/|$)')['BM_EmailResize']
+    with tempfile.TemporaryDirectory() as out:
+        sample = photos[:CONVERT_FILES]
+        script = ('for f in "$@"; do convert "$f" -resize 1024x768 -strip "%s/$(basename "$f")" || exit 1; done'
+                  % out)
+        resize_peer = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
+    row('1024x768 e-mail copy of 12 MP JPEG', copies.per_file(), 'convert -resize (process)',
+        resize_peer.per_file(), None, '%.0f' % copies.peak, '%.0f' % resize_peer.peak)
+
     print('single photo view...', flush=True)
     single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True).values()))
 
@@ -257,6 +267,8 @@ def main():
               (run['files'], kind, run['imported'], run.seconds, rate, 'met' if rate >= 1000 else 'NOT met',
                run['files'] / run.seconds))
     print('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
+    print('e-mail copies at 1024x768 of %d photos: %.1f photos/s; convert -resize: %.1f photos/s' %
+          (copies['files'], 1 / copies.per_file(), 1 / resize_peer.per_file()))
     print('zoltmanager resident at start: %.0f MiB with an empty library, %.0f MiB with %d photo rows' %
           (empty, full, ROWS))
 

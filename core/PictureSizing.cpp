@@ -33,6 +33,17 @@ wxSize ShrunkSize(const wxImage& image, int maxWidth, int maxHeight)
     return wxSize(std::max(size.x, 1), std::max(size.y, 1));
 }
 
+// As ShrunkSize, but in double precision and rounded, so that a picture of
+// the box's own shape fills it exactly.
+wxSize ExactShrunkSize(const wxImage& image, int maxWidth, int maxHeight)
+{
+    const double width = image.GetWidth();
+    const double height = image.GetHeight();
+    const double ratio = std::min({maxWidth / width, maxHeight / height, 1.0});
+    return wxSize(std::max(static_cast<int>(width * ratio + 0.5), 1),
+                  std::max(static_cast<int>(height * ratio + 0.5), 1));
+}
+
 } // namespace
 
 wxSize FitSizeToBox(int width, int height, int boxWidth, int boxHeight, bool onlyShrink)
@@ -62,7 +73,7 @@ wxImage* CreateScaledImageCopy(const wxImage& image, int maxWidth, int maxHeight
     wxImage* copy = CloneImageRgb(image);
     if (!copy || maxWidth < 1 || maxHeight < 1)
         return copy;
-    const wxSize size = ShrunkSize(*copy, maxWidth, maxHeight);
+    const wxSize size = ExactShrunkSize(*copy, maxWidth, maxHeight);
     copy->Rescale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
     return copy;
 }

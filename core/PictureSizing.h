@@ -19,7 +19,8 @@ wxSize FitSizeToBox(int width, int height, int boxWidth, int boxHeight, bool onl
 wxImage* CloneImageRgb(const wxImage& image);
 
 // CloneImageRgb shrunk to fit maxWidth x maxHeight (the caller deletes it);
-// not scaled when either maximum is below 1.
+// not scaled when either maximum is below 1. Unlike FitSizeToBox the size is
+// reckoned exactly and rounded: a 4000 x 3000 picture fits 640 x 480 exactly.
 wxImage* CreateScaledImageCopy(const wxImage& image, int maxWidth, int maxHeight);
 
 // The path of a new file in the temporary folder holding the photo shrunk to

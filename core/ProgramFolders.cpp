@@ -115,6 +115,14 @@ wxString MakeTempFilePath(const wxString& fileName)
     return wxString(path.data(), *wxConvFileName);
 }
 
+wxString MakeTempFolder()
+{
+    wxCharBuffer path = JoinPath(wxFileName::GetTempDir(), wxS("zmXXXXXX")).fn_str();
+    if (!mkdtemp(path.data()))
+        return wxString();
+    return wxString(path.data(), *wxConvFileName);
+}
+
 wxString GetProgramFilesFolder()
 {
     return platform::GetInstallPrefix();

@@ -27,6 +27,9 @@ wxString GetCommonAppDataFolder(const wxString& subFolder);
 // The file is created empty to reserve the name; the caller overwrites it.
 // Empty when no file could be created.
 wxString MakeTempFilePath(const wxString& fileName);
+// A new folder in the temporary folder that only the user may enter (0700);
+// empty when none could be made.
+wxString MakeTempFolder();
 
 // The user's folders; empty when the desktop names none.
 wxString GetProgramFilesFolder();

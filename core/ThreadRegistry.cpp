@@ -83,6 +83,22 @@ bool ThreadRegistry::StopThread(VDThread* thread, const std::function<void(VDThr
     return registered;
 }
 
+void ThreadRegistry::StopThreadsUsingNode(const ZoltNode* node)
+{
+    std::vector<VDThread*> users;
+    {
+        // Registered threads are alive while the lock is held.
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const Entry& e : m_threads) {
+            if (e.thread->IsUsingNode(node))
+                users.push_back(e.thread);
+        }
+    }
+    // One that ended meanwhile is no longer registered: StopThread skips it.
+    for (VDThread* thread : users)
+        StopThread(thread);
+}
+
 bool ThreadRegistry::ConfirmAndStopThread(VDThread* thread)
 {
     {

@@ -46,6 +46,9 @@ public:
     // touched. False when it is not registered, refuses, or another question
     // is being asked.
     bool ConfirmAndStopThread(VDThread* thread);
+    // Stops every registered thread using the node (VDThread::IsUsingNode)
+    // and returns once they have ended.
+    void StopThreadsUsingNode(const ZoltNode* node);
     // Removes one entry of the thread; called by the thread in its OnExit.
     void RemoveThread(VDThread* thread);
     // Asks every registered thread in registration order whether the

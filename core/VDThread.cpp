@@ -125,3 +125,8 @@ void VDThread::WaitUntilEnded(const std::shared_ptr<Lifetime>& life)
     std::unique_lock<std::mutex> lock(life->mutex);
     life->endedChanged.wait(lock, [&] { return life->ended; });
 }
+
+bool VDThread::IsUsingNode(const ZoltNode*) const
+{
+    return false;
+}

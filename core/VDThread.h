@@ -14,6 +14,7 @@
 #include <memory>
 
 class ThreadRegistry;
+class ZoltNode;
 
 class VDThread : public wxThread
 {
@@ -38,6 +39,11 @@ public:
     // Registers the thread with the registry, creates and runs it. When that
     // fails the thread is unregistered and deleted, and false is returned.
     bool Start();
+
+    // Whether the thread reads from or writes to the node, which must then
+    // not go away before the thread has ended. Asked on any thread while the
+    // thread is registered.
+    virtual bool IsUsingNode(const ZoltNode* node) const;
 
     // True once a stop was requested; Entry polls it at its checkpoints.
     bool TestDestroy() override;

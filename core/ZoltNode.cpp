@@ -254,6 +254,11 @@ bool ZoltNode::IsContentLoaded(int mediaType)
     return list && list->GetMediaType() != 0;
 }
 
+bool ZoltNode::IsListFilling(int)
+{
+    return false;
+}
+
 std::int64_t ZoltNode::GetFileSize(const wxString&)
 {
     return -1;

@@ -127,6 +127,9 @@ public:
     virtual bool IsLoading();
     // Ready, and the list of that media type was loaded.
     virtual bool IsContentLoaded(int mediaType);
+    // Whether a scan of the node's own is still appending to the list of that
+    // media type; a walk that must see the whole list waits for the end.
+    virtual bool IsListFilling(int mediaType);
     // Size in bytes of the file at path; -1 when unknown.
     virtual std::int64_t GetFileSize(const wxString& path);
     virtual bool IsReadOnly();

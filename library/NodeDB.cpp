@@ -192,6 +192,11 @@ bool NodeDB::IsLoading()
     return false;
 }
 
+bool NodeDB::IsListFilling(int mediaType)
+{
+    return mediaType == ContentItem::MEDIA_PHOTO && m_photoScan.IsRunning();
+}
+
 bool NodeDB::SupportsPhotoAlbums()
 {
     return true;

@@ -78,6 +78,8 @@ public:
     // Never while the photos are read: the library's own lists are not a scan
     // of the disk.
     bool IsLoading() override;
+    // Only the photo list fills on a thread; songs and videos are read at once.
+    bool IsListFilling(int mediaType) override;
     bool SupportsPhotoAlbums() override;
     bool SupportsPlaylists() override;
     bool SupportsVideoAlbums() override;

@@ -64,6 +64,12 @@ void Fail(wxString* error, const wxString& text)
         *error = text;
 }
 
+// libcurl's progress hook: a non-zero answer aborts the transfer.
+int StopWhenAsked(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return (*static_cast<const std::function<bool()>*>(data))() ? 1 : 0;
+}
+
 } // namespace
 
 bool IsPlainMailAddress(const wxString& text)
@@ -71,7 +77,8 @@ bool IsPlainMailAddress(const wxString& text)
     return !text.empty() && text.find_first_of(wxS("\r\n<>, \t")) == wxString::npos && text.find('@') != wxString::npos;
 }
 
-bool SendSmtpMessage(const SmtpServer& server, const SmtpMessage& message, wxString* error)
+bool SendSmtpMessage(const SmtpServer& server, const SmtpMessage& message, wxString* error,
+                     const std::function<bool()>& shouldStop)
 {
     if (!IsPlainMailAddress(message.to) || !IsPlainMailAddress(message.from)) {
         Fail(error, wxS("not a plain mail address"));
@@ -141,6 +148,12 @@ bool SendSmtpMessage(const SmtpServer& server, const SmtpMessage& message, wxStr
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+
+    if (shouldStop) {
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &shouldStop);
+    }
 
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);

@@ -14,10 +14,14 @@
 //   before any connection.
 // - The password is never logged; libcurl's verbose output stays off.
 // - Blocking, with a 60 s connection time-out; any thread, one call at a time
-//   per object.
+//   per object. A given shouldStop is polled while the transfer runs (about
+//   once a second at least); once it answers true the transfer is dropped
+//   and the send fails.
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+
+#include <functional>
 
 namespace platform {
 
@@ -44,7 +48,8 @@ struct SmtpMessage
 
 // True once the server accepted the message; error, when given, receives
 // what went wrong.
-bool SendSmtpMessage(const SmtpServer& server, const SmtpMessage& message, wxString* error = nullptr);
+bool SendSmtpMessage(const SmtpServer& server, const SmtpMessage& message, wxString* error = nullptr,
+                     const std::function<bool()>& shouldStop = {});
 
 // Whether text may stand as an address in an SMTP envelope and header.
 bool IsPlainMailAddress(const wxString& text);

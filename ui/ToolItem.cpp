@@ -32,3 +32,12 @@ void ToolItem::AddToSizer(wxSizer* sizer) const
         sizer->Add(m_border, m_border);
     }
 }
+
+wxWindow* FindToolWindow(const ToolItemList& tools, int id)
+{
+    for (const auto& tool : tools) {
+        if (tool->GetId() == id)
+            return tool->GetWindow();
+    }
+    return nullptr;
+}

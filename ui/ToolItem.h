@@ -42,3 +42,6 @@ private:
 };
 
 using ToolItemList = std::vector<std::unique_ptr<ToolItem>>;
+
+// The window of the first record with that command id; null when none.
+wxWindow* FindToolWindow(const ToolItemList& tools, int id);

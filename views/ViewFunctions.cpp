@@ -11,15 +11,6 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-wxWindow* FindToolWindow(const ToolItemList& tools, int id)
-{
-    for (const auto& tool : tools) {
-        if (tool->GetId() == id)
-            return tool->GetWindow();
-    }
-    return nullptr;
-}
-
 wxWindow* FindToolWindowInEither(const ToolItemList& first, const ToolItemList& second, int id)
 {
     if (wxWindow* window = FindToolWindow(first, id))

@@ -11,8 +11,6 @@ class CIPhoto;
 class ContentList;
 class wxWindow;
 
-// The window of the first record with that command id; null when none.
-wxWindow* FindToolWindow(const ToolItemList& tools, int id);
 // The first list's window for the id, else the second's.
 wxWindow* FindToolWindowInEither(const ToolItemList& first, const ToolItemList& second, int id);
 

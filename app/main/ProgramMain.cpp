@@ -5,6 +5,7 @@
 #include "app/ZoltApp.h"
 #include "core/Utf8Locale.h"
 #include "library/NodeDB.h"
+#include "devices/disk/DeviceInfo.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
 #include "devices/transfer/ContentTransferThread.h"
@@ -26,8 +27,8 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-// The application with the node classes this build offers (the library and
-// the disk nodes), the worker that brings dropped items into a node and the
+// The application with the node classes this build offers (the library, the
+// disk nodes, and those of removable drives and data CDs), the worker that brings dropped items into a node and the
 // window that shows and steers it.
 class ProgramApp : public ZoltApp
 {
@@ -38,6 +39,13 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [] { return new NodeDB; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
+        controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {
+            auto* disk = new NodeDisk;
+            disk->LoadDeviceProfile(device.m_usbVendorId, device.m_usbProductId);
+            return disk;
+        });
+        for (int kind : {DEVICE_DATA_CD, DEVICE_DATA_CD5})
+            controller->RegisterDeviceNodeMaker(kind, [](const DeviceInfo&) { return new NodeDataCD; });
         controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });
         controller->SetTransferWindowFactory([](ZoltNode* target) { return new NodeTransferStatusDlg(target); });
         return ZoltApp::OnInit();

@@ -81,6 +81,11 @@ bool NodeDisk::IsLoading()
     return m_scan.IsRunning();
 }
 
+bool NodeDisk::IsListFilling(int)
+{
+    return m_scan.IsRunning();
+}
+
 bool NodeDisk::IsReadOnly()
 {
     return false;

@@ -46,6 +46,8 @@ public:
 
     // True while the scan runs.
     bool IsLoading() override;
+    // One scan fills all three lists.
+    bool IsListFilling(int mediaType) override;
     bool IsReadOnly() override;
     bool SupportsVideoLookup() override;
     // Start the scan (once), then the list; null when the node has no root.

@@ -1,8 +1,8 @@
 #include "devices/import/DlgImportMedia.h"
 
 #include "core/UserInterface.h"
-#include "core/XmlFunctions.h"
 #include "ui/ControlsDocument.h"
+#include "ui/ImportMediaPresets.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLCheckBox.h"
@@ -24,26 +24,6 @@ namespace {
 
 const wxString kDialogs = wxS("Dialogs");
 const wxString kWizard = wxS("PhotoWizard");
-
-// The media-type attribute is set to exactly "1".
-bool IsOn(const wxXmlNode* element, const wxString& attribute)
-{
-    return element->GetAttribute(attribute, wxS("0")) == wxS("1");
-}
-
-// The first "Item" of the skin's "ImportMedia" section with that "Id".
-wxXmlNode* FindImportItem(int itemId)
-{
-    const ControlsDocument* skin = GetControlsDocument();
-    wxXmlNode* section = skin ? skin->FindContainer(wxS("ImportMedia")) : nullptr;
-    for (wxXmlNode* item = section ? section->GetChildren() : nullptr; item; item = item->GetNext()) {
-        long id = 0;
-        if (item->GetType() == wxXML_ELEMENT_NODE && item->GetName() == wxS("Item") &&
-            item->GetAttribute(wxS("Id"), wxS("0")).ToLong(&id) && id == itemId)
-            return item;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -147,20 +127,13 @@ void DlgImportMedia::Create()
 
 void DlgImportMedia::ApplyPresets()
 {
-    wxXmlNode* item = FindImportItem(m_skinItemId);
-    wxXmlNode* offered = item ? FindXmlChild(item, wxS("MediaTypes")) : nullptr;
-    if (!offered)
-        return;
-    m_videos->Show(IsOn(offered, wxS("Videos")));
-    m_music->Show(IsOn(offered, wxS("Music")));
-    m_photos->Show(IsOn(offered, wxS("Photos")));
-
-    if (wxXmlNode* preset = FindXmlChild(item, wxS("DefaultValues"))) {
-        m_photos->SetValue(IsOn(preset, wxS("Photos")));
-        m_videos->SetValue(IsOn(preset, wxS("Videos")));
-        m_music->SetValue(IsOn(preset, wxS("Music")));
-    }
+    ApplyImportMediaPresets(m_skinItemId, GetMediaBoxes());
     Layout();
+}
+
+MediaTypeBoxes DlgImportMedia::GetMediaBoxes() const
+{
+    return MediaTypeBoxes{m_photos, m_videos, m_music};
 }
 
 void DlgImportMedia::EnableFolderChoice(bool enable)
@@ -191,15 +164,12 @@ void DlgImportMedia::OnBrowse(wxCommandEvent& event)
 
 void DlgImportMedia::OnStartSearch(wxCommandEvent& event)
 {
-    bool chosen = false;
-    for (XMLCheckBox* box : {m_photos, m_videos, m_music})
-        chosen = chosen || (box->IsShown() && box->GetValue());
-    if (!chosen) {
+    const MediaTypeBoxes boxes = GetMediaBoxes();
+    if (!boxes.IsAnyShownTicked()) {
         ShowMessageBox(_("Please select media type for the Search"), _("Error"), wxOK | wxCENTRE, this);
         return;
     }
-    // A box the skin hides still counts when its preset ticked it.
-    m_data.m_mediaTypes = (m_photos->GetValue() ? 1 : 0) | (m_videos->GetValue() ? 2 : 0) | (m_music->GetValue() ? 4 : 0);
+    m_data.m_mediaTypes = boxes.GetTickedMask();
     m_data.m_albumPerFolder = m_albums->GetValue();
     if (m_data.m_scanMode == MediaImportData::SCAN_ONE_FOLDER) {
         if (m_folder->GetValue().empty()) {

@@ -8,6 +8,7 @@
 // caller then hands GetImportData to the import run. GUI thread.
 
 #include "core/MediaImportData.h"
+#include "ui/ImportMediaPresets.h"
 #include "ui/VDDialogBase.h"
 
 class XMLBitmapButton;
@@ -53,6 +54,7 @@ protected:
 private:
     void Create();
     void ApplyPresets();
+    MediaTypeBoxes GetMediaBoxes() const;
     void EnableFolderChoice(bool enable);
 
     void OnCommonFolders(wxCommandEvent& event);

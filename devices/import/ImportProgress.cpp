@@ -4,7 +4,7 @@
 #include "core/NodeControllerServices.h"
 #include "core/ProgressData.h"
 #include "core/ThreadRegistry.h"
-#include "devices/import/ImportCounts.h"
+#include "core/ImportCounts.h"
 #include "devices/import/ProgressPanelLook.h"
 #include "ui/VDAnimateCtl.h"
 #include "ui/VDBitmapButton.h"

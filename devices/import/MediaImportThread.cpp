@@ -10,7 +10,7 @@
 #include "core/XmlFunctions.h"
 #include "library/NodeDB.h"
 #include "devices/disk/PlainFolder.h"
-#include "devices/import/ImportCounts.h"
+#include "core/ImportCounts.h"
 #include "platform/KnownFolders.h"
 #include "ui/ControlsDocument.h"
 
@@ -242,11 +242,5 @@ void MediaImportThread::PostRefresh()
 
 void MediaImportThread::Post(const wxEventType& type, void* clientData)
 {
-    if (!m_sink)
-        return;  // payloads are only made for a sink
-    wxCommandEvent event(type, -1);
-    event.SetClientData(clientData);
-    if (type == wxEVT_IMPORT_COUNTS)
-        event.SetEventObject(m_sink);
-    m_sink->AddPendingEvent(event);
+    PostMediaRunEvent(m_sink, type, clientData);
 }

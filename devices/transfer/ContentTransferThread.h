@@ -26,6 +26,7 @@ public:
     // Asked on the GUI thread when the application would close: the user
     // decides (Yes stops the transfer).
     bool ConfirmExit() override;
+    bool IsUsingNode(const ZoltNode* node) const override { return node == m_target; }
 
 protected:
     // Unless the target is not ready: each queued item goes to the target's

@@ -8,7 +8,7 @@
 #include <wx/log.h>
 
 bool SendCdoMessage(const wxString& recipient, const wxString& subject, const wxArrayString& attachments,
-                    const wxString& body, EmailProvider provider)
+                    const wxString& body, EmailProvider provider, const std::function<bool()>& shouldStop)
 {
     if (!CurlGlobal::Ensure())
         return false;
@@ -31,7 +31,7 @@ bool SendCdoMessage(const wxString& recipient, const wxString& subject, const wx
     message.attachments = attachments;
 
     wxString error;
-    if (platform::SendSmtpMessage(server, message, &error))
+    if (platform::SendSmtpMessage(server, message, &error, shouldStop))
         return true;
     wxLogDebug(wxS("Mail through %s was not sent: %s"), provider.description, error);
     return false;

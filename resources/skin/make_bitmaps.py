@@ -661,6 +661,8 @@ def draw_buttons():
     boxed_button("dlg_btn_bottom.png", 100, 30, TOOLBAR, dialog_looks)
     boxed_button("wiz_btn_body_full.png", 190, 30, WHITE, dialog_looks)
     boxed_button("wiz_btn_body_half.png", 110, 30, WHITE, dialog_looks)
+    boxed_button("wiz_btn_body_third.png", 80, 30, WHITE, dialog_looks)
+    boxed_button("wiz_btn_bottom.png", 100, 30, TOOLBAR, dialog_looks)
     boxed_button("wiz_overlay_btn.png", 100, 30, "#000000",
                  [("#2c3238", "#5a6570", 1.0), ("#3a424a", "#7a8794", 1.0), ("#2c3238", WHITE, 1.6),
                   (ACCENT_DARK, ACCENT, 1.0), ("#24292e", "#3a4249", 1.0)])

@@ -4,6 +4,7 @@
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
+#include "devices/disk/DeviceInfo.h"
 #include "tests/app/BusyThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/NodeFakes.h"
@@ -18,6 +19,7 @@
 #include <wx/tooltip.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -486,6 +488,127 @@ TEST_F(NodeControllerGui, ARefusedCloseLeavesTheControllerOpen)
     thread->allowExit = true;
     EXPECT_TRUE(m_controller.StopAllThreads());
     EXPECT_TRUE(m_controller.IsClosing());
+}
+
+// Drives as the watcher reports them: a stick makes a disk node, an audio CD
+// a music-only node; other kinds have no maker.
+class DeviceNodesGui : public NodeControllerGui
+{
+protected:
+    DeviceNodesGui()
+    {
+        m_controller.RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo&) {
+            return new LocalNode(ZoltNode::KIND_DISK, wxString());
+        });
+        m_controller.RegisterDeviceNodeMaker(DEVICE_AUDIO_CD, [](const DeviceInfo&) {
+            auto* cd = new LocalNode(ZoltNode::KIND_AUDIO_CD, wxString());
+            cd->offers = ZoltNode::MASK_MUSIC;
+            return cd;
+        });
+        m_controller.RegisterDeviceNodeMaker(DEVICE_BLANK_CD, [](const DeviceInfo&) {
+            return new LocalNode(ZoltNode::KIND_BLANK_CD, wxS("Blank CD"));
+        });
+        for (int type : {ContentItem::MEDIA_PHOTO, ContentItem::MEDIA_VIDEO, ContentItem::MEDIA_MUSIC})
+            m_heard[type] = wxString();
+    }
+
+    static DeviceInfo Drive(int kind, const wxString& root, const wxString& label = wxString())
+    {
+        DeviceInfo device;
+        device.m_kind = kind;
+        device.m_rootPath = root;
+        device.m_label = label;
+        return device;
+    }
+
+    // Each envelope writes down the removal events it handles.
+    void ListenToEnvelopes()
+    {
+        for (int type : {ContentItem::MEDIA_PHOTO, ContentItem::MEDIA_VIDEO, ContentItem::MEDIA_MUSIC}) {
+            m_envelopes[type]->Bind(wxEVT_DEVICE_REMOVED, [this, type](wxCommandEvent& event) {
+                m_heard[type] << wxS("device:") << event.GetString() << wxS(" ");
+            });
+            m_envelopes[type]->Bind(wxEVT_AUDIO_CD_REMOVED, [this, type](wxCommandEvent& event) {
+                m_heard[type] << wxString::Format("cd:%#x ", event.GetInt());
+            });
+        }
+    }
+
+    std::map<int, wxString> m_heard;
+};
+
+// A registered worker that reads from one node until it is stopped.
+class NodeUser : public BusyThread
+{
+public:
+    explicit NodeUser(const ZoltNode* node) : m_node(node) {}
+    bool IsUsingNode(const ZoltNode* node) const override { return node == m_node; }
+
+private:
+    const ZoltNode* m_node;
+};
+
+TEST_F(DeviceNodesGui, ArrivingDrivesBecomeNodesInCategoryOrderWithoutSelection)
+{
+    Start(SKIN_NODES);
+    ZoltNode* cd = m_controller.AddDeviceNode(Drive(DEVICE_AUDIO_CD, wxS("/dev/sr0"), wxS("Greatest Hits")), true);
+    ZoltNode* stick = m_controller.AddDeviceNode(Drive(DEVICE_REMOVABLE_DISK, wxS("/media/u/STICK")), true);
+    ASSERT_TRUE(stick && cd);
+    EXPECT_EQ(stick->GetName(), wxS("Removable Drive (/media/u/STICK)"));
+    EXPECT_EQ(stick->GetRootPath(), wxS("/media/u/STICK"));
+    EXPECT_EQ(cd->GetName(), wxS("Greatest Hits"));  // the label names it
+    // The CD offers no photos: registered after the stick, but no item yet.
+    EXPECT_EQ(m_controller.GetNode(1), stick);
+    EXPECT_EQ(m_controller.GetNode(2), cd);
+    EXPECT_EQ(Labels({"My Computer", "Removable Drive (/media/u/STICK)", "[Online]", "Facebook", "Flickr"}),
+              TopLabels());
+    EXPECT_EQ(ItemOf(library), m_tree->GetSelection());
+    m_controller.SetMediaType(ContentItem::MEDIA_MUSIC);
+    EXPECT_NE(ItemOf(cd), nullptr);
+
+    const int count = m_controller.GetNodeCount();
+    for (int kind : {DEVICE_FIXED_DISK, DEVICE_NETWORK_DRIVE, DEVICE_DLNA_SERVER})
+        EXPECT_EQ(m_controller.AddDeviceNode(Drive(kind, wxS("/mnt/x")), true), nullptr) << kind;
+    EXPECT_EQ(m_controller.GetNodeCount(), count);
+}
+
+TEST_F(DeviceNodesGui, TheSkinMayIgnoreBlankCds)
+{
+    Start(SKIN_NODES);
+    EXPECT_NE(m_controller.AddDeviceNode(Drive(DEVICE_BLANK_CD, wxS("/dev/sr0")), true), nullptr);
+    ASSERT_TRUE(LoadSkin(wxS("<Controls><IgnoreBlankCD/></Controls>")));
+    EXPECT_EQ(m_controller.AddDeviceNode(Drive(DEVICE_BLANK_CD, wxS("/dev/sr1")), true), nullptr);
+}
+
+TEST_F(DeviceNodesGui, ALeavingDriveMovesTheSelectionStopsItsWorkersAndGoes)
+{
+    Start(SKIN_NODES);
+    ListenToEnvelopes();
+    ZoltNode* stick = m_controller.AddDeviceNode(Drive(DEVICE_REMOVABLE_DISK, wxS("/media/u/A"), wxS("A")), true);
+    ZoltNode* other = m_controller.AddDeviceNode(Drive(DEVICE_REMOVABLE_DISK, wxS("/media/u/AB"), wxS("AB")), true);
+    ASSERT_TRUE(stick && other);
+    m_tree->SelectItem(ItemOf(stick));
+    auto* reader = new NodeUser(stick);
+    auto* bystander = new NodeUser(other);
+    ASSERT_TRUE(reader->Start());
+    ASSERT_TRUE(bystander->Start());
+
+    m_controller.RemoveDeviceNode(wxS("/media/u/A"));
+    EXPECT_EQ(ItemOf(library), m_tree->GetSelection());
+    EXPECT_EQ(Labels({"My Computer", "AB", "[Online]", "Facebook", "Flickr"}), TopLabels());
+    EXPECT_FALSE(GetThreadRegistry()->HasThread(reader));
+    EXPECT_TRUE(GetThreadRegistry()->HasThread(bystander));
+    for (int i = 0; i < m_controller.GetNodeCount(); ++i)
+        EXPECT_NE(m_controller.GetNode(i), stick);
+    EXPECT_EQ(m_heard[ContentItem::MEDIA_PHOTO], wxString::Format("cd:%#x ", ZoltNode::KIND_DISK));
+    EXPECT_EQ(m_heard[ContentItem::MEDIA_VIDEO], wxS("device:/media/u/A "));
+    EXPECT_EQ(m_heard[ContentItem::MEDIA_MUSIC], wxS("device:/media/u/A "));
+
+    // A path no node has: only the players are told.
+    m_controller.RemoveDeviceNode(wxS("/media/u/C"));
+    EXPECT_EQ(m_heard[ContentItem::MEDIA_MUSIC], wxS("device:/media/u/A device:/media/u/C "));
+    EXPECT_EQ(m_heard[ContentItem::MEDIA_PHOTO], wxString::Format("cd:%#x ", ZoltNode::KIND_DISK));
+    EXPECT_TRUE(GetThreadRegistry()->StopThread(bystander));
 }
 
 } // namespace

@@ -86,6 +86,9 @@ TEST(PictureSizing, ScalesCopiesOnlyDown)
     EXPECT_EQ(wxSize(400, 300), unlimited->GetSize());
     std::unique_ptr<wxImage> halfLimited(CreateScaledImageCopy(source, 0, 50));
     EXPECT_EQ(wxSize(400, 300), halfLimited->GetSize());
+    // A picture of the box's own shape fills it (FitSizeToBox would give 639).
+    std::unique_ptr<wxImage> exact(CreateScaledImageCopy(MakePattern(4000, 3000), 640, 480));
+    EXPECT_EQ(wxSize(640, 480), exact->GetSize());
     // A sliver keeps one pixel rather than vanishing.
     std::unique_ptr<wxImage> sliver(CreateScaledImageCopy(MakePattern(1000, 2), 100, 100));
     EXPECT_EQ(wxSize(100, 1), sliver->GetSize());

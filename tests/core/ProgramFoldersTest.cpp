@@ -237,6 +237,19 @@ TEST_F(ProgramFolders, TempFilePathIsTheReservedFileWithTheGivenExtension)
     EXPECT_EQ(present.size(), 4u);
 }
 
+TEST_F(ProgramFolders, TempFolderIsNewAndPrivate)
+{
+    const wxString first = MakeTempFolder();
+    const wxString second = MakeTempFolder();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(wxFileName(first).GetPath(), sandbox.File(wxS("tmp")));
+    struct stat info {};
+    ASSERT_EQ(stat(first.fn_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
 // A stand-in for the desktop's launcher that notes what it was asked to open.
 class StubLauncher
 {

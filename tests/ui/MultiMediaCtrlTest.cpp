@@ -3,6 +3,7 @@
 // QuickTime fallback to libvlc, missing engines, forwarding, and events
 // reaching the owner with its id.
 
+#include "tests/ui/FakeMediaBackend.h"
 #include "tests/ui/PlaybackSupport.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/wxMultiMediaCtrl.h"
@@ -20,102 +21,9 @@
 namespace {
 
 const int CONTROL_ID = 6203;
-const wxChar* const BACKEND_NAMES[] = {wxS("wxGStreamerMediaBackend"), wxS("wxVLCBackend"), wxS("wxQTBackend")};
 
-// Every load any fake was asked for, as "engine:path" or "engine:<URI>".
-std::vector<wxString> g_loads;
-// Per engine: whether its fake refuses loads.
-bool g_refuses[3];
-
-// A back-end that plays nothing: it records loads and reports loaded, play
-// and finished when asked.
-class FakeBackend : public wxMediaBackendCommonBase
-{
-public:
-    explicit FakeBackend(int engine) : m_engine(engine) { m_ctrl = nullptr; }
-
-    bool CreateControl(wxControl* control, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                       long style, const wxValidator& validator, const wxString& name) override
-    {
-        m_ctrl = wxStaticCast(control, wxMediaCtrl);
-        return control->wxControl::Create(parent, id, pos, size, style, validator, name);
-    }
-    bool Load(const wxString& path) override { return Loaded(path); }
-    bool Load(const wxURI& uri) override { return Loaded(wxS("<") + uri.BuildURI() + wxS(">")); }
-    bool Play() override
-    {
-        m_state = wxMEDIASTATE_PLAYING;
-        QueuePlayEvent();
-        return true;
-    }
-    bool Stop() override
-    {
-        m_state = wxMEDIASTATE_STOPPED;
-        return true;
-    }
-    wxMediaState GetState() override { return m_state; }
-    wxLongLong GetPosition() override { return 1000 * (m_engine + 1); }
-    wxLongLong GetDuration() override { return 60000; }
-    bool SetVolume(double volume) override { return volume <= 1.0; }
-
-    void Finish()
-    {
-        m_state = wxMEDIASTATE_STOPPED;
-        QueueFinishEvent();
-    }
-
-private:
-    bool Loaded(const wxString& what)
-    {
-        g_loads.push_back(wxString::Format("%d:%s", m_engine, what));
-        if (g_refuses[m_engine])
-            return false;
-        NotifyMovieLoaded();
-        return true;
-    }
-
-    int m_engine;
-    wxMediaState m_state = wxMEDIASTATE_STOPPED;
-};
-
-template <int Engine>
-wxObject* MakeFake()
-{
-    return new FakeBackend(Engine);
-}
-const wxObjectConstructorFn FAKE_MAKERS[] = {&MakeFake<0>, &MakeFake<1>, &MakeFake<2>};
-
-// Only wxClassInfo itself may change the toolkit's class registry.
-struct ClassRegistry : wxClassInfo
-{
-    static void Remove(wxClassInfo* info) { (info->*&ClassRegistry::Unregister)(); }
-    static void Restore(wxClassInfo* info) { (info->*&ClassRegistry::Register)(); }
-};
-
-// Holds a back-end class name for its life: by a fake, or by nothing; the
-// class that had the name gets it back afterwards.
-class ScopedBackendClass
-{
-public:
-    ScopedBackendClass(int engine, bool fake) : m_setAside(wxClassInfo::FindClass(BACKEND_NAMES[engine]))
-    {
-        if (m_setAside)
-            ClassRegistry::Remove(m_setAside);
-        if (fake)
-            m_fake = std::make_unique<wxClassInfo>(BACKEND_NAMES[engine], wxCLASSINFO(wxMediaBackend), nullptr,
-                                                   int(sizeof(FakeBackend)), FAKE_MAKERS[engine]);
-    }
-    ~ScopedBackendClass()
-    {
-        m_fake.reset();
-        if (m_setAside)
-            ClassRegistry::Restore(m_setAside);
-    }
-
-private:
-    wxClassInfo* m_setAside;
-    std::unique_ptr<wxClassInfo> m_fake;
-};
+using test::FakeMediaBackend;
+using test::g_fakeMedia;
 
 bool g_mp3StreamsOnVLC;
 bool Mp3StreamsOnVLC()
@@ -128,8 +36,6 @@ class MultiMediaCtrlGui : public testing::Test
 protected:
     MultiMediaCtrlGui() : m_frame(new wxFrame(nullptr, wxID_ANY, wxS("media"), wxDefaultPosition, wxSize(400, 300)))
     {
-        g_loads.clear();
-        std::fill(std::begin(g_refuses), std::end(g_refuses), false);
         g_mp3StreamsOnVLC = false;
         m_previousTest = wxMultiMediaCtrl::SetMp3StreamTest(&Mp3StreamsOnVLC);
         m_frame->Show();
@@ -145,11 +51,7 @@ protected:
     // The engines given hold fakes, the others nothing.
     wxMultiMediaCtrl* Make(std::initializer_list<int> fakes, const wxString& name = wxS("mediaCtrl"))
     {
-        for (auto& held : m_classes)
-            held.reset();
-        for (int engine = 0; engine < 3; ++engine)
-            m_classes[engine] = std::make_unique<ScopedBackendClass>(
-                engine, std::find(fakes.begin(), fakes.end(), engine) != fakes.end());
+        m_engines.Set(fakes);
         return new wxMultiMediaCtrl(m_frame, CONTROL_ID, wxEmptyString, wxDefaultPosition, wxSize(320, 240), 0,
                                     wxDefaultValidator, name);
     }
@@ -165,7 +67,7 @@ protected:
     test::ActiveEventLoop m_loop;
     wxFrame* m_frame;
     std::unique_ptr<test::MediaEventLog> m_events;
-    std::unique_ptr<ScopedBackendClass> m_classes[3];
+    test::FakeMediaEngines m_engines;
     wxMultiMediaCtrl::PlatformTest m_previousTest = nullptr;
 };
 
@@ -200,11 +102,11 @@ TEST_F(MultiMediaCtrlGui, EachPathAndStreamGoesToItsEngine)
     };
     wxMultiMediaCtrl* media = Make({0, 1});
     for (const auto& c : cases) {
-        g_loads.clear();
+        g_fakeMedia.loads.clear();
         g_mp3StreamsOnVLC = c.mp3StreamsOnVLC;
         EXPECT_TRUE(media->Load(wxString(c.what))) << c.what;
         EXPECT_EQ(c.engine, media->GetBackendIndex()) << c.what;
-        EXPECT_EQ(wxString(c.loads), wxJoin(wxArrayString(g_loads.size(), g_loads.data()), ' ')) << c.what;
+        EXPECT_EQ(wxString(c.loads), wxJoin(wxArrayString(g_fakeMedia.loads.size(), g_fakeMedia.loads.data()), ' ')) << c.what;
         EXPECT_EQ(1, CountShown(media)) << c.what;
     }
     // The URI form chooses the same way.
@@ -221,21 +123,21 @@ TEST_F(MultiMediaCtrlGui, QuickTimeFilesFallBackToLibvlcOnlyWhenRefused)
     EXPECT_TRUE(media->Load(wxString(wxS("/m/a.mp4"))));
     EXPECT_EQ(2, media->GetBackendIndex());
 
-    g_loads.clear();
-    g_refuses[2] = true;
+    g_fakeMedia.loads.clear();
+    g_fakeMedia.refuses[2] = true;
     EXPECT_TRUE(media->Load(wxString(wxS("/m/b.MOV"))));
     EXPECT_EQ(1, media->GetBackendIndex());
-    EXPECT_EQ((std::vector<wxString>{wxS("2:/m/b.MOV"), wxS("1:/m/b.MOV")}), g_loads);
+    EXPECT_EQ((std::vector<wxString>{wxS("2:/m/b.MOV"), wxS("1:/m/b.MOV")}), g_fakeMedia.loads);
 
     // A failed fallback leaves libvlc current; other engines never fall back.
-    g_refuses[1] = true;
+    g_fakeMedia.refuses[1] = true;
     EXPECT_FALSE(media->Load(wxString(wxS("/m/c.3gp"))));
     EXPECT_EQ(1, media->GetBackendIndex());
-    g_refuses[0] = true;
-    g_loads.clear();
+    g_fakeMedia.refuses[0] = true;
+    g_fakeMedia.loads.clear();
     EXPECT_FALSE(media->Load(wxString(wxS("/m/d.mp3"))));
     EXPECT_EQ(0, media->GetBackendIndex());
-    EXPECT_EQ(std::vector<wxString>{wxS("0:/m/d.mp3")}, g_loads);
+    EXPECT_EQ(std::vector<wxString>{wxS("0:/m/d.mp3")}, g_fakeMedia.loads);
 }
 
 TEST_F(MultiMediaCtrlGui, AMissingEngineLeavesTheCurrentOneInPlace)
@@ -248,7 +150,7 @@ TEST_F(MultiMediaCtrlGui, AMissingEngineLeavesTheCurrentOneInPlace)
     // A QuickTime file has nowhere to go either.
     EXPECT_FALSE(media->Load(wxString(wxS("/m/a.m4a"))));
     EXPECT_EQ(0, media->GetBackendIndex());
-    EXPECT_EQ(std::vector<wxString>{wxS("0:/m/a.mp3")}, g_loads);
+    EXPECT_EQ(std::vector<wxString>{wxS("0:/m/a.mp3")}, g_fakeMedia.loads);
 }
 
 TEST_F(MultiMediaCtrlGui, BeforeAnyLoadNothingIsKnown)
@@ -300,11 +202,7 @@ TEST_F(MultiMediaCtrlGui, CallsGoToTheCurrentEngineAndEventsReachTheOwner)
     m_events->types.clear();
     // The fake back-end of the current control ends its playback.
     auto* current = static_cast<wxMediaCtrl*>(media->GetBackendHandle());
-    struct Exposed : wxMediaCtrl
-    {
-        static FakeBackend* Of(wxMediaCtrl* control) { return static_cast<FakeBackend*>(control->*&Exposed::m_imp); }
-    };
-    Exposed::Of(current)->Finish();
+    FakeMediaBackend::Of(current)->Finish();
     ASSERT_TRUE(m_events->WaitFor(wxEVT_MEDIA_FINISHED));
     EXPECT_EQ((std::vector<wxEventType>{wxEVT_MEDIA_STATECHANGED, wxEVT_MEDIA_FINISHED}), m_events->types);
     for (int id : m_events->ids)

@@ -7,7 +7,7 @@
 #include "core/MediaImportData.h"
 #include "core/NodeControllerServices.h"
 #include "core/ThreadRegistry.h"
-#include "devices/import/ImportCounts.h"
+#include "core/ImportCounts.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/ProgressPanelLook.h"
 #include "tests/common/WindowTreeDump.h"

@@ -9,7 +9,7 @@
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
-#include "devices/import/ImportCounts.h"
+#include "core/ImportCounts.h"
 #include "devices/import/MediaImportThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/LibraryFixture.h"

@@ -9,6 +9,8 @@
 #include "platform/ChildProcess.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/ScopedTestConfig.h"
+#include "tests/phototools/email/EmailPhotoSupport.h"
+#include "tests/phototools/email/SmtpTestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,82 +34,6 @@ wxArrayString Words(std::initializer_list<wxString> words)
         array.Add(word);
     return array;
 }
-
-// A test authority and a server certificate for 127.0.0.1 and 127.0.0.3.
-struct Certificates
-{
-    explicit Certificates(const test::TempDir& dir)
-        : authority(dir.File(wxS("ca.pem"))), certificate(dir.File(wxS("server.pem"))), key(dir.File(wxS("server.key")))
-    {
-        const wxString extensions = dir.File(wxS("san.ext"));
-        wxFFile(extensions, wxS("w")).Write(wxS("subjectAltName=IP:127.0.0.1,IP:127.0.0.3\n"));
-        const wxString caKey = dir.File(wxS("ca.key"));
-        const wxString request = dir.File(wxS("server.csr"));
-        const wxString ec = wxS(" -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ");
-        made = test::RunShell(wxS("openssl req -x509") + ec + wxS("-days 2 -subj /CN=Test-Authority -keyout ") +
-                              test::ShellQuote(caKey) + wxS(" -out ") + test::ShellQuote(authority) + wxS(" 2>/dev/null")) == 0 &&
-               test::RunShell(wxS("openssl req") + ec + wxS("-subj /CN=127.0.0.1 -keyout ") + test::ShellQuote(key) +
-                              wxS(" -out ") + test::ShellQuote(request) + wxS(" 2>/dev/null")) == 0 &&
-               test::RunShell(wxS("openssl x509 -req -days 2 -in ") + test::ShellQuote(request) + wxS(" -CA ") +
-                              test::ShellQuote(authority) + wxS(" -CAkey ") + test::ShellQuote(caKey) + wxS(" -CAcreateserial -extfile ") +
-                              test::ShellQuote(extensions) + wxS(" -out ") + test::ShellQuote(certificate) + wxS(" 2>/dev/null")) == 0;
-    }
-
-    wxString authority, certificate, key;
-    bool made = false;
-};
-
-// tests/phototools/email/smtp_server.py, killed with its process group when
-// the object goes.
-class SmtpTestServer
-{
-public:
-    SmtpTestServer(const test::TempDir& dir, const wxArrayString& options) : m_log(dir.File(wxS("smtp.log")))
-    {
-        wxArrayString args;
-        args.Add(test::SourceDir() + wxS("/tests/phototools/email/smtp_server.py"));
-        args.Add(wxS("--log"));
-        args.Add(m_log);
-        for (const wxString& option : options)
-            args.Add(option);
-        if (!m_process.Start(wxS("/usr/bin/python3"), args))
-            return;
-        std::string line;
-        char buffer[64];
-        while (line.find('\n') == std::string::npos) {
-            const long count = platform::ReadAvailable(m_process.GetOutputFd(), buffer, sizeof buffer, 20000);
-            if (count <= 0)
-                return;
-            line.append(buffer, static_cast<size_t>(count));
-        }
-        m_port = std::atoi(line.c_str());
-    }
-
-    int GetPort() const { return m_port; }
-
-    // The logged events of one kind, oldest first.
-    std::vector<std::unique_ptr<JsonValue>> Events(const wxString& kind) const
-    {
-        std::vector<std::unique_ptr<JsonValue>> events;
-        wxString text;
-        wxFFile file;
-        if (!wxFileExists(m_log) || !file.Open(m_log, wxS("r")) || !file.ReadAll(&text))
-            return events;
-        wxStringTokenizer lines(text, wxS("\n"));
-        while (lines.HasMoreTokens()) {
-            std::unique_ptr<JsonValue> event(JsonValue::Parse(lines.GetNextToken()));
-            const JsonValue* type = event ? FindJsonMember(event->GetObject(), wxS("event")) : nullptr;
-            if (type && type->GetString() == kind)
-                events.push_back(std::move(event));
-        }
-        return events;
-    }
-
-private:
-    wxString m_log;
-    platform::ChildProcess m_process;
-    int m_port = 0;
-};
 
 wxString Member(const JsonValue& object, const wxString& key)
 {
@@ -161,7 +87,7 @@ protected:
 
     test::TempDir m_dir;
     test::ScopedTestConfig m_config;
-    Certificates m_certificates;
+    test::Certificates m_certificates;
     wxArrayString m_attachments;
 };
 
@@ -170,7 +96,7 @@ protected:
 TEST_F(SmtpSendTest, AMessageGoesOutOverStartTlsWithItsLoginAndAttachments)
 {
     ASSERT_TRUE(m_certificates.made);
-    SmtpTestServer server(m_dir, StartTlsOptions());
+    test::SmtpTestServer server(m_dir, StartTlsOptions());
     ASSERT_GT(server.GetPort(), 0);
     ASSERT_TRUE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), m_attachments, wxS("l1\nl2\nl3"),
                                Provider(server.GetPort())));
@@ -204,7 +130,7 @@ TEST_F(SmtpSendTest, AMessageGoesOutOverStartTlsWithItsLoginAndAttachments)
 
 TEST_F(SmtpSendTest, ASubjectBeyondAsciiArrivesEncoded)
 {
-    SmtpTestServer server(m_dir, StartTlsOptions());
+    test::SmtpTestServer server(m_dir, StartTlsOptions());
     ASSERT_GT(server.GetPort(), 0);
     const wxString subject = wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e");
     ASSERT_TRUE(SendCdoMessage(wxS("to@example.test"), subject, wxArrayString(), wxS("body"), Provider(server.GetPort())));
@@ -217,7 +143,7 @@ TEST_F(SmtpSendTest, ASubjectBeyondAsciiArrivesEncoded)
 
 TEST_F(SmtpSendTest, FailuresSendNothing)
 {
-    SmtpTestServer server(m_dir, StartTlsOptions());
+    test::SmtpTestServer server(m_dir, StartTlsOptions());
     ASSERT_GT(server.GetPort(), 0);
     EmailProvider wrongPassword = Provider(server.GetPort());
     wrongPassword.password = wxS("wrong");
@@ -254,7 +180,7 @@ TEST_F(SmtpSendTest, FailuresSendNothing)
 TEST_F(SmtpSendTest, ALoginNeverTravelsWithoutTls)
 {
     // The server offers AUTH in the clear but no STARTTLS.
-    SmtpTestServer server(m_dir, LoginOptions());
+    test::SmtpTestServer server(m_dir, LoginOptions());
     ASSERT_GT(server.GetPort(), 0);
     EXPECT_FALSE(SendCdoMessage(wxS("to@example.test"), wxS("Hi"), wxArrayString(), wxS("x"), Provider(server.GetPort())));
     EXPECT_TRUE(server.Events(wxS("auth")).empty());
@@ -274,7 +200,7 @@ TEST_F(SmtpSendTest, AnSslProviderOnPort465UsesTlsFromTheStart)
     WX_APPEND_ARRAY(options, Words({wxS("--implicit"), wxS("--host"), wxS("127.0.0.3"), wxS("--port"), wxS("465")}));
     if (geteuid() != 0)
         GTEST_SKIP() << "port 465 needs root";
-    SmtpTestServer server(m_dir, options);
+    test::SmtpTestServer server(m_dir, options);
     ASSERT_EQ(server.GetPort(), 465);
     EmailProvider provider = Provider(465);
     provider.smtpServer = wxS("127.0.0.3");
@@ -283,50 +209,9 @@ TEST_F(SmtpSendTest, AnSslProviderOnPort465UsesTlsFromTheStart)
     EXPECT_EQ(server.Events(wxS("mail")).size(), 1u);
 }
 
-namespace {
-
-// A stand-in xdg-email first on PATH that records its arguments, one per
-// line, and exits with the code in ZM_STUB_EXIT.
-class MailComposerStub
-{
-public:
-    MailComposerStub() : m_path(wxGetenv(wxS("PATH")))
-    {
-        const wxString stub = m_dir.File(wxS("xdg-email"));
-        wxFFile(stub, wxS("w")).Write(wxS("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ZM_STUB_LOG\"\n"
-                                          "exit ${ZM_STUB_EXIT:-0}\n"));
-        test::RunShell(wxS("chmod 755 ") + test::ShellQuote(stub));
-        wxSetEnv(wxS("PATH"), m_dir.Path() + wxS(":") + m_path);
-        wxSetEnv(wxS("ZM_STUB_LOG"), Log());
-    }
-    ~MailComposerStub()
-    {
-        wxSetEnv(wxS("PATH"), m_path);
-        wxUnsetEnv(wxS("ZM_STUB_LOG"));
-        wxUnsetEnv(wxS("ZM_STUB_EXIT"));
-    }
-
-    wxString Log() const { return m_dir.File(wxS("arguments")); }
-    wxArrayString Arguments() const
-    {
-        wxString text;
-        wxFFile file;
-        if (wxFileExists(Log()) && file.Open(Log(), wxS("r")))
-            file.ReadAll(&text);
-        return wxSplit(text.BeforeLast(wxS('\n')), wxS('\n'), 0);
-    }
-    const test::TempDir& Dir() const { return m_dir; }
-
-private:
-    test::TempDir m_dir;
-    wxString m_path;
-};
-
-} // namespace
-
 TEST(SendMapiMessage, TheMailProgramGetsOnlyWhatIsGivenAsWholeArguments)
 {
-    MailComposerStub stub;
+    test::MailComposerStub stub;
     const wxString a = stub.Dir().File(wxS("a.jpg"));
     const wxString b = stub.Dir().File(wxS("my photo; b.jpg"));
     wxArrayString attachments;

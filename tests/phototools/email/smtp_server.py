@@ -13,8 +13,10 @@ Options:
   --cert C --key K       offer STARTTLS with this certificate
   --implicit             TLS from the first byte instead of STARTTLS
   --login L --password P accept this login; AUTH is offered but not required
+  --delay S              answer a message's data only after S seconds
 """
 import argparse
+import asyncio
 import email
 import email.policy
 import hashlib
@@ -43,6 +45,7 @@ def main():
     parser.add_argument("--implicit", action="store_true")
     parser.add_argument("--login")
     parser.add_argument("--password")
+    parser.add_argument("--delay", type=float, default=0)
     parser.add_argument("--log", required=True)
     args = parser.parse_args()
 
@@ -68,6 +71,7 @@ def main():
                     parts.append({"type": part.get_content_type(), "text": part.get_content()})
             record({"event": "mail", "from": envelope.mail_from, "rcpt": envelope.rcpt_tos,
                     "headers": headers, "parts": parts})
+            await asyncio.sleep(args.delay)
             return "250 OK"
 
     def authenticator(server, session, envelope, mechanism, auth_data):

@@ -4,6 +4,8 @@
 // allocates it and attaches it as the event's client data; the handler
 // deletes it.
 
+#include <wx/event.h>
+
 #include <cstdint>
 
 struct ImportCounts
@@ -12,3 +14,8 @@ struct ImportCounts
     int32_t m_videos = 0;
     int32_t m_songs = 0;
 };
+
+// Posts an event of a media run (import, copy to a device) to its sink with
+// id -1 and the payload as client data; the counts event names the sink as
+// its object. Nothing without a sink, so payloads are only made for one.
+void PostMediaRunEvent(wxEvtHandler* sink, const wxEventType& type, void* clientData = nullptr);

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""E-mailing photos, on the real program, with a recording stand-in of the
+desktop's mail program (xdg-email) first on the PATH:
+
+1. the photos of the library, all selected, and the E-mail tool of the photo
+   area: the "Email Wizard" window over them, with its title, the four
+   sizes and the Settings..., Cancel and Send buttons;
+2. Settings... and Back move between its pages;
+3. Send: the wizard closes and the mail program receives one shrunk JPEG
+   copy of each photo as an attachment.
+"""
+import os
+import stat
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
+
+ID_EMAIL = 6112  # the photo area's E-mail tool
+ID_SETTINGS, ID_CANCEL, ID_SEND, ID_BACK = 10010, 10011, 10012, 10039
+SIZES = ["Small (faster download) (640 x 480)", "Medium (1024 x 768)", "Large (1600 x 1200)", "Original size"]
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def install_stub(session):
+    """An xdg-email that writes its arguments, one a line, to a file."""
+    folder = os.path.join(session.home, "stub-bin")
+    os.makedirs(folder, exist_ok=True)
+    log = os.path.join(session.home, "mail-arguments.txt")
+    stub = os.path.join(folder, "xdg-email")
+    with open(stub, "w") as file:
+        file.write('#!/bin/sh\nfor a in "$@"; do printf \'%%s\\n\' "$a"; done > "%s.tmp"\nmv "%s.tmp" "%s"\n'
+                   % (log, log, log))
+    os.chmod(stub, stat.S_IRWXU)
+    session.env["PATH"] = folder + os.pathsep + session.env.get("PATH", "")
+    return log
+
+
+def button(wizard, id):
+    found = [r for r in wizard.descendants() if r.id == id and r.visible]
+    expect(found, "no button %d on the wizard's page" % id)
+    return found[0]
+
+
+def email(program):
+    session = Session(program, "email")
+    try:
+        log = install_stub(session)
+        media.start_after_first_import(session)
+        page = session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
+        session.wait_for(lambda: not black_blocks(session.screenshot(), page.rect), 30, "the painted home page")
+        session.leave_home()
+        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photos")
+
+        # 1. All photos selected, then the E-mail tool.
+        session.click(grid.rect[0] + 60, grid.rect[1] + 60)
+        session.key("ctrl+a")
+        session.click_record(session.fresh_dump().one(id=ID_EMAIL, visible=True))
+        wizard = session.wait_dump(lambda d: d.one(name="Email Wizard", visible=True), what="the e-mail wizard")
+        expect(wizard.label == "Email photos (%d photos)" % media.PHOTO_COUNT, "the title is %r" % wizard.label)
+        labels = [r.label for r in wizard.descendants() if r.visible]
+        expect("Resize photos:" in labels, "no page title among %s" % labels)
+        for size in SIZES:
+            expect(size in labels, "no size %r among %s" % (size, labels))
+        for id in (ID_SETTINGS, ID_CANCEL, ID_SEND):
+            button(wizard, id)
+        session.screenshot("1-email-photos-page")
+
+        # 2. Settings... shows the sending-method page; Back the photos page.
+        session.click_record(button(wizard, ID_SETTINGS))
+        wizard = session.wait_dump(lambda d: d.one(name="Email Wizard", visible=True) if [
+            r for r in d.one(name="Email Wizard").descendants() if r.id == ID_BACK and r.visible] else None,
+            what="the sending-method page")
+        session.screenshot("2-email-method-page")
+        session.click_record(button(wizard, ID_BACK))
+        wizard = session.wait_dump(lambda d: d.one(name="Email Wizard", visible=True) if [
+            r for r in d.one(name="Email Wizard").descendants() if r.id == ID_SEND and r.visible] else None,
+            what="the photos page again")
+
+        # 3. Send: the mail program gets a small copy of every photo.
+        session.click_record(button(wizard, ID_SEND))
+        session.wait_for(lambda: os.path.exists(log), 60, "the mail program to be called")
+        session.wait_dump(lambda d: not d.one(name="Email Wizard", visible=True), what="the wizard to close")
+        with open(log) as file:
+            arguments = file.read().splitlines()
+        expect(arguments[0::2] == ["--attach"] * media.PHOTO_COUNT, "the mail program got %s" % arguments)
+        for copy in arguments[1::2]:
+            shape = subprocess.run(["identify", "-format", "%m %wx%h", copy], stdout=subprocess.PIPE,
+                                   text=True).stdout
+            # The 400 x 300 photos are never enlarged.
+            expect(shape == "JPEG 400x300", "the copy %s is %r" % (copy, shape))
+            exif = subprocess.run(["exiv2", "-q", "-pa", copy], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  text=True).stdout
+            expect(exif == "", "the copy %s carries the photo's metadata: %s" % (copy, exif))
+        session.screenshot("3-email-sent")
+        session.quit()
+    finally:
+        session.end()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(email, sys.argv[1], "email"))

@@ -1,0 +1,245 @@
+// The music player: its play list copied from a list, asking its parent for
+// songs, moving on to the next song that can play, the playing flags, refused
+// songs; over fake engines, and once over libvlc with real Ogg songs.
+
+#include "core/AppEvents.h"
+#include "core/ContentList.h"
+#include "tests/ui/PlaybackSupport.h"
+#include "tests/ui/PlayerFixture.h"
+#include "ui/VDSlider.h"
+#include "ui/wxMultiMediaCtrl.h"
+#include "views/MusicPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using test::FakeMediaBackend;
+using test::g_fakeMedia;
+
+const int PLAYER_ID = 6139;
+
+class MusicPlayerGui : public test::PlayerFixture
+{
+protected:
+    MusicPlayerGui() : m_player(new MusicPlayer(m_owner, PLAYER_ID)), m_list(&m_node)
+    {
+        m_owner->SetSizer(new wxBoxSizer(wxVERTICAL));
+        m_owner->GetSizer()->AddStretchSpacer();
+        m_owner->GetSizer()->Add(m_player, 0, wxEXPAND);
+        m_media = new wxMultiMediaCtrl(m_player, 6140);
+        m_media->Hide();
+        m_player->Attach(m_media, &m_loadState, &m_current);
+        m_frame->Layout();
+        m_list.SetOwnsItems(false);
+        m_owner->Bind(wxEVT_PLAY_SONG, [this](wxCommandEvent& event) {
+            playRequests.push_back(event.GetInt());
+            EXPECT_EQ(m_player, event.GetEventObject());
+            EXPECT_EQ(PLAYER_ID, event.GetId());
+        });
+        m_owner->Bind(wxEVT_SONG_PLAYING_CHANGED, [this](wxCommandEvent& event) { ++playingChanges; });
+    }
+
+    // Songs named song0.mp3 ... in the list.
+    void AddSongs(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_list.Append(AddSong(wxString::Format("/m/song%d.mp3", i)), false);
+    }
+    ContentItem* Song(int index) const { return m_list.GetItem(index); }
+    FakeMediaBackend* Fake() const { return FakeMediaBackend::Of(m_media); }
+    bool WaitPlaying(ContentItem* song)
+    {
+        return test::PumpUntil([this, song] {
+            return m_current == song && m_media->GetState() == wxMEDIASTATE_PLAYING && song->IsPlaying();
+        });
+    }
+    std::vector<bool> Flags() const
+    {
+        std::vector<bool> flags;
+        for (int i = 0; i < m_list.GetCount(); ++i)
+            flags.push_back(m_list.GetItem(i)->IsPlaying());
+        return flags;
+    }
+
+    MusicPlayer* m_player;
+    wxMultiMediaCtrl* m_media;
+    int m_loadState = 0;
+    ContentItem* m_current = nullptr;
+    ContentList m_list;
+    std::vector<int> playRequests;
+    int playingChanges = 0;
+    test::TempDir m_dir;
+};
+
+TEST_F(MusicPlayerGui, PlayWithNothingQueuedAsksTheParent)
+{
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    EXPECT_EQ(std::vector<int>{-1}, playRequests);
+    EXPECT_TRUE(g_fakeMedia.loads.empty());
+}
+
+TEST_F(MusicPlayerGui, PlayWithAQueueAndNoSongPlaysTheListsCurrentSong)
+{
+    AddSongs(3);
+    m_list.SetCurrent(1);
+    m_player->SetPlayList(&m_list);
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying(Song(1)));
+    EXPECT_TRUE(playRequests.empty());
+    EXPECT_EQ((std::vector<bool>{false, true, false}), Flags());
+    EXPECT_GE(playingChanges, 1);
+
+    // No current song in the list: the first.
+    m_player->PlayIndex(-1);
+    m_list.SetCurrent(-1);
+    m_player->SetPlayList(&m_list);
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying(Song(0)));
+}
+
+TEST_F(MusicPlayerGui, TheEndOfASongPlaysTheNextThatCanPlay)
+{
+    AddSongs(5);
+    m_node.refused = {Song(1), Song(2)};
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(0);
+    ASSERT_TRUE(WaitPlaying(Song(0)));
+    Fake()->Finish();
+    ASSERT_TRUE(WaitPlaying(Song(3)));
+    EXPECT_EQ((std::vector<bool>{false, false, false, true, false}), Flags());
+    EXPECT_EQ(wxS("0:/m/song3.mp3"), g_fakeMedia.loads.back());
+    EXPECT_TRUE(m_ui.messages.empty()) << "songs that cannot play are skipped silently";
+
+    // The last song ends: the player stops, rewinds and stays on it.
+    Fake()->Finish();
+    ASSERT_TRUE(WaitPlaying(Song(4)));
+    Fake()->SetPositionMs(30000);
+    Fake()->Finish();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
+    EXPECT_EQ(Song(4), m_current);
+    EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+    EXPECT_EQ(3u, g_fakeMedia.loads.size()) << "songs 0, 3 and 4, each loaded once";
+}
+
+TEST_F(MusicPlayerGui, ASongEndingWhenNoLaterSongCanPlayStops)
+{
+    AddSongs(3);
+    m_node.refused = {Song(1), Song(2)};
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(0);
+    ASSERT_TRUE(WaitPlaying(Song(0)));
+    Fake()->Finish();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
+    EXPECT_EQ(Song(0), m_current);
+    EXPECT_EQ(1u, g_fakeMedia.loads.size());
+}
+
+TEST_F(MusicPlayerGui, ResetClearsEveryPlayingFlagAndTheQueue)
+{
+    AddSongs(3);
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(2);
+    ASSERT_TRUE(WaitPlaying(Song(2)));
+    m_player->PlayIndex(-1);
+    EXPECT_EQ((std::vector<bool>{false, false, false}), Flags());
+    EXPECT_EQ(nullptr, m_player->GetPlayList());
+    EXPECT_EQ(nullptr, m_current);
+    EXPECT_EQ(0, m_loadState);
+    EXPECT_EQ(wxMEDIASTATE_STOPPED, m_media->GetState());
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
+    // Nothing queued again: play asks the parent.
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    EXPECT_EQ(std::vector<int>{-1}, playRequests);
+}
+
+TEST_F(MusicPlayerGui, ASongItsNodeCannotOpenIsRefusedWithAMessage)
+{
+    AddSongs(2);
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(0);
+    ASSERT_TRUE(WaitPlaying(Song(0)));
+    m_node.refused = {Song(1)};
+    m_player->SetCurrentItem(Song(1));
+    ASSERT_EQ(1u, m_ui.messages.size());
+    EXPECT_EQ(wxS("Unable to play the current track"), m_ui.messages[0].text);
+    EXPECT_EQ(wxS("Message"), m_ui.messages[0].caption);
+    EXPECT_EQ(Song(0), m_current);
+    EXPECT_EQ(1u, g_fakeMedia.loads.size());
+}
+
+TEST_F(MusicPlayerGui, QueueChangesKeepTheSongsFlagsRight)
+{
+    AddSongs(3);
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(1);
+    ASSERT_TRUE(WaitPlaying(Song(1)));
+    // A deleted song leaves the queue; the songs stay the list's.
+    m_player->RemoveItem(Song(2));
+    EXPECT_EQ(2, m_player->GetPlayList()->GetCount());
+    Fake()->Finish();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
+    EXPECT_EQ(Song(1), m_current);
+
+    // A new queue clears the old one's flags; none drops it and stops.
+    m_player->SetPlayList(&m_list);
+    EXPECT_EQ((std::vector<bool>{false, false, false}), Flags());
+    EXPECT_EQ(3, m_player->GetPlayList()->GetCount());
+    m_player->SetPlayList(nullptr);
+    EXPECT_EQ(nullptr, m_player->GetPlayList());
+    EXPECT_EQ(3, m_list.GetCount());
+}
+
+TEST_F(MusicPlayerGui, DurationComesFromTheSong)
+{
+    g_fakeMedia.reportsLoaded = false;
+    m_list.Append(AddSong(wxS("/m/a.mp3"), 205), false);
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(0);
+    EXPECT_EQ(wxS("Loading... / 03:25"), m_player->GetTimeText());
+}
+
+// Over libvlc: three one-second Ogg songs play through, the flag following.
+TEST_F(MusicPlayerGui, RealEnginePlaysOggSongsThroughInOrder)
+{
+    test::UseSilentVLC();
+    std::vector<wxString> paths;
+    for (int i = 0; i < 3; ++i)
+        paths.push_back(test::MakeTone(m_dir, wxString::Format("tone%d.ogg", i), 1));
+    // The real engines, in a control made after the fakes are gone.
+    m_engines.Restore();
+    m_media->Destroy();
+    m_media = new wxMultiMediaCtrl(m_player, 6140);
+    m_media->Hide();
+    m_player->Attach(m_media, &m_loadState, &m_current);
+    for (const wxString& path : paths)
+        m_list.Append(AddSong(path, 1), false);
+
+    std::vector<ContentItem*> playedInOrder;
+    m_owner->Bind(wxEVT_SONG_PLAYING_CHANGED, [this, &playedInOrder](wxCommandEvent& event) {
+        for (int i = 0; i < m_list.GetCount(); ++i) {
+            if (m_list.GetItem(i)->IsPlaying()) {
+                const std::vector<bool> flags = Flags();
+                EXPECT_EQ(1, std::count(flags.begin(), flags.end(), true));
+                playedInOrder.push_back(m_list.GetItem(i));
+            }
+        }
+        event.Skip();
+    });
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(0);
+    ASSERT_TRUE(test::PumpUntil(
+        [this] {
+            return m_current == Song(2) && Song(2)->IsPlaying() && m_player->IsPlayShown() &&
+                   m_media->GetState() != wxMEDIASTATE_PLAYING;
+        },
+        30000));
+    EXPECT_EQ(1, m_media->GetBackendIndex());
+    ASSERT_EQ(3u, playedInOrder.size());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Song(i), playedInOrder[i]);
+}
+
+} // namespace

@@ -1,0 +1,438 @@
+#include "ui/VDMediaPlayer.h"
+
+#include "core/ContentItem.h"
+#include "core/TextUtils.h"
+#include "core/UserInterface.h"
+#include "ui/ControlsDocument.h"
+#include "ui/TextFitting.h"
+#include "ui/VDBitmapButton.h"
+#include "ui/VDSlider.h"
+#include "ui/wxMultiMediaCtrl.h"
+
+#include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/mediactrl.h>
+#include <wx/sizer.h>
+#include <wx/uri.h>
+
+wxIMPLEMENT_ABSTRACT_CLASS(VDMediaPlayer, wxPanel);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(VDMediaPlayer, wxPanel)
+    EVT_SIZE(VDMediaPlayer::OnSize)
+    EVT_PAINT(VDMediaPlayer::OnPaint)
+    EVT_ERASE_BACKGROUND(VDMediaPlayer::OnEraseBackground)
+    EVT_TIMER(VDMediaPlayer::TIMER_ID, VDMediaPlayer::OnTimer)
+    EVT_MEDIA_PLAY(wxID_ANY, VDMediaPlayer::OnMediaPlayEvent)
+    EVT_MEDIA_LOADED(wxID_ANY, VDMediaPlayer::OnMediaLoaded)
+    EVT_MEDIA_FINISHED(wxID_ANY, VDMediaPlayer::OnMediaFinished)
+    EVT_LEFT_DOWN(VDMediaPlayer::OnLeftDown)
+    EVT_KEY_DOWN(VDMediaPlayer::OnKeyDown)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+VDMediaPlayer::VDMediaPlayer()
+    : m_font(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString)
+{
+}
+
+VDMediaPlayer::~VDMediaPlayer() = default;
+
+bool VDMediaPlayer::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxString& name)
+{
+    if (!wxPanel::Create(parent, id, pos, size, style, name))
+        return false;
+    m_mainSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(m_mainSizer);
+    LoadSkin();
+
+    Bind(wxEVT_BUTTON, &VDMediaPlayer::OnPlayClick, this, ID_PLAY);
+    Bind(wxEVT_BUTTON, &VDMediaPlayer::OnPause, this, ID_PAUSE);
+    Bind(wxEVT_VDSLIDER_CHANGED, &VDMediaPlayer::OnProgressChanged, this, ID_PROGRESS);
+    Bind(wxEVT_VDSLIDER_THUMBTRACK, &VDMediaPlayer::OnProgressTrack, this, ID_PROGRESS);
+    Bind(wxEVT_VDSLIDER_THUMBTRACK, &VDMediaPlayer::OnVolume, this, ID_VOLUME);
+    Bind(wxEVT_VDSLIDER_CHANGED, &VDMediaPlayer::OnVolume, this, ID_VOLUME);
+
+    m_timer.SetOwner(this, TIMER_ID);
+    Layout();
+    if (size.GetWidth() > 0 && size.GetHeight() > 0) {
+        SetInitialSize(size);
+    } else {
+        // Any width; as high as the background's middle piece.
+        const wxBitmap& middle = m_background[FRAME_TOP];
+        const wxSize best(-1, middle.IsOk() ? middle.GetHeight() : 0);
+        SetInitialSize(best);
+    }
+    return true;
+}
+
+bool VDMediaPlayer::LoadSkin()
+{
+    m_toolSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_mainSizer->Add(m_toolSizer, 0, wxEXPAND, 0);
+    CreateTools();
+    if (m_progressSlider)
+        m_progressSlider->SetValue(0);
+
+    const ControlsDocument* skin = GetControlsDocument();
+    if (skin) {
+        // Only the first four slots (left, right, middle, separator) are named.
+        FrameGraphics names;
+        if (skin->GetBitmapFrame(GetName(), names)) {
+            for (int slot = FRAME_LEFTTOP; slot < FRAME_SLOT_COUNT; ++slot)
+                names[slot].clear();
+            LoadFrameBitmaps(names, m_background);
+        }
+        const wxColour background = skin->GetColour(GetName(), wxS("BackgroundColor"));
+        if (background.IsOk())
+            m_backgroundColour = background;
+        FontSpec font;
+        if (skin->GetFont(GetName(), wxString(), font, wxS("Font"))) {
+            m_font = font.MakeFont();
+            if (font.textColour1.IsOk())
+                m_textColour = font.textColour1;
+        }
+    }
+    m_toolSizer->Layout();
+    return true;
+}
+
+bool VDMediaPlayer::CreateTools()
+{
+    if (const ControlsDocument* skin = GetControlsDocument())
+        skin->BuildToolSizer(this, m_tools, m_toolSizer, GetName(), wxS("Tools"));
+    m_playButton = dynamic_cast<VDBitmapButton*>(FindToolWindow(m_tools, ID_PLAY));
+    m_pauseButton = dynamic_cast<VDBitmapButton*>(FindToolWindow(m_tools, ID_PAUSE));
+    m_volumeSlider = dynamic_cast<VDSlider*>(FindToolWindow(m_tools, ID_VOLUME));
+    m_progressSlider = dynamic_cast<VDSlider*>(FindToolWindow(m_tools, ID_PROGRESS));
+    if (m_pauseButton)
+        m_toolSizer->Show(m_pauseButton, false);
+    if (m_playButton)
+        m_toolSizer->Show(m_playButton, true);
+    return true;
+}
+
+void VDMediaPlayer::AttachMedia(wxMultiMediaCtrl* media, int* loadState, ContentItem** currentItem)
+{
+    m_media = media;
+    m_loadState = loadState;
+    m_currentItem = currentItem;
+}
+
+void VDMediaPlayer::SetLoadState(int state)
+{
+    if (m_loadState)
+        *m_loadState = state;
+}
+
+void VDMediaPlayer::SetCurrentItem(ContentItem* item)
+{
+    if (!item) {
+        if (m_currentItem)
+            *m_currentItem = nullptr;
+        SetLoadState(LOAD_NONE);
+        if (m_media)
+            m_media->Stop();
+        m_title.clear();
+        m_durationText.clear();
+        if (m_progressSlider)
+            m_progressSlider->SetValue(0);
+        if (m_volumeSlider)
+            m_volumeSlider->SetValue(10);
+        if (m_media)
+            m_media->SetVolume(1.0);
+        m_timer.Stop();
+        Refresh();
+        return;
+    }
+    if (!m_media || !m_currentItem || !m_loadState)
+        return;
+
+    if (item == *m_currentItem) {
+        switch (*m_loadState) {
+        case LOAD_NONE:
+            ShowPaused();
+            LoadCurrent();
+            break;
+        case LOAD_LOADING:
+            ShowPaused();
+            break;
+        default:
+            if (m_media->GetState() == wxMEDIASTATE_PLAYING)
+                ShowPlaying();
+            else
+                ShowPaused();
+            break;
+        }
+    } else {
+        m_media->Pause();
+        ShowPaused();
+        *m_currentItem = item;
+        SetLoadState(LOAD_NONE);
+        LoadCurrent();
+    }
+
+    m_title = item->GetTitle();
+    if (m_title.empty())
+        m_title = wxFileName(item->GetPath()).GetFullName();
+    m_durationText = wxS(" / ") + FormatDuration(GetItemDuration());
+    if (m_progressSlider)
+        m_progressSlider->SetValue(GetProgressPercent());
+    ApplyVolume();
+    Refresh();
+}
+
+bool VDMediaPlayer::LoadCurrent()
+{
+    ContentItem* item = GetCurrentItem();
+    if (!item || !m_media)
+        return false;
+    const wxString path = item->GetPath();
+    bool loaded;
+    if (path.StartsWith(wxS("http://")) || path.StartsWith(wxS("mms://")))
+        loaded = LoadURI(path);
+    else
+        loaded = m_media->Load(path);
+    SetLoadState(loaded ? LOAD_LOADING : LOAD_NONE);
+    return loaded;
+}
+
+bool VDMediaPlayer::LoadURI(const wxString& address)
+{
+    return m_media && m_media->Load(wxURI(address));
+}
+
+void VDMediaPlayer::StopAndRewind()
+{
+    if (m_progressSlider)
+        m_progressSlider->SetValue(0);
+    PostClick(ID_PAUSE);
+}
+
+void VDMediaPlayer::PostClick(int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(this);
+    wxPostEvent(this, click);
+}
+
+bool VDMediaPlayer::IsPlayShown() const
+{
+    return m_playButton && m_toolSizer && m_toolSizer->IsShown(m_playButton);
+}
+
+void VDMediaPlayer::ShowPlaying()
+{
+    m_timer.Start(TIMER_MS);
+    if (m_playButton) {
+        m_playButton->SetDisabled(false);
+        m_toolSizer->Show(m_playButton, false);
+    }
+    if (m_pauseButton)
+        m_toolSizer->Show(m_pauseButton, true);
+    m_toolSizer->Layout();
+}
+
+void VDMediaPlayer::ShowPaused()
+{
+    m_timer.Stop();
+    RefreshTimeText();
+    if (m_pauseButton)
+        m_toolSizer->Show(m_pauseButton, false);
+    if (m_playButton)
+        m_toolSizer->Show(m_playButton, true);
+    m_toolSizer->Layout();
+}
+
+void VDMediaPlayer::RefreshTimeText()
+{
+    RefreshRect(m_timeRect, true);
+}
+
+int VDMediaPlayer::GetProgressPercent()
+{
+    if (!m_media)
+        return 0;
+    const wxFileOffset length = m_media->Length();
+    if (length < 1)
+        return 0;
+    return static_cast<int>(static_cast<wxInt64>(m_media->Tell()) * 100 / length);
+}
+
+void VDMediaPlayer::ApplyVolume()
+{
+    if (m_media && m_volumeSlider)
+        m_media->SetVolume(m_volumeSlider->GetValue() / 10.0);
+}
+
+wxString VDMediaPlayer::GetTimeText()
+{
+    switch (GetLoadState()) {
+    case LOAD_LOADED:
+        return FormatDuration(static_cast<int>(m_media ? m_media->Tell() / 1000 : 0)) + m_durationText;
+    case LOAD_LOADING:
+        return _("Loading...") + m_durationText;
+    default:
+        return wxString();
+    }
+}
+
+void VDMediaPlayer::OnPlayClick(wxCommandEvent& event)
+{
+    if (!BeforePlay())
+        return;
+    ContentItem* item = GetCurrentItem();
+    if (!item)
+        return;
+    if (!item->CanPlay()) {
+        ShowMessageBox(_("Unable to play the current track"), wxS("Message"), wxOK | wxCENTRE);
+        return;
+    }
+    switch (GetLoadState()) {
+    case LOAD_LOADING:
+        m_autoPlay = true;
+        if (m_playButton)
+            m_playButton->SetDisabled(true);
+        break;
+    case LOAD_LOADED:
+        if (m_media)
+            m_media->Play();
+        ShowPlaying();
+        break;
+    default:
+        break;
+    }
+}
+
+void VDMediaPlayer::OnPause(wxCommandEvent&)
+{
+    if (m_media)
+        m_media->Pause();
+    ShowPaused();
+}
+
+void VDMediaPlayer::OnProgressTrack(VDSliderEvent&)
+{
+    m_dragging = true;
+}
+
+void VDMediaPlayer::OnProgressChanged(VDSliderEvent& event)
+{
+    m_dragging = false;
+    if (GetLoadState() != LOAD_LOADED || !m_media || !CanSeek())
+        return;
+    const wxInt64 target = static_cast<wxInt64>(m_media->Length()) * event.GetValue() / 100;
+    m_timer.Stop();
+    m_media->Seek(target, wxFromStart);
+    RefreshTimeText();
+    m_timer.Start(TIMER_MS);
+}
+
+void VDMediaPlayer::OnVolume(VDSliderEvent& event)
+{
+    if (m_media)
+        m_media->SetVolume(event.GetValue() / 10.0);
+}
+
+void VDMediaPlayer::OnSize(wxSizeEvent& event)
+{
+    Refresh();
+    event.Skip();
+}
+
+void VDMediaPlayer::OnEraseBackground(wxEraseEvent&) {}
+
+void VDMediaPlayer::OnTimer(wxTimerEvent&)
+{
+    if (m_dragging)
+        return;
+    if (m_progressSlider)
+        m_progressSlider->SetValue(GetProgressPercent());
+    RefreshTimeText();
+}
+
+void VDMediaPlayer::OnMediaPlayEvent(wxMediaEvent&)
+{
+    OnMediaPlay();
+}
+
+void VDMediaPlayer::OnMediaLoaded(wxMediaEvent&)
+{
+    SetLoadState(LOAD_LOADED);
+    RefreshRect(m_timeRect, true);
+    if (m_autoPlay)
+        PostClick(ID_PLAY);
+    SetFocus();
+}
+
+void VDMediaPlayer::OnMediaFinished(wxMediaEvent&)
+{
+    StopAndRewind();
+}
+
+void VDMediaPlayer::OnLeftDown(wxMouseEvent&)
+{
+    SetFocus();
+}
+
+void VDMediaPlayer::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_SPACE) {
+        PostClick(IsPlayShown() ? ID_PLAY : ID_PAUSE);
+        return;
+    }
+    if (wxWindow* parent = GetParent())
+        wxPostEvent(parent->GetEventHandler(), event);
+}
+
+void VDMediaPlayer::DrawBackground(wxDC& dc)
+{
+    if (!m_toolSizer)
+        return;
+    const wxPoint origin = m_toolSizer->GetPosition();
+    const int width = m_toolSizer->GetSize().GetWidth();
+    const wxBitmap& left = m_background[FRAME_LEFT];
+    const wxBitmap& middle = m_background[FRAME_TOP];
+    const wxBitmap& right = m_background[FRAME_RIGHT];
+    if (left.IsOk())
+        dc.DrawBitmap(left, origin.x, origin.y, true);
+    if (middle.IsOk() && middle.GetWidth() > 0) {
+        const int end = right.IsOk() ? origin.x + width - right.GetWidth() : origin.x + width - 1;
+        for (int x = origin.x + (left.IsOk() ? left.GetWidth() : 0); x <= end; x += middle.GetWidth())
+            dc.DrawBitmap(middle, x, origin.y, true);
+    }
+    if (right.IsOk())
+        dc.DrawBitmap(right, origin.x + width - right.GetWidth(), origin.y, true);
+}
+
+void VDMediaPlayer::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    // What the background pieces leave uncovered.
+    dc.SetBackground(wxBrush(m_backgroundColour));
+    dc.Clear();
+    DrawBackground(dc);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetFont(m_font);
+    dc.SetTextForeground(m_textColour);
+    if (!m_progressSlider)
+        return;
+
+    const wxString timeText = GetTimeText();
+    wxCoord tw = 0;
+    wxCoord th = 0;
+    dc.GetTextExtent(timeText, &tw, &th);
+    const wxPoint sliderAt = m_progressSlider->GetPosition();
+    const int sliderWidth = m_progressSlider->GetSize().GetWidth();
+    m_timeRect = wxRect(sliderAt.x + sliderWidth - 1 - tw, sliderAt.y - th - 1, tw, th);
+    if (!timeText.empty())
+        dc.DrawText(timeText, m_timeRect.GetTopLeft());
+
+    wxCoord titleWidth = 0;
+    wxCoord titleHeight = 0;
+    dc.GetTextExtent(m_title, &titleWidth, &titleHeight);
+    DrawEllipsizedText(dc, sliderAt.x, sliderAt.y - titleHeight - 1, sliderWidth - tw - 10, titleHeight + 1, m_title,
+                       false, false);
+}
