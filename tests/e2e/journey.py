@@ -126,8 +126,9 @@ def window_geometry(session, window):
 def answer_tutorial(session, window):
     """0. The tutorial page's footer: the start choice, then "Close"."""
     x, y, w, h = window_geometry(session, window)
-    session.wait_for(lambda: distance(session.screenshot().pixel(x + 10, y + h - 10), TUTORIAL_FOOTER) < 24, 60,
-                     "the tutorial's page")
+    # Halfway up the footer: xdotool may count the title bar into y.
+    session.wait_for(lambda: distance(session.screenshot().pixel(x + 10, y + h - TUTORIAL_CHOICE[1]),
+                                      TUTORIAL_FOOTER) < 24, 60, "the tutorial's page")
     session.screenshot("0-tutorial")
     for dx, dy in ((TUTORIAL_CHOICE[0], h - TUTORIAL_CHOICE[1]), (w - TUTORIAL_CLOSE[0], h - TUTORIAL_CLOSE[1])):
         session.run(["xdotool", "mousemove", "--sync", "--window", window, str(dx), str(dy), "click", "1"])
