@@ -118,18 +118,29 @@ def show_media_type(session, tool_id):
     session.wait_dump(lambda d: d.one(name=ENVELOPES[tool_id], visible=True), what=ENVELOPES[tool_id])
 
 
-def window_geometry(session, window):
+def window_size(session, window):
     values = dict(line.split("=") for line in session.run(["xdotool", "getwindowgeometry", "--shell", window]).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def window_point(session, window, dx, dy):
+    """The screen point at (dx, dy) in the window, found by moving the mouse
+    there: the window's reported place may or may not count its title bar."""
+    session.run(["xdotool", "mousemove", "--sync", "--window", window, str(dx), str(dy)])
+    values = dict(line.split("=") for line in session.run(["xdotool", "getmouselocation", "--shell"]).split())
+    return int(values["X"]), int(values["Y"])
 
 
 def answer_tutorial(session, window):
     """0. The tutorial page's footer: the start choice, then "Close"."""
-    x, y, w, h = window_geometry(session, window)
-    # Halfway up the footer: xdotool may count the title bar into y.
-    session.wait_for(lambda: distance(session.screenshot().pixel(x + 10, y + h - TUTORIAL_CHOICE[1]),
-                                      TUTORIAL_FOOTER) < 24, 60, "the tutorial's page")
+    def footer_shown():
+        # The window manager may still place and size the window.
+        w, h = window_size(session, window)
+        x, y = window_point(session, window, 10, h - TUTORIAL_CHOICE[1])
+        return distance(session.screenshot().pixel(x, y), TUTORIAL_FOOTER) < 24
+    session.wait_for(footer_shown, 60, "the tutorial's page")
     session.screenshot("0-tutorial")
+    w, h = window_size(session, window)
     for dx, dy in ((TUTORIAL_CHOICE[0], h - TUTORIAL_CHOICE[1]), (w - TUTORIAL_CLOSE[0], h - TUTORIAL_CLOSE[1])):
         session.run(["xdotool", "mousemove", "--sync", "--window", window, str(dx), str(dy), "click", "1"])
 
@@ -197,18 +208,26 @@ def first_start(session):
     wizard = session.wait_dump(lambda d: d.one(name="SetGPSLocation", visible=True), what="the geotag window")
     browser = [r for r in wizard.descendants() if r.id == ID_GEOTAG_MAP and r.name == "control"][0]
     bx, by, bw, bh = browser.rect
-    probe = (bx + bw // 2, by + bh // 4)
-    session.wait_for(lambda: distance(session.screenshot().pixel(*probe), MAP_SEA) < 40 or
-                     distance(session.screenshot().pixel(*probe), MAP_LAND) < 40, 60, "the world map")
+    # Off the map's grid lines; the blank page is close to the sea's colour,
+    # and a point may fall on a coast.
+    probes = [(bx + bw * px // 100, by + bh * py // 100) for px, py in ((55, 25), (10, 45), (30, 60))]
+
+    def map_shown():
+        image = session.screenshot()
+        return any(min(distance(image.pixel(*p), colour) for colour in (MAP_SEA, MAP_LAND)) < 10 for p in probes)
+    session.wait_for(map_shown, 60, "the world map")
+    probe = probes[0]
     session.click(*probe)
+    # The first photo of the window's strip becomes the current one.
+    strip = [r for r in wizard.descendants() if r.cls == "ThumbnailStrip"][0]
+    session.click(strip.rect[0] + 85, strip.rect[1] + 90)
     session.screenshot("4-geotag")
+    before = set(session.x_windows())
     session.click_record([r for r in wizard.descendants() if r.id == ID_APPLY_ONE][0])
     session.wait_for(lambda: (media.library_query(session, "SELECT count(*) FROM PICTURES WHERE Latitude != 361.0")
                               or [[0]])[0][0] == 1, 30, "the geotagged photo")
     # The window tells that it is done.
-    box = session.wait_for(lambda: [w for w in session.x_windows() if w != session.main_window and
-                                    session.run(["xdotool", "getwindowname", w], check=False).strip() == "Message"],
-                           30, "the geotag message")
+    box = session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30, "the geotag message")
     session.close_window(box[0])
     session.wait_for(lambda: box[0] not in session.x_windows(), 30, "the message to close")
     session.click_record([r for r in session.fresh_dump().one(name="SetGPSLocation").descendants()
