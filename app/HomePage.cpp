@@ -3,17 +3,26 @@
 #include "core/AppEvents.h"
 #include "core/GraphicsFolder.h"
 #include "ui/ControlsDocument.h"
+#include "ui/Toolbar.h"
 
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 #include <wx/xml/xml.h>
 
+namespace {
+
+const wxString SITE_BROWSER = wxS("SiteBrowser");
+
+} // namespace
+
 wxIMPLEMENT_CLASS(HomePage, wxWindow);
 
 wxBEGIN_EVENT_TABLE(HomePage, wxWindow)
-    EVT_WEBVIEW_NAVIGATING(HomePage::ID_BROWSER, HomePage::OnNavigating)
-    EVT_WEBVIEW_LOADED(HomePage::ID_BROWSER, HomePage::OnLoaded)
+    EVT_SIZE(HomePage::OnSize)
+    EVT_BUTTON(HomePage::ID_FORWARD, HomePage::OnForward)
+    EVT_BUTTON(HomePage::ID_BACK, HomePage::OnBack)
 wxEND_EVENT_TABLE()
 
 HomePage::HomePage(wxWindow* parent, wxWindowID id)
@@ -25,17 +34,36 @@ HomePage::HomePage(wxWindow* parent, wxWindowID id)
     const wxColour background = skin ? skin->GetColour(wxS("Frame"), wxS("BackgroundColor")) : wxColour();
     if (background.IsOk())
         SetBackgroundColour(background);
+
+    m_toolbar = new Toolbar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxS("Toolbar"));
+    ToolItemList bottom;
+    m_hasTools = skin && skin->BuildToolbars(m_toolbar, m_toolbar, m_tools, bottom, SITE_BROWSER, wxS("Tools"));
+    for (auto& tool : bottom)
+        m_tools.push_back(std::move(tool));
+    if (m_hasTools) {
+        skin->LoadToolbarBackground(m_toolbar, wxS("Top"), SITE_BROWSER);
+        m_toolbar->AddItems(m_tools);
+        const wxSize minimum = m_toolbar->GetMinSize();
+        m_toolbar->SetMinSize(minimum.IsFullySpecified() ? minimum : m_toolbar->GetBestSize());
+        m_toolbar->Layout();
+    }
+
+    m_browser = new WebBrowser(this, ID_BROWSER, this);
+    m_browser->SetBackgroundColour(*wxBLACK);
+    m_browser->Hide();
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
-        m_browser = wxWebView::New(this, ID_BROWSER);
-        m_browser->Hide();
-        sizer->Add(m_browser, 1, wxEXPAND);
-    }
+    if (m_hasTools)
+        sizer->Add(m_toolbar, 0, wxEXPAND);
+    sizer->Add(m_browser, 1, wxEXPAND);
     SetSizer(sizer);
-    if (skin) {
-        if (const wxXmlNode* url = skin->FindContainer(wxS("SiteBrowser"), wxS("URL")))
+    sizer->Fit(this);
+    Layout();
+
+    m_toolbar->Hide();
+    if (m_hasTools)
+        if (const wxXmlNode* url = skin->FindContainer(SITE_BROWSER, wxS("URL")))
             m_siteAddress = url->GetAttribute(wxS("Value"));
-    }
 }
 
 wxString HomePage::GetPageName(int mode)
@@ -59,8 +87,23 @@ bool HomePage::IsCommandAddress(const wxString& address)
     return address.Left(5).CmpNoCase(wxS("VDGO:")) == 0;
 }
 
+bool HomePage::IsProgramPage(const wxString& url)
+{
+    if (!url.Lower().StartsWith(wxS("file:")))
+        return false;
+    wxFileName page = wxFileSystem::URLToFileName(url);
+    page.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    wxFileName html = wxFileName::DirName(GetGraphicsFolder() + wxS("html"));
+    html.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return page.GetFullPath().StartsWith(html.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
+}
+
 void HomePage::ShowPage(int mode)
 {
+    if (m_hasTools && m_toolbar->IsShown()) {
+        m_toolbar->Hide();
+        Layout();
+    }
     m_mode = mode;
     const GraphicsFolder* folder = GetGraphicsFolderInstance();
     const wxString path = folder ? folder->FindGraphicsFile(GetPageName(mode), wxS("html"), true) : wxString();
@@ -70,32 +113,52 @@ void HomePage::ShowPage(int mode)
 void HomePage::ShowSiteBrowser()
 {
     LoadAddress(m_siteAddress);
+    if (m_hasTools) {
+        m_toolbar->Show();
+        Layout();
+    }
 }
 
 void HomePage::LoadAddress(const wxString& address)
 {
     m_address = address;
-    if (m_browser && !address.empty())
-        m_browser->LoadURL(address);
+    m_browser->LoadUrl(address);
 }
 
-void HomePage::OnNavigating(wxWebViewEvent& event)
+bool HomePage::OnBeforeNavigate(const wxString& address)
 {
-    const wxString address = event.GetURL();
     if (!IsCommandAddress(address))
-        return;
-    event.Veto();
-    auto* command = new wxCommandEvent(wxEVT_VDGO_COMMAND, GetId());
-    command->SetString(address);
-    command->SetEventObject(this);
-    wxQueueEvent(this, command);
+        return true;
+    wxWebView* view = m_browser->GetView();
+    if (view && IsProgramPage(view->GetCurrentURL())) {
+        auto* command = new wxCommandEvent(wxEVT_VDGO_COMMAND, GetId());
+        command->SetString(address);
+        command->SetEventObject(this);
+        wxQueueEvent(GetEventHandler(), command);
+    }
+    return false;
 }
 
-void HomePage::OnLoaded(wxWebViewEvent& event)
+void HomePage::OnDocumentComplete(const wxString&)
 {
-    event.Skip();
+    // The browser is shown once it has a page to show.
     if (m_browser->IsShown())
         return;
     m_browser->Show();
     Layout();
+}
+
+void HomePage::OnSize(wxSizeEvent&)
+{
+    Layout();
+}
+
+void HomePage::OnForward(wxCommandEvent&)
+{
+    m_browser->GoForward();
+}
+
+void HomePage::OnBack(wxCommandEvent&)
+{
+    m_browser->GoBack();
 }

@@ -12,6 +12,10 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenPrintPhotos(list, parent);
     case TOOL_EDITOR:
         return OpenImageEditor(list, parent);
+    case TOOL_PROPERTIES:
+        return OpenPhotoProperties(list, parent);
+    case TOOL_GEOTAG:
+        return OpenGeotag(list, parent);
     case TOOL_EMAIL:
         return OpenEmailPhotoWizard(list, parent);
     default:

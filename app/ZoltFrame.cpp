@@ -2,17 +2,20 @@
 
 #include "app/DlgUpdates.h"
 #include "app/FrameCommandRules.h"
+#include "app/AboutDialog.h"
 #include "app/FrameGeometry.h"
 #include "app/HomePage.h"
 #include "app/NodeController.h"
 #include "app/NodeTree.h"
 #include "app/ProgramLocale.h"
 #include "app/StartupScan.h"
+#include "app/WebTest.h"
 #include "app/ZoltApp.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/LibraryDatabase.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
 #include "core/ProgramFolders.h"
@@ -20,6 +23,7 @@
 #include "core/UserInterface.h"
 #include "core/Version.h"
 #include "core/XmlFunctions.h"
+#include "core/ReplacingFileStream.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgImportMedia.h"
 #include "devices/import/MailProgress.h"
@@ -31,12 +35,14 @@
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/RetranslateWindowTree.h"
+#include "ui/WebBrowserDialog.h"
 #include "ui/WebBrowserFrame.h"
 #include "views/PhotoEnvelope.h"
 #include "views/VideoEnvelope.h"
 
 #include <wx/config.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -148,6 +154,9 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_VIDEOS, ZoltFrame::OnImportMedia)
     EVT_BUTTON(ZoltFrame::ID_IMPORT_MUSIC, ZoltFrame::OnImportMedia)
     EVT_COMMAND(wxID_ANY, wxEVT_MEDIA_IMPORT_DONE, ZoltFrame::OnMediaImportDone)
+    EVT_MENU(ZoltFrame::ID_ABOUT, ZoltFrame::OnAbout)
+    EVT_MENU(ZoltFrame::ID_WEB_TEST, ZoltFrame::OnWebTest)
+    EVT_MENU(ZoltFrame::ID_TUTORIAL, ZoltFrame::OnTutorial)
     EVT_MENU(ZoltFrame::ID_COPY_TO_DEVICE, ZoltFrame::OpenCopyToDevice)
     EVT_BUTTON(ZoltFrame::ID_COPY_TO_DEVICE, ZoltFrame::OpenCopyToDevice)
     EVT_COMMAND(wxID_ANY, wxEVT_START_COPY_TO_DEVICE, ZoltFrame::OnStartCopyToDevice)
@@ -218,6 +227,11 @@ ZoltFrame::ZoltFrame(const wxString& title)
         controller->SetPhotoEnvelope(m_photoEnvelope);
         controller->Init();
     }
+    // Not when the user chose at the library's check to quit.
+    const LibraryDatabase* library = GetLibraryDatabase();
+    if (wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxS("yes")) == wxS("yes") &&
+        !(library && library->IsQuitChosen()))
+        ShowTutorial();
     SelectFirstMediaType(skin);
     SetMode(skin.FindContainer(FRAME_CONTAINER, wxS("ModeTool")) && m_homeButton ? ID_HOME : ID_LIBRARY);
     PushBitmapSizerHandlers(this);
@@ -404,6 +418,62 @@ void ZoltFrame::OnImportMedia(wxCommandEvent& event)
         return;
     if (NodeController* controller = GetNodeController())
         controller->StartImportScan(dialog.GetImportData());
+}
+
+void ZoltFrame::OnAbout(wxCommandEvent&)
+{
+    const wxString name = wxConfigBase::Get()->Read(wxS("/AppName"), wxS("Zolt Manager"));
+    AboutDialog dialog(this, wxGetTranslation(wxS("About ")) + name, wxSize(400, 500));
+    dialog.CentreOnScreen(wxBOTH);
+    dialog.ShowModal();
+}
+
+void ZoltFrame::OnWebTest(wxCommandEvent&)
+{
+    (new WebTest(this))->Show();
+}
+
+void ZoltFrame::OnTutorial(wxCommandEvent&)
+{
+    ShowTutorial();
+}
+
+int ZoltFrame::ShowTutorial()
+{
+    const GraphicsFolder* graphics = GetGraphicsFolderInstance();
+    if (!graphics)
+        return 0;
+    const wxString templatePath = graphics->FindGraphicsFile(wxS("tutorial.html"), wxS("html"));
+    wxString page;
+    {
+        wxLogNull quiet;
+        wxFFile file(templatePath, "r");
+        if (!file.IsOpened() || !file.ReadAll(&page, wxConvAuto()))
+            return 0;
+    }
+    // The page reads only the "tshow" value of the movie's address.
+    const wxString movie = graphics->FindGraphicsFile(wxS("tutorial.swf"), wxS("html"));
+    const wxString show = wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxS("yes"));
+    page.Replace(wxS("<swf_path>"), movie + wxS("?tshow=") + show);
+
+    const wxString path = JoinPath(GetUserDataFolder(), wxS("VDTUTORIAL.html"));
+    {
+        ReplacingFileStream out(path);
+        const wxScopedCharBuffer text = page.utf8_str();
+        out.Write(text.data(), text.length());
+        if (!out.Commit())
+            return 0;
+    }
+    CloseSplash();
+    int result;
+    {
+        WebBrowserDialog dialog(nullptr, WebBrowserDialog::ID_DIALOG, wxGetTranslation(wxS("Tutorial")),
+                                wxDefaultPosition, wxSize(1100, 620), WebBrowserDialog::DEFAULT_STYLE);
+        dialog.LoadUrl(wxS("file://") + path);
+        result = dialog.ShowModal();
+    }
+    wxRemoveFile(path);
+    return result;
 }
 
 void ZoltFrame::OnMediaImportDone(wxCommandEvent&)

@@ -55,6 +55,9 @@ public:
         ID_ADD_TO_ALBUM = 6187,
         ID_UPDATES = 6150,
         ID_EMAIL_SUPPORT = 6705,
+        ID_ABOUT = 6120,
+        ID_WEB_TEST = 6132,
+        ID_TUTORIAL = 6713,
         ID_COPY_TO_DEVICE = 6710,
         ID_COPY_DIALOG = 10002
     };
@@ -78,6 +81,10 @@ public:
     // asked: each is stopped through its own stop. For the desktop's end
     // requests.
     void CloseWithoutQuestions();
+    // The tutorial page, made from the html folder's template with the
+    // "/ShowTutorial" choice, in a modal browser dialog; the dialog's end
+    // code, or 0 when there is no template.
+    int ShowTutorial();
 
     // After a change of language: a new menu bar, the envelopes' menus, the
     // tree, the home page, the title and every skinned control again.
@@ -115,6 +122,9 @@ private:
     void OnFullView(wxCommandEvent& event);
     void OnFullViewToggled(wxCommandEvent& event);
     void OnImportMedia(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnWebTest(wxCommandEvent& event);
+    void OnTutorial(wxCommandEvent& event);
     void OnMediaImportDone(wxCommandEvent& event);
     // Copies to a device: the window, the start it posts, the end of the run.
     void OpenCopyToDevice(wxCommandEvent& event);

@@ -1,5 +1,7 @@
 #include "core/Version.h"
 
+#include <wx/intl.h>
+
 wxString GetVersionString()
 {
     return wxString::Format(wxS("%s.%s"), GetProductVersion(), GetBuildNumber());
@@ -13,4 +15,10 @@ wxString GetProductVersion()
 wxString GetBuildNumber()
 {
     return wxS("44");
+}
+
+wxString GetVersionLine()
+{
+    return wxString::Format(wxS("%s %s (%s %s)"), wxGetTranslation(wxS("Product version:")), wxS("1.9"),
+                            wxGetTranslation(wxS("build")), wxS("44"));
 }

@@ -8,3 +8,5 @@ wxString GetVersionString();
 // Its two parts: the product's version ("1.9") and the build ("44").
 wxString GetProductVersion();
 wxString GetBuildNumber();
+// "Product version: 1.9 (build 44)", its words translated.
+wxString GetVersionLine();

@@ -7,6 +7,7 @@
 #include "core/DBMusicArt.h"
 #include "core/DBMusicColumns.h"
 #include "core/LibraryDatabase.h"
+#include "core/MediaFileTypes.h"
 #include "core/ProgramFolders.h"
 #include "core/TextUtils.h"
 #include "library/ScanDBThread.h"
@@ -309,8 +310,10 @@ bool NodeDB::WritePhotoMetadata(ContentItem* item)
     auto* photo = dynamic_cast<CIPhoto*>(item);
     if (!photo)
         return false;
-    // The row is what the library shows, whether the file took the fields or not.
-    NodeDisk::WritePhotoMetadata(item);
+    // A JPEG that refuses the fields is a failed save, and its row keeps
+    // what the file holds; other pictures keep their fields in the row alone.
+    if (GetPhotoFileType(photo->GetPath()) == wxBITMAP_TYPE_JPEG && !NodeDisk::WritePhotoMetadata(item))
+        return false;
     DBPictureTable pictures(m_database.get());
     PictureRecord record(*photo);
     return pictures.UpdatePicture(record);

@@ -1,6 +1,8 @@
 #include "phototools/PhotoToolOpeners.h"
 
 #include "phototools/PrintPhotos.h"
+#include "phototools/PhotoProperties.h"
+#include "phototools/SetGPSLocation.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "phototools/SlideShow.h"
 #include "phototools/ZoltImageEdit.h"
@@ -29,4 +31,17 @@ bool OpenImageEditor(ContentList* items, wxWindow* parent)
                                                wxDefaultPosition, wxSize(800, 600),
                                                wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
                                                wxS("Edit")));
+}
+
+bool OpenPhotoProperties(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new PhotoProperties(items, parent));
+}
+
+bool OpenGeotag(ContentList* items, wxWindow* parent)
+{
+    return ShowOrDeleteFrame(new SetGPSLocation(items, parent, SetGPSLocation::ID_WINDOW, wxS("Geotag"), _("Geotag"),
+                                                wxDefaultPosition, wxSize(640, 480),
+                                                wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
+                                                wxS("SetGPSLocation")));
 }

@@ -10,3 +10,5 @@ class wxWindow;
 bool OpenSlideShow(ContentList* items, wxWindow* parent);
 bool OpenPrintPhotos(ContentList* items, wxWindow* parent);
 bool OpenImageEditor(ContentList* items, wxWindow* parent);
+bool OpenPhotoProperties(ContentList* items, wxWindow* parent);
+bool OpenGeotag(ContentList* items, wxWindow* parent);

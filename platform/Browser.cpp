@@ -2,6 +2,8 @@
 
 #include <wx/utils.h>
 
+#include <cstdlib>
+
 namespace platform {
 
 bool IsBrowserLink(const wxString& url)
@@ -18,6 +20,11 @@ bool IsBrowserLink(const wxString& url)
 bool OpenInBrowser(const wxString& url)
 {
     return IsBrowserLink(url) && wxLaunchDefaultBrowser(url, wxBROWSER_NOBUSYCURSOR);
+}
+
+void PrepareEmbeddedBrowser()
+{
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
 }
 
 } // namespace platform

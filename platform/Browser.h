@@ -7,6 +7,8 @@
 // is refused with false. Links come from web replies and pages, so this
 // filter is the only thing between them and the desktop's launcher.
 // GUI thread only.
+//
+// PrepareEmbeddedBrowser is called once before the toolkit starts.
 
 #include <wx/string.h>
 
@@ -18,5 +20,10 @@ bool IsBrowserLink(const wxString& url);
 // Hands an accepted link to the desktop's handler (the toolkit's default
 // browser launch, which ends in xdg-open); true when it was launched.
 bool OpenInBrowser(const wxString& url);
+
+// The embedded web engine draws without accelerated compositing: on a
+// display without a graphics driver (a virtual one) pages stay blank
+// otherwise. A value the user set is kept.
+void PrepareEmbeddedBrowser();
 
 } // namespace platform

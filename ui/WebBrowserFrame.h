@@ -1,13 +1,13 @@
 #pragma once
 // A plain top-level window with the application icon that shows one web page
-// filling it, for help and HTML pages. It follows links like any browser.
-// GUI thread.
+// filling it, for help and HTML pages. It follows links like any browser,
+// "VDGO:" ones included: nothing here reads them. GUI thread.
+
+#include "ui/WebBrowser.h"
 
 #include <wx/frame.h>
 
-class wxWebView;
-
-class WebBrowserFrame : public wxFrame
+class WebBrowserFrame : public wxFrame, public BrowserEvents
 {
 public:
     WebBrowserFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -15,10 +15,10 @@ public:
     // Stops the page loading.
     ~WebBrowserFrame() override;
 
-    // False when the toolkit has no browser engine here.
-    bool LoadUrl(const wxString& url);
+    // An empty address loads "about:blank".
+    void LoadUrl(const wxString& url);
+    WebBrowser* GetBrowser() const { return m_browser; }
 
 private:
-    // Null when the toolkit has no browser engine here.
-    wxWebView* m_browser = nullptr;
+    WebBrowser* m_browser;
 };

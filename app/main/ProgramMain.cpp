@@ -10,6 +10,7 @@
 #include "devices/disk/NodeDisk.h"
 #include "devices/transfer/ContentTransferThread.h"
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
+#include "platform/Browser.h"
 #include "platform/X11Window.h"
 
 #include <wx/init.h>
@@ -67,5 +68,6 @@ int main(int argc, char** argv)
     }
     // The playback engines draw video into X windows.
     platform::PreferX11Display();
+    platform::PrepareEmbeddedBrowser();
     return wxEntry(argc, argv);
 }

@@ -4,7 +4,8 @@
 #   zm_begin PROGRAM TITLE   sets up the home; exports the environment
 #   zm_start                 starts the program; its pid in $zm_pid (killed
 #                            at the end should it still run)
-#   zm_wait_window           waits for its window; the id in $zm_window
+#   zm_wait_window           waits for its window, closing the tutorial a
+#                            first start shows; the id in $zm_window
 #   zm_windows PID           the windows of a process with the title
 #   zm_close                 closes it as a window manager would; answers its exit status
 #   zm_user_file NAME        a file of the program's user folder (named after
@@ -45,7 +46,12 @@ zm_windows() {
 }
 
 zm_wait_window() {
+  local tutorial
   for _ in $(seq 1 600); do
+    # A first start shows the tutorial before the window; it is closed.
+    for tutorial in $(xdotool search --all --onlyvisible --pid "$zm_pid" --name '^Tutorial$' 2>/dev/null); do
+      python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$tutorial"
+    done
     zm_window=$(zm_windows "$zm_pid" | head -n 1)
     [ -n "$zm_window" ] && return
     sleep 0.1

@@ -1,6 +1,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "core/Utf8Locale.h"
+#include "platform/Browser.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ bool StartToolkit(int argc, char** argv)
     // Tests compare texts made under C.UTF-8.
     setenv("LC_ALL", "C.UTF-8", 1);
     UseUtf8Locale();
+    platform::PrepareEmbeddedBrowser();
     const bool gui = HasDisplay();
     if (gui)
         wxApp::SetInstance(new TestApp);

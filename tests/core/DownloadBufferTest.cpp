@@ -2,6 +2,7 @@
 
 #include "core/DownloadBuffer.h"
 
+#include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/ScopedTestConfig.h"
 
@@ -21,70 +22,7 @@
 
 namespace {
 
-// tests/core/loopback_server.py as a child process; it ends when its input
-// pipe closes, so a crashed test leaves no server behind.
-class LoopbackServer
-{
-public:
-    explicit LoopbackServer(const wxString& root, const wxString& cert = wxString(),
-                            const wxString& key = wxString())
-    {
-        std::vector<std::string> args = {"python3",
-                                         std::string((test::SourceDir() + wxS("/tests/core/loopback_server.py")).fn_str()),
-                                         "--root", std::string(root.fn_str())};
-        if (!cert.empty()) {
-            args.insert(args.end(), {"--cert", std::string(cert.fn_str()), "--key", std::string(key.fn_str())});
-            m_scheme = "https";
-        }
-        int input[2], output[2];
-        if (pipe(input) != 0 || pipe(output) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(input[0], 0);
-            dup2(output[1], 1);
-            close(input[1]);
-            close(output[0]);
-            std::vector<char*> argv;
-            for (std::string& arg : args)
-                argv.push_back(&arg[0]);
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        close(input[0]);
-        close(output[1]);
-        m_input = input[1];
-        if (FILE* out = fdopen(output[0], "r")) {
-            if (std::fscanf(out, "%d", &m_port) != 1)
-                m_port = 0;
-            std::fclose(out);
-        }
-    }
-
-    ~LoopbackServer()
-    {
-        if (m_input >= 0)
-            close(m_input);
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    bool IsRunning() const { return m_port > 0; }
-
-    wxString Url(const char* path) const
-    {
-        return wxString::Format("%s://127.0.0.1:%d%s", m_scheme, m_port, path);
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_port = 0;
-    const char* m_scheme = "http";
-};
+using test::LoopbackServer;
 
 std::string Received(const DownloadBuffer& buffer)
 {

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The main road of a new user, on the real program:
 
+0. the tutorial shows first; its "Show this tour at start" choice is
+   unticked and its "Close" closes it;
 1. first start with photos and songs in the user's folders; the first-run
    import ends;
 2. the "Photos" tile of the home page shows the library with a thumbnail cell
@@ -8,10 +10,12 @@
 3. the Videos and Music modes show their envelopes, the import made the
    folders' album and playlist;
 4. full view leaves no strip; the slideshow, the print tool, the details
-   view and the photo editor over the photos; a menu that closes leaves no
-   black area;
+   view and the photo editor over the photos; the geotag window's map and
+   "Apply One" place the current photo; a menu that closes leaves no black
+   area;
 5. a new album with "+", the smallest window, then quit;
-6. restart: the library and the geometry are kept, nothing is scanned again.
+6. restart: the library and the geometry are kept, nothing is scanned again,
+   the tutorial stays away.
 
 Later GUI issues add their step here (see the README).
 """
@@ -34,6 +38,16 @@ EDIT_SLIDERS = (10002, 10003, 10004, 10010, 10011, 10012, 10008)
 ENVELOPES = {ID_PHOTOS: "PhotoEnvelope", ID_VIDEOS: "VideoEnvelope", ID_MUSIC: "MusicEnvelope"}
 # What no start may print, maximised or not.
 QUIET = ("Gtk-CRITICAL", "Gtk-WARNING", "No maker", "Hello World")
+# The tutorial page's footer colour, and its start choice and "Close" button:
+# the choice from the window's left and bottom edges, "Close" from its right
+# and bottom edges.
+TUTORIAL_FOOTER = (31, 41, 51)
+# The geotag window: its tool, its map's browser and "Apply One"; the map's
+# sea and land colours.
+ID_GEOTAG, ID_GEOTAG_MAP, ID_APPLY_ONE = 6142, 1003, 1004
+MAP_SEA, MAP_LAND = (221, 232, 242), (207, 224, 195)
+TUTORIAL_CHOICE = (150, 31)
+TUTORIAL_CLOSE = (69, 31)
 
 
 def expect(condition, message):
@@ -122,9 +136,38 @@ def show_media_type(session, tool_id):
     session.wait_dump(lambda d: d.one(name=ENVELOPES[tool_id], visible=True), what=ENVELOPES[tool_id])
 
 
+def window_size(session, window):
+    values = dict(line.split("=") for line in session.run(["xdotool", "getwindowgeometry", "--shell", window]).split())
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def window_point(session, window, dx, dy):
+    """The screen point at (dx, dy) in the window, found by moving the mouse
+    there: the window's reported place may or may not count its title bar."""
+    session.run(["xdotool", "mousemove", "--sync", "--window", window, str(dx), str(dy)])
+    values = dict(line.split("=") for line in session.run(["xdotool", "getmouselocation", "--shell"]).split())
+    return int(values["X"]), int(values["Y"])
+
+
+def answer_tutorial(session, window):
+    """0. The tutorial page's footer: the start choice, then "Close"."""
+    def footer_shown():
+        # The window manager may still place and size the window.
+        w, h = window_size(session, window)
+        x, y = window_point(session, window, 10, h - TUTORIAL_CHOICE[1])
+        return distance(session.screenshot().pixel(x, y), TUTORIAL_FOOTER) < 24
+    session.wait_for(footer_shown, 60, "the tutorial's page")
+    session.screenshot("0-tutorial")
+    w, h = window_size(session, window)
+    for dx, dy in ((TUTORIAL_CHOICE[0], h - TUTORIAL_CHOICE[1]), (w - TUTORIAL_CLOSE[0], h - TUTORIAL_CLOSE[1])):
+        session.run(["xdotool", "mousemove", "--sync", "--window", window, str(dx), str(dy), "click", "1"])
+
+
 def first_start(session):
-    # 1. The import of the standard folders ends by itself.
-    media.start_after_first_import(session)
+    # 0, 1. The tutorial, then the import of the standard folders ends by
+    # itself.
+    media.start_after_first_import(session, answer_tutorial)
+    expect(session.tutorial_seen, "no tutorial at the first start")
     expect(media.album_names(session, "AlbumMaster") == [media.PHOTO_ALBUM], "no album of the photo folder")
     expect(media.album_names(session, "PlaylistMaster") == [media.PLAYLIST], "no playlist of the song folder")
 
@@ -228,6 +271,38 @@ def first_start(session):
     session.click_record([r for r in editor.descendants() if r.id == ID_CANCEL and r.visible][0])
     session.wait_dump(lambda d: not d.one(name="Edit", visible=True), what="the editor to close")
 
+    # The geotag command shows the world map over the photos; a click on
+    # the map and "Apply One" write the position into the current photo.
+    session.click_record(session.fresh_dump().one(id=ID_GEOTAG, visible=True))
+    wizard = session.wait_dump(lambda d: d.one(name="SetGPSLocation", visible=True), what="the geotag window")
+    browser = [r for r in wizard.descendants() if r.id == ID_GEOTAG_MAP and r.name == "control"][0]
+    bx, by, bw, bh = browser.rect
+    # Off the map's grid lines; the blank page is close to the sea's colour,
+    # and a point may fall on a coast.
+    probes = [(bx + bw * px // 100, by + bh * py // 100) for px, py in ((55, 25), (10, 45), (30, 60))]
+
+    def map_shown():
+        image = session.screenshot()
+        return any(min(distance(image.pixel(*p), colour) for colour in (MAP_SEA, MAP_LAND)) < 10 for p in probes)
+    session.wait_for(map_shown, 60, "the world map")
+    probe = probes[0]
+    session.click(*probe)
+    # The first photo of the window's strip becomes the current one.
+    strip = [r for r in wizard.descendants() if r.cls == "ThumbnailStrip"][0]
+    session.click(strip.rect[0] + 85, strip.rect[1] + 90)
+    session.screenshot("4-geotag")
+    before = set(session.x_windows())
+    session.click_record([r for r in wizard.descendants() if r.id == ID_APPLY_ONE][0])
+    session.wait_for(lambda: (media.library_query(session, "SELECT count(*) FROM PICTURES WHERE Latitude != 361.0")
+                              or [[0]])[0][0] == 1, 30, "the geotagged photo")
+    # The window tells that it is done.
+    box = session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30, "the geotag message")
+    session.close_window(box[0])
+    session.wait_for(lambda: box[0] not in session.x_windows(), 30, "the message to close")
+    session.click_record([r for r in session.fresh_dump().one(name="SetGPSLocation").descendants()
+                          if r.id == ID_CANCEL][0])
+    session.wait_dump(lambda d: not d.one(name="SetGPSLocation", visible=True), what="the geotag window to close")
+
     # A menu that closes leaves no black area behind. The menu opens over
     # the top bar, whose dark background shows again once it has closed.
     frame = session.fresh_dump().one(name="frame", cls="wxFrame")
@@ -268,6 +343,8 @@ def first_start(session):
     session.wait_for(lambda: settled_frame_rect(session)[2] < w, 30, "the window to shrink")
     session.screenshot("5-smallest")
     session.quit()
+    with open(session.data_file("Config.txt"), encoding="utf-8") as config:
+        expect("ShowTutorial=no" in config.read().split(), "the tutorial's choice was not kept")
     expect_quiet(session, QUIET)
     return read_geometry(session)
 
@@ -276,6 +353,7 @@ def restart(session, stored):
     # 6. A new photo waits in the folder: a rescan would take it.
     media.make_photos(os.path.join(session.home, "Pictures", media.PHOTO_ALBUM), 1, media.PHOTO_COUNT)
     session.start()
+    expect(not session.tutorial_seen, "the tutorial came back")
     session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
     session.leave_home()
     session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 60, "the five kept photos")

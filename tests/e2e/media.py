@@ -60,10 +60,11 @@ def album_names(session, table):
     return sorted(row[0] for row in rows) if rows is not None else None
 
 
-def start_after_first_import(session):
-    """The first start with the user's media, once its import has ended."""
+def start_after_first_import(session, tutorial=None):
+    """The first start with the user's media, once its import has ended; the
+    tutorial goes to session.start."""
     make_user_media(session)
-    session.start()
+    session.start(tutorial)
     session.wait_for(lambda: library_count(session, "PICTURES") == PHOTO_COUNT and
                      library_count(session, "MUSIC") == SONG_COUNT, 60, "the first-run import")
     session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")

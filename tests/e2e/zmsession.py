@@ -179,7 +179,10 @@ class Session:
         self.wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
                       60, "the window manager")
 
-    def start(self):
+    def start(self, tutorial=None):
+        """Starts the program and waits for its main window. The tutorial a
+        start may show first is handed to tutorial(session, window), or
+        closed by its close box; tutorial_seen tells whether it came."""
         if not self.display:
             self.start_display()
         if os.path.exists(self.dump_path):
@@ -188,13 +191,26 @@ class Session:
         self.stderr_path = os.path.join(self.artefacts, "stderr-%d.txt" % self.starts)
         self.stderr = open(self.stderr_path, "w")
         self.process = subprocess.Popen([self.program], env=self.env, stdout=self.stderr, stderr=self.stderr)
-        self.main_window = self.wait_for(self.find_main_window, 60, "the main window")
+        self.tutorial_seen = False
+
+        def main_window():
+            window = self.find_window("^Tutorial$")
+            if window and not self.tutorial_seen:
+                self.tutorial_seen = True
+                (tutorial or (lambda session, window: session.close_window(window)))(self, window)
+                return None
+            return not window and self.find_main_window()
+        self.main_window = self.wait_for(main_window, 120, "the main window")
         self.wait_dump(lambda d: d.one(name="frame", cls="wxFrame"), 30, "the frame in the listing")
 
     def find_main_window(self):
+        return self.find_window("^Content Zolt$")
+
+    def find_window(self, title):
+        """The first visible window of the program whose title matches."""
         self.check_alive()
         out = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name",
-                        "^Content Zolt$"], check=False)
+                        title], check=False)
         windows = out.split()
         return windows[0] if windows else None
 

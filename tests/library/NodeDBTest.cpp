@@ -415,6 +415,12 @@ TEST_F(NodeDBTest, EditedDetailsGoToTheRows)
     photo->SetTitle(wxS("Sunset \"it's\""));
     EXPECT_TRUE(node.WritePhotoMetadata(photo));
     EXPECT_EQ(Rows(wxS("SELECT Title FROM PICTURES")), wxS("Sunset \"it's\"\n"));
+    // A JPEG that cannot take the fields is a failed save, and the row
+    // keeps what the file holds.
+    ASSERT_TRUE(test::WriteTextFile(photoPath, wxS("no longer a picture")));
+    photo->SetTitle(wxS("Lost"));
+    EXPECT_FALSE(node.WritePhotoMetadata(photo));
+    EXPECT_EQ(Rows(wxS("SELECT Title FROM PICTURES")), wxS("Sunset \"it's\"\n"));
 
     const wxString videoPath = PutFile(wxS("clip.mp4"), wxS("video.mp4"));
     ASSERT_TRUE(node.AddVideoFile(videoPath));

@@ -1,5 +1,6 @@
 // The pages of the graphics folder's "html" folder: the home page's menus,
-// the blank page, the credits, the tutorial, the offline help and the map.
+// the blank page, the credits, the tutorial, the offline help, the map and
+// the geotag page.
 // All exist, work without a network, and link to the program only with the
 // command words it knows.
 
@@ -9,6 +10,7 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/regex.h>
 
 #include <set>
@@ -18,7 +20,8 @@ namespace {
 
 const std::vector<wxString> kPages = {"main_menu.html",   "share_menu.html",  "workshop_menu.html",
                                       "Empty.html",       "credits.html",     "tutorial.html",
-                                      "DefaultHelp.html", "ShowMap.html",     "ShowMapEmpty.html"};
+                                      "DefaultHelp.html", "ShowMap.html",     "ShowMapEmpty.html",
+                                      "GeoCode.html"};
 
 // The words the main frame turns into actions ("HTML" and "CHECKUPDATE" are
 // prefixes followed by arguments).
@@ -155,6 +158,19 @@ TEST(HomePages, MapPageReadsTheMarkerFileItIsGiven)
     EXPECT_TRUE(html.Contains("\"marker\"")) << "the marker file holds \"marker\" elements";
     for (const char* attribute : {"\"lat\"", "\"lng\"", "\"html\"", "\"focused\""})
         EXPECT_TRUE(html.Contains(attribute)) << attribute;
+}
+
+TEST(HomePages, GeotagPageReportsThePositionToItself)
+{
+    // The geotag window reads "#word(lat, lon)" fragments of the page's own
+    // address; the world picture is drawn with the skin.
+    const wxString html = Read(HtmlFolder() + "GeoCode.html");
+    for (const char* word : {"\"vdgeochanged\"", "\"vdgeosave\"", "\"vdgeosaveall\""})
+        EXPECT_TRUE(html.Contains(word)) << word;
+    EXPECT_TRUE(html.Contains("src=\"geo_world.png\""));
+    wxImage world(HtmlFolder() + "geo_world.png");
+    ASSERT_TRUE(world.IsOk());
+    EXPECT_EQ(world.GetWidth(), 2 * world.GetHeight());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""HTTP(S) server on 127.0.0.1 for the download tests.
+"""HTTP(S) server on 127.0.0.1 for the tests that need a web peer.
 
 Prints the port it listens on, then serves until its standard input closes.
 Paths:
@@ -8,7 +8,8 @@ Paths:
   /missing      404 with a body
   /redirect/P   302 to /P
   /auth         the Authorization header it received, or "none"
-  /file/NAME    the file NAME of the folder given with --root
+  /file/NAME    the file NAME of the folder given with --root (".html" ones as
+                text/html)
   /goto/URL     302 to URL as it stands (any scheme)
   /trickle      200 without a length, one byte every 0.2 s until the client leaves
 """
@@ -69,8 +70,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, (self.headers.get("Authorization") or "none").encode(), "text/plain")
         elif path.startswith("/file/"):
             name = os.path.basename(path[len("/file/"):])
+            kind = "text/html" if name.endswith(".html") else "application/octet-stream"
             with open(os.path.join(self.root, name), "rb") as f:
-                self.reply(200, f.read())
+                self.reply(200, f.read(), kind)
         else:
             self.reply(404, b"unknown")
 

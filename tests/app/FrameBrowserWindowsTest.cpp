@@ -1,0 +1,200 @@
+// The frame's browser windows: the tutorial (at start and by its command),
+// the about dialog and the test browser.
+
+#include "app/AboutDialog.h"
+#include "app/WebTest.h"
+#include "app/ZoltFrame.h"
+#include "core/ProgramFolders.h"
+#include "tests/app/ZoltFrameFixture.h"
+#include "tests/common/TestSupport.h"
+#include "tests/common/WindowTreeDump.h"
+#include "tests/ui/WebBrowserSupport.h"
+#include "ui/VDTrnspStaticText.h"
+#include "ui/WebBrowserDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/config.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+namespace {
+
+using test::ZoltFrameGui;
+
+template <typename T>
+T* FindTopWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<T*>(window))
+            return found;
+    return nullptr;
+}
+
+wxString ReadFile(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "rb");
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+wxString TutorialFile()
+{
+    return JoinPath(GetUserDataFolder(), wxS("VDTUTORIAL.html"));
+}
+
+// Clicks the element of that id once the page holding it has loaded; asked
+// again, it clicks again.
+void ClickWhenLoaded(wxWebView* view, const wxString& id)
+{
+    view->RunScript(wxS("var e = document.getElementById('") + id +
+                    wxS("'); if (e && document.readyState == 'complete') e.click(); true;"));
+}
+
+// Plays the user at the tutorial: it keeps the page's text, clicks the
+// "Show this tour at start" choice when asked until that is stored, then
+// "Close" until the dialog ends; the guard ends a dialog that stays.
+class TutorialUser
+{
+public:
+    explicit TutorialUser(bool untick) : m_untick(untick) {}
+
+    bool Step()
+    {
+        auto* dialog = FindTopWindow<WebBrowserDialog>();
+        if (!dialog || !dialog->IsModal())
+            return seen;
+        wxWebView* view = dialog->GetBrowser()->GetView();
+        if (!seen) {
+            seen = true;
+            title = dialog->GetTitle();
+            size = dialog->GetSize();
+            page = ReadFile(TutorialFile());
+            m_guard = std::make_unique<test::ModalGuard>(dialog);
+        }
+        if (m_untick && wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxString()) != wxS("no")) {
+            ClickWhenLoaded(view, wxS("hide-at-start"));
+            return false;
+        }
+        if (!m_shot) {
+            m_shot = true;
+            test::SaveScreenshot(dialog, wxS("tutorial.png"));
+        }
+        ClickWhenLoaded(view, wxS("close"));
+        return false;
+    }
+
+    bool seen = false;
+    wxString title;
+    wxSize size;
+    wxString page;
+
+private:
+    bool m_untick;
+    bool m_shot = false;
+    std::unique_ptr<test::ModalGuard> m_guard;
+};
+
+TEST_F(ZoltFrameGui, TheTutorialShowsAtStartWithItsChoiceAndGoesWithItsFile)
+{
+    m_config->Write(wxS("/ShowTutorial"), wxS("yes"));
+    TutorialUser user(true);
+    test::RepeatUntil script([&] { return user.Step(); });
+    Open();
+    ASSERT_TRUE(user.seen);
+    EXPECT_EQ(user.title, wxS("Tutorial"));
+    EXPECT_EQ(user.size, wxSize(1100, 620));
+    EXPECT_FALSE(user.page.Contains(wxS("<swf_path>")));
+    EXPECT_TRUE(user.page.Contains(wxS("html/tutorial.swf?tshow=yes"))) << user.page;
+    EXPECT_EQ(wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxString()), wxS("no"));
+    EXPECT_FALSE(wxFileName::FileExists(TutorialFile()));
+}
+
+TEST_F(ZoltFrameGui, TheTutorialCommandShowsItWhateverTheChoice)
+{
+    // Only "yes" exactly shows it at start.
+    m_config->Write(wxS("/ShowTutorial"), wxS("Yes"));
+    TutorialUser atStart(false);
+    test::RepeatUntil startScript([&] { return atStart.Step(); });
+    Open();
+    EXPECT_FALSE(atStart.seen);
+    startScript.Stop();
+
+    TutorialUser user(false);
+    test::RepeatUntil script([&] { return user.Step(); });
+    wxCommandEvent command(wxEVT_MENU, ZoltFrame::ID_TUTORIAL);
+    m_frame->GetEventHandler()->ProcessEvent(command);
+    EXPECT_TRUE(user.seen);
+    EXPECT_TRUE(user.page.Contains(wxS("tutorial.swf?tshow=Yes")));
+    EXPECT_EQ(wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxString()), wxS("Yes"));
+    EXPECT_FALSE(wxFileName::FileExists(TutorialFile()));
+
+    // The page's close ends the run with 5100.
+    TutorialUser again(false);
+    test::RepeatUntil againScript([&] { return again.Step(); });
+    EXPECT_EQ(m_frame->ShowTutorial(), 5100);
+}
+
+TEST_F(ZoltFrameGui, AboutShowsTheVersionAboveTheCredits)
+{
+    m_config->Write(wxS("/AppName"), wxS("Content Zolt"));
+    Open();
+    wxString title, label, name;
+    bool credits = false;
+    test::RepeatUntil script([&] {
+        auto* dialog = FindTopWindow<AboutDialog>();
+        if (!dialog || !dialog->IsModal())
+            return false;
+        title = dialog->GetTitle();
+        label = dialog->GetVersionText()->GetShownLabel();
+        name = dialog->GetVersionText()->GetName();
+        credits = dialog->GetBrowser()->GetView()->GetCurrentURL().EndsWith(wxS("/html/credits.html"));
+        test::SaveScreenshot(dialog, wxS("about.png"));
+        dialog->EndModal(wxID_CANCEL);
+        return true;
+    });
+    wxCommandEvent command(wxEVT_MENU, ZoltFrame::ID_ABOUT);
+    m_frame->GetEventHandler()->ProcessEvent(command);
+    EXPECT_TRUE(credits);
+    EXPECT_EQ(title, wxS("About Content Zolt"));
+    EXPECT_EQ(label, wxS("Product version: 1.9 (build 44)"));
+    EXPECT_EQ(name, wxS("staticText"));
+}
+
+TEST_F(ZoltFrameGui, AboutWithoutCreditsShowsNoMessage)
+{
+    test::TempDir graphics;
+    m_config->Write(wxS("/Paths/Graphics"), graphics.Path());
+    test::RecordingUserInterface ui;
+    AboutDialog dialog(nullptr, wxS("About"), wxSize(400, 500));
+    dialog.Show();
+    test::PumpEventsOnce();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(dialog.GetBrowser()->GetView()->GetCurrentURL().Contains(wxS("credits")));
+    EXPECT_EQ(dialog.GetVersionText()->GetId(), AboutDialog::ID_VERSION_TEXT);
+}
+
+TEST_F(ZoltFrameGui, TheWebTestCommandOpensABrowserWindowTitledByItsPage)
+{
+    test::TempDir pages;
+    const wxString previous = WebTest::s_startPage;
+    WebTest::s_startPage = test::WritePage(pages.Path(), wxS("start.html"), wxS("Local start"), wxString());
+    Open();
+    wxCommandEvent command(wxEVT_MENU, ZoltFrame::ID_WEB_TEST);
+    m_frame->GetEventHandler()->ProcessEvent(command);
+    WebTest::s_startPage = previous;
+    auto* window = FindTopWindow<WebTest>();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetId(), WebTest::ID_FRAME);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(window->GetStatusBar());
+    EXPECT_TRUE(test::PumpUntil([&] { return window->GetTitle() == wxS("Local start"); }, test::PAGE_TIMEOUT_MS));
+    window->OnStatusTextChange(wxS("file:///somewhere.html"));
+    EXPECT_EQ(window->GetStatusBar()->GetStatusText(0), wxS("file:///somewhere.html"));
+    window->Destroy();
+    test::PumpEventsOnce();
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "ui/WebBrowser.h"
+
+#include "core/UserInterface.h"
+
+#include <wx/webview.h>
+
+#include <glib-object.h>
+
+namespace {
+
+const wxString BLANK_PAGE = wxS("about:blank");
+
+bool IsWebAddress(const wxString& url)
+{
+    const wxString lower = url.Lower();
+    return lower.StartsWith(wxS("http://")) || lower.StartsWith(wxS("https://"));
+}
+
+} // namespace
+
+bool BrowserEvents::OnBeforeNavigate(const wxString&)
+{
+    return true;
+}
+
+void BrowserEvents::OnDocumentComplete(const wxString&)
+{
+}
+
+void BrowserEvents::OnStatusTextChange(const wxString&)
+{
+}
+
+void BrowserEvents::OnTitleChange(const wxString&)
+{
+}
+
+bool BrowserEvents::OnNewWindow(const wxString&)
+{
+    return true;
+}
+
+wxBEGIN_EVENT_TABLE(WebBrowser, wxControl)
+    EVT_SIZE(WebBrowser::OnSize)
+wxEND_EVENT_TABLE()
+
+WebBrowser::WebBrowser(wxWindow* parent, wxWindowID id, BrowserEvents* listener)
+    : wxControl(parent, id, wxPoint(0, 0), wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, wxS("control")),
+      m_listener(listener)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        return;
+    // No start address: the listener hears of no page it did not ask for.
+    m_view = wxWebView::New(this, id, wxString(), wxDefaultPosition, GetClientSize(), wxWebViewBackendDefault,
+                            wxBORDER_NONE, wxS("panel"));
+    m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebBrowser::OnNavigating, this);
+    m_view->Bind(wxEVT_WEBVIEW_LOADED, &WebBrowser::OnLoaded, this);
+    m_view->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &WebBrowser::OnTitleChanged, this);
+    m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, &WebBrowser::OnNewWindowAsked, this);
+    // The toolkit has no status-text event; WebKit tells of the link under
+    // the mouse.
+    if (auto* native = static_cast<GObject*>(m_view->GetNativeBackend()))
+        m_mouseTargetHandler =
+            g_signal_connect(native, "mouse-target-changed", G_CALLBACK(&WebBrowser::OnMouseTarget), this);
+}
+
+WebBrowser::~WebBrowser()
+{
+    m_listener = nullptr;
+    if (!m_view)
+        return;
+    if (m_mouseTargetHandler)
+        g_signal_handler_disconnect(static_cast<GObject*>(m_view->GetNativeBackend()), m_mouseTargetHandler);
+    m_view->Unbind(wxEVT_WEBVIEW_NAVIGATING, &WebBrowser::OnNavigating, this);
+    m_view->Unbind(wxEVT_WEBVIEW_LOADED, &WebBrowser::OnLoaded, this);
+    m_view->Unbind(wxEVT_WEBVIEW_TITLE_CHANGED, &WebBrowser::OnTitleChanged, this);
+    m_view->Unbind(wxEVT_WEBVIEW_NEWWINDOW, &WebBrowser::OnNewWindowAsked, this);
+}
+
+void WebBrowser::LoadUrl(const wxString& url)
+{
+    if (m_view)
+        m_view->LoadURL(url.empty() ? BLANK_PAGE : url);
+}
+
+bool WebBrowser::GoBack()
+{
+    if (!m_view || !m_view->CanGoBack())
+        return false;
+    m_view->GoBack();
+    return true;
+}
+
+bool WebBrowser::GoForward()
+{
+    if (!m_view || !m_view->CanGoForward())
+        return false;
+    m_view->GoForward();
+    return true;
+}
+
+bool WebBrowser::Stop()
+{
+    if (!m_view)
+        return false;
+    m_view->Stop();
+    return true;
+}
+
+void WebBrowser::OnSize(wxSizeEvent& event)
+{
+    if (m_view)
+        m_view->SetSize(GetClientSize());
+    event.Skip();
+}
+
+void WebBrowser::OnNavigating(wxWebViewEvent& event)
+{
+    if (!m_listener || event.GetURL() == BLANK_PAGE)
+        return;
+    if (!m_listener->OnBeforeNavigate(event.GetURL()))
+        event.Veto();
+}
+
+void WebBrowser::OnLoaded(wxWebViewEvent& event)
+{
+    if (m_listener && event.GetURL() != BLANK_PAGE)
+        m_listener->OnDocumentComplete(event.GetURL());
+}
+
+void WebBrowser::OnTitleChanged(wxWebViewEvent& event)
+{
+    if (m_listener)
+        m_listener->OnTitleChange(event.GetString());
+}
+
+void WebBrowser::OnNewWindowAsked(wxWebViewEvent& event)
+{
+    // The view never opens the window itself.
+    if (m_listener && !m_listener->OnNewWindow(wxString()))
+        return;
+    if (IsWebAddress(event.GetURL()))
+        OpenLink(event.GetURL());
+}
+
+void WebBrowser::OnMouseTarget(void*, void* hitTest, unsigned, void* self)
+{
+    auto* browser = static_cast<WebBrowser*>(self);
+    gchar* link = nullptr;
+    g_object_get(G_OBJECT(hitTest), "link-uri", &link, nullptr);
+    const wxString text = link ? wxString::FromUTF8(link) : wxString();
+    g_free(link);
+    if (text == browser->m_statusText)
+        return;
+    browser->m_statusText = text;
+    if (browser->m_listener)
+        browser->m_listener->OnStatusTextChange(text);
+}
