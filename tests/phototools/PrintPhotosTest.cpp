@@ -313,6 +313,8 @@ TEST_F(PhotoPrintoutGui, PreviewPagesOnlyToValidPagesAndDrawsInsideItsFrame)
               NonWhiteBox(image, wxRect(10, 20, 400, 300)));
     preview->PreviousPage();
     EXPECT_EQ(1, preview->GetCurrentPage());
+    // It draws the printout, which goes at the end of this scope.
+    delete preview;
 }
 
 // ---------------------------------------------------------------- the tool
