@@ -195,7 +195,8 @@ protected:
     // A picture window whose client area, scroll bars and all, is 400 x 300.
     static void ShowIn400x300(ZoltImageEdit* editor)
     {
-        for (int i = 0; i < 2; ++i) {
+        // Scroll bars that come or go change the client area again.
+        for (int i = 0; i < 10 && (i < 2 || editor->GetPicture()->GetClientSize() != wxSize(400, 300)); ++i) {
             editor->GetPicture()->SetClientSize(400, 300);
             test::PumpEventsOnce();
         }
