@@ -1026,18 +1026,15 @@ def draw_thumbnail_strip():
 
 
 def draw_print_tool():
-    # The print tool: orientation toggles, page arrows, its slider, the
-    # settings separator, its bottom buttons and the shadowed page frame.
+    # The print tool: orientation toggles, page arrows, its slider and the
+    # shadowed page frame; its separator and bottom buttons are the editor's
+    # and the dialogs'.
     strip("btn_landscape.png", 32, 32, TOOLBAR, state_frames(32, 32, TIMELINE, "page_landscape", 20))
     strip("btn_portrait.png", 32, 32, TOOLBAR, state_frames(32, 32, TIMELINE, "page_portrait", 20))
     tool_button("btn_previous.png", "chevron_left", w=28, h=28, icon_size=16, weight=2.4)
     tool_button("btn_next.png", "chevron_right", w=28, h=28, icon_size=16, weight=2.4)
     single("slider_print_track.png", 150, 24, WHITE, rrect(8, 10.5, 142, 13.5, 1.5, fill=GROOVE_LIGHT))
     knob("slider_print_thumb.png", 14, 24, WHITE, ACCENT, GROOVE_LIGHT, 3, WHITE, ACCENT, 6)
-    single("separator_edit.png", 180, 2, WHITE, line(0, 0.5, 180, 0.5, TOOLBAR_LINE))
-    boxed_button("wiz_btn_bottom.png", 100, 30, TOOLBAR,
-                 [(WHITE, "#c3ccd6", 1.0), ("#f1f4f8", "#a9b4c0", 1.0), (WHITE, ACCENT, 1.6),
-                  (ACCENT_TINT, ACCENT, 1.0), ("#f3f5f7", "#dde2e8", 1.0)])
     # A white page with a soft shadow to the right and below, 6 pixels a side.
     c = 6
     mvg = rect(2, 2, 3 * c, 3 * c, "#c3ccd6") + " " + rect(0, 0, 3 * c - 2, 3 * c - 2, "#e4e8ed") + " " + \
@@ -1101,7 +1098,6 @@ def draw_editor():
         " " + rrect(22, 12.5, 178, 15.5, 1.5, fill=GROOVE_LIGHT)
     single("slider_edit_zoom.png", 200, 28, TOOLBAR, mvg)
     knob("slider_edit_zoom_handle.png", 14, 28, TOOLBAR, GROOVE_LIGHT, GROOVE_LIGHT, 3, WHITE, "#8796a5", 6)
-    boxed_button("wiz_btn_bottom.png", 100, 30, TOOLBAR, DIALOG_LOOKS)
 # Coarse outlines of the land, (longitude, latitude) corners, for the map on
 # which the geotag page picks a position.
 LAND = [
@@ -1170,6 +1166,11 @@ def main():
     draw_cursors()
     draw_pictures()
     draw_world_map()
+    # The jobs run at once: two writing one file would race.
+    written = [name for names, _ in JOBS for name in names]
+    twice = sorted({name for name in written if written.count(name) > 1})
+    if twice:
+        sys.exit("drawn twice: " + ", ".join(twice))
     os.makedirs(folder, exist_ok=True)
     workers = os.cpu_count() or 2
     batches = [JOBS[i::workers] for i in range(workers)]
