@@ -158,7 +158,6 @@ public:
     // the device node, reporting to the tree's import panel, which shows it.
     // Nothing while a copy or an import runs: they share the panel.
     void CopyToDevice(ZoltNode* target, int mediaMask);
-    bool IsCopyToDeviceRunning() const { return m_copyThread != nullptr; }
     // The copy ended: it is forgotten and the panel hidden.
     void OnCopyToDeviceDone();
 
