@@ -31,6 +31,7 @@
 // - Lists answered by queries are snapshots in file order.
 
 #include "platform/PlayerGrant.h"
+#include "platform/PlayerSongTags.h"
 #include "platform/RhythmboxLibrary.h"
 
 #include <wx/string.h>
@@ -41,24 +42,6 @@
 #include <vector>
 
 namespace platform {
-
-// What a song file's tags give a new library entry.
-struct PlayerSongTags
-{
-    wxString title;
-    wxString artist;
-    wxString albumArtist;
-    wxString album;
-    wxString genre;
-    wxString comment;
-    wxString composer;
-    int year = 0;
-    int track = 0;
-    int seconds = 0;
-    int kilobitsPerSecond = 0;
-};
-// False for a file that is no readable song.
-using PlayerTagReader = std::function<bool(const wxString& path, PlayerSongTags& tags)>;
 
 class RhythmboxMedia
 {

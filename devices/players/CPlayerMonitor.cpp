@@ -1,7 +1,9 @@
 #include "devices/players/CPlayerMonitor.h"
 
+#include "devices/players/CITunesRemoteWin.h"
 #include "devices/players/CScanThread.h"
 #include "devices/players/CWMPRemoteWin.h"
+#include "platform/MpdPlayer.h"
 
 #include <wx/filename.h>
 
@@ -26,9 +28,9 @@ bool IsLibraryFolderReadable()
 std::mutex g_backendsLock;
 std::map<int, PlayerBackend>& Backends()
 {
-    // The daemon stand-in's probe is not there yet: never installed.
     static std::map<int, PlayerBackend> backends = {
-        {kPlayerITunes, {[] { return false; }, nullptr}},
+        {kPlayerITunes, {[] { return platform::MpdPlayer::Answers(CITunesRemoteWin::GetServerAddress()); },
+                         [] { return new CITunesRemoteWin; }}},
         {kPlayerWMP, {&IsLibraryFolderReadable, [] { return new CWMPRemoteWin; }}},
     };
     return backends;

@@ -2,7 +2,7 @@
 
 #include "core/CISong.h"
 #include "devices/players/CScanThread.h"
-#include "metadata/AudioMetaData.h"
+#include "devices/players/PlayerSongFiles.h"
 #include "platform/KnownFolders.h"
 #include "platform/RhythmboxPlayer.h"
 
@@ -10,39 +10,11 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <cwchar>
 
 namespace {
 
 const wxString kLibraryEntry = wxS("/Players/WMPLibrary");
 const wxString kAudio = wxS("Audio");
-
-// The leading decimal number of the text (blanks and a sign allowed), 0 when none.
-int Decimal(const wxString& text)
-{
-    return int(std::wcstol(text.wc_str(), nullptr, 10));
-}
-
-bool ReadSongTags(const wxString& path, platform::PlayerSongTags& tags)
-{
-    AudioMetaData file(path.wc_str());
-    if (!file.Read(true))
-        return false;
-    // Each text is copied before the next getter overwrites it.
-    auto text = [](const wchar_t* value) { return value ? wxString(value) : wxString(); };
-    tags.title = text(file.GetTitle());
-    tags.artist = text(file.GetArtist());
-    tags.albumArtist = text(file.GetAlbumArtist());
-    tags.album = text(file.GetAlbum());
-    tags.genre = text(file.GetGenre());
-    tags.comment = text(file.GetComment());
-    tags.composer = text(file.GetComposer());
-    tags.year = Decimal(text(file.GetYear()));
-    tags.track = file.GetTrackNumber();
-    tags.seconds = int(file.GetDuration());
-    tags.kilobitsPerSecond = file.GetBitrate() / 1000;
-    return true;
-}
 
 // The song's fields from a library item; a field whose read fails stays.
 void FillSong(const platform::RhythmboxMedia& item, CISong& song)
@@ -61,13 +33,13 @@ void FillSong(const platform::RhythmboxMedia& item, CISong& song)
     if (item.getItemInfo(wxS("WM/Composer"), text) == 0)
         song.SetComposer(text.wc_str());
     if (item.getItemInfo(wxS("FileSize"), text) == 0)
-        song.SetFileSize(Decimal(text));
+        song.SetFileSize(PlayerDecimal(text));
     if (item.getItemInfo(wxS("Bitrate"), text) == 0)
-        song.SetBitRate(Decimal(text));
+        song.SetBitRate(PlayerDecimal(text));
     if (item.getItemInfo(wxS("WM/Year"), text) == 0)
         song.SetYear(text.wc_str());
     if (item.getItemInfo(wxS("WM/TrackNumber"), text) == 0)
-        song.SetTrack(Decimal(text));
+        song.SetTrack(PlayerDecimal(text));
     if (item.getItemInfo(wxS("DisplayArtist"), text) == 0 && !text.empty())
         song.SetArtist(text.wc_str());
     else if (item.getItemInfo(wxS("Author"), text) == 0)
@@ -75,29 +47,6 @@ void FillSong(const platform::RhythmboxMedia& item, CISong& song)
     double seconds = 0;
     if (item.get_duration(seconds) == 0)
         song.SetDuration(int(seconds));
-}
-
-// The first call of an operation on the player: straight, and off the owner
-// thread again through a handle the owner made for this thread.
-template <typename FirstCall>
-int CallPlayer(CPlayerProxy& proxy, FirstCall call)
-{
-    const int32_t direct = call(nullptr);
-    if (direct != kPlayerWrongThread)
-        return direct;
-    std::lock_guard<std::mutex> lock(proxy.GetRequestLock());
-    PlayerHandle handle;
-    const int32_t asked = proxy.CallOnOwnerThread(&proxy, handle);
-    if (asked != kPlayerDone)
-        return asked;
-    if (!handle)
-        return kPlayerFail;
-    return call(static_cast<const platform::PlayerGrant*>(handle.get()));
-}
-
-bool IsStopAsked(CScanThreadInfo* record)
-{
-    return record && (record->ShouldStop() || record->IsStopRequested());
 }
 
 } // namespace
@@ -122,7 +71,7 @@ int CWMPRemoteWin::Create(long first, long second)
         wxLogDebug("The music library cannot be opened: %s", error);
         return kPlayerNoHost;
     }
-    m_player = std::make_unique<platform::RhythmboxPlayer>(library, &ReadSongTags);
+    m_player = std::make_unique<platform::RhythmboxPlayer>(library, &ReadPlayerSongTags);
     return kPlayerDone;
 }
 
@@ -143,18 +92,19 @@ int CWMPRemoteWin::GetMediaCollection(MediaCollection& collection)
 {
     if (!m_player)
         return kPlayerWMPMissing;
-    return CallPlayer(*this, [&](const platform::PlayerGrant* grant) {
-        return m_player->get_mediaCollection(grant, collection);
-    });
+    PlayerHandle handle;
+    return CallPlayer([&](const platform::PlayerGrant* grant) { return m_player->get_mediaCollection(grant, collection); },
+                      handle);
 }
 
 int CWMPRemoteWin::GetPlaylistCollection(PlaylistCollection& collection)
 {
     if (!m_player)
         return kPlayerWMPMissing;
-    return CallPlayer(*this, [&](const platform::PlayerGrant* grant) {
-        return m_player->get_playlistCollection(grant, collection);
-    });
+    PlayerHandle handle;
+    return CallPlayer(
+        [&](const platform::PlayerGrant* grant) { return m_player->get_playlistCollection(grant, collection); },
+        handle);
 }
 
 int CWMPRemoteWin::ScanLibrary(PlayerScanCallback callback, void* userData, CScanThreadInfo* record)
@@ -181,7 +131,7 @@ int CWMPRemoteWin::ScanLibrary(PlayerScanCallback callback, void* userData, CSca
         }
         if ((index + 1) % 100 == 0)
             wxLogDebug("Scanned so far %ld tracks...", index + 1);
-        if (IsStopAsked(record))
+        if (CScanThreadInfo::IsStopAsked(record))
             return kPlayerScanStopped;
     }
     return kPlayerDone;
