@@ -2,6 +2,7 @@
 // warning; say plainly what is needed before handing over to the toolkit.
 
 #include "app/NodeController.h"
+#include "core/SiteSignIn.h"
 #include "app/ZoltApp.h"
 #include "core/Utf8Locale.h"
 #include "library/NodeDB.h"
@@ -12,6 +13,7 @@
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/Browser.h"
 #include "platform/X11Window.h"
+#include "web/NodeInternet.h"
 
 #include <wx/init.h>
 
@@ -48,6 +50,11 @@ public:
             controller->RegisterDeviceNodeMaker(kind, [](const DeviceInfo&) { return new NodeDataCD; });
         controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });
         controller->SetTransferWindowFactory([](ZoltNode* target) { return new NodeTransferStatusDlg(target); });
+        // The upload offer after a get-media run signs sites in without a window.
+        SetSiteSignIn([](ZoltNode* node) {
+            auto* site = dynamic_cast<NodeInternet*>(node);
+            return site && site->Login(nullptr, false);
+        });
         return ZoltApp::OnInit();
     }
 };

@@ -12,7 +12,6 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import journey  # noqa: E402
 import media  # noqa: E402
 from zmsession import Failure, Session, run_case  # noqa: E402
 
@@ -133,9 +132,9 @@ def get_media(session, card):
     session.wait_dump(lambda d: not d.one(name="dialog", visible=True) and
                       d.one(cls="ImportProgress", visible=False) and d.one(name="frame", cls="wxFrame").enabled,
                       what="the upload offer to close")
-    session.wait_for(lambda: journey.thumbnail_cells(session) == media.PHOTO_COUNT + CARD_PHOTOS, 60,
+    session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT + CARD_PHOTOS, 60,
                      "the fetched photos in the photo area")
-    journey.thumbnail_cells(session, "5-fetched")
+    media.thumbnail_cells(session, "5-fetched")
 
 
 def devices(program):
