@@ -16,6 +16,8 @@ LATITUDE, LONGITUDE = "48.858400", "2.294500"
 # The page's pins, plain and for the current photo, and its background.
 PINS = ((27, 100, 200), (232, 115, 30))
 MAP_BACKGROUND = (221, 232, 242)
+# The colour photo2.jpg is made of, under its noise.
+PHOTO_COLOUR = (100, 150, 120)
 
 
 def expect(condition, message):
@@ -62,6 +64,21 @@ def photo_map(program):
             return share_of(image, browser.rect, (MAP_BACKGROUND,)) > 0.3 and share_of(image, browser.rect, PINS) > 0
         session.wait_for(drawn, 60, "the photo's pin on the map")
         session.screenshot("map")
+
+        # A click on the pin opens its window with the photo.
+        image = session.screenshot()
+        x0, y0, w, h = browser.rect
+        pin = [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2)
+               if min(distance(image.pixel(x, y), c) for c in PINS) < 12]
+        x, y = pin[len(pin) // 2]
+        session.click(x, y)
+
+        # The photo's own colours (made by media.make_photos) above the pin.
+        def photo_shown():
+            shot = session.screenshot()
+            return share_of(shot, (x - 60, y - 200, 120, 150), (PHOTO_COLOUR,)) > 0.1
+        session.wait_for(photo_shown, 30, "the photo in the pin's window")
+        session.screenshot("map-photo")
         session.save_dump("map")
 
         session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
