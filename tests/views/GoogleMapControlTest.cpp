@@ -76,6 +76,20 @@ protected:
         EXPECT_EQ(0, test::RunShell(command)) << command;
         return LoadLibrary();
     }
+    // Photos learn their sizes from their thumbnails, which a view asks for:
+    // loaded here without one, once the scan has listed every photo.
+    static bool LoadSizes(ContentList* list)
+    {
+        list->StartLoader(320, 320, nullptr);
+        return test::PumpUntil(
+            [&] {
+                for (int i = 0; i < list->GetCount(); ++i)
+                    if (static_cast<const CIPhoto*>(list->GetItem(i))->GetWidth() == 0)
+                        return false;
+                return true;
+            },
+            2 * PAGE_TIMEOUT_MS);
+    }
     static wxString Place(const wxString& axis, double value, const wxString& positive, const wxString& negative)
     {
         const double magnitude = std::fabs(value);
@@ -143,6 +157,7 @@ TEST_F(GoogleMapGui, TheMapViewDrawsTheLocatedPhotosFromTheMarkerFile)
                                      {"plain.jpg", CIPhoto::NO_POSITION, CIPhoto::NO_POSITION},
                                      {"third.jpg", -33.8568, 151.2153}});
     ASSERT_EQ(3, list->GetCount());
+    ASSERT_TRUE(LoadSizes(list));
     list->SetCurrent(2);
     GoogleMapControl* map = ShowMapOf(list);
     ASSERT_NE(nullptr, map) << "the skin has the map tool";
@@ -264,6 +279,7 @@ TEST_F(GoogleMapGui, TemplatesWithOtherValuesCountAsMissing)
     // Values are never read as templates: names with conversions.
     ContentList* list =
         MakeLibrary({{"a.jpg", 1, 1}, {"b%s.jpg", 2, 2}, {"c.jpg", CIPhoto::NO_POSITION, CIPhoto::NO_POSITION}});
+    ASSERT_TRUE(LoadSizes(list));
     // A photo whose size is not known yet takes the second set.
     auto* unread = new CIPhoto(m_media.File(wxS("unknown%d.jpg")));
     unread->SetLatitude(3);
