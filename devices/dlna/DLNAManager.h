@@ -44,8 +44,6 @@ public:
     // (compared exactly).
     wxString GetServerInfo(const std::string& serverId, DlnaServerRecord** record);
 
-    int GetServerCount() const { return m_serverCount; }
-
 private:
     void OnServerAddedEvent(wxCommandEvent& event);
     void OnServerRemovedEvent(wxCommandEvent& event);

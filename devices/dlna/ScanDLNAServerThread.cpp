@@ -94,7 +94,7 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
     // Nothing of the node is touched after it lets go: it may be gone.
     const bool stopped = TestDestroy();
     node->OnScanEnded(this);
-    if (server && !stopped)
+    if (server && rootCount >= 0 && !stopped)
         NodeDisk::PostListUpdated(node, 0);
     return 0;
 }
@@ -167,7 +167,8 @@ void ScanDLNAServerThread::AddItem(const DlnaObjectRecord& record, int mediaClas
     ContentList* list = ListOfClass(mediaClass);
     // Details first: once in the list the item is the views' to read.
     item->SetOwner(list->GetOwner());
-    item->LoadDetails();
+    if (!TestDestroy())
+        item->LoadDetails();
     list->Append(item, true);
 }
 

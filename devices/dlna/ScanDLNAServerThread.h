@@ -46,8 +46,7 @@ private:
     void ScanKind(const DlnaObjectRecord* rootPage, int rootCount, const char* const* rootNames,
                   const char* const* itemNames, int mediaClass);
     void ScanMediaType(const DlnaObjectRecord& container, const char* const* names, int mediaClass);
-    // The item made from a record of that class, its details read; null when
-    // the list of its class is full.
+    // Appends the item made from a record of that class, its details read.
     void AddItem(const DlnaObjectRecord& record, int mediaClass);
     ContentList* ListOfClass(int mediaClass) const;
     void PostContentListUpdated();

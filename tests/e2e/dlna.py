@@ -2,8 +2,8 @@
 """A media server on the home network: minidlna, with three photos, a clip
 and songs made by real tools, runs on the test's own network (the DLNA
 tests' namespace, run_in_network_namespace.sh); the program searches there.
-The server becomes a node of the tree, and a click on it shows its photos,
-which fill in as the node is browsed."""
+The server becomes a node of the tree, a click on it shows its photos,
+which fill in as the node is browsed, and the Videos mode its clip."""
 import os
 import sys
 
@@ -13,6 +13,7 @@ from zmsession import Failure, Session, run_case  # noqa: E402
 
 SERVER = "P3TestServer"
 PHOTOS = 3
+ID_VIDEOS = 6109
 
 
 def expect(condition, message):
@@ -21,7 +22,7 @@ def expect(condition, message):
 
 
 def status(dump):
-    bar = [r for r in dump.find(cls="EnvelopeStatusBar") if r.visible]
+    bar = [r for r in dump.find(name="EnvelopeStatusBar") if r.visible]
     return bar[0].label if bar else ""
 
 
@@ -44,6 +45,17 @@ def dlna(program):
         selected = dump.one(cls="ZoltTreeItem", label=SERVER)
         expect(selected and selected.value == 1, "the server's node is not selected: %s" % selected)
         session.save_dump("server-photos")
+
+        # Its clip in the Videos mode, where the node stays chosen.
+        session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
+        session.wait_dump(lambda d: d.one(name="VideoEnvelope", visible=True), what="the video envelope")
+        node = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=SERVER, visible=True), 30,
+                                 "the server's node in the video tree")
+        if node.value != 1:
+            session.click_record(node)
+        session.wait_dump(lambda d: status(d).startswith("%s, 1 videos" % SERVER), 60,
+                          "the server's clip in the status bar")
+        session.screenshot("3-server-videos")
         session.quit()
     finally:
         session.end()
