@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import thumbnail_cells  # noqa: E402
+from media import thumbnail_cells  # noqa: E402
 from zmsession import Failure, Session, run_case  # noqa: E402
 
 SERVER = "P3TestServer"
