@@ -8,6 +8,7 @@
 #include "devices/disk/DeviceInfo.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
+#include "devices/NodeDLNA.h"
 #include "devices/transfer/ContentTransferThread.h"
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/Browser.h"
@@ -29,7 +30,7 @@ bool HasDisplay()
 }
 
 // The application with the node classes this build offers (the library, the
-// disk nodes, those of removable drives and data CDs, and the web services built so far), the worker that brings dropped items into a node and the
+// disk nodes, those of removable drives, data CDs and media servers, and the web services built so far), the worker that brings dropped items into a node and the
 // window that shows and steers it.
 class ProgramApp : public ZoltApp
 {
@@ -48,6 +49,8 @@ public:
         });
         for (int kind : {DEVICE_DATA_CD, DEVICE_DATA_CD5})
             controller->RegisterDeviceNodeMaker(kind, [](const DeviceInfo&) { return new NodeDataCD; });
+        controller->RegisterDeviceNodeMaker(DEVICE_DLNA_SERVER,
+                                            [](const DeviceInfo& device) { return new NodeDLNA(device); });
         controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });
         controller->SetTransferWindowFactory([](ZoltNode* target) { return new NodeTransferStatusDlg(target); });
         return ZoltApp::OnInit();
