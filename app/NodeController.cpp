@@ -1,4 +1,5 @@
 #include "app/NodeController.h"
+#include "app/CameraDriverRun.h"
 
 #include "app/NodeTree.h"
 #include "app/ZoltTreeCtl.h"
@@ -15,6 +16,7 @@
 #include "core/MenuManager.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgCreateAlbum.h"
+#include "devices/import/GetMediaFromDeviceThread.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/MediaImportThread.h"
 #include "ui/ControlsDocument.h"
@@ -63,6 +65,8 @@ NodeController::NodeController() : m_albumPrompt(AskAndCreateAlbum)
 
 NodeController::~NodeController()
 {
+    if (m_cameraDriver)
+        m_cameraDriver->Forget();
     // The servers' nodes go with the registry; the glue stops first.
     m_dlnaManager.reset();
     SetNodeControllerServices(nullptr);
@@ -334,12 +338,18 @@ void NodeController::SetNodeTree(NodeTree* tree)
         m_threads.StopThread(m_copyThread);
         OnCopyToDeviceDone();
     }
+    if (tree != m_nodeTree && m_getMediaThread) {
+        m_threads.StopThread(m_getMediaThread);
+        m_getMediaThread = nullptr;
+        if (m_nodeTree)
+            m_nodeTree->ShowProgress(false, nullptr, nullptr, wxString());
+    }
     m_nodeTree = tree;
 }
 
 void NodeController::StartImportScan(const MediaImportData& data)
 {
-    if (m_importThread || m_copyThread || !m_nodeTree)
+    if (IsMediaRunActive() || !m_nodeTree)
         return;
     auto* thread = new MediaImportThread;
     thread->SetImportData(data);

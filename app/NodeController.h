@@ -12,6 +12,7 @@
 // carried out on the GUI thread), and IsClosing.
 
 #include "app/ZoltDeviceListener.h"
+#include "core/GetMediaData.h"
 #include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -24,8 +25,10 @@
 #include <memory>
 #include <vector>
 
+class CameraDriverRun;
 class ContentList;
 struct DeviceInfo;
+class GetMediaFromDeviceThread;
 class MediaImportData;
 class MediaImportThread;
 class CopyMediaThread;
@@ -41,6 +44,9 @@ class wxSizer;
 class NodeController : public NodeRegistry, public NodeControllerServices
 {
 public:
+    // The window id of the offer to upload a get-media run's shared files.
+    static const int ID_UPLOAD_PROMPT = 6028;
+
     NodeController();
     ~NodeController() override;
     NodeController(const NodeController&) = delete;
@@ -163,6 +169,25 @@ public:
     // The copy ended: it is forgotten and the panel hidden.
     void OnCopyToDeviceDone();
 
+    // --- Getting media from a device (NodeControllerDevices.cpp) ---
+
+    // The choices of the next get-media run, which its window fills, and
+    // the findings of the last one.
+    GetMediaData& GetMediaRecord() { return m_getMediaData; }
+    // Starts a run with the record, reporting to the tree's import panel,
+    // which shows it. A camera's driver program runs first, without blocking;
+    // its exit code decides: 0 no photos, -1 or 255 no camera (each told,
+    // no run), another positive code starts the run. Nothing while a run or
+    // its driver, an import or a copy is under way.
+    void GetMediaFromDevice();
+    // The run ended: it is forgotten, the panel hidden, and the upload offer
+    // opens when files tagged for sharing came in, else the end is told.
+    void OnGetMediaComplete();
+
+    // An import, a copy to a device, a get-media run or its driver is under
+    // way: they share the import panel, so only one runs at a time.
+    bool IsMediaRunActive() const;
+
     // Sets the closing flag and stops every worker thread; false, with the
     // flag cleared again and nothing stopped, when a thread refuses. Without
     // askFirst no thread is asked and none can refuse.
@@ -193,6 +218,10 @@ private:
     const ViewRecord* GetCurrentView() const;
     // The node whose list the current envelope shows, or null.
     ZoltNode* GetShownNode() const;
+    // The camera driver ended with that code: the run starts, or the user
+    // hears what it found.
+    void OnCameraDriverDone(int exitCode);
+    void StartGetMediaThread();
     // AddAlbumItem's work, on the GUI thread.
     void AddAlbumItemNow(ZoltNode* node, const wxString& albumName, int mediaType, bool expand);
     // Appends an album item carrying the node under the node's item.
@@ -223,6 +252,11 @@ private:
     // thread is only stopped through the thread registry, like the import.
     CopyMediaThread* m_copyThread = nullptr;
     std::unique_ptr<ProgressData> m_copyProgress;
+    GetMediaData m_getMediaData;
+    // The running get-media run, stopped only through the thread registry,
+    // and the camera driver that runs before it.
+    GetMediaFromDeviceThread* m_getMediaThread = nullptr;
+    CameraDriverRun* m_cameraDriver = nullptr;
     // Receives the album items that workers add; the calls it has not run
     // yet go with it.
     wxEvtHandler m_guiCalls;

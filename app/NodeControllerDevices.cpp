@@ -1,7 +1,8 @@
-// NodeController: drives and servers coming and going as nodes, and the
-// copies of the library to a device.
+// NodeController: drives and servers coming and going as nodes, the copies
+// of the library to a device and the runs that get media from one.
 
 #include "app/NodeController.h"
+#include "app/CameraDriverRun.h"
 #include "app/NodeTree.h"
 #include "app/ZoltTreeCtl.h"
 #include "app/ZoltTreeItem.h"
@@ -9,8 +10,11 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/ProgressData.h"
+#include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "devices/disk/DeviceInfo.h"
+#include "devices/import/DlgSendaroPrompt.h"
+#include "devices/import/GetMediaFromDeviceThread.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/transfer/CopyMediaThread.h"
 #include "ui/ControlsDocument.h"
@@ -90,7 +94,7 @@ void NodeController::RemoveDeviceNode(const wxString& rootPath)
 
 void NodeController::CopyToDevice(ZoltNode* target, int mediaMask)
 {
-    if (m_copyThread || m_importThread || !m_nodeTree || !target)
+    if (IsMediaRunActive() || !m_nodeTree || !target)
         return;
     auto* thread = new CopyMediaThread(target, mediaMask);
     thread->SetEventSink(m_nodeTree->GetImportProgress());
@@ -112,3 +116,70 @@ void NodeController::OnCopyToDeviceDone()
     m_copyProgress.reset();
 }
 
+
+bool NodeController::IsMediaRunActive() const
+{
+    return m_importThread || m_copyThread || m_getMediaThread || m_cameraDriver;
+}
+
+void NodeController::GetMediaFromDevice()
+{
+    if (IsMediaRunActive() || !m_nodeTree)
+        return;
+    const wxString driver = m_getMediaData.GetProgramPath();
+    if (driver.empty()) {
+        StartGetMediaThread();
+        return;
+    }
+    // The driver puts the camera's pictures where the run then finds them.
+    const wxString folder = m_getMediaData.GetImportFolder(ZoltNode::MASK_PHOTOS, wxString());
+    m_cameraDriver = CameraDriverRun::Start(driver, folder, m_getMediaData.m_deleteAfterCopy, [this](int exitCode) {
+        m_cameraDriver = nullptr;
+        OnCameraDriverDone(exitCode);
+    });
+    // A driver that cannot start finds no camera.
+    if (!m_cameraDriver)
+        OnCameraDriverDone(-1);
+}
+
+void NodeController::OnCameraDriverDone(int exitCode)
+{
+    if (exitCode == 0) {
+        ShowMessageBox(_("No Photos were found in the Camera."), _("No Photos"), wxOK | wxCENTRE);
+    } else if (exitCode == -1 || exitCode == 255) {
+        ShowMessageBox(
+            _("No Camera found plugged into the USB drive of your Computer.\n\nPlease plug in Camera and try again."),
+            _("No Camera Found"), wxOK | wxCENTRE);
+    } else if (exitCode > 0) {
+        StartGetMediaThread();
+    }
+}
+
+void NodeController::StartGetMediaThread()
+{
+    if (IsMediaRunActive() || !m_nodeTree)
+        return;
+    auto* thread = new GetMediaFromDeviceThread;
+    thread->SetProgressData(&m_getMediaData);
+    thread->SetEventSink(m_nodeTree->GetImportProgress());
+    // A thread that could not start has deleted itself.
+    if (!thread->Start())
+        return;
+    m_getMediaThread = thread;
+    m_nodeTree->ShowProgress(true, &m_getMediaData, thread, _("Transferring from device..."));
+}
+
+void NodeController::OnGetMediaComplete()
+{
+    m_getMediaThread = nullptr;
+    if (m_nodeTree)
+        m_nodeTree->ShowProgress(false, nullptr, nullptr, wxString());
+    if (!m_getMediaData.HasShareTargets()) {
+        ShowMessageBox(_("Getting media from device has completed."), _("Get media complete"), wxOK | wxCENTRE);
+        return;
+    }
+    DlgSendaroPrompt prompt(&m_getMediaData, nullptr, ID_UPLOAD_PROMPT,
+                            _("Upload Photos and Videos to your Sites via Sendaro"), wxDefaultPosition,
+                            wxSize(330, 240), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    prompt.ShowModal();
+}

@@ -162,6 +162,10 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_COPY_TO_DEVICE, ZoltFrame::OpenCopyToDevice)
     EVT_COMMAND(wxID_ANY, wxEVT_START_COPY_TO_DEVICE, ZoltFrame::OnStartCopyToDevice)
     EVT_COMMAND(wxID_ANY, wxEVT_COPY_TO_DEVICE_DONE, ZoltFrame::OnCopyToDeviceDone)
+    EVT_MENU(ZoltFrame::ID_GET_MEDIA, ZoltFrame::GetMediaFromDevice)
+    EVT_BUTTON(ZoltFrame::ID_GET_MEDIA, ZoltFrame::GetMediaFromDevice)
+    EVT_COMMAND(wxID_ANY, wxEVT_START_GET_MEDIA, ZoltFrame::OnStartGetMedia)
+    EVT_COMMAND(wxID_ANY, wxEVT_GET_MEDIA_DONE, ZoltFrame::OnGetMediaDone)
     EVT_COMMAND(wxID_ANY, wxEVT_VDGO_COMMAND, ZoltFrame::OnVdgoCommand)
     EVT_COMMAND(wxID_ANY, wxEVT_CONTENT_LIST_UPDATED, ZoltFrame::OnContentListUpdated)
     EVT_COMMAND(wxID_ANY, wxEVT_GET_MEDIA_ITEMS, ZoltFrame::OnGetMediaItems)
@@ -495,8 +499,8 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
     } else if (word == wxS("VDGO:SITEBROWSER")) {
         SetMode(ID_SITE_BROWSER);
     } else if (word == wxS("VDGO:GETPHOTOS")) {
-        wxCommandEvent import(wxEVT_BUTTON, ID_IMPORT_MEDIA);
-        OnImportMedia(import);
+        wxCommandEvent getMedia(wxEVT_BUTTON, ID_GET_MEDIA);
+        GetMediaFromDevice(getMedia);
     } else if (word.StartsWith(wxS("VDGO:HTML"))) {
         OpenHtmlPage(word);
     } else if (word == wxS("VDGO:RECORDINGS")) {
@@ -539,16 +543,9 @@ void ZoltFrame::OpenHtmlPage(const wxString& commandText)
 
 void ZoltFrame::OpenRecordingsFolder()
 {
-    const wxString music = GetMyMusicFolder();
-    if (music.empty())
-        return;
-    const wxString folder = JoinPath(music, wxTheApp->GetAppName());
-    {
-        wxLogNull quiet;
-        if (!wxFileName::DirExists(folder))
-            wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
-    }
-    platform::OpenFolderWindow(wxFileName::DirExists(folder) ? folder : music);
+    const wxString folder = GetRecordingsFolder();
+    if (!folder.empty())
+        platform::OpenFolderWindow(folder);
 }
 
 void ZoltFrame::OnContentListUpdated(wxCommandEvent& event)
@@ -743,7 +740,7 @@ FrameCommandState ZoltFrame::GetCommandState() const
     NodeController* controller = GetNodeController();
     state.hasController = controller != nullptr;
     if (controller) {
-        state.importRunning = controller->GetImportRequest() != nullptr;
+        state.importRunning = controller->IsMediaRunActive();
         state.fullView = controller->IsFullView();
         EnvelopeBase* envelope = controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
         state.hasCurrentEnvelope = envelope != nullptr;

@@ -21,6 +21,7 @@ class HomePage;
 class NodeController;
 class NodeTree;
 class DlgCopyMediaToDevice;
+class DlgGetMediaFromDevice;
 class VDBitmapButton;
 
 class ZoltFrame : public wxFrame
@@ -59,7 +60,9 @@ public:
         ID_WEB_TEST = 6132,
         ID_TUTORIAL = 6713,
         ID_COPY_TO_DEVICE = 6710,
-        ID_COPY_DIALOG = 10002
+        ID_COPY_DIALOG = 10002,
+        ID_GET_MEDIA = 6110,
+        ID_GET_MEDIA_DIALOG = 10000
     };
 
     explicit ZoltFrame(const wxString& title);
@@ -130,6 +133,11 @@ private:
     void OpenCopyToDevice(wxCommandEvent& event);
     void OnStartCopyToDevice(wxCommandEvent& event);
     void OnCopyToDeviceDone(wxCommandEvent& event);
+    // Getting media from a device: the window (or the message that nothing
+    // is connected), the start it posts, the end of the run.
+    void GetMediaFromDevice(wxCommandEvent& event);
+    void OnStartGetMedia(wxCommandEvent& event);
+    void OnGetMediaDone(wxCommandEvent& event);
     // The "VDGO:" words of the home page that lead into the program; the
     // others do nothing yet.
     void OnVdgoCommand(wxCommandEvent& event);
@@ -180,6 +188,7 @@ private:
     HomePage* m_homePage = nullptr;
     // From its opening until the frame destroys it on its closing event.
     DlgCopyMediaToDevice* m_copyDialog = nullptr;
+    DlgGetMediaFromDevice* m_getMediaDialog = nullptr;
     int m_mode = 0;
     bool m_askRunningJobs = true;
     // The busy cursor that web activity started.

@@ -1,10 +1,15 @@
-// The main frame's part in copying the library to a device.
+// The main frame's part in copying the library to a device and getting
+// media from one.
 
 #include "app/NodeController.h"
 #include "app/ZoltFrame.h"
 #include "core/ContentList.h"
+#include "core/UserInterface.h"
+#include "devices/import/DlgGetMediaFromDevice.h"
 #include "devices/transfer/DlgCopyMediaToDevice.h"
 #include "views/EnvelopeBase.h"
+
+#include <wx/intl.h>
 
 void ZoltFrame::OpenCopyToDevice(wxCommandEvent&)
 {
@@ -36,4 +41,45 @@ void ZoltFrame::OnCopyToDeviceDone(wxCommandEvent&)
 {
     if (NodeController* controller = GetNodeController())
         controller->OnCopyToDeviceDone();
+}
+
+void ZoltFrame::GetMediaFromDevice(wxCommandEvent&)
+{
+    NodeController* controller = GetNodeController();
+    // One window at a time; the record must not change under a run.
+    if (m_getMediaDialog || !controller || controller->IsMediaRunActive())
+        return;
+    EnvelopeBase* envelope = controller->GetCurrentEnvelope();
+    const ContentList* shown = envelope ? envelope->GetContentList() : nullptr;
+    auto* dialog = new DlgGetMediaFromDevice(this, shown ? shown->GetOwner() : nullptr, ID_GET_MEDIA_DIALOG);
+    dialog->SetProgressData(&controller->GetMediaRecord());
+    if (!dialog->HasEntries()) {
+        ShowMessageBox(_("No device is connected to the Computer.\n\nPlease insert a disk or connect a USB device and "
+                         "try again."),
+                       dialog->GetTitle(), wxOK | wxCENTRE);
+        dialog->Destroy();
+        return;
+    }
+    m_getMediaDialog = dialog;
+    m_getMediaDialog->ShowAsModal();
+}
+
+void ZoltFrame::OnStartGetMedia(wxCommandEvent& event)
+{
+    if (!m_getMediaDialog)
+        return;
+    if (event.GetInt() != 1) {
+        m_getMediaDialog->Destroy();
+        m_getMediaDialog = nullptr;
+        return;
+    }
+    SetMode(ID_LIBRARY);
+    if (NodeController* controller = GetNodeController())
+        controller->GetMediaFromDevice();
+}
+
+void ZoltFrame::OnGetMediaDone(wxCommandEvent&)
+{
+    if (NodeController* controller = GetNodeController())
+        controller->OnGetMediaComplete();
 }

@@ -12,6 +12,7 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/ZoltNode.h"
+#include "devices/disk/NodeDisk.h"
 #include "devices/import/MailProgress.h"
 #include "devices/import/WebProgress.h"
 #include "tests/app/ZoltFrameFixture.h"
@@ -327,6 +328,53 @@ TEST_F(FrameCommandsGui, StopPlaybackGoesToTheCurrentEnvelopeOnly)
     ASSERT_EQ(m_controller.GetCurrentEnvelope(), music);
     m_frame->GetEventHandler()->ProcessEvent(stop);
     EXPECT_EQ(music->stops, 1);
+}
+
+TEST_F(FrameCommandsGui, GetMediaNeedsADeviceAndItsWindowStartsTheRunOrNothing)
+{
+    WriteGeometry(40, 40, 1000, 700, false);
+    Open();
+    SendCommand(ZoltFrame::ID_GET_MEDIA);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("No device is connected to the Computer.\n\nPlease insert a disk or connect "
+                                         "a USB device and try again."));
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Get media from device"));
+    const auto windowGone = [] {
+        wxTheApp->ProcessIdle();
+        return !wxWindow::FindWindowByName(wxS("DlgGetMediaFromDevice"));
+    };
+    EXPECT_TRUE(test::PumpUntil(windowGone, 3000));
+
+    test::TempDir card;
+    auto* stick = new NodeDisk;
+    stick->SetRootPath(card.Path());
+    stick->SetName(wxS("STICK"));
+    m_controller.AddNode(stick);
+    // Closing the window starts nothing.
+    SendCommand(ZoltFrame::ID_GET_MEDIA);
+    wxWindow* window = wxWindow::FindWindowByName(wxS("DlgGetMediaFromDevice"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(m_frame->IsEnabled());
+    window->Close();
+    EXPECT_TRUE(test::PumpUntil(windowGone, 3000));
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_FALSE(m_controller.IsMediaRunActive());
+
+    // "Get Media" from the home page's mode: the library shows, the run
+    // starts and its end is told.
+    SendCommand(ZoltFrame::ID_HOME, wxEVT_BUTTON);
+    SendCommand(ZoltFrame::ID_GET_MEDIA);
+    window = wxWindow::FindWindowByName(wxS("DlgGetMediaFromDevice"));
+    ASSERT_NE(window, nullptr);
+    wxCommandEvent getMedia(wxEVT_BUTTON, 5100);
+    window->ProcessWindowEvent(getMedia);
+    EXPECT_TRUE(test::PumpUntil(windowGone, 3000));
+    EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_LIBRARY);
+    EXPECT_EQ(m_controller.GetMediaRecord().m_sourceNode, stick);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_ui.messages.size() == 2; }));
+    EXPECT_EQ(m_ui.messages[1].text, wxS("Getting media from device has completed."));
+    EXPECT_FALSE(m_controller.IsMediaRunActive());
+    CloseFrame();
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "core/ContentList.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/dlna/DlnaGlue.h"
+#include "devices/import/ImportProgress.h"
 #include "tests/app/BusyThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/NodeFakes.h"
+#include "tests/core/Sandbox.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "views/EnvelopeBase.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/tooltip.h>
 
@@ -623,6 +627,127 @@ TEST_F(DeviceNodesGui, ALeavingDriveMovesTheSelectionStopsItsWorkersAndGoes)
     EXPECT_EQ(m_heard[ContentItem::MEDIA_MUSIC], wxS("device:/media/u/A device:/media/u/C "));
     EXPECT_EQ(m_heard[ContentItem::MEDIA_PHOTO], wxString::Format("cd:%#x ", ZoltNode::KIND_DISK));
     EXPECT_TRUE(GetThreadRegistry()->StopThread(bystander));
+}
+
+// Get-media runs started by the controller: the camera driver (a script of
+// the test's that writes down its arguments and ends with a chosen code) and
+// what its code leads to, and the end of a run.
+class GetMediaRunsGui : public DeviceNodesGui
+{
+protected:
+    GetMediaRunsGui()
+    {
+        m_pictures = m_sandbox.File(wxS("Pictures"));
+        wxFileName::Mkdir(m_pictures, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(test::WriteTextFile(m_sandbox.File(wxS(".config/user-dirs.dirs")),
+                                        wxS("XDG_PICTURES_DIR=\"$HOME/Pictures\"\n")));
+    }
+
+    // A driver ending with the code; its arguments go to argv.txt.
+    wxString WriteDriver(int exitCode)
+    {
+        const wxString path = m_scripts.File(wxString::Format("driver%d", exitCode));
+        EXPECT_TRUE(test::WriteTextFile(path, wxString::Format("#!/bin/sh\nprintf '%%s\\n' \"$@\" > %s\nexit %d\n",
+                                                               test::ShellQuote(m_scripts.File(wxS("argv.txt"))),
+                                                               exitCode)));
+        EXPECT_EQ(test::RunShell("chmod +x " + test::ShellQuote(path)), 0);
+        return path;
+    }
+    wxString RecordedArguments() { return test::CaptureShell("cat " + test::ShellQuote(m_scripts.File(wxS("argv.txt")))); }
+
+    bool IsPanelShown() const { return m_nodeTree->GetImportProgress()->IsShown(); }
+
+    test::HomeSandbox m_sandbox;
+    test::TempDir m_scripts;
+    wxString m_pictures;
+};
+
+TEST_F(GetMediaRunsGui, TheDriversExitCodeDecidesWhetherTheRunStarts)
+{
+    Start(SKIN_NODES);
+    struct Case
+    {
+        int exitCode;
+        bool remove;
+        const char* message;  // caption: text, or empty when the run starts
+    };
+    const Case cases[] = {
+        {0, false, "No Photos: No Photos were found in the Camera."},
+        {255, true, "No Camera Found: No Camera found plugged into the USB drive of your Computer.\n\n"
+                    "Please plug in Camera and try again."},
+        {3, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        m_ui.messages.clear();
+        GetMediaData& record = m_controller.GetMediaRecord();
+        record.Reset();
+        record.m_mediaTypes = 3;
+        record.m_deleteAfterCopy = c.remove;
+        record.SetProgramPath(WriteDriver(c.exitCode));
+        m_controller.GetMediaFromDevice();
+        EXPECT_TRUE(m_controller.IsMediaRunActive());
+        // A second start while the driver runs is ignored.
+        m_controller.GetMediaFromDevice();
+        ASSERT_TRUE(test::PumpUntil([this] { return !m_ui.messages.empty() || IsPanelShown(); }));
+        EXPECT_EQ(RecordedArguments(), m_pictures + (c.remove ? wxS("\n-d") : wxS("")));
+        if (*c.message) {
+            ASSERT_EQ(m_ui.messages.size(), 1u);
+            EXPECT_EQ(m_ui.messages[0].caption + wxS(": ") + m_ui.messages[0].text, wxString::FromUTF8(c.message));
+            EXPECT_FALSE(IsPanelShown());
+            EXPECT_FALSE(m_controller.IsMediaRunActive());
+        } else {
+            EXPECT_TRUE(m_ui.messages.empty());
+            EXPECT_TRUE(IsPanelShown());
+        }
+    }
+
+    // The end: the panel goes and the user hears of it.
+    m_controller.OnGetMediaComplete();
+    EXPECT_FALSE(IsPanelShown());
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].caption + wxS(": ") + m_ui.messages[0].text,
+              wxS("Get media complete: Getting media from device has completed."));
+}
+
+TEST_F(GetMediaRunsGui, ADriverThatCannotStartFindsNoCamera)
+{
+    Start(SKIN_NODES);
+    m_controller.GetMediaRecord().SetProgramPath(m_scripts.File(wxS("missing")));
+    m_controller.GetMediaFromDevice();
+    ASSERT_TRUE(test::PumpUntil([this] { return !m_ui.messages.empty(); }));
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("No Camera Found"));
+    EXPECT_FALSE(IsPanelShown());
+}
+
+TEST_F(GetMediaRunsGui, AStickStartsAtOnceAndSharedFilesBringTheUploadOffer)
+{
+    Start(SKIN_NODES);
+    ZoltNode* stick = m_controller.AddDeviceNode(Drive(DEVICE_REMOVABLE_DISK, m_scripts.Path(), wxS("A")), true);
+    GetMediaData& record = m_controller.GetMediaRecord();
+    record.m_sourceNode = stick;
+    record.m_mediaTypes = 1;
+    m_controller.GetMediaFromDevice();
+    EXPECT_TRUE(IsPanelShown());
+    EXPECT_TRUE(m_controller.IsMediaRunActive());
+    GetThreadRegistry()->StopAllThreads(false);
+
+    record.AddShareTarget(wxS("/card/a.jpg"), SHARE_FACEBOOK);
+    wxString offered;
+    m_frame->CallAfter([&offered] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsModal()) {
+                offered = dialog->GetTitle();
+                dialog->EndModal(wxID_CANCEL);
+            }
+        }
+    });
+    m_controller.OnGetMediaComplete();
+    EXPECT_EQ(offered, wxS("Upload Photos and Videos to your Sites via Sendaro"));
+    EXPECT_FALSE(IsPanelShown());
+    EXPECT_FALSE(m_controller.IsMediaRunActive());
+    EXPECT_TRUE(m_ui.messages.empty());
 }
 
 } // namespace
