@@ -7,11 +7,7 @@
 // other session as it is. GetX11WindowId gives the X id of a window's own
 // drawing area, made a native X window if it was not one, or 0 when the
 // window is not realized or the display is not X11. A window gets a new X
-// window each time it is realized anew (a Reparent does that);
-// WatchX11WindowId calls back with the id at once when there is one, then
-// after every realization, for as long as the window lives. GUI thread.
-
-#include <functional>
+// window each time it is realized anew (a Reparent does that). GUI thread.
 
 class wxWindow;
 
@@ -19,6 +15,5 @@ namespace platform {
 
 void PreferX11Display();
 unsigned long GetX11WindowId(const wxWindow* window);
-void WatchX11WindowId(wxWindow* window, std::function<void(unsigned long xwindow)> onRealized);
 
 } // namespace platform

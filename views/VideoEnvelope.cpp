@@ -13,6 +13,7 @@
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/wxMultiMediaCtrl.h"
+#include "views/DetailsVideoControl.h"
 #include "views/SingleVideoControl.h"
 #include "views/ThumbnailVideoControl.h"
 #include "views/VideoWindowHook.h"
@@ -117,7 +118,10 @@ VideoEnvelope::VideoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_singleView = new SingleVideoControl(this, ID_SINGLE_VIEW, wxDefaultPosition, wxDefaultSize, viewStyle,
                                           wxS("SingleVideoControl"));
     m_singleView->Hide();
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
+    m_detailsView = new DetailsVideoControl(this, ID_DETAILS_VIEW, wxDefaultPosition, wxDefaultSize,
+                                            wxWANTS_CHARS | viewStyle | wxHSCROLL, wxS("DetailsVideoControl"));
+    m_detailsView->Hide();
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView}) {
         if (view)
             view->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
     }
@@ -148,17 +152,12 @@ VideoEnvelope::~VideoEnvelope()
     }
 }
 
-ControlBase* VideoEnvelope::DetailsView() const
-{
-    return dynamic_cast<ControlBase*>(m_detailsWindow);
-}
-
 void VideoEnvelope::SetContent(ContentList* list)
 {
     if (m_singleView && m_view == m_singleView && m_contentList && m_contentList->GetCount() > 0 &&
         m_contentList->GetCurrent() < 0)
         m_contentList->SetCurrent(0);
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView}) {
         if (view)
             view->SetContentList(list);
     }
@@ -178,7 +177,7 @@ void VideoEnvelope::SetContent(ContentList* list)
 
 void VideoEnvelope::SetContentList(ContentList* list)
 {
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView}) {
         if (view)
             view->SetContentList(list);
     }
@@ -212,7 +211,7 @@ void VideoEnvelope::Deactivate()
 bool VideoEnvelope::UpdateMenus()
 {
     EnvelopeBase::UpdateMenus();
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView}) {
         if (view)
             view->UpdateMenus();
     }
@@ -222,7 +221,7 @@ bool VideoEnvelope::UpdateMenus()
 bool VideoEnvelope::OnUpdatePlay(wxUpdateUIEvent& event)
 {
     const bool enable = m_contentList && m_contentList->GetCurrent() >= 0 && m_media &&
-                        m_media->GetState() != wxMEDIASTATE_PLAYING && m_view && m_view != DetailsView();
+                        m_media->GetState() != wxMEDIASTATE_PLAYING && m_view && m_view != m_detailsView;
     event.Enable(enable);
     return enable;
 }
@@ -230,7 +229,7 @@ bool VideoEnvelope::OnUpdatePlay(wxUpdateUIEvent& event)
 bool VideoEnvelope::OnUpdateStop(wxUpdateUIEvent& event)
 {
     const bool enable =
-        m_media && m_media->GetState() == wxMEDIASTATE_PLAYING && m_view && m_view != DetailsView();
+        m_media && m_media->GetState() == wxMEDIASTATE_PLAYING && m_view && m_view != m_detailsView;
     event.Enable(enable);
     return enable;
 }
@@ -300,12 +299,13 @@ void VideoEnvelope::ShowSingle()
 
 void VideoEnvelope::ShowDetails()
 {
-    ControlBase* details = DetailsView();
-    if (!details)
-        return;
     StopPlayback();
-    m_detailsWindow->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
-    SetView(details);
+    m_detailsView->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
+    SetView(m_detailsView);
+    // The view's tools may have changed the bars' heights.
+    m_detailsView->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
+    m_detailsView->FitColumnsToWidth();
+    m_detailsView->SyncSelectionToGrid();
     Latch(ID_SHOW_DETAILS);
 }
 
@@ -416,6 +416,18 @@ void VideoEnvelope::OnDelete(wxCommandEvent&)
     DeleteSelectedItems(ContentItem::MEDIA_VIDEO);
 }
 
+void VideoEnvelope::ReleaseItem(ContentItem* item)
+{
+    if (!item || item != m_playingItem)
+        return;
+    StopPlayback();
+    DestroyVideoWindowHook(&m_hook);
+    if (m_media)
+        m_media->Stop();
+    m_playingItem = nullptr;
+    m_playerState = 0;
+}
+
 void VideoEnvelope::OnUpdateDelete(wxUpdateUIEvent& event)
 {
     ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
@@ -429,7 +441,7 @@ void VideoEnvelope::OnUpdateDelete(wxUpdateUIEvent& event)
 
 void VideoEnvelope::OnUpdateSnapshot(wxUpdateUIEvent& event)
 {
-    event.Enable(m_playingItem && m_view && m_view != DetailsView());
+    event.Enable(m_playingItem && m_view && m_view != m_detailsView);
 }
 
 void VideoEnvelope::OnUpload(wxCommandEvent& event)
@@ -482,7 +494,7 @@ void VideoEnvelope::OnSize(wxSizeEvent& event)
     event.Skip();
     m_viewRect = GetViewRect(event.GetSize().x, event.GetSize().y);
     for (wxWindow* view : {static_cast<wxWindow*>(m_thumbnailView), static_cast<wxWindow*>(m_singleView),
-                           m_detailsWindow}) {
+                           static_cast<wxWindow*>(m_detailsView)}) {
         if (view)
             view->SetSize(m_viewRect);
     }
