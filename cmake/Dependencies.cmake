@@ -41,6 +41,7 @@ zm_pkg(png libpng)
 zm_pkg(tiff libtiff-4)
 zm_pkg(zlib zlib)
 zm_pkg(expat expat)
+zm_pkg(mpdclient libmpdclient)
 zm_pkg(udev libudev)
 
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)

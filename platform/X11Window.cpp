@@ -4,6 +4,7 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -23,6 +24,19 @@ unsigned long GetX11WindowId(const wxWindow* window)
         return 0;
     // Asking for the id turns a client-side child window into a native one.
     return GDK_WINDOW_XID(drawing);
+}
+
+bool IsShownOnX11Screen(const wxWindow* topLevel)
+{
+    if (!topLevel->IsShown())
+        return false;
+    GdkWindow* window = gtk_widget_get_window(topLevel->GetHandle());
+    if (!window || !GDK_IS_X11_WINDOW(window))
+        return topLevel->IsShown();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes))
+        return false;
+    return attributes.map_state == IsViewable;
 }
 
 } // namespace platform
