@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import SCREEN, Failure, Session, distance, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
 ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS, ID_MEDIA = 6199, 6200, 6201, 6202, 6203
@@ -48,6 +48,11 @@ def window_size(session, window):
     return (int(match.group(1)), int(match.group(2))) if match else (0, 0)
 
 
+def picture_sized(size):
+    width, height = size
+    return 200 <= width and 150 <= height and (width, height) != SCREEN
+
+
 def coloured_share(image, rect):
     """How much of rect shows the test picture's strong colours (0 to 1)."""
     x0, y0, w, h = rect
@@ -64,8 +69,10 @@ def expect_picture(session, before, shot, what):
         return media and coloured_share(session.screenshot(), media.rect) > 0.5
     session.wait_for(shown, 30, "the picture of %s inside the window" % what)
     session.screenshot(shot)
-    # A tool tip may come and go; a window for the picture is far larger.
-    added = [window for window in shown_top_levels(session) - before if window_size(session, window) >= (200, 150)]
+    # A tool tip may come and go, and the full-screen player covers the
+    # screen; a window of an engine's own is the picture's size.
+    added = [window for window in shown_top_levels(session) - before
+             if picture_sized(window_size(session, window))]
     expect(not added, "%s opened windows of its own: %s" % (what, sorted(added)))
 
 
