@@ -1,7 +1,7 @@
 #include "ui/wxVLCBackend.h"
 
 #include "platform/AnsiFilePath.h"
-#include "platform/X11Window.h"
+#include "platform/X11VideoSurface.h"
 #include "ui/VLCPlayer.h"
 
 #include <wx/log.h>
@@ -44,12 +44,10 @@ bool wxVLCBackend::CreateControl(wxControl* control, wxWindow* parent, wxWindowI
         if (!m_player->AttachEvent(&wxVLCBackend::OnVLCEvent, type, this))
             break;
     m_player->SetErrorHook(&wxVLCBackend::LogVLCError);
-    // Realizing the window anew (a Reparent does) gives it a new X id. The
-    // player goes when the control is destroyed, after which its window is
-    // never realized again.
-    platform::WatchX11WindowId(m_ctrl, [player = m_player.get()](unsigned long xwindow) {
-        player->SetWindow(xwindow);
-    });
+    // libvlc keeps the window it started drawing into until the media
+    // stops, so it gets one that outlives the control's own X windows.
+    m_surface = std::make_unique<platform::X11VideoSurface>(m_ctrl);
+    m_player->SetWindow(m_surface->GetId());
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The toolkit's media control (wxMediaCtrl) playing through libvlc: create a
 // wxMediaCtrl with the back-end class name "wxVLCBackend". One VLCPlayer per
-// control, drawing video into the control's own X window (given again each
-// time the window is realized anew, as after a Reparent). libvlc's threads
+// control, drawing video into an X window of its own inside the control's
+// (platform::X11VideoSurface), which follows the control through Reparent
+// and is given to libvlc before anything plays. libvlc's threads
 // only queue the toolkit's media events on the control; they arrive on the
 // GUI thread. libvlc errors go to the debug log only.
 //
@@ -15,6 +16,10 @@
 
 class VLCPlayer;
 struct libvlc_event_t;
+
+namespace platform {
+class X11VideoSurface;
+}
 
 class wxVLCBackend : public wxMediaBackendCommonBase
 {
@@ -60,6 +65,8 @@ private:
     static void OnVLCEvent(const libvlc_event_t* event, void* backend);
     static void LogVLCError(const char* message);
 
+    // Declared first, so that it goes after the player that draws into it.
+    std::unique_ptr<platform::X11VideoSurface> m_surface;
     std::unique_ptr<VLCPlayer> m_player;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxVLCBackend);

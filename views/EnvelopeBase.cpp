@@ -476,6 +476,7 @@ int EnvelopeBase::DeleteItems(int mediaType, int libraryChoice)
         if (!item || !item->IsSelected())
             continue;
         const wxString path = item->GetPath();
+        ReleaseItem(item);
         bool done = false;
         if (album)
             done = videos ? node->RemoveFromVideoAlbum(m_contentList->GetName(), path)

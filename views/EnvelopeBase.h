@@ -76,6 +76,9 @@ protected:
     // album's question), deletes through the node and takes what went out
     // of the lists. Nothing while a tool window is open.
     void DeleteSelectedItems(int mediaType);
+    // Called for each item the delete command is about to hand to its node,
+    // which may delete it: an envelope lets go of what it holds of it.
+    virtual void ReleaseItem(ContentItem* item) {}
     // The subclasses' tools that carry the search group.
     void SetSearchTools(wxWindow* searchField, wxWindow* clearSearchButton);
 

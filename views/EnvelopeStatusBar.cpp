@@ -38,6 +38,8 @@ EnvelopeStatusBar::EnvelopeStatusBar(wxWindow* parent, const wxString& graphic, 
 void EnvelopeStatusBar::SetText(const wxString& text)
 {
     m_text = text;
+    // Also the window's label, which tools that read the screen see.
+    SetLabel(text);
     Refresh();
 }
 

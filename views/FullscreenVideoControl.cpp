@@ -20,12 +20,19 @@ FullscreenVideoControl::~FullscreenVideoControl()
 bool FullscreenVideoControl::Create(VideoPlayer* player, wxWindow* parent, wxWindowID id, const wxString& title,
                                     const wxPoint& pos, const wxSize& size, long style, const wxString& name)
 {
-    if (!wxDialog::Create(parent, id, wxGetTranslation(title), pos, size, style, name))
+    // Window managers fill the screen only with a window they may resize.
+    if (!wxDialog::Create(parent, id, wxGetTranslation(title), pos, size, style | wxRESIZE_BORDER, name))
         return false;
     SetBackgroundColour(*wxBLACK);
     m_player = player;
     if (!m_player || !m_player->Reparent(this))
         return false;
+    // The player fills the screen with the dialog while it is there.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        if (m_player && m_player->GetParent() == this)
+            m_player->SetSize(GetClientSize());
+        event.Skip();
+    });
     for (int toolId : {int(VideoPlayer::ID_FIT), int(VideoPlayer::ID_NATURAL_SIZE), int(VideoPlayer::ID_FULL_SCREEN)}) {
         if (auto* tool = dynamic_cast<VDBitmapButton*>(m_player->FindWindow(toolId)))
             tool->SetDisabled(false);

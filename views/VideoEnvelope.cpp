@@ -119,7 +119,7 @@ VideoEnvelope::VideoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
                                           wxS("SingleVideoControl"));
     m_singleView->Hide();
     m_detailsView = new DetailsVideoControl(this, ID_DETAILS_VIEW, wxDefaultPosition, wxDefaultSize,
-                                            viewStyle | wxWANTS_CHARS, wxS("DetailsVideoControl"));
+                                            wxWANTS_CHARS | viewStyle | wxHSCROLL, wxS("DetailsVideoControl"));
     m_detailsView->Hide();
     for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView})
         view->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
@@ -297,12 +297,13 @@ void VideoEnvelope::ShowSingle()
 
 void VideoEnvelope::ShowDetails()
 {
-    if (!m_detailsView)
-        return;
     StopPlayback();
     m_detailsView->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
     SetView(m_detailsView);
+    // The view's tools may have changed the bars' heights.
+    m_detailsView->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
     m_detailsView->FitColumnsToWidth();
+    m_detailsView->SyncSelectionToGrid();
     Latch(ID_SHOW_DETAILS);
 }
 
@@ -411,6 +412,18 @@ wxString VideoEnvelope::TakeSnapshot()
 void VideoEnvelope::OnDelete(wxCommandEvent&)
 {
     DeleteSelectedItems(ContentItem::MEDIA_VIDEO);
+}
+
+void VideoEnvelope::ReleaseItem(ContentItem* item)
+{
+    if (!item || item != m_playingItem)
+        return;
+    StopPlayback();
+    DestroyVideoWindowHook(&m_hook);
+    if (m_media)
+        m_media->Stop();
+    m_playingItem = nullptr;
+    m_playerState = 0;
 }
 
 void VideoEnvelope::OnUpdateDelete(wxUpdateUIEvent& event)

@@ -67,6 +67,11 @@ public:
     SingleVideoControl* GetSingleView() const { return m_singleView; }
     DetailsVideoControl* GetDetailsView() const { return m_detailsView; }
 
+protected:
+    // The playing video stops, and the players let go of it, before its
+    // node deletes it or its file.
+    void ReleaseItem(ContentItem* item) override;
+
 private:
     void ShowThumbnails();
     void ShowSingle();

@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
-"""Videos as a user sees them: a 65-second clip in the user's Videos folder
-is imported on the first start; the Videos mode shows the video envelope
-with its views and a tile whose length bar reads the clip's length; the
-details tool lists the clip as a row; a double click on the tile opens the
-single-video view with its player."""
+"""Videos as a user sees them: a 65-second AVI clip (played by GStreamer)
+and an MP4 clip (played by libvlc) in the user's Videos folder are imported
+on the first start; the Videos mode shows the video envelope with its views
+and tiles whose length bars read the clips' lengths; a double click on a
+tile opens the single-video view, where each clip plays inside the window
+and never in a window of the engine's own; the MP4 goes full screen and
+back; the details view lists both and a double click on a row opens it on
+its own again."""
 import os
+import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import SCREEN, Failure, Session, distance, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
-ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS = 6199, 6200, 6201, 6202
-ID_SHOW_THUMBNAILS, ID_SHOW_DETAILS = 6230, 6232
-ID_PLAY = 6249
+ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS, ID_MEDIA = 6199, 6200, 6201, 6202, 6203
+ID_SHOW_DETAILS = 6232
+ID_NEXT = 6117
+ID_PLAY, ID_PAUSE, ID_FULL_SCREEN = 6249, 6250, 6254
 
 
 def expect(condition, message):
@@ -23,19 +28,65 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def make_clip(session):
+def make_clips(session):
     folder = session.user_folder("Videos")
-    subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi",
-                    "-i", "testsrc=duration=65:size=320x240:rate=5", "-c:v", "mpeg4", "-q:v", "6",
-                    os.path.join(folder, "clip.avi")], check=True)
+    for name, seconds in (("clip.avi", 65), ("trailer.mp4", 90)):
+        subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi",
+                        "-i", "testsrc=duration=%d:size=320x240:rate=10" % seconds, "-c:v", "mpeg4", "-q:v", "6",
+                        os.path.join(folder, name)], check=True)
+
+
+def shown_top_levels(session):
+    """The windows on the screen's top level (the window manager's frames)."""
+    return set(session.run(["xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--name", ""],
+                           check=False).split())
+
+
+def window_size(session, window):
+    out = session.run(["xdotool", "getwindowgeometry", window], check=False)
+    match = re.search(r"Geometry: (\d+)x(\d+)", out)
+    return (int(match.group(1)), int(match.group(2))) if match else (0, 0)
+
+
+def picture_sized(size):
+    width, height = size
+    return 200 <= width and 150 <= height and (width, height) != SCREEN
+
+
+def coloured_share(image, rect):
+    """How much of rect shows the test picture's strong colours (0 to 1)."""
+    x0, y0, w, h = rect
+    points = [(x, y) for y in range(max(y0, 0), min(y0 + h, image.height), 4)
+              for x in range(max(x0, 0), min(x0 + w, image.width), 4)]
+    coloured = sum(max(p) - min(p) > 64 for p in (image.pixel(x, y) for x, y in points))
+    return coloured / len(points) if points else 0
+
+
+def expect_picture(session, before, shot, what):
+    """The playing picture fills the media control, inside the window."""
+    def shown():
+        media = session.fresh_dump().one(name="mediaCtrl", id=ID_MEDIA, visible=True)
+        return media and coloured_share(session.screenshot(), media.rect) > 0.5
+    session.wait_for(shown, 30, "the picture of %s inside the window" % what)
+    session.screenshot(shot)
+    # A tool tip may come and go, and the full-screen player covers the
+    # screen; a window of an engine's own is the picture's size.
+    added = [window for window in shown_top_levels(session) - before
+             if picture_sized(window_size(session, window))]
+    expect(not added, "%s opened windows of its own: %s" % (what, sorted(added)))
+
+
+def status_text(session):
+    bar = session.fresh_dump().one(name="EnvelopeStatusBar", visible=True)
+    return bar.label if bar else ""
 
 
 def videos(program):
     session = Session(program, "videos")
     try:
-        make_clip(session)
+        make_clips(session)
         media.start_after_first_import(session)
-        session.wait_for(lambda: media.library_count(session, "VIDEOS") == 1, 60, "the clip in the library")
+        session.wait_for(lambda: media.library_count(session, "VIDEOS") == 2, 60, "the clips in the library")
         session.leave_home()
         tool = session.fresh_dump().one(id=ID_VIDEOS, visible=True)
         expect(tool, "no Videos tool")
@@ -56,30 +107,48 @@ def videos(program):
                    for y in range(y0 + 20, y0 + 160, 4) for x in range(x0 + 20, x0 + 160, 4))
         expect(tile > 100, "no tile drawn (%d pixels)" % tile)
 
-        # The details tool lists the clip as a row of the grid.
-        session.click_record(session.fresh_dump().one(id=ID_SHOW_DETAILS, visible=True))
-        details = session.wait_dump(lambda d: d.one(cls="DetailsVideoControl", id=ID_DETAILS, visible=True),
-                                    what="the video details")
-        image = session.screenshot("videos-details")
-        x, y, w, h = details.rect
-        # The row below the header holds text: dark pixels on the light row.
-        row = sum(distance(image.pixel(px, py), (255, 255, 255)) > 150
-                  for py in range(y + 36, y + 64, 2) for px in range(x + 60, x + w // 2, 2))
-        expect(row > 5, "no row drawn in the details (%d dark pixels)" % row)
-        session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
-        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the tiles again")
-        x0, y0, w, h = grid.rect
-
         # A double click opens the clip on its own.
         session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 50), "click", "--repeat", "2",
                      "--delay", "80", "1"])
         session.wait_dump(lambda d: d.one(cls="SingleVideoControl", visible=True) and
                           d.one(name="VideoPlayer", visible=True), what="the single-video view")
-        play = session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True), what="the play tool")
-        session.screenshot("videos-single")
-        session.click_record(play)
-        session.wait_dump(lambda d: d.one(id=6250, visible=True), what="the pause tool while playing")
-        session.screenshot("videos-playing")
+        before = shown_top_levels(session)
+        for step in range(2):
+            current = session.wait_for(lambda: (lambda t: t if ".avi" in t or ".mp4" in t else None)(
+                status_text(session)), 30, "the clip's path in the status bar")
+            engine = "libvlc" if current.find(".mp4") >= 0 else "gstreamer"
+            play = session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True), what="the play tool")
+            session.screenshot("videos-single-%s" % engine)
+            session.click_record(play)
+            session.wait_dump(lambda d: d.one(id=ID_PAUSE, visible=True), what="the pause tool while playing")
+            expect_picture(session, before, "videos-playing-%s" % engine, engine)
+            if engine == "libvlc":
+                # Full screen and back: the picture follows the player.
+                session.click_record(session.fresh_dump().one(id=ID_FULL_SCREEN, visible=True))
+                session.wait_dump(lambda d: d.one(name="FullscreenVideoControl", visible=True),
+                                  what="the full-screen player")
+                expect_picture(session, before, "videos-full-screen", "libvlc in full screen")
+                session.key("Escape")
+                session.wait_dump(lambda d: not d.one(name="FullscreenVideoControl", visible=True) and
+                                  d.one(cls="SingleVideoControl", visible=True), what="the single view again")
+                expect_picture(session, before, "videos-back-from-full-screen", "libvlc back from full screen")
+            session.click_record(session.fresh_dump().one(id=ID_PAUSE, visible=True))
+            if step == 0:
+                session.click_record(session.fresh_dump().one(id=ID_NEXT, visible=True))
+                session.wait_for(lambda: status_text(session) and status_text(session) != current, 30,
+                                 "the other clip")
+
+        # The details view lists both; a double click on a row opens it.
+        session.click_record(session.fresh_dump().one(id=ID_SHOW_DETAILS, visible=True))
+        details = session.wait_dump(lambda d: d.one(cls="DetailsVideoControl", id=ID_DETAILS, visible=True),
+                                    what="the details view")
+        session.wait_for(lambda: "2 videos" in status_text(session), 30, "the details view's count")
+        session.screenshot("videos-details")
+        x0, y0, w, h = details.rect
+        session.run(["xdotool", "mousemove", "--sync", str(x0 + w // 2), str(y0 + 40), "click", "--repeat", "2",
+                     "--delay", "80", "1"])
+        session.wait_dump(lambda d: d.one(cls="SingleVideoControl", visible=True) and
+                          not d.one(cls="DetailsVideoControl", visible=True), what="the single view from a row")
         session.quit()
     finally:
         session.end()

@@ -11,6 +11,8 @@
 #include "tests/core/Sandbox.h"
 #include "tests/ui/PlaybackSupport.h"
 #include "tests/ui/PlayerFixture.h"
+#include "tests/core/NodeFakes.h"
+#include "ui/DlgDBDeletePrompt.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
 #include "ui/wxMultiMediaCtrl.h"
@@ -26,6 +28,8 @@
 
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -326,6 +330,67 @@ TEST_F(VideoEnvelopeGui, StoppingPausesThePlayerOfTheViewShown)
     EXPECT_EQ(wxMEDIASTATE_PAUSED, media->GetState());
 }
 
+TEST_F(VideoEnvelopeGui, TheDetailsViewPausesTakesTheSelectionAndOpensARowInTheSingleView)
+{
+    AddVideos(3);
+    Show();
+    m_list.SetCurrent(0);
+    Key(Tiles(), WXK_SPACE);
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    m_list.GetItem(2)->SetSelected(true);
+
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_DETAILS);
+    DetailsVideoControl* details = m_envelope->GetDetailsView();
+    ASSERT_EQ(details, m_envelope->GetView());
+    EXPECT_EQ(VideoEnvelope::ID_DETAILS_VIEW, details->GetId());
+    EXPECT_TRUE(details->IsShown());
+    EXPECT_FALSE(Tiles()->IsShown());
+    EXPECT_EQ(wxMEDIASTATE_PAUSED, media->GetState());
+    auto* detailsTool = dynamic_cast<VDBitmapButton*>(m_envelope->FindWindow(VideoEnvelope::ID_SHOW_DETAILS));
+    ASSERT_NE(nullptr, detailsTool);
+    EXPECT_TRUE(detailsTool->IsSelected());
+    EXPECT_EQ(3, details->GetNumberRows());
+    // The current and the selected video are the grid's selected rows.
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(row != 1, details->IsInSelection(row, 1)) << row;
+    // No playing from the details view.
+    wxUpdateUIEvent play(6249);
+    EXPECT_FALSE(m_envelope->OnUpdatePlay(play));
+    wxUpdateUIEvent snapshot(VideoEnvelope::ID_SNAPSHOT);
+    m_envelope->GetEventHandler()->ProcessEvent(snapshot);
+    EXPECT_FALSE(snapshot.GetEnabled());
+
+    // A double click on a row opens that video on its own.
+    wxGridEvent doubleClick(details->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, details, 1, 1);
+    details->GetEventHandler()->ProcessEvent(doubleClick);
+    EXPECT_EQ(m_envelope->GetSingleView(), m_envelope->GetView());
+    EXPECT_EQ(1, m_list.GetCurrent());
+    EXPECT_EQ(m_list.GetItem(1), m_envelope->GetPlayingItem());
+    EXPECT_FALSE(details->IsShown());
+}
+
+TEST_F(VideoEnvelopeGui, DeleteIsDisabledForAReadOnlyNode)
+{
+    struct ReadOnlyNode : test::KindNode
+    {
+        bool IsReadOnly() override { return readOnly; }
+        bool readOnly = true;
+    } node;
+    ContentList list(&node);
+    list.SetOwnsItems(false);
+    list.Append(AddVideo(wxS("/media/cd/clip.avi"), 65, 320, 240), false);
+    list.SetCurrent(0);
+    m_envelope->SetContent(&list);
+    for (bool readOnly : {true, false}) {
+        node.readOnly = readOnly;
+        wxUpdateUIEvent update(VideoEnvelope::ID_DELETE);
+        m_envelope->GetEventHandler()->ProcessEvent(update);
+        EXPECT_EQ(!readOnly, update.GetEnabled());
+    }
+    m_envelope->SetContent(nullptr);
+}
+
 TEST_F(VideoEnvelopeGui, SnapshotDoesNothingBeforeAnythingPlayed)
 {
     AddVideos(1);
@@ -393,6 +458,117 @@ TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameAndTheSnapshotAlbum)
     EXPECT_EQ(path, album->GetItem(0)->GetPath());
     wxRemoveFile(path);
     wxRemoveFile(folder + wxS("/Snapshot5.jpg"));
+}
+
+// Deleting real videos of a real library, played on the fake engines.
+class VideoLibraryGui : public VideoEnvelopeGui
+{
+protected:
+    VideoLibraryGui() : m_library(new NodeDB) { m_registry.AddNode(m_library); }
+    ~VideoLibraryGui() override { m_envelope->SetContent(nullptr); }
+
+    // Library videos made by ffmpeg, shown in the tiles.
+    ContentList* ShowLibrary(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const wxString path = test::MakeTestVideo(m_dir, wxString::Format("deleted-video-%d.avi", i), 1,
+                                                      wxS("mpeg4 -q:v 8"));
+            EXPECT_TRUE(m_library->AddVideoFile(path));
+            m_paths.push_back(path);
+        }
+        ContentList* videos = m_library->LoadVideos(nullptr);
+        m_envelope->SetContent(videos);
+        m_envelope->Activate();
+        test::PumpEventsOnce();
+        return videos;
+    }
+    // Answers the library's delete prompt once it runs: picks the choice and
+    // presses OK.
+    void AnswerPrompt(int choice)
+    {
+        m_answer.Bind(wxEVT_TIMER, [this, choice](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* prompt = dynamic_cast<DlgDBDeletePrompt*>(window);
+                if (!prompt || !prompt->IsModal())
+                    continue;
+                m_answer.Stop();
+                static_cast<wxRadioButton*>(prompt->FindWindow(choice))->SetValue(true);
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                prompt->GetEventHandler()->ProcessEvent(ok);
+            }
+        });
+        m_answer.Start(20);
+    }
+    void Delete() { Command(wxEVT_MENU, VideoEnvelope::ID_DELETE); }
+
+    test::HomeSandbox m_sandbox;
+    NodeRegistry m_registry;
+    NodeDB* m_library;
+    test::TempDir m_dir;
+    std::vector<wxString> m_paths;
+    wxTimer m_answer;
+};
+
+TEST_F(VideoLibraryGui, DeletingThePlayingVideoFromTheLibraryOnlyStopsItAndKeepsTheFiles)
+{
+    ContentList* videos = ShowLibrary(3);
+    ASSERT_EQ(3, videos->GetCount());
+    videos->SetCurrent(0);
+    Key(Tiles(), WXK_SPACE);
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    videos->GetItem(1)->SetSelected(true);
+    videos->GetItem(0)->SetSelected(true);
+
+    AnswerPrompt(DlgDBDeletePrompt::ID_LIBRARY_ONLY);
+    Delete();
+    EXPECT_FALSE(m_answer.IsRunning());
+    EXPECT_EQ(wxMEDIASTATE_STOPPED, media->GetState());
+    EXPECT_EQ(nullptr, m_envelope->GetPlayingItem()) << "nothing holds the deleted video";
+    EXPECT_EQ(0, m_envelope->GetPlayerState());
+    ASSERT_EQ(1, videos->GetCount());
+    EXPECT_EQ(m_paths[2], videos->GetItem(0)->GetPath());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(wxFileExists(m_paths[i])) << i;
+        EXPECT_EQ(i == 2, m_library->HasVideoFile(m_paths[i])) << i;
+    }
+    EXPECT_TRUE(m_ui.messages.empty());
+}
+
+TEST_F(VideoLibraryGui, DeletingFromTheComputerTakesTheFileAndAnAlbumOnlyItsMembership)
+{
+    ContentList* videos = ShowLibrary(2);
+    ASSERT_EQ(2, videos->GetCount());
+    ASSERT_TRUE(m_library->CreateVideoAlbum(wxS("Holiday")));
+    ASSERT_TRUE(m_library->AddToVideoAlbum(wxS("Holiday"), m_paths[1]));
+
+    // From the album: asked, and only the membership goes.
+    ContentList* album = m_library->SelectVideoAlbum(wxS("Holiday"));
+    ASSERT_NE(nullptr, album);
+    ASSERT_EQ(1, album->GetCount());
+    m_envelope->SetContent(album);
+    album->GetItem(0)->SetSelected(true);
+    m_ui.messageReply = wxYES;
+    Delete();
+    ASSERT_EQ(1u, m_ui.messages.size());
+    EXPECT_EQ(wxS("Remove Video(s) from Album?"), m_ui.messages[0].text);
+    EXPECT_EQ(wxS("Confirm Delete"), m_ui.messages[0].caption);
+    EXPECT_EQ(0, m_library->SelectVideoAlbum(wxS("Holiday"))->GetCount());
+    EXPECT_TRUE(m_library->HasVideoFile(m_paths[1]));
+    EXPECT_TRUE(wxFileExists(m_paths[1]));
+
+    // From the library and the computer: the row and the file go.
+    m_envelope->SetContent(videos);
+    videos->SetAllSelected(false);
+    videos->GetItem(0)->SetSelected(true);
+    AnswerPrompt(DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER);
+    Delete();
+    EXPECT_FALSE(m_answer.IsRunning());
+    ASSERT_EQ(1, videos->GetCount());
+    EXPECT_FALSE(m_library->HasVideoFile(m_paths[0]));
+    EXPECT_FALSE(wxFileExists(m_paths[0]));
+    EXPECT_TRUE(wxFileExists(m_paths[1]));
+    wxRemoveFile(test::ProcessDataHome() + wxS("/Trash/files/") + wxFileName(m_paths[0]).GetFullName());
 }
 
 } // namespace
