@@ -5,6 +5,7 @@
 
 #include "core/AppEvents.h"
 #include "core/CISong.h"
+#include "core/GraphicsFolder.h"
 #include "core/LibraryDatabase.h"
 #include "core/ContentList.h"
 #include "core/NodeRegistry.h"
@@ -76,6 +77,7 @@ class MusicEnvelopeGui : public test::PlayerFixture
 protected:
     MusicEnvelopeGui()
     {
+        SetGraphicsFolderInstance(&m_graphics);
         m_library = new NodeDB;
         m_library->SetName(wxS("My Computer"));
         m_registry.AddNode(m_library);
@@ -90,6 +92,7 @@ protected:
     {
         m_envelope->Destroy();
         test::PumpEventsOnce();
+        SetGraphicsFolderInstance(nullptr);
         for (const wxString& failure : test::AssertRecorder::Failures())
             ADD_FAILURE() << failure;
     }
@@ -197,6 +200,7 @@ protected:
     }
 
     test::AssertRecorder m_asserts;
+    GraphicsFolder m_graphics;
     test::HomeSandbox m_sandbox;
     ThreadRegistry m_threads;
     NodeRegistry m_registry;
@@ -245,13 +249,29 @@ TEST_F(MusicEnvelopeGui, AlbumModeGroupsByCaseAndTrailingSpaceAndShowsTheChosenG
     EXPECT_EQ((std::vector<wxString>{wxS("Empty"), wxS("Jazz"), wxS("Rock")}), GroupTitles());
     EXPECT_EQ(0, m_envelope->GetGroupStrip()->GetSelection());
     EXPECT_EQ((std::vector<wxString>{wxS("a"), wxS("b")}), Titles(m_envelope->GetContentList()));
+    // Without covers every album shows the skin's default picture.
+    const ContentList* groups = m_envelope->GetGroupStrip()->GetItems();
+    for (int i = 0; i < groups->GetCount(); ++i)
+        EXPECT_EQ(m_graphics.FindGraphicsFile(wxS("blank_album.png")), groups->GetItem(i)->GetPath());
 
     ASSERT_TRUE(ClickGroup(2));
     EXPECT_TRUE(test::PumpUntil([this] {
         return Titles(m_envelope->GetContentList()) == std::vector<wxString>{wxS("c"), wxS("d")};
     })) << "the group chosen in the strip";
     EXPECT_EQ(2, m_envelope->GetGroupStrip()->GetSelection());
+    m_envelope->Update();
+    const wxImage image = test::CaptureScreen(m_envelope);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(image.SaveFile(test::ArtefactFolder() + wxS("/music_albums.png"), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(2, m_envelope->GetDetailsControl()->GetNumberRows());
+
+    // Every song is Rock: one genre, shown with its picture of the skin.
+    Command(wxEVT_BUTTON, MusicEnvelope::ID_GENRES);
+    EXPECT_EQ(std::vector<wxString>{wxS("Rock")}, GroupTitles());
+    const wxFileName genre(m_envelope->GetGroupStrip()->GetItems()->GetItem(0)->GetPath());
+    EXPECT_TRUE(genre.FileExists()) << genre.GetFullPath();
+    EXPECT_EQ(wxS("Genres"), genre.GetDirs().Last());
+    EXPECT_EQ(5, m_envelope->GetDetailsControl()->GetNumberRows());
 
     Command(wxEVT_BUTTON, MusicEnvelope::ID_ALL_SONGS);
     EXPECT_FALSE(m_envelope->GetGroupStrip()->IsShown());
