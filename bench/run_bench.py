@@ -231,6 +231,9 @@ def main():
     imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree(/|$)')
     walk = imports.pop('BM_WalkAndStatTree')
 
+    print('player library...', flush=True)
+    player = next(iter(ours(bindir, '^BM_PlayerLibraryLoad(/|$)').values()))
+
     print('transfer...', flush=True)
     transfer = next(iter(ours(bindir, '^BM_DiskTransfer(/|$)').values()))
     with tempfile.TemporaryDirectory() as out:
@@ -273,6 +276,8 @@ def main():
               (run['files'], kind, run['imported'], run.seconds, rate, 'met' if rate >= 1000 else 'NOT met',
                run['files'] / run.seconds))
     print('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
+    print('player library file of %d entries: loaded in %.0f ms, %.0f resident bytes per entry' %
+          (player['entries'], player.seconds * 1e3, player['resident_bytes_per_entry']))
     print('e-mail copies at 1024x768 of %d photos: %.1f photos/s; convert -resize: %.1f photos/s' %
           (copies['files'], 1 / copies.per_file(), 1 / resize_peer.per_file()))
     print('zoltmanager resident at start: %.0f MiB with an empty library, %.0f MiB with %d photo rows' %

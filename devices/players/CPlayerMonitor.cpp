@@ -1,9 +1,10 @@
 #include "devices/players/CPlayerMonitor.h"
 
+#include "devices/players/CITunesRemoteWin.h"
 #include "devices/players/CScanThread.h"
-#include "platform/KnownFolders.h"
+#include "devices/players/CWMPRemoteWin.h"
+#include "platform/MpdPlayer.h"
 
-#include <wx/config.h>
 #include <wx/filename.h>
 
 #include <chrono>
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-const wxString kWMPLibraryEntry = wxS("/Players/WMPLibrary");
 
 std::mutex g_singletonLock;
 CPlayerMonitor* g_monitor = nullptr;
@@ -22,20 +21,17 @@ bool g_ended = false;
 // The music library stand-in's folder holds a readable rhythmdb.xml.
 bool IsLibraryFolderReadable()
 {
-    wxString folder = wxFileName(platform::GetDataHome(), wxS("rhythmbox")).GetFullPath();
-    if (wxConfigBase* config = wxConfigBase::Get(false))
-        folder = config->Read(kWMPLibraryEntry, folder);
-    const wxFileName database(folder, wxS("rhythmdb.xml"));
+    const wxFileName database(CWMPRemoteWin::GetLibraryFolder(), wxS("rhythmdb.xml"));
     return database.FileExists() && database.IsFileReadable();
 }
 
 std::mutex g_backendsLock;
 std::map<int, PlayerBackend>& Backends()
 {
-    // The daemon stand-in's probe is not there yet: never installed.
     static std::map<int, PlayerBackend> backends = {
-        {kPlayerITunes, {[] { return false; }, nullptr}},
-        {kPlayerWMP, {&IsLibraryFolderReadable, nullptr}},
+        {kPlayerITunes, {[] { return platform::MpdPlayer::Answers(CITunesRemoteWin::GetServerAddress()); },
+                         [] { return new CITunesRemoteWin; }}},
+        {kPlayerWMP, {&IsLibraryFolderReadable, [] { return new CWMPRemoteWin; }}},
     };
     return backends;
 }

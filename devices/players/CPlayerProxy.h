@@ -73,6 +73,31 @@ public:
     // Held over a request to the owner and the use of the handle it brought.
     std::mutex& GetRequestLock() { return m_requestLock; }
 
+protected:
+    // An operation's first call on the player object: straight, and off the
+    // owner thread again with a grant the owner made for this thread, kept
+    // in handle for the operation's later calls. handOverFailed, when not 0,
+    // is answered in place of a failed hand-over's own result.
+    template <typename FirstCall>
+    int32_t CallPlayer(FirstCall call, PlayerHandle& handle, int handOverFailed = 0)
+    {
+        const int32_t direct = call(nullptr);
+        if (direct != kPlayerWrongThread)
+            return direct;
+        int32_t asked;
+        {
+            std::lock_guard<std::mutex> lock(m_requestLock);
+            asked = CallOnOwnerThread(this, handle);
+        }
+        if (asked != kPlayerDone || !handle)
+            return handOverFailed ? handOverFailed : asked != kPlayerDone ? asked : kPlayerFail;
+        return call(Grant(handle));
+    }
+    static const platform::PlayerGrant* Grant(const PlayerHandle& handle)
+    {
+        return static_cast<const platform::PlayerGrant*>(handle.get());
+    }
+
 private:
     const int m_playerType;
     long m_creationValue = 0;

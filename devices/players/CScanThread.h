@@ -38,7 +38,9 @@ public:
     // Asks the scan to stop, waits for its thread and forgets it: idle.
     void Stop();
 
-    // Checked by the scan after every item.
+    // Checked by the scan after every item: whether a record was given and
+    // says stop.
+    static bool IsStopAsked(CScanThreadInfo* record) { return record && (record->ShouldStop() || record->IsStopRequested()); }
     bool ShouldStop();
     bool IsStopRequested();
     bool IsFinished();

@@ -3,6 +3,8 @@
 // media players' libraries. The bridge never throws: every library operation
 // answers one of these codes, and output lists are appended to, never cleared.
 
+#include "platform/PlayerGrant.h"
+
 #include <cstdint>
 
 class CISong;
@@ -20,11 +22,14 @@ enum PlayerResult : int
     kPlayerDone = 0,
     kPlayerNotOffered = -1,    // the player does not offer the operation
     kPlayerNoMonitor = 1,      // the interface has no monitor
+    kPlayerCallsDisabled = 2,  // the player refuses calls for now
     kPlayerNoCurrent = 3,      // type 0 and no current player
     kPlayerNotConnected = 4,   // no proxy kept for the type
     kPlayerScanRunning = 5,    // a library scan of the type still runs
-    kPlayerITunesMissing = 6,  // Connect: the player is not installed
+    kPlayerITunesMissing = 6,  // Connect: the player is not installed; the proxy has no player
+    kPlayerHandOverFailed = 7, // a call from another thread could not reach the player
     kPlayerEmptyName = 8,      // a required name or location is empty
+    kPlayerTrackUnmatched = 8, // several tracks of the name, none at the location; no file track
     kPlayerEmptyList = 9,      // AddFiles with no file
     kPlayerNoSong = 10,        // AddFile with no song
     kPlayerTrackMissing = 11,  // the track is not in the player's library
@@ -32,13 +37,18 @@ enum PlayerResult : int
     kPlayerTypeRefused = 13,   // Connect with type 4
     kPlayerScanStopped = 14,   // the scan was stopped, or had already ended
     kPlayerScanStarted = 15,
+    kPlayerPlaylistMissing = 16, // no playlist of that name
+    kPlayerNotUserPlaylist = 17, // the playlist takes no tracks
+    kPlayerNoHost = 18,        // Create: the player's library cannot be opened
     kPlayerNoScanProxy = 19,   // StartLibraryScan for a type without proxy
+    kPlayerNoStatus = 26,      // the player gave no status for an add
+    kPlayerNoWindow = 27,      // BringPlayerToFront: no player window
 };
 
 // Failures of a player object, negative as the players report them.
-constexpr int32_t kPlayerFail = int32_t(0x80004005);           // also: the owner thread did not answer
+constexpr int32_t kPlayerFail = platform::kPlayerObjectFail; // also: the owner thread did not answer
 constexpr int32_t kPlayerNotImplemented = int32_t(0x80004001);
-constexpr int32_t kPlayerWrongThread = int32_t(0x8001010E);    // called off the player's owner thread
+constexpr int32_t kPlayerWrongThread = platform::kPlayerObjectWrongThread; // called off the player's owner thread
 
 enum PlayerScanMessage : int
 {
