@@ -12,6 +12,7 @@
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/Browser.h"
 #include "platform/X11Window.h"
+#include "web/NodeFacebook.h"
 
 #include <wx/init.h>
 
@@ -28,7 +29,7 @@ bool HasDisplay()
 }
 
 // The application with the node classes this build offers (the library, the
-// disk nodes, and those of removable drives and data CDs), the worker that brings dropped items into a node and the
+// disk nodes, those of removable drives and data CDs, and the web services built so far), the worker that brings dropped items into a node and the
 // window that shows and steers it.
 class ProgramApp : public ZoltApp
 {
@@ -39,6 +40,7 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [] { return new NodeDB; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_FACEBOOK, [] { return new NodeFacebook; });
         controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {
             auto* disk = new NodeDisk;
             disk->LoadDeviceProfile(device.m_usbVendorId, device.m_usbProductId);

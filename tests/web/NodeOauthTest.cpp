@@ -130,7 +130,7 @@ protected:
 
 } // namespace
 
-TEST(OauthSigning, PublishedVectorsSignAlikeHereInOpensslAndInTheSpecification)
+TEST(OauthSigning, PublishedVectorsSignAlikeHereInOpensslAndInRfc5849)
 {
     TestOauthNode node;
     node.SetCredentials("dpf43f3p2l4k3l03", "kd94hf93k423kf44", "nnch734d00sl2jdk", "pfkkdhi9sl3r4s00");
