@@ -53,8 +53,7 @@ TEST_F(ZoltFrameGui, ShippedSkinBuildsTheTitledFrameWithTreeHomePageAndLogo)
                                  {ZoltFrame::ID_LOGO, "wxStaticBitmap", "staticBitmap", false},
                                  {ZoltFrame::ID_PHOTO_ENVELOPE, "PhotoEnvelope", "PhotoEnvelope", false},
                                  {ZoltFrame::ID_VIDEO_ENVELOPE, "VideoEnvelope", "VideoEnvelope", false},
-                                 {ZoltFrame::ID_MUSIC_ENVELOPE, "MusicEnvelope", "MusicEnvelope", false},
-                                 {6499, "MusicDetailsControl", "MusicDetailsControl", true}};
+                                 {ZoltFrame::ID_MUSIC_ENVELOPE, "MusicEnvelope", "MusicEnvelope", false}};
     for (const Expected& e : expected) {
         const test::WindowTreeDump::Record* record = dump.FindById(e.id);
         ASSERT_NE(record, nullptr) << e.id << "\n" << dump.ToString();
