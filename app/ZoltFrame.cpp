@@ -38,6 +38,7 @@
 #include "ui/RetranslateWindowTree.h"
 #include "ui/WebBrowserDialog.h"
 #include "ui/WebBrowserFrame.h"
+#include "views/MusicEnvelope.h"
 #include "views/PhotoEnvelope.h"
 #include "views/VideoEnvelope.h"
 
@@ -333,16 +334,14 @@ void ZoltFrame::BuildLayout(const ControlsDocument& skin)
                                             wxS("PhotoEnvelope"));
         AddEnvelope(m_photoEnvelope, ContentItem::MEDIA_PHOTO, m_photoTypeButton);
     }
-    // Music shows its list in the base until its own envelope exists.
     if (m_videoTypeButton) {
         m_videoEnvelope = new VideoEnvelope(this, ID_VIDEO_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
                                             wxS("VideoEnvelope"));
         AddEnvelope(m_videoEnvelope, ContentItem::MEDIA_VIDEO, m_videoTypeButton);
     }
     if (m_musicTypeButton) {
-        m_musicEnvelope = new EnvelopeBase;
-        m_musicEnvelope->Create(this, ID_MUSIC_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
-                                wxS("MusicEnvelope"));
+        m_musicEnvelope = new MusicEnvelope(this, ID_MUSIC_ENVELOPE, wxDefaultPosition, wxDefaultSize, envelopeStyle,
+                                            wxS("MusicEnvelope"));
         AddEnvelope(m_musicEnvelope, ContentItem::MEDIA_MUSIC, m_musicTypeButton);
     }
 

@@ -222,6 +222,9 @@ def main():
     print('single photo view...', flush=True)
     single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True).values()))
 
+    print('music grouping...', flush=True)
+    grouping = next(iter(ours(bindir, '^BM_MusicGroupByAlbum(/|$)', display=True).values()))
+
     print('library...', flush=True)
     scan = ours(bindir, '^BM_LibraryPhotoScan', display=True)
     scan = next(iter(scan.values()))
@@ -258,6 +261,9 @@ def main():
            per_item, 'met' if per_item <= 1000 else 'NOT met'))
     print('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
           (single.per_file() * 1e3, single['decodes_per_step'], single.peak))
+    print('music area, %d songs grouped by album into %d groups: %.0f ms (goal <= 100 ms, %s)' %
+          (grouping['songs'], grouping['groups'], grouping.seconds * 1e3,
+           'met' if grouping.seconds <= 0.1 else 'NOT met'))
     megabytes = transfer['bytes'] / 1e6
     print('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
           (transfer['files'], megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))

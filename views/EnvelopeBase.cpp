@@ -422,16 +422,49 @@ const int ID_DELETE_PROMPT = 6027;
 
 } // namespace
 
+namespace {
+
+// What the delete command says for each media type.
+struct DeleteTexts
+{
+    const char* cannotDelete;
+    const char* fromAlbum;
+    const char* caption;
+    const char* kept;
+};
+
+DeleteTexts TextsFor(int mediaType)
+{
+    switch (mediaType) {
+    case ContentItem::MEDIA_VIDEO:
+        return {wxTRANSLATE("You can not delete video(s) from %s."), wxTRANSLATE("Remove Video(s) from Album?"),
+                wxTRANSLATE("Confirm Delete"), wxTRANSLATE("%d video(s) could not be deleted and were kept.")};
+    case ContentItem::MEDIA_MUSIC:
+        return {wxTRANSLATE("You can not delete songs(s) from %s."), wxTRANSLATE("Remove song(s) from playlist?"),
+                wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d song(s) could not be deleted and were kept.")};
+    default:
+        return {wxTRANSLATE("You can not delete photo(s) from %s."), wxTRANSLATE("Remove Photo(s) from Album?"),
+                wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d photo(s) could not be deleted and were kept.")};
+    }
+}
+
+wxString Translated(const char* text)
+{
+    return wxGetTranslation(wxString::FromUTF8(text));
+}
+
+} // namespace
+
 void EnvelopeBase::DeleteSelectedItems(int mediaType)
 {
     ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
     const AppState* state = GetAppState();
     if (!node || (state && state->GetToolWindowCount() > 0))
         return;
-    const bool videos = mediaType == ContentItem::MEDIA_VIDEO;
+    const DeleteTexts texts = TextsFor(mediaType);
     if (!node->CanDeleteItems()) {
-        const wxString text = videos ? _("You can not delete video(s) from %s.") : _("You can not delete photo(s) from %s.");
-        ShowMessageBox(wxString::Format(text, wxGetTranslation(node->GetName())), _("Delete Error"), wxOK, this);
+        ShowMessageBox(wxString::Format(Translated(texts.cannotDelete), wxGetTranslation(node->GetName())),
+                       _("Delete Error"), wxOK, this);
         return;
     }
     const bool album = m_contentList->GetAlbumFlag() != 0;
@@ -444,10 +477,10 @@ void EnvelopeBase::DeleteSelectedItems(int mediaType)
             return;
         choice = prompt.GetChoice();
     } else {
-        const wxString albumText = videos ? _("Remove Video(s) from Album?") : _("Remove Photo(s) from Album?");
-        const wxString text =
-            album ? albumText : wxString::Format(node->GetDeleteConfirmText(), m_contentList->CountSelected(mediaType));
-        if (ShowMessageBox(text, videos ? _("Confirm Delete") : _("Confirm delete"), wxYES_NO, this) != wxYES)
+        const wxString text = album ? Translated(texts.fromAlbum)
+                                    : wxString::Format(node->GetDeleteConfirmText(),
+                                                       m_contentList->CountSelected(mediaType));
+        if (ShowMessageBox(text, Translated(texts.caption), wxYES_NO, this) != wxYES)
             return;
     }
 
@@ -456,38 +489,51 @@ void EnvelopeBase::DeleteSelectedItems(int mediaType)
         wxBusyCursor busy;
         refused = DeleteItems(mediaType, choice);
     }
-    if (refused > 0) {
-        const wxString text = videos ? _("%d video(s) could not be deleted and were kept.")
-                                     : _("%d photo(s) could not be deleted and were kept.");
-        ShowMessageBox(wxString::Format(text, refused), _("Delete Error"), wxOK, this);
-    }
+    if (refused > 0)
+        ShowMessageBox(wxString::Format(Translated(texts.kept), refused), _("Delete Error"), wxOK, this);
     RefreshContent();
 }
+
+namespace {
+
+// The node's operations that delete an item of the media type: from an album
+// (or playlist), the library's record alone, and the item itself.
+bool DeleteThroughNode(ZoltNode* node, NodeDB* library, int mediaType, bool album, bool recordOnly,
+                       const wxString& albumName, const wxString& path)
+{
+    switch (mediaType) {
+    case ContentItem::MEDIA_VIDEO:
+        if (album)
+            return node->RemoveFromVideoAlbum(albumName, path);
+        return recordOnly ? library->DeleteVideoRecord(path) : node->DeleteVideo(path);
+    case ContentItem::MEDIA_MUSIC:
+        if (album)
+            return node->RemoveFromPlaylist(albumName, path);
+        return recordOnly ? library->DeleteSongRecord(path) : node->DeleteSong(path);
+    default:
+        if (album)
+            return node->RemoveFromPhotoAlbum(albumName, path);
+        return recordOnly ? library->DeletePhotoRecord(path) : node->DeletePhoto(path);
+    }
+}
+
+} // namespace
 
 int EnvelopeBase::DeleteItems(int mediaType, int libraryChoice)
 {
     ZoltNode* node = m_contentList->GetOwner();
     const bool album = m_contentList->GetAlbumFlag() != 0;
-    const bool videos = mediaType == ContentItem::MEDIA_VIDEO;
     auto* library = dynamic_cast<NodeDB*>(node);
+    const bool recordOnly = library && libraryChoice == DlgDBDeletePrompt::CHOICE_LIBRARY_ONLY;
     int refused = 0;
     for (int i = m_contentList->GetCount() - 1; i >= 0; --i) {
         ContentItem* item = m_contentList->GetItem(i);
         if (!item || !item->IsSelected())
             continue;
-        const wxString path = item->GetPath();
         ReleaseItem(item);
-        bool done = false;
-        if (album)
-            done = videos ? node->RemoveFromVideoAlbum(m_contentList->GetName(), path)
-                          : node->RemoveFromPhotoAlbum(m_contentList->GetName(), path);
-        else if (library && libraryChoice == DlgDBDeletePrompt::CHOICE_LIBRARY_ONLY)
-            done = videos ? library->DeleteVideoRecord(path) : library->DeletePhotoRecord(path);
-        else
-            done = videos ? node->DeleteVideo(path) : node->DeletePhoto(path);
         // An item the node kept stays in view, so nothing looks gone that
         // is still there.
-        if (done)
+        if (DeleteThroughNode(node, library, mediaType, album, recordOnly, m_contentList->GetName(), item->GetPath()))
             RemoveItem(item);
         else
             ++refused;

@@ -53,8 +53,9 @@ public:
     void SetFullView(bool on, bool force);
     bool IsFullView() const { return m_fullView; }
     // Removes the item from the shown list and, during a search, from the
-    // list the search filters; the answer of the last removal.
-    bool RemoveItem(ContentItem* item);
+    // list the search filters; the answer of the last removal. Envelopes
+    // with more lists take it out of theirs too.
+    virtual bool RemoveItem(ContentItem* item);
     // Shows the blank-disc capacity for such a node, hides it otherwise.
     void UpdateNodeTools();
     // The function views get through ControlBase::SetTools: queues a copy of
@@ -72,15 +73,17 @@ public:
 protected:
     wxSize DoGetBestSize() const override;
     // The delete command over the list's selected items of the media type
-    // (photos or videos): asks (the library's prompt, or the node's or
-    // album's question), deletes through the node and takes what went out
-    // of the lists. Nothing while a tool window is open.
+    // (photos, videos or songs): asks (the library's prompt, or the node's,
+    // album's or playlist's question), deletes through the node and takes
+    // what went out of the lists. Nothing while a tool window is open.
     void DeleteSelectedItems(int mediaType);
     // Called for each item the delete command is about to hand to its node,
     // which may delete it: an envelope lets go of what it holds of it.
     virtual void ReleaseItem(ContentItem* item) {}
     // The subclasses' tools that carry the search group.
     void SetSearchTools(wxWindow* searchField, wxWindow* clearSearchButton);
+    // Stops the search list's loader and deletes it.
+    void DeleteSearchList();
 
     Toolbar* m_topToolbar = nullptr;
     Toolbar* m_bottomToolbar = nullptr;
@@ -111,7 +114,6 @@ private:
     // The selected items the node took, removed from the shown list; the
     // count of those it refused.
     int DeleteItems(int mediaType, int libraryChoice);
-    void DeleteSearchList();
     int FrameWidth(FrameSlot slot) const;
     // The best height of a bar, 0 without one.
     static int BestHeight(const wxWindow* window);

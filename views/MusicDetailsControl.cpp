@@ -55,7 +55,9 @@ bool MusicDetailsControl::UpdateMenus()
 
 void MusicDetailsControl::ActivateRow(int row)
 {
-    SendRowEvent(wxEVT_PLAY_SONG, row);
+    // Once the click is handled: a song loaded inside a double click's
+    // handler leaves the program's other windows deaf to the mouse.
+    CallAfter([this, row] { SendRowEvent(wxEVT_PLAY_SONG, row); });
 }
 
 void MusicDetailsControl::UpdateStatusText()

@@ -2,7 +2,8 @@
 // The song list, the music envelope's only view: one row per song with the
 // columns stored for the kind of the list's node. Switching to a list of
 // another node reads that node kind's columns again. Enter or a double click
-// plays the song (wxEVT_PLAY_SONG to the envelope, at once). GUI thread.
+// plays the song (wxEVT_PLAY_SONG to the envelope, once the click is handled).
+// GUI thread.
 
 #include "views/DetailsGridView.h"
 

@@ -55,16 +55,6 @@ const std::map<int, const wxChar*>& UploadCommands()
 
 } // namespace
 
-bool IsPathUnderRoot(const wxString& path, const wxString& root)
-{
-    if (root.empty())
-        return false;
-    wxString base = root;
-    if (!base.EndsWith(wxS("/")))
-        base += wxS("/");
-    return path == root || path.StartsWith(base);
-}
-
 wxIMPLEMENT_CLASS(VideoEnvelope, EnvelopeBase);
 
 // clang-format off

@@ -118,6 +118,3 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// Whether path lies under root on a path-component boundary ("/media/u/A"
-// holds "/media/u/A/x" but not "/media/u/AB/x"); case is kept.
-bool IsPathUnderRoot(const wxString& path, const wxString& root);

@@ -108,3 +108,13 @@ wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int cou
     const wxString loading = node->IsLoading() ? _(" (Loading..)") : wxString();
     return wxString::Format(wxS("%s%s%s, %d %s"), lead, wxGetTranslation(node->GetName()), loading, count, noun);
 }
+
+bool IsPathUnderRoot(const wxString& path, const wxString& root)
+{
+    if (root.empty())
+        return false;
+    wxString base = root;
+    if (!base.EndsWith(wxS("/")))
+        base += wxS("/");
+    return path == root || path.StartsWith(base);
+}

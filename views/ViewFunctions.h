@@ -1,6 +1,7 @@
 #pragma once
 // Small functions the envelopes and views share: finding a tool's window,
-// rotating the selected photos and popping up a skin menu. GUI thread.
+// rotating the selected photos, popping up a skin menu, and whether a path
+// lies on a drive. GUI thread.
 
 #include "ui/ToolItem.h"
 
@@ -37,3 +38,6 @@ wxString FormatDetailsDate(const wxDateTime& date);
 // the translated name of the list's owner, the loading note while it loads.
 // Empty without a list or an owner.
 wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int count, const wxString& noun);
+// Whether path lies under root on a path-component boundary ("/media/u/A"
+// holds "/media/u/A/x" but not "/media/u/AB/x"); case is kept.
+bool IsPathUnderRoot(const wxString& path, const wxString& root);

@@ -53,7 +53,7 @@ TEST_F(ZoltFrameGui, ShippedSkinBuildsTheTitledFrameWithTreeHomePageAndLogo)
                                  {ZoltFrame::ID_LOGO, "wxStaticBitmap", "staticBitmap", false},
                                  {ZoltFrame::ID_PHOTO_ENVELOPE, "PhotoEnvelope", "PhotoEnvelope", false},
                                  {ZoltFrame::ID_VIDEO_ENVELOPE, "VideoEnvelope", "VideoEnvelope", false},
-                                 {ZoltFrame::ID_MUSIC_ENVELOPE, "EnvelopeBase", "MusicEnvelope", false}};
+                                 {ZoltFrame::ID_MUSIC_ENVELOPE, "MusicEnvelope", "MusicEnvelope", false}};
     for (const Expected& e : expected) {
         const test::WindowTreeDump::Record* record = dump.FindById(e.id);
         ASSERT_NE(record, nullptr) << e.id << "\n" << dump.ToString();

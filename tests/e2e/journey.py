@@ -8,7 +8,8 @@
 2. the "Photos" tile of the home page shows the library with a thumbnail cell
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
-   folders' album and playlist;
+   folders' album and playlist; the music area lists the songs, and a
+   double click on a song plays it in the player bar;
 4. full view leaves no strip; the slideshow, the print tool, the details
    view and the photo editor over the photos; the geotag window's map and
    "Apply One" place the current photo; a menu that closes leaves no black
@@ -28,6 +29,7 @@ from zmsession import PHOTOS_TILE, Failure, Session, black_blocks, distance, run
 
 ID_PHOTOS, ID_VIDEOS, ID_MUSIC = 6108, 6109, 6177
 ID_LIBRARY = 6136
+ID_MUSIC_ENVELOPE, ID_SONG_LIST, ID_PLAY, ID_PAUSE = 6022, 6499, 6249, 6250
 ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
@@ -47,12 +49,52 @@ TUTORIAL_FOOTER = (31, 41, 51)
 ID_GEOTAG, ID_GEOTAG_MAP, ID_APPLY_ONE = 6142, 1003, 1004
 MAP_SEA, MAP_LAND = (221, 232, 242), (207, 224, 195)
 TUTORIAL_CHOICE = (150, 31)
+# The song list: its header's height, a row's height, the line under each row
+# and the background of the row playing.
+SONG_HEADER, SONG_ROW = 28, 24
+SONG_ROW_LINE, SONG_PLAYING = (238, 241, 245), (226, 244, 234)
 TUTORIAL_CLOSE = (69, 31)
 
 
 def expect(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def song_rows(image, grid):
+    """The rows of the song list on the screenshot: the lines under them,
+    counted down a column right of the titles."""
+    x0, y0, w, h = grid.rect
+    x = x0 + 120
+    lines = [y for y in range(y0 + SONG_HEADER, y0 + h) if distance(image.pixel(x, y), SONG_ROW_LINE) < 6]
+    return [y - SONG_ROW + 1 for y in lines]
+
+
+def music_plays(session):
+    """3. The music area lists the library's songs; a double click plays the
+    first one: the player bar shows its pause tool and the row its playing
+    background."""
+    dump = session.wait_dump(lambda d: d.one(name="MusicEnvelope", id=ID_MUSIC_ENVELOPE, visible=True),
+                             what="the music envelope")
+    grid = [r for r in dump.descendants() if r.cls == "MusicDetailsControl" and r.id == ID_SONG_LIST and r.visible]
+    player = [r for r in dump.descendants() if r.name == "MusicPlayer" and r.visible]
+    expect(grid and player, "no song list and player in %s" % dump)
+    rows = session.wait_for(lambda: len(song_rows(session.screenshot(), grid[0])) == media.SONG_COUNT, 30,
+                            "a row per song")
+    expect(rows, "the songs are not listed")
+    top = song_rows(session.screenshot("3-music"), grid[0])[0]
+    x0, y0, w, h = grid[0].rect
+    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(top + SONG_ROW // 2), "click", "--repeat", "2",
+                 "--delay", "80", "1"])
+
+    def playing(d):
+        bars = [r for r in d.all() if r.name == "MusicPlayer" and r.visible]
+        return bars and [r for r in bars[0].descendants() if r.id == ID_PAUSE and r.visible]
+    session.wait_dump(playing, 30, "the pause tool of a song playing")
+    # The row keeps its playing background once the songs have ended.
+    session.wait_for(lambda: distance(session.screenshot().pixel(x0 + 120, top + 4), SONG_PLAYING) < 6, 30,
+                     "the playing row")
+    session.screenshot("3-music-playing")
 
 
 def expect_quiet(session, words):
@@ -156,7 +198,9 @@ def first_start(session):
     # 3. Videos and music, then photos again.
     for tool_id, shot in ((ID_VIDEOS, "3-videos"), (ID_MUSIC, "3-music"), (ID_PHOTOS, None)):
         show_media_type(session, tool_id)
-        if shot:
+        if tool_id == ID_MUSIC:
+            music_plays(session)
+        elif shot:
             session.screenshot(shot)
 
     # 4. Full view: the envelope takes the tree column's place, with no strip.

@@ -23,6 +23,7 @@
 #include "views/ThumbnailVideoPlayer.h"
 #include "views/VideoEnvelope.h"
 #include "views/VideoPlayer.h"
+#include "views/ViewFunctions.h"
 
 #include <gtest/gtest.h>
 
