@@ -8,6 +8,8 @@
 #include "devices/disk/DeviceInfo.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
+#include "devices/playernodes/NodeWMP.h"
+#include "devices/playernodes/NodeiTunes.h"
 #include "devices/transfer/ContentTransferThread.h"
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/Browser.h"
@@ -28,7 +30,7 @@ bool HasDisplay()
 }
 
 // The application with the node classes this build offers (the library, the
-// disk nodes, and those of removable drives and data CDs), the worker that brings dropped items into a node and the
+// disk nodes, those of removable drives and data CDs, and the media players' libraries), the worker that brings dropped items into a node and the
 // window that shows and steers it.
 class ProgramApp : public ZoltApp
 {
@@ -39,6 +41,8 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [] { return new NodeDB; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_WMP, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeWMP); });
+        controller->RegisterNodeFactory(ZoltNode::KIND_ITUNES, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeiTunes); });
         controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {
             auto* disk = new NodeDisk;
             disk->LoadDeviceProfile(device.m_usbVendorId, device.m_usbProductId);
