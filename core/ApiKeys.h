@@ -8,3 +8,8 @@
 // The trimmed value of "/APIKeys/<name>" in the process configuration, or
 // empty. Leaves the configuration's current group as it was and writes nothing.
 wxString GetApiKey(const wxString& name);
+
+// The trimmed value of "/ServiceURLs/<name>": the address of one of a web
+// service's hosts (no trailing "/"), or empty when none is configured, in which
+// case the service does not sign in.
+wxString GetServiceUrl(const wxString& name);

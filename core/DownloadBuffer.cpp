@@ -1,6 +1,7 @@
 #include "core/DownloadBuffer.h"
 
 #include "core/CurlGlobal.h"
+#include "core/CurlSetup.h"
 
 #include <curl/curl.h>
 
@@ -19,21 +20,9 @@ const wxString kDownloadMaxBytesEntry = wxS("/Network/DownloadMaxBytes");
 
 namespace {
 
-const long kConnectTimeoutSeconds = 30;
-// A transfer slower than this many bytes per second for this long is given up.
-const long kLowSpeedBytes = 1;
-const long kLowSpeedSeconds = 60;
 const long kMaxRedirects = 10;
 // Growth beyond the incoming chunk, so that small replies need no second step.
 const uint32_t kGrowthSlack = 2048;
-
-wxString ConfiguredAuthority()
-{
-    wxString path;
-    if (wxConfigBase* config = wxConfigBase::Get(false))
-        config->Read(kCertificateAuthorityEntry, &path);
-    return path;
-}
 
 // A positive number from the settings, else the default.
 long ConfiguredLimit(const wxString& entry, long fallback)
@@ -95,28 +84,15 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadBuffer::WriteCallback);
-    // Any other scheme would read local files or talk to other services.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    ApplyCurlDefaults(handle);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    // Worker threads download too; time-outs must not rely on signals.
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
     // A server trickling bytes just fast enough would otherwise never end.
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, ConfiguredLimit(kDownloadTimeoutEntry, kDefaultTimeoutSeconds));
     const long maxBytes = ConfiguredLimit(kDownloadMaxBytesEntry, kDefaultMaxBytes);
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     m_limit = uint64_t(m_size) + uint64_t(maxBytes);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    const wxString authority = ConfiguredAuthority();
-    const wxScopedCharBuffer authorityPath = authority.fn_str();
-    if (!authority.empty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, authorityPath.data());
     if (user && *user && password && *password) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, user);
         curl_easy_setopt(handle, CURLOPT_PASSWORD, password);

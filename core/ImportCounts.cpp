@@ -8,7 +8,7 @@ void PostMediaRunEvent(wxEvtHandler* sink, const wxEventType& type, void* client
         return;
     wxCommandEvent event(type, -1);
     event.SetClientData(clientData);
-    if (type == wxEVT_IMPORT_COUNTS)
+    if (type == wxEVT_IMPORT_COUNTS || type == wxEVT_GET_MEDIA_ITEMS)
         event.SetEventObject(sink);
     sink->AddPendingEvent(event);
 }

@@ -15,7 +15,8 @@ struct ImportCounts
     int32_t m_songs = 0;
 };
 
-// Posts an event of a media run (import, copy to a device) to its sink with
-// id -1 and the payload as client data; the counts event names the sink as
-// its object. Nothing without a sink, so payloads are only made for one.
+// Posts an event of a media run (import, copy to a device, getting media)
+// to its sink with id -1 and the payload as client data; the counts and the
+// get-media items events name the sink as their object. Nothing without a
+// sink, so payloads are only made for one.
 void PostMediaRunEvent(wxEvtHandler* sink, const wxEventType& type, void* clientData = nullptr);

@@ -360,6 +360,15 @@ bool JPEGFile::Load(const wxString& path)
     return loaded;
 }
 
+void JPEGFile::SetImage(const wxImage& image)
+{
+    m_markers.clear();
+    if (image.IsOk())
+        m_image.reset(new wxImage(image));
+    else
+        m_image.reset();
+}
+
 bool JPEGFile::ReadJpeg(wxInputStream& stream, bool verbose)
 {
     m_image.reset(new wxImage);

@@ -54,6 +54,10 @@ public:
     bool Save(const wxString& path);
     bool SaveImage(wxImage* image, const wxString& path);
 
+    // Holds image (sharing its pixels) without segments; an invalid image
+    // leaves none.
+    void SetImage(const wxImage& image);
+
     // Decodes a JPEG stream into this file's image and segments. A corrupt or
     // truncated stream leaves neither, and is logged when verbose.
     bool ReadJpeg(wxInputStream& stream, bool verbose);

@@ -54,11 +54,11 @@ struct ScopedState
     std::unique_ptr<BlowfishState> state;
 };
 
-bool ReadConfiguredKey(std::string& key)
+bool ReadConfiguredKey(const wxString& keyEntry, std::string& key)
 {
     wxConfigBase* config = wxConfigBase::Get(false);
     wxString value;
-    if (!config || !config->Read(kPasswordKeyEntry, &value) || value.empty())
+    if (!config || !config->Read(keyEntry, &value) || value.empty())
         return false;
     key = std::string(value.utf8_str());
     return true;
@@ -198,17 +198,18 @@ std::string BlowfishDecryptString(const std::string& text, const std::string& ke
     BlowfishCryptBuffer(*scoped.state, reinterpret_cast<const unsigned char*>(cipher.data()),
                         reinterpret_cast<unsigned char*>(&plain[0]), plain.size(), false);
     const size_t end = plain.find('\0');
-    if (end == std::string::npos)
+    // Under another key the padding after the terminator comes out as noise.
+    if (end == std::string::npos || plain.find_first_not_of('\0', end) != std::string::npos)
         return std::string();
     plain.resize(end);
     return plain;
 }
 
-bool EncodeSavedPassword(const wxString& password, wxString& stored)
+bool EncodeSavedPassword(const wxString& password, wxString& stored, const wxString& keyEntry)
 {
     stored.clear();
     std::string key;
-    if (!ReadConfiguredKey(key))
+    if (!ReadConfiguredKey(keyEntry, key))
         return false;
     if (password.empty())
         return true;
@@ -219,11 +220,11 @@ bool EncodeSavedPassword(const wxString& password, wxString& stored)
     return true;
 }
 
-bool DecodeSavedPassword(const wxString& stored, wxString& password)
+bool DecodeSavedPassword(const wxString& stored, wxString& password, const wxString& keyEntry)
 {
     password.clear();
     std::string key;
-    if (!ReadConfiguredKey(key))
+    if (!ReadConfiguredKey(keyEntry, key))
         return false;
     if (stored.empty())
         return true;

@@ -45,12 +45,16 @@ std::string DecodeSixBit(const std::string& text);
 // for the empty password or an empty key.
 std::string BlowfishEncryptString(const std::string& password, const std::string& key);
 // The password back; empty for the empty text, an empty key or a text that
-// is not a whole number of blocks or holds no terminator.
+// is not a whole number of blocks, holds no terminator or anything but zeros
+// after it (what another key gives).
 std::string BlowfishDecryptString(const std::string& text, const std::string& key);
 
-// The stored form of password under the configured key; false (and nothing
-// to store) when no key is configured or the password is not valid text.
-bool EncodeSavedPassword(const wxString& password, wxString& stored);
+// The stored form of password under the key in the setting keyEntry; false
+// (and nothing to store) when no key is configured or the password is not
+// valid text.
+bool EncodeSavedPassword(const wxString& password, wxString& stored,
+                         const wxString& keyEntry = kPasswordKeyEntry);
 // The password of a stored value; false when no key is configured or the
 // value was not stored under it.
-bool DecodeSavedPassword(const wxString& stored, wxString& password);
+bool DecodeSavedPassword(const wxString& stored, wxString& password,
+                         const wxString& keyEntry = kPasswordKeyEntry);

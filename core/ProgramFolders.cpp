@@ -143,6 +143,18 @@ wxString GetMyMusicFolder()
     return platform::GetUserFolder(platform::UserFolder::Music);
 }
 
+wxString GetRecordingsFolder()
+{
+    const wxString music = GetMyMusicFolder();
+    if (music.empty())
+        return music;
+    const wxString folder = JoinPath(music, GetAppName());
+    wxLogNull quiet;
+    if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0777))
+        return folder;
+    return music;
+}
+
 wxString GetDesktopFolder()
 {
     return platform::GetUserFolder(platform::UserFolder::Desktop);

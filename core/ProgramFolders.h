@@ -38,6 +38,10 @@ wxString GetMyPicturesFolder();
 wxString GetMyMusicFolder();
 wxString GetDesktopFolder();
 wxString GetMyVideosFolder();
+// Where recordings go: the program's own folder in the user's music folder,
+// made when missing, or the music folder itself when it cannot be made;
+// empty when the desktop names no music folder.
+wxString GetRecordingsFolder();
 
 // Renames a broken file (or folder) that the user may still want to
 // "<path>.broken-<date>" beside it, "-2", "-3"... added when that name is

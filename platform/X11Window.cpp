@@ -4,6 +4,7 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -53,6 +54,19 @@ void WatchX11WindowId(wxWindow* window, std::function<void(unsigned long xwindow
     g_signal_connect_data(window->m_wxwindow, "realize", G_CALLBACK(OnRealized),
                           new std::pair<const wxWindow*, RealizedCallback>(window, std::move(onRealized)),
                           &DeleteWatch, G_CONNECT_AFTER);
+}
+
+bool IsShownOnX11Screen(const wxWindow* topLevel)
+{
+    if (!topLevel->IsShown())
+        return false;
+    GdkWindow* window = gtk_widget_get_window(topLevel->GetHandle());
+    if (!window || !GDK_IS_X11_WINDOW(window))
+        return topLevel->IsShown();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes))
+        return false;
+    return attributes.map_state == IsViewable;
 }
 
 } // namespace platform

@@ -9,7 +9,11 @@
 // window is not realized or the display is not X11. A window gets a new X
 // window each time it is realized anew (a Reparent does that);
 // WatchX11WindowId calls back with the id at once when there is one, then
-// after every realization, for as long as the window lives. GUI thread.
+// after every realization, for as long as the window lives.
+// IsShownOnX11Screen tells whether the X server shows a top-level window:
+// under a window manager a window is shown some time after Show, once the
+// manager has placed and mapped it, and input sent before that goes to the
+// windows below. On a display that is not X11 it answers IsShown. GUI thread.
 
 #include <functional>
 
@@ -20,5 +24,6 @@ namespace platform {
 void PreferX11Display();
 unsigned long GetX11WindowId(const wxWindow* window);
 void WatchX11WindowId(wxWindow* window, std::function<void(unsigned long xwindow)> onRealized);
+bool IsShownOnX11Screen(const wxWindow* topLevel);
 
 } // namespace platform

@@ -30,13 +30,20 @@ wxXmlNode* FindImportItem(int itemId)
 
 int MediaTypeBoxes::GetTickedMask() const
 {
-    return (photos->GetValue() ? 1 : 0) | (videos->GetValue() ? 2 : 0) | (music->GetValue() ? 4 : 0);
+    int mask = 0;
+    int bit = 1;
+    for (const XMLCheckBox* box : {photos, videos, music}) {
+        if (box && box->GetValue())
+            mask |= bit;
+        bit <<= 1;
+    }
+    return mask;
 }
 
 bool MediaTypeBoxes::IsAnyShownTicked() const
 {
     for (const XMLCheckBox* box : {photos, videos, music}) {
-        if (box->IsShown() && box->GetValue())
+        if (box && box->IsShown() && box->GetValue())
             return true;
     }
     return false;

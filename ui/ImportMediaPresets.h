@@ -6,7 +6,8 @@
 
 class XMLCheckBox;
 
-// Offered (and preset) media-type boxes: photo 1, video 2, music 4.
+// Offered (and preset) media-type boxes: photo 1, video 2, music 4. A box a
+// window does not have is null and counts as unticked.
 struct MediaTypeBoxes
 {
     XMLCheckBox* photos;

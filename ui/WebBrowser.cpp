@@ -2,6 +2,7 @@
 
 #include "core/UserInterface.h"
 
+#include <wx/filename.h>
 #include <wx/webview.h>
 
 #include <glib-object.h>
@@ -55,13 +56,17 @@ WebBrowser::WebBrowser(wxWindow* parent, wxWindowID id, BrowserEvents* listener)
                             wxBORDER_NONE, wxS("panel"));
     m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebBrowser::OnNavigating, this);
     m_view->Bind(wxEVT_WEBVIEW_LOADED, &WebBrowser::OnLoaded, this);
+    m_view->Bind(wxEVT_WEBVIEW_ERROR, &WebBrowser::OnLoadFailed, this);
     m_view->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &WebBrowser::OnTitleChanged, this);
     m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, &WebBrowser::OnNewWindowAsked, this);
     // The toolkit has no status-text event; WebKit tells of the link under
     // the mouse.
-    if (auto* native = static_cast<GObject*>(m_view->GetNativeBackend()))
+    if (auto* native = static_cast<GObject*>(m_view->GetNativeBackend())) {
         m_mouseTargetHandler =
             g_signal_connect(native, "mouse-target-changed", G_CALLBACK(&WebBrowser::OnMouseTarget), this);
+        m_terminatedHandler =
+            g_signal_connect(native, "web-process-terminated", G_CALLBACK(&WebBrowser::OnWebProcessTerminated), this);
+    }
 }
 
 WebBrowser::~WebBrowser()
@@ -69,10 +74,14 @@ WebBrowser::~WebBrowser()
     m_listener = nullptr;
     if (!m_view)
         return;
-    if (m_mouseTargetHandler)
-        g_signal_handler_disconnect(static_cast<GObject*>(m_view->GetNativeBackend()), m_mouseTargetHandler);
+    if (auto* native = static_cast<GObject*>(m_view->GetNativeBackend())) {
+        for (unsigned long handler : {m_mouseTargetHandler, m_terminatedHandler})
+            if (handler)
+                g_signal_handler_disconnect(native, handler);
+    }
     m_view->Unbind(wxEVT_WEBVIEW_NAVIGATING, &WebBrowser::OnNavigating, this);
     m_view->Unbind(wxEVT_WEBVIEW_LOADED, &WebBrowser::OnLoaded, this);
+    m_view->Unbind(wxEVT_WEBVIEW_ERROR, &WebBrowser::OnLoadFailed, this);
     m_view->Unbind(wxEVT_WEBVIEW_TITLE_CHANGED, &WebBrowser::OnTitleChanged, this);
     m_view->Unbind(wxEVT_WEBVIEW_NEWWINDOW, &WebBrowser::OnNewWindowAsked, this);
 }
@@ -124,8 +133,23 @@ void WebBrowser::OnNavigating(wxWebViewEvent& event)
 
 void WebBrowser::OnLoaded(wxWebViewEvent& event)
 {
+    if (event.GetURL() == m_reloadedPage)
+        m_reloadedPage.clear();
     if (m_listener && event.GetURL() != BLANK_PAGE)
         m_listener->OnDocumentComplete(event.GetURL());
+}
+
+void WebBrowser::OnLoadFailed(wxWebViewEvent& event)
+{
+    // The engine fails a page of ours when its helper process is lost, as
+    // under heavy load; the home page would then stay an error page with no
+    // way on. Such a page is loaded once more; a missing file is not.
+    const wxString url = event.GetURL();
+    wxFileName file = wxFileName::URLToFileName(url);
+    if (!url.StartsWith(wxS("file:")) || url == m_reloadedPage || !file.FileExists())
+        return;
+    m_reloadedPage = url;
+    CallAfter([this, url] { LoadUrl(url); });
 }
 
 void WebBrowser::OnTitleChanged(wxWebViewEvent& event)
@@ -155,4 +179,12 @@ void WebBrowser::OnMouseTarget(void*, void* hitTest, unsigned, void* self)
     browser->m_statusText = text;
     if (browser->m_listener)
         browser->m_listener->OnStatusTextChange(text);
+}
+
+void WebBrowser::OnWebProcessTerminated(void*, int, void* self)
+{
+    // A page whose process crashed or was killed stays blank; it is shown
+    // again in a new one.
+    auto* browser = static_cast<WebBrowser*>(self);
+    browser->CallAfter([browser] { browser->m_view->Reload(); });
 }

@@ -51,15 +51,20 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnNavigating(wxWebViewEvent& event);
     void OnLoaded(wxWebViewEvent& event);
+    void OnLoadFailed(wxWebViewEvent& event);
     void OnTitleChanged(wxWebViewEvent& event);
     void OnNewWindowAsked(wxWebViewEvent& event);
     // Called by the native view when the mouse enters or leaves a link.
     static void OnMouseTarget(void* view, void* hitTest, unsigned modifiers, void* self);
+    static void OnWebProcessTerminated(void* view, int reason, void* self);
 
     BrowserEvents* m_listener;
     wxWebView* m_view = nullptr;
     unsigned long m_mouseTargetHandler = 0;
+    unsigned long m_terminatedHandler = 0;
     wxString m_statusText;
+    // The local page last loaded again after the engine failed it.
+    wxString m_reloadedPage;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,7 @@
 #include "ui/WindowTreeDump.h"
 
+#include "platform/X11Window.h"
+
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -22,6 +24,17 @@ WindowTreeDump WindowTreeDump::AllTopLevelWindows()
     return dump;
 }
 
+namespace {
+
+// Input reaches a top-level window only once the screen shows it, which under a
+// window manager is some time after Show; a reader of the listing waits for that.
+bool IsShownForInput(const wxWindow* window)
+{
+    return window->IsTopLevel() ? platform::IsShownOnX11Screen(window) : window->IsShown();
+}
+
+} // namespace
+
 void WindowTreeDump::Add(wxWindow* window, int depth)
 {
     int value = -1;
@@ -30,7 +43,7 @@ void WindowTreeDump::Add(wxWindow* window, int depth)
     else if (auto* radio = wxDynamicCast(window, wxRadioButton))
         value = radio->GetValue() ? 1 : 0;
     m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
-                         window->GetLabel(), window->IsShown(), window->IsEnabled(), window->GetScreenRect(),
+                         window->GetLabel(), IsShownForInput(window), window->IsEnabled(), window->GetScreenRect(),
                          window->IsTopLevel() ? window->ClientToScreen(wxPoint(0, 0)) : wxDefaultPosition, value});
     if (auto* frame = wxDynamicCast(window, wxFrame)) {
         if (wxMenuBar* bar = frame->GetMenuBar()) {

@@ -1,6 +1,7 @@
 #pragma once
 // A listing of a window and all its descendants, parents before children:
-// class, name, id, label, shown and enabled state, place on the screen and,
+// class, name, id, label, shown (for a top-level window: shown by the X
+// server) and enabled state, place on the screen and,
 // for check boxes and radio buttons, the value of each; a frame's menu bar
 // follows the frame as wxMenu and wxMenuItem records (id = the menu's index,
 // label = its title; the items' value is their check mark). GUI tests check what a window

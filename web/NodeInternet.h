@@ -2,20 +2,176 @@
 // Base of every web-service node: one account at one photo or video site.
 // Kind bit 0x100 besides the service's own; the ready flag means signed in
 // and is false until the user signs in.
+//
+// What the services share: the sign-in contract (Login, the progress
+// notices for the tree's web panel), sign-in pages in the browser dialog,
+// one libcurl handle per node behind the node's request lock, pictures and
+// thumbnails fetched from addresses (through a per-node disk cache for the
+// services that keep one), items read back as streams, the album selections
+// by target album, and the joining of request parameters for signatures.
+//
+// Threads: content loads and browser windows belong to the GUI thread; the
+// transfer thread uploads and may call Login, whose windows then open on the
+// GUI thread (RunOnGuiThread). Requests on m_curl hold LockRequests.
 
 #include "core/ZoltNode.h"
+
+#include <curl/curl.h>
+
+#include <wx/string.h>
+
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+
+class ReloadEventCallbackClass;
+class WebBrowserDialog;
+class wxWindow;
 
 class NodeInternet : public ZoltNode
 {
 public:
-    // The node's own sign-in window ended without signing in; cleared when a
-    // sign-in starts.
+    enum
+    {
+        ID_LOGIN_BROWSER = 10028,
+        ID_PERMISSION_BROWSER = 10029
+    };
+
+    // The browser dialogs are top-level windows: the toolkit deletes them.
+    ~NodeInternet() override;
+
+    // True when the node is signed in afterwards. parent is the window a
+    // sign-in dialog may take as parent (null from transfers); without
+    // interactive no window opens (a saved login may still serve). The base
+    // signs nobody in.
+    virtual bool Login(wxWindow* parent, bool interactive = true);
+    // True at once when signed in; otherwise posts wxEVT_WEB_LOGIN_STARTED
+    // with the node's name and answers false.
+    virtual bool NotifyLoginStart();
+    // wxEVT_WEB_LOADING_STARTED with the node's name.
+    virtual void NotifyLoadingStart();
+    // wxEVT_WEB_ACTIVITY_FINISHED.
+    virtual void NotifyProgressEnd();
+    // A notice the upload dialog shows; empty for most services.
+    virtual wxString GetUploadNotice();
+    // Whether pictures are kept in the node's cache folder.
+    virtual bool UsesImageCache();
+    // The cache file name of an address: what follows its last "/" (a query
+    // stays part of it); empty (no cache) without "/", for "." and "..",
+    // names with control characters and names over 255 bytes.
+    virtual wxString GetCacheFileName(const wxString& url);
+    // Deletes the cached files that no photo or video of the node (its path
+    // or its thumbnail location) names any more.
+    virtual void PruneImageCache();
+
+    // params joined with "&" (separated) after a byte-wise sort of the whole
+    // name=value texts (sorted).
+    static std::string JoinParameters(std::list<std::string> params, bool separated, bool sorted);
+
+    // The user cancelled the node's sign-in window: the tree then shows no
+    // connection error. Cleared when a sign-in window opens.
     bool HasLoginFailed() const { return m_loginFailed; }
     void SetLoginFailed(bool failed) { m_loginFailed = failed; }
+
+    // "<user data>/<display name as a file name>/"; empty without a name.
+    wxString GetCacheFolder() const;
+
+    // The picture of an address: the type from the MIME type, else from the
+    // address; through the cache when the node keeps one.
+    bool LoadImageFromUrl(wxImage& image, const wxString& url, const wxString& mimeType);
+    // wxEVT_CONTENT_LIST_UPDATED with the media type and this node.
+    void PostContentListUpdated(int mediaType);
+
+    // Shows url in the node's sign-in browser ("Login to <name>...", made
+    // once and reused) with callback watching its pages, until the dialog
+    // ends; the callback's findings tell whether the sign-in worked. parent
+    // is not used: the dialog belongs to the main window. Always false. On a
+    // worker the dialog opens on the GUI thread (RunOnGuiThread).
+    virtual bool ShowLoginBrowser(const wxString& url, ReloadEventCallbackClass* callback, wxWindow* parent);
+    // url in the sign-in browser (login) or the permission browser ("Grant
+    // Permission to <name>..."), without a callback. Always false.
+    bool ShowPermissionBrowser(const wxString& url, bool login);
+    // The sign-in browser once made, or null.
+    WebBrowserDialog* GetLoginBrowser() const { return m_loginBrowser; }
+
+    // Runs work on the GUI thread: at once there, otherwise handed over and
+    // waited for. False when the calling worker was asked to stop first; the
+    // work may still run later, so it must hold only what outlives the
+    // caller (shared pointers, the node).
+    bool RunOnGuiThread(std::function<void()> work);
+
+    // The album list filled with the node's photos (videos) whose target
+    // album is exactly albumName, named after it; null without a list.
+    static ContentList* SelectAlbumByTarget(ZoltNode* node, const wxString& albumName);
+    static ContentList* SelectVideoAlbumByTarget(ZoltNode* node, const wxString& albumName);
+
+    // Whether the node's running transfer was asked to stop: what aborts an
+    // upload (CurlProgressAbort).
+    bool IsUploadStopRequested() { return IsTransferStopRequested(); }
+
+    // --- ZoltNode ---
+    bool CanCreateAlbums() override;
+    bool CanDeleteItems() override;
+    bool IsLoadOnDemand() override;
+    bool IsLoading() override;
+    bool CanCopyVideosOut() override;
+    // The whole body of url in memory; null when the request fails or brings
+    // nothing.
+    ItemStreamHandle OpenItemStream(const wxString& path) override;
+    void CloseItemStream(ItemStreamHandle handle) override;
+    int ReadItemStream(ItemStreamHandle handle, void* buffer, int size) override;
+    bool LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType) override;
+    // Fitted into size, only shrinking; a photo item learns its full size
+    // and the file size 0.
+    bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
 
 protected:
     NodeInternet();
 
+    // The request lock; hold it around every use of m_curl and of what its
+    // requests share.
+    std::unique_lock<std::recursive_mutex> LockRequests() { return std::unique_lock<std::recursive_mutex>(m_requestLock); }
+    // m_curl, made on first use and reset to the program's defaults (see
+    // core/CurlSetup.h); null when libcurl cannot start. Under LockRequests.
+    CURL* PrepareCurl();
+    // Performs the prepared request on handle, collecting the body as text
+    // into response (appended); the status goes to status when given. True
+    // for a completed request with a status below 400. A failure logs the
+    // method, the address without query, and the status: nothing else.
+    bool PerformRequest(CURL* handle, const char* method, const wxString& url, wxString* response,
+                        long* status = nullptr);
+    // Makes an upload on handle stoppable: CurlProgressAbort with this node.
+    void EnableUploadAbort(CURL* handle);
+
+    CURL* m_curl = nullptr;
+
 private:
+    // The file of url in the cache, downloaded there first when missing;
+    // empty when the cache cannot serve it.
+    wxString GetCachedFile(const wxString& url);
+
     bool m_loginFailed = false;
+    WebBrowserDialog* m_loginBrowser = nullptr;
+    WebBrowserDialog* m_permissionBrowser = nullptr;
+    std::recursive_mutex m_requestLock;
 };
+
+// Collects a response's text for CurlWriteToString. UTF-8 sequences split
+// between two chunks come out whole; Finish takes what is left.
+struct CurlTextTarget
+{
+    explicit CurlTextTarget(wxString* target) : text(target) {}
+    // Appends bytes left incomplete at the end (as the decoder reads them).
+    void Finish();
+
+    wxString* text;
+    std::string pending;
+};
+
+// libcurl write callback; target is a CurlTextTarget.
+size_t CurlWriteToString(char* data, size_t size, size_t count, void* target);
+// libcurl transfer-info callback; node is the uploading NodeInternet (null:
+// never aborts). Non-zero aborts once the node's transfer was asked to stop.
+int CurlProgressAbort(void* node, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                      curl_off_t uploaded);

@@ -871,6 +871,9 @@ def draw_icons():
         monogram(node_icon, colour, letters)
         if logo:
             upload_logo(logo, colour, letters, title)
+    # The offer to upload a camera's share-tagged files.
+    single("logo_sendaro.png", 40, 40, None,
+           circle(20, 20, 19, fill=ACCENT) + " " + icon("share", WHITE, 20, 20, 26, 2.2), alpha=True)
     upload_logo("wiz_logo_ordershtfly.png", "#e8731e", "S", "Shutterfly prints")
     upload_logo("wiz_logo_orderwalmart.png", "#0071ce", "W", "Walmart prints")
 

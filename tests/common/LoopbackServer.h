@@ -22,14 +22,17 @@ class LoopbackServer
 public:
     explicit LoopbackServer(const wxString& root, const wxString& cert = wxString(),
                             const wxString& key = wxString())
+        : LoopbackServer(ServerArgs(test::SourceDir() + wxS("/tests/common/loopback_server.py"), root, cert, key),
+                         !cert.empty())
     {
-        std::vector<std::string> args = {"python3",
-                                         std::string((test::SourceDir() + wxS("/tests/common/loopback_server.py")).fn_str()),
-                                         "--root", std::string(root.fn_str())};
-        if (!cert.empty()) {
-            args.insert(args.end(), {"--cert", std::string(cert.fn_str()), "--key", std::string(key.fn_str())});
+    }
+
+    // A server script of the test's own, speaking the same way (port on its
+    // output, end at the close of its input); args start with "python3".
+    LoopbackServer(std::vector<std::string> args, bool https)
+    {
+        if (https)
             m_scheme = "https";
-        }
         int input[2], output[2];
         if (pipe(input) != 0 || pipe(output) != 0)
             return;
@@ -67,6 +70,18 @@ public:
     }
 
     bool IsRunning() const { return m_port > 0; }
+    int GetPort() const { return m_port; }
+
+    // python3 script --root root [--cert cert --key key]
+    static std::vector<std::string> ServerArgs(const wxString& script, const wxString& root,
+                                               const wxString& cert = wxString(), const wxString& key = wxString())
+    {
+        std::vector<std::string> args = {"python3", std::string(script.fn_str()), "--root",
+                                         std::string(root.fn_str())};
+        if (!cert.empty())
+            args.insert(args.end(), {"--cert", std::string(cert.fn_str()), "--key", std::string(key.fn_str())});
+        return args;
+    }
 
     wxString Url(const char* path) const
     {

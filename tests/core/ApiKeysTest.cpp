@@ -68,6 +68,17 @@ TEST_F(ApiKeysTest, MissingKeyIsEmptyAndWritesNothing)
     EXPECT_EQ(FileText(), before);
 }
 
+TEST_F(ApiKeysTest, ServiceAddressesAreTrimmedOfBlanksAndTrailingSlashes)
+{
+    m_config->Write(wxS("/ServiceURLs/BrandSite"), wxS(" https://brand.example/app// "));
+    m_config->Write(wxS("/ServiceURLs/Empty"), wxString());
+    const wxString before = FileText();
+    EXPECT_EQ(GetServiceUrl(wxS("BrandSite")), wxS("https://brand.example/app"));
+    EXPECT_EQ(GetServiceUrl(wxS("Empty")), wxString());
+    EXPECT_EQ(GetServiceUrl(wxS("Missing")), wxString());
+    EXPECT_EQ(FileText(), before);
+}
+
 TEST(ApiKeysNoConfig, NoConfigurationGivesEmptyAndCreatesNone)
 {
     wxConfigBase* previous = wxConfigBase::Set(nullptr);

@@ -70,6 +70,7 @@ def email(program):
         session.wait_for(lambda: not black_blocks(session.screenshot(), page.rect), 30, "the painted home page")
         session.leave_home()
         grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photos")
+        media.wait_photos(session)
 
         # 1. All photos selected, then the E-mail tool.
         session.click(grid.rect[0] + 60, grid.rect[1] + 60)

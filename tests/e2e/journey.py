@@ -55,36 +55,6 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def thumbnail_cells(session, name=None):
-    """The number of thumbnail cells the grid shows, counted on a screenshot:
-    along each pixel row, the runs unlike the grid's background; rows of
-    cells are bands of pixel rows that have such runs."""
-    dump = session.dump()
-    grid = dump.one(cls="ThumbnailControl", visible=True) if dump else None
-    if not grid:
-        return 0
-    image = session.screenshot(name)
-    x0, y0, w, h = grid.rect
-    # What of the grid the screen shows.
-    w, h = min(w, image.width - x0), min(h, image.height - y0)
-    background = image.pixel(x0 + w - 4, y0 + h - 4)
-    total, band = 0, 0
-    for y in range(y0, y0 + h - 4, 4):
-        runs, length = 0, 0
-        for x in range(x0, x0 + w - 4, 2):
-            if distance(image.pixel(x, y), background) > 24:
-                length += 2
-            else:
-                runs += length >= 60
-                length = 0
-        runs += length >= 60
-        if runs:
-            band = max(band, runs)
-        else:
-            total, band = total + band, 0
-    return total + band
-
-
 def expect_quiet(session, words):
     stderr = session.stderr_text()
     for word in words:
@@ -180,8 +150,8 @@ def first_start(session):
     # 2. The "Photos" tile leads into the library's photos.
     session.click(page.rect[0] + PHOTOS_TILE[0], page.rect[1] + PHOTOS_TILE[1])
     session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo envelope")
-    session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 60, "five thumbnail cells")
-    thumbnail_cells(session, "2-photos")
+    session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT, 60, "five thumbnail cells")
+    media.thumbnail_cells(session, "2-photos")
 
     # 3. Videos and music, then photos again.
     for tool_id, shot in ((ID_VIDEOS, "3-videos"), (ID_MUSIC, "3-music"), (ID_PHOTOS, None)):
@@ -356,8 +326,8 @@ def restart(session, stored):
     expect(not session.tutorial_seen, "the tutorial came back")
     session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
     session.leave_home()
-    session.wait_for(lambda: thumbnail_cells(session) == media.PHOTO_COUNT, 60, "the five kept photos")
-    thumbnail_cells(session, "6-restart")
+    session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT, 60, "the five kept photos")
+    media.thumbnail_cells(session, "6-restart")
     expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "the library was scanned again")
     expect("Birthday" in media.album_names(session, "AlbumMaster"), "the new album is gone")
     session.quit()

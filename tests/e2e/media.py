@@ -5,6 +5,8 @@ import os
 import sqlite3
 import subprocess
 
+from zmsession import distance
+
 PHOTO_ALBUM = "Holiday"
 PLAYLIST = "Road Trip"
 PHOTO_COUNT = 5
@@ -68,3 +70,39 @@ def start_after_first_import(session, tutorial=None):
     session.wait_for(lambda: library_count(session, "PICTURES") == PHOTO_COUNT and
                      library_count(session, "MUSIC") == SONG_COUNT, 60, "the first-run import")
     session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
+
+
+def thumbnail_cells(session, name=None):
+    """The number of thumbnail cells the grid shows, counted on a screenshot:
+    along each pixel row, the runs unlike the grid's background; rows of
+    cells are bands of pixel rows that have such runs."""
+    dump = session.dump()
+    grid = dump.one(cls="ThumbnailControl", visible=True) if dump else None
+    if not grid:
+        return 0
+    image = session.screenshot(name)
+    x0, y0, w, h = grid.rect
+    # What of the grid the screen shows.
+    w, h = min(w, image.width - x0), min(h, image.height - y0)
+    background = image.pixel(x0 + w - 4, y0 + h - 4)
+    total, band = 0, 0
+    for y in range(y0, y0 + h - 4, 4):
+        runs, length = 0, 0
+        for x in range(x0, x0 + w - 4, 2):
+            if distance(image.pixel(x, y), background) > 24:
+                length += 2
+            else:
+                runs += length >= 60
+                length = 0
+        runs += length >= 60
+        if runs:
+            band = max(band, runs)
+        else:
+            total, band = total + band, 0
+    return total + band
+
+
+def wait_photos(session, what="the library's photos"):
+    """Waits until the photo grid shows every photo of the library: a grid
+    still filling takes a select-all of fewer."""
+    session.wait_for(lambda: thumbnail_cells(session) == PHOTO_COUNT, 60, what)

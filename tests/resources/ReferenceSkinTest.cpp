@@ -386,6 +386,7 @@ const std::vector<ToolList>& ToolLists()
          {{250, "BITMAPBUTTON"}, {251, "BITMAPBUTTON"}, {252, "PROGRESSSLIDER"}, {253, "BITMAPBUTTON"},
           {254, "BITMAPBUTTON"}, {255, "BITMAPBUTTON"}, {256, "SLIDER"}},
          true},
+        {"SendaroProgress", "Tools", {{252, "SLIDER"}}, true},
     };
     return lists;
 }
@@ -884,7 +885,7 @@ TEST(ReferenceSkin, PicturesWithFixedNamesHaveTheirGeometry)
                              "wiz_logo_myspace.png", "wiz_logo_picasa.png", "wiz_logo_kodakgallery.png",
                              "wiz_logo_youtube.png", "wiz_logo_shutterfly.png", "wiz_logo_twitter.png",
                              "wiz_logo_walmart.png", "wiz_logo_ordershtfly.png", "wiz_logo_orderwalmart.png",
-                             "separator_edit.png", "printpreview_left.png", "printpreview_right.png",
+                             "logo_sendaro.png", "separator_edit.png", "printpreview_left.png", "printpreview_right.png",
                              "printpreview_top.png", "printpreview_bot.png", "printpreview_top_left.png",
                              "printpreview_bot_left.png", "printpreview_top_right.png", "printpreview_bot_right.png"})
         EXPECT_TRUE(LoadGraphic(name).IsOk()) << name;

@@ -14,10 +14,45 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
+#include <wx/webview.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
 using test::RecordingBrowserEvents;
+
+// The engine's page processes this test process started.
+std::vector<pid_t> OwnWebProcesses()
+{
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        const pid_t pid = std::atoi(entry->d_name);
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        if (pid <= 0 || !std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid ...
+        const size_t close = line.rfind(')');
+        const size_t open = line.find('(');
+        if (close == std::string::npos || open == std::string::npos)
+            continue;
+        const std::string comm = line.substr(open + 1, close - open - 1);
+        const pid_t parent = std::atoi(line.c_str() + close + 4);
+        if (parent == getpid() && comm.rfind("WebKitWebProces", 0) == 0)
+            found.push_back(pid);
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
 
 class WebBrowserGui : public ::testing::Test
 {
@@ -205,6 +240,46 @@ TEST_F(WebBrowserGui, TheLinkUnderTheMouseIsTheStatusText)
                                 test::PAGE_TIMEOUT_MS));
     mouse.MouseMove(browser->ClientToScreen(wxPoint(400, 300)));
     ASSERT_TRUE(test::PumpUntil([&] { return m_events.statusTexts.back().empty(); }, test::PAGE_TIMEOUT_MS));
+}
+
+TEST_F(WebBrowserGui, APageWhoseProcessDiedIsShownAgain)
+{
+    const wxString url = Page(wxS("home.html"), wxS("Home"), wxS("<p>home</p>"));
+    WebBrowser* browser = MakeBrowser(&m_events);
+    browser->LoadUrl(url);
+    ASSERT_TRUE(m_events.WaitForComplete(url));
+    const std::vector<pid_t> processes = OwnWebProcesses();
+    ASSERT_FALSE(processes.empty());
+    for (pid_t pid : processes)
+        kill(pid, SIGKILL);
+    EXPECT_TRUE(m_events.WaitForComplete(url, 2));
+}
+
+TEST_F(WebBrowserGui, AFailedPageOfOursIsLoadedOnceMoreAndAMissingOneNot)
+{
+    const wxString url = Page(wxS("home.html"), wxS("Home"), wxS("<p>home</p>"));
+    const wxString other = Page(wxS("other.html"), wxS("Other"), wxString());
+    const wxString missing = wxFileName::FileNameToURL(wxFileName(m_dir.Path(), wxS("missing.html")));
+    WebBrowser* browser = MakeBrowser(&m_events);
+    browser->LoadUrl(url);
+    ASSERT_TRUE(m_events.WaitForComplete(url));
+    auto fail = [&](const wxString& page) {
+        wxWebViewEvent failed(wxEVT_WEBVIEW_ERROR, browser->GetView()->GetId(), page, wxString());
+        failed.SetEventObject(browser->GetView());
+        browser->GetView()->HandleWindowEvent(failed);
+    };
+    fail(url);
+    ASSERT_TRUE(m_events.WaitForComplete(url, 2));
+    // Loaded again, a page that fails later is given its second chance anew;
+    // a second failure before it loaded is not retried.
+    fail(url);
+    fail(url);
+    ASSERT_TRUE(m_events.WaitForComplete(url, 3));
+    fail(missing);
+    browser->LoadUrl(other);
+    ASSERT_TRUE(m_events.WaitForComplete(other));
+    EXPECT_EQ(std::count(m_events.navigations.begin(), m_events.navigations.end(), url), 3);
+    EXPECT_FALSE(RecordingBrowserEvents::Contains(m_events.navigations, missing));
 }
 
 } // namespace

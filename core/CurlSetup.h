@@ -1,0 +1,17 @@
+#pragma once
+// The options every libcurl request of the program starts from: only http:
+// and https: (redirects included), the peer's certificate and host name
+// checked against the system's authorities plus the PEM file named by
+// "/Network/CertificateAuthority", connection and stall time-outs without
+// signals (workers make requests too), and no verbose output.
+
+#include <curl/curl.h>
+
+#include <wx/string.h>
+
+// Resets nothing: callers reset a reused handle first.
+void ApplyCurlDefaults(CURL* handle);
+
+// What a log line may say of an address: scheme, host, port and path, never
+// the user part, the query or the fragment (they carry tokens and signatures).
+wxString DescribeUrlForLog(const wxString& url);

@@ -1,0 +1,243 @@
+#!/usr/bin/python3
+"""A stand-in web service on 127.0.0.1 for the web-node tests.
+
+Prints the port it listens on, then serves until its standard input closes.
+Every request is appended to the file given with --log as one JSON line
+(method, path, query, headers, body as text) before it is answered.
+
+Paths:
+  /file/NAME        the file NAME of --root (type by extension)
+  /empty            200 with an empty body
+  /status/N         status N with a short body
+  /slow-upload      reads a posted body slowly (0.1 s per 16 KiB), then 200
+  /utf8-split       "é€" sent one byte per write, 50 ms apart
+  /login            a page that sends the browser on to /callback?code=C1
+  /callback         the page a sign-in ends on
+
+An OAuth 1.0a provider (consumer CK / CS) whose every request must carry a
+signature that oauthlib computes alike, else 401:
+  POST /oauth/request_token   oauth_token=RT1&oauth_token_secret=RS1...
+  GET  /oauth/authorize       302 to --callback with RT1 and verifier V1
+  POST /oauth/access_token    needs RT1 and V1: AT1 / AS1, screen_name
+  GET|POST /api/echo          200 with the parameters it received (JSON)
+  POST /api/created           201
+  POST /control/MODE          changes what the sign-in pages answer:
+                              normal, other-token, no-secret, encoded-callback
+"""
+import argparse
+import http.server
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+try:
+    from oauthlib.oauth1.rfc5849 import signature as oauth_signature
+    from oauthlib.oauth1.rfc5849 import utils as oauth_utils
+except ImportError:  # the provider paths answer 500 without it
+    oauth_signature = None
+
+CONSUMERS = {"CK": "CS"}
+TOKENS = {"RT1": "RS1", "AT1": "AS1"}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    root = "."
+    log_path = None
+    callback = "/callback/loginsuccessful.php"
+    mode = "normal"
+    log_lock = threading.Lock()
+
+    def log_message(self, *args):
+        pass
+
+    def record(self, body):
+        if not self.log_path:
+            return
+        parsed = urllib.parse.urlsplit(self.path)
+        entry = {
+            "method": self.command,
+            "path": parsed.path,
+            "query": parsed.query,
+            "headers": {k: v for k, v in self.headers.items()},
+            "body": body.decode("utf-8", "replace"),
+        }
+        with self.log_lock, open(self.log_path, "a", encoding="utf-8") as log:
+            log.write(json.dumps(entry) + "\n")
+
+    def reply(self, status, body, content_type="application/octet-stream"):
+        if isinstance(body, str):
+            body = body.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length else b""
+
+    def do_GET(self):
+        self.record(b"")
+        self.answer(b"")
+
+    def do_POST(self):
+        path = urllib.parse.urlsplit(self.path).path
+        if path == "/slow-upload":
+            self.record(b"")
+            length = int(self.headers.get("Content-Length") or 0)
+            try:
+                while length > 0:
+                    chunk = self.rfile.read(min(16384, length))
+                    if not chunk:
+                        return
+                    length -= len(chunk)
+                    time.sleep(0.1)
+            except OSError:
+                return
+            self.reply(200, "stored", "text/plain")
+            return
+        body = self.read_body()
+        self.record(body)
+        self.answer(body)
+
+    def check_signature(self, body):
+        """The request's oauth parameters, or None when its signature is wrong."""
+        if oauth_signature is None:
+            return None
+        parsed = urllib.parse.urlsplit(self.path)
+        headers = {k: v for k, v in self.headers.items()}
+        form = body.decode("utf-8") if "x-www-form-urlencoded" in (self.headers.get("Content-Type") or "") else ""
+        params = oauth_signature.collect_parameters(
+            uri_query=parsed.query, body=form, headers=headers, exclude_oauth_signature=False)
+        given = dict(params)
+        if "oauth_signature" not in given or given.get("oauth_consumer_key") not in CONSUMERS:
+            return None
+        without = [(k, v) for k, v in params if k != "oauth_signature"]
+        scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
+        uri = "%s://%s%s" % (scheme, self.headers.get("Host"), self.path)
+        base = oauth_signature.signature_base_string(
+            self.command, oauth_signature.base_string_uri(uri), oauth_signature.normalize_parameters(without))
+        token = given.get("oauth_token")
+        secret = TOKENS.get(token, "") if token else ""
+        if token and token not in TOKENS:
+            return None
+        expected = oauth_signature.sign_hmac_sha1(base, CONSUMERS[given["oauth_consumer_key"]], secret)
+        return given if expected == given["oauth_signature"] else None
+
+    def oauth(self, path, body):
+        if path.startswith("/control/"):
+            Handler.mode = path[len("/control/"):]
+            self.reply(200, "mode " + Handler.mode, "text/plain")
+            return
+        if path == "/oauth/authorize":
+            token = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query).get("oauth_token", [""])[0]
+            if self.mode == "other-token":
+                token = "RT9"
+            target = "%s?oauth_token=%s&oauth_verifier=V1" % (self.callback, token)
+            if self.mode == "encoded-callback":
+                # A page of the service's own whose query names the callback.
+                target = "/signin?next=" + urllib.parse.quote(target, safe="")
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if path == "/signin":
+            self.reply(200, "<html><head><title>Sign in</title></head><body>Sign in</body></html>", "text/html")
+            return
+        params = self.check_signature(body)
+        if params is None:
+            self.reply(401, "oauth_problem=signature_invalid", "text/plain")
+            return
+        if path == "/oauth/request_token":
+            if params.get("oauth_token"):
+                self.reply(401, "oauth_problem=token_rejected", "text/plain")
+            else:
+                self.reply(200, "oauth_token=RT1&oauth_token_secret=RS1&oauth_callback_confirmed=true",
+                           "text/plain")
+        elif path == "/oauth/access_token":
+            if params.get("oauth_token") != "RT1" or params.get("oauth_verifier") != "V1":
+                self.reply(401, "oauth_problem=verifier_invalid", "text/plain")
+            elif self.mode == "no-secret":
+                self.reply(200, "oauth_token=AT1&screen_name=tester", "text/plain")
+            else:
+                self.reply(200, "oauth_token=AT1&oauth_token_secret=AS1&screen_name=tester", "text/plain")
+        elif path == "/api/echo":
+            self.reply(200, json.dumps(params), "application/json")
+        elif path == "/api/created":
+            self.reply(201, "created", "text/plain")
+        else:
+            self.reply(404, "unknown", "text/plain")
+
+    def answer(self, body):
+        parsed = urllib.parse.urlsplit(self.path)
+        path = parsed.path
+        if path.startswith(("/oauth/", "/api/", "/control/", "/signin")):
+            self.oauth(path, body)
+        elif path.startswith("/file/"):
+            name = os.path.basename(urllib.parse.unquote(path[len("/file/"):]))
+            full = os.path.join(self.root, name)
+            if not os.path.isfile(full):
+                self.reply(404, "missing", "text/plain")
+                return
+            kind = {".html": "text/html", ".jpg": "image/jpeg", ".png": "image/png"}.get(
+                os.path.splitext(name)[1], "application/octet-stream")
+            with open(full, "rb") as f:
+                self.reply(200, f.read(), kind)
+        elif path == "/empty":
+            self.reply(200, b"")
+        elif path.startswith("/status/"):
+            self.reply(int(path[len("/status/"):]), "status page", "text/plain")
+        elif path == "/utf8-split":
+            data = "é€".encode("utf-8")
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain; charset=utf-8")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.05)
+        elif path == "/login":
+            target = "/callback?code=C1"
+            self.reply(200, "<html><head><title>Sign in</title>"
+                       "<script>setTimeout(function(){location.href='%s';}, 300);</script>"
+                       "</head><body>Signing in...</body></html>" % target, "text/html")
+        elif path.startswith("/callback"):
+            self.reply(200, "<html><head><title>Done</title></head><body>Signed in</body></html>",
+                       "text/html")
+        else:
+            self.reply(404, "unknown", "text/plain")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", default=".")
+    parser.add_argument("--log")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--callback", default="/callback/loginsuccessful.php")
+    args = parser.parse_args()
+    Handler.root = args.root
+    Handler.callback = args.callback
+    Handler.log_path = args.log
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print(server.server_address[1], flush=True)
+    sys.stdin.read()
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
