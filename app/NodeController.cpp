@@ -9,6 +9,7 @@
 #include "core/MediaImportData.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/disk/DeviceWatcher.h"
+#include "devices/dlna/DLNAManager.h"
 #include "devices/transfer/CopyMediaThread.h"
 #include "library/NodeDB.h"
 #include "core/MenuManager.h"
@@ -62,6 +63,8 @@ NodeController::NodeController() : m_albumPrompt(AskAndCreateAlbum)
 
 NodeController::~NodeController()
 {
+    // The servers' nodes go with the registry; the glue stops first.
+    m_dlnaManager.reset();
     SetNodeControllerServices(nullptr);
     g_controller = nullptr;
 }
@@ -77,6 +80,10 @@ void NodeController::Init()
         device->m_newArrival = false;
         AddDeviceNode(*device, false);
     }
+    if (skin && skin->SupportsDLNA())
+        m_dlnaManager = std::make_unique<DLNAManager>(
+            [this](const DeviceInfo& device) { return AddDeviceNode(device, true); },
+            [this](const wxString& serverId) { RemoveDeviceNode(serverId); });
 }
 
 void NodeController::AddView(int mediaType, VDBitmapButton* button, EnvelopeBase* envelope)

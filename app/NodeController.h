@@ -29,6 +29,7 @@ struct DeviceInfo;
 class MediaImportData;
 class MediaImportThread;
 class CopyMediaThread;
+class DLNAManager;
 class ProgressData;
 class EnvelopeBase;
 class NodeTree;
@@ -46,8 +47,9 @@ public:
     NodeController& operator=(const NodeController&) = delete;
 
     // Makes the tree the nodes' sink, loads the nodes of the skin's "Nodes"
-    // section and starts watching the drives. The tree is filled when the
-    // first media type is set.
+    // section and starts watching the drives; with the skin's "SupportsDLNA"
+    // the media servers of the network become nodes as they come and go. The
+    // tree is filled when the first media type is set.
     void Init();
 
     // --- Envelopes and media types ---
@@ -211,6 +213,8 @@ private:
     std::atomic<bool> m_closing{false};
     ZoltDeviceListener m_deviceListener;
     std::map<int, DeviceNodeMaker> m_deviceNodeMakers;
+    // With the skin's "SupportsDLNA" only.
+    std::unique_ptr<DLNAManager> m_dlnaManager;
     std::unique_ptr<MediaImportData> m_importRequest;
     // The running import; it deletes itself when it ends, so it is only
     // stopped through the thread registry.

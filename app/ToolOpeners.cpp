@@ -2,6 +2,7 @@
 
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/email/EmailPhotoWizard.h"
+#include "projects/VDStickers.h"
 
 bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
 {
@@ -18,6 +19,8 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenGeotag(list, parent);
     case TOOL_EMAIL:
         return OpenEmailPhotoWizard(list, parent);
+    case TOOL_STICKERS:
+        return OpenStickers(list, parent);
     default:
         return false;
     }

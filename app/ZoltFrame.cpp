@@ -18,6 +18,7 @@
 #include "core/LibraryDatabase.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
+#include "core/PhotoToolServices.h"
 #include "core/ProgramFolders.h"
 #include "core/SmallDialogs.h"
 #include "core/UserInterface.h"
@@ -500,6 +501,10 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
         OpenHtmlPage(word);
     } else if (word == wxS("VDGO:RECORDINGS")) {
         OpenRecordingsFolder();
+    } else if (word == wxS("VDGO:STICKERS")) {
+        if (PhotoToolServices* tools = GetPhotoToolServices())
+            tools->OpenTool(PhotoToolServices::TOOL_STICKERS,
+                            m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
     }
 }
 

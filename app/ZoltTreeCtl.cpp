@@ -193,6 +193,19 @@ int ZoltTreeCtl::GetRowHeight(const ZoltTreeItem* item) const
     return item->GetLevel() == 1 ? GetNodeRowHeight() : m_albumRowHeight;
 }
 
+void ZoltTreeCtl::AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const
+{
+    const wxRect client = GetScreenRect();
+    int top = -m_scrollOffset;
+    for (const Row& row : GetVisibleRows()) {
+        const wxRect rect(client.x, client.y + top, GetClientSize().GetWidth(), row.height);
+        records.push_back({depth, wxS("ZoltTreeItem"), wxString(), row.item->GetLevel(), row.item->GetLabel(),
+                           IsShown() && top >= 0 && top + row.height <= GetClientSize().GetHeight(), true, rect,
+                           wxDefaultPosition, row.item->IsSelected() ? 1 : 0});
+        top += row.height;
+    }
+}
+
 ZoltTreeItem* ZoltTreeCtl::HitTest(int y) const
 {
     const int target = y + m_scrollOffset;

@@ -11,6 +11,7 @@
 // GUI thread.
 
 #include "app/ZoltTreeItem.h"
+#include "ui/WindowTreeDump.h"
 
 #include <wx/bitmap.h>
 #include <wx/control.h>
@@ -24,7 +25,7 @@ class ContentList;
 class ZoltNode;
 struct FontSpec;
 
-class ZoltTreeCtl : public wxControl
+class ZoltTreeCtl : public wxControl, public WindowDumpItems
 {
 public:
     ZoltTreeCtl();
@@ -108,6 +109,10 @@ public:
     void EndDragOver();
     // Processes a tree event at once.
     void SendTreeEvent(wxEventType type, ZoltTreeItem* item, ContentList* list = nullptr, int x = 0, int y = 0);
+
+    // The visible rows as "ZoltTreeItem" records: the label, the row on the
+    // screen, the level as id and the selection as value.
+    void AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const override;
 
 protected:
     wxSize DoGetBestSize() const override { return CalcBestSize(); }

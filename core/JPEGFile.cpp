@@ -382,6 +382,22 @@ bool JPEGFile::ReadJpeg(wxInputStream& stream, bool verbose)
     return false;
 }
 
+bool JPEGFile::ReadImage(wxInputStream& stream)
+{
+    unsigned char start[2] = {0, 0};
+    const bool jpeg = stream.Read(start, 2).LastRead() == 2 && start[0] == 0xFF && start[1] == 0xD8;
+    stream.SeekI(0);
+    if (jpeg)
+        return ReadJpeg(stream, false);
+    m_image.reset(new wxImage);
+    m_markers.clear();
+    wxLogNull quiet;
+    if (m_image->LoadFile(stream, wxBITMAP_TYPE_ANY))
+        return true;
+    m_image.reset();
+    return false;
+}
+
 bool JPEGFile::Save(const wxString& path)
 {
     return m_image && SaveImage(m_image.get(), path);

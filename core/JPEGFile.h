@@ -61,6 +61,9 @@ public:
     // Decodes a JPEG stream into this file's image and segments. A corrupt or
     // truncated stream leaves neither, and is logged when verbose.
     bool ReadJpeg(wxInputStream& stream, bool verbose);
+    // A picture of any type from a seekable stream: JPEG through ReadJpeg,
+    // other types through the toolkit's handlers (no segments kept).
+    bool ReadImage(wxInputStream& stream);
     // Encodes the image (option "quality" honoured) as baseline JPEG with this
     // file's segments and no others.
     bool WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose);

@@ -92,6 +92,13 @@ wxString GetUserDataFolder()
     return folder;
 }
 
+wxString GetUserCacheFolder()
+{
+    const wxString folder = JoinPath(platform::GetCacheHome(), GetAppName());
+    MakeFolder(folder, 0700);
+    return folder;
+}
+
 wxString GetCommonAppDataFolder()
 {
     return CommonAppDataFolder(nullptr);

@@ -16,6 +16,8 @@ wxString JoinPath(const wxString& folder, const wxString& name);
 // trailing separator; created private to the user (0700) when missing, as it
 // holds the configuration with saved logins.
 wxString GetUserDataFolder();
+// $XDG_CACHE_HOME/<AppName>, made private (0700) when missing.
+wxString GetUserCacheFolder();
 // The application's folder for data shared by all users, where an installer
 // leaves its record: ~/.<application name>; with a sub-folder, that sub-folder
 // beside it in place of the application name (an empty sub-folder gives the

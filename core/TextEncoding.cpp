@@ -298,3 +298,20 @@ wxString DecodeHtmlEntities(const wxString& text)
     }
     return out;
 }
+
+wxString EscapeHtml(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text) {
+        switch (c.GetValue()) {
+        case '&': out += wxS("&amp;"); break;
+        case '<': out += wxS("&lt;"); break;
+        case '>': out += wxS("&gt;"); break;
+        case '"': out += wxS("&quot;"); break;
+        case '\'': out += wxS("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}

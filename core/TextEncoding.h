@@ -63,3 +63,6 @@ std::string WxStringToStdString(const wxString& text);
 size_t DecodeHtmlEntity(const wxString& text, wxChar& out);
 // A copy of text with every entity decoded.
 wxString DecodeHtmlEntities(const wxString& text);
+// A copy of text safe inside HTML text and quoted attribute values: & < > " '
+// become entities, everything else is copied.
+wxString EscapeHtml(const wxString& text);

@@ -5,6 +5,9 @@
 
 #include <climits>
 #include <cwchar>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 wxXmlNode* FindXmlChild(wxXmlNode* parent, const wxString& name)
 {
@@ -89,8 +92,14 @@ bool ReadXmlAttrInt(const wxXmlNode* node, const wxString& name, int& value)
 
 double GetXmlAttrDouble(wxXmlNode* node, const wxString& name)
 {
-    const wxString text = node ? node->GetAttribute(name, wxS("0.0")) : wxString(wxS("0.0"));
-    return std::wcstod(text.wc_str(), nullptr);
+    wxString text = node ? node->GetAttribute(name, wxS("0.0")) : wxString(wxS("0.0"));
+    // Files written under a locale with a decimal comma still read.
+    text.Replace(wxS(","), wxS("."));
+    std::istringstream in(text.ToStdString());
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    in >> value;
+    return in.fail() ? 0.0 : value;
 }
 
 void AddXmlAttrInt(wxXmlNode* node, const wxString& name, int value)
@@ -101,8 +110,12 @@ void AddXmlAttrInt(wxXmlNode* node, const wxString& name, int value)
 
 void AddXmlAttrDouble(wxXmlNode* node, const wxString& name, double value)
 {
-    if (node)
-        node->AddAttribute(name, wxString::Format(wxS("%f"), value));
+    if (!node)
+        return;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(6) << value;
+    node->AddAttribute(name, wxString(out.str()));
 }
 
 wxXmlNode* AddXmlTextChild(wxXmlNode* parent, const wxString& name, const wxString& text)

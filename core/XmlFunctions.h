@@ -22,8 +22,8 @@ wxXmlNode* FindPreviousXmlSibling(wxXmlNode* parent, wxXmlNode* node);
 // The leading decimal number of the attribute's text ("12px" gives 12); 0
 // when the attribute is missing or does not start with a number.
 int GetXmlAttrInt(wxXmlNode* node, const wxString& name);
-// The same for a floating-point number written with the current locale's
-// decimal separator; 0.0 when missing.
+// The same for a floating-point number, with a decimal point or comma; 0.0
+// when missing or not a number.
 double GetXmlAttrDouble(wxXmlNode* node, const wxString& name);
 // Strictly: true, with value set, only when the attribute is present and
 // holds blanks, an optional sign and digits with nothing after them, within
@@ -33,7 +33,8 @@ bool ReadXmlAttrInt(const wxXmlNode* node, const wxString& name, int& value);
 // Adds the attribute after the node's others; an attribute of the same name
 // is not replaced.
 void AddXmlAttrInt(wxXmlNode* node, const wxString& name, int value);
-// Written "%f": six decimals with the current locale's decimal separator.
+// Written "%f" in the C locale: six decimals after a point, whatever the
+// user's locale.
 void AddXmlAttrDouble(wxXmlNode* node, const wxString& name, double value);
 
 // Puts a new element holding the text before parent's other children and

@@ -1,11 +1,20 @@
 #pragma once
 // One DLNA media server on the home network as a node (kind bit 0x40000,
 // icon "icon_dlna.png"). Its content comes from one scan thread over the
-// server's ContentDirectory.
+// server's ContentDirectory, which fills the three lists page by page; each
+// item carries a DLNAItemRef to the server object it came from and reads its
+// details from the server. Pictures are fetched over http(s) only.
 
 #include "core/ZoltNode.h"
 
 #include <wx/object.h>
+
+#include <memory>
+#include <mutex>
+
+struct DeviceInfo;
+struct DlnaServerRecord;
+class ScanThreadSlot;
 
 class NodeDLNA : public ZoltNode, public wxObject
 {
@@ -13,9 +22,70 @@ public:
     // The default set's "DLNA" node: no server, no kind bit, no icon and no
     // default folder, so it loads nothing and stays empty.
     NodeDLNA();
+    // The node of a server the DLNA manager reported; takes the device's
+    // server record over (null: the server was gone, the node loads nothing).
+    explicit NodeDLNA(const DeviceInfo& device);
     // Stops a running scan and waits for it, then frees the server record.
     ~NodeDLNA() override;
 
     // True exactly while the node's scan thread runs.
     bool IsLoading() override;
+    bool IsListFilling(int mediaType) override;
+    bool CanDeleteItems() override;
+
+    // The list, filling while the scan runs (started by the first load whose
+    // list was never loaded); null without a root path or server record.
+    ContentList* LoadPhotos(wxEvtHandler* sink) override;
+    ContentList* LoadVideos(wxEvtHandler* sink) override;
+    ContentList* LoadMusic(wxEvtHandler* sink) override;
+    // Starts the scan unless one runs; false without a server record.
+    bool StartScan();
+
+    // The picture at the URL, whatever its type; never scaled here.
+    bool LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType) override;
+    bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
+
+    // The item's details from the server (one BrowseMetadata each); false,
+    // the item unchanged, when the server does not answer.
+    bool ReadPhotoMetadata(ContentItem* item) override;
+    bool ReadVideoInfo(ContentItem* item) override;
+    bool ReadSongInfo(ContentItem* item) override;
+
+    // The tags changed since the server's values into the server (one
+    // UpdateObject; saves of the node go one after the other). False when
+    // nothing changed or the server refused.
+    bool WriteSongInfo(ContentItem* item, bool intoFile) override;
+    bool WriteVideoInfo(ContentItem* item) override;
+
+    // A private copy of the item in the user's cache folder (its extension
+    // from the URL); empty when the server does not deliver it whole.
+    wxString GetLocalFile(ContentItem* item) override;
+    // The resource at an http(s) URL, read as the server sends it.
+    ItemStreamHandle OpenItemStream(const wxString& path) override;
+    int ReadItemStream(ItemStreamHandle handle, void* buffer, int size) override;
+    void CloseItemStream(ItemStreamHandle handle) override;
+
+    // The server's files are never deleted here, and there is no folder of
+    // the node's own.
+    bool DeleteSong(const wxString& path) override;
+    wxString GetDefaultMusicFolder() override;
+    bool NeedsDownload(ContentItem* item) override;
+    bool CanSaveTagsToNode(ContentItem* item) override;
+
+    DlnaServerRecord* GetServerRecord() const { return m_server; }
+    // From the scan thread, once it touches the node no more.
+    void OnScanEnded(VDThread* thread);
+
+private:
+    // Browses the item's tags into list with the collectors, adds those the
+    // server lacks and sends the changes, under the save lock.
+    bool SaveTags(ContentItem* item, bool video);
+    // Marks the three lists loaded and starts the scan when one was not;
+    // false when the node cannot load.
+    bool PrepareScan();
+
+    // Serialises the node's tag saves.
+    std::mutex m_saveLock;
+    DlnaServerRecord* m_server = nullptr;
+    std::unique_ptr<ScanThreadSlot> m_scan;
 };

@@ -7,6 +7,8 @@
 
 #include <glib-object.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 const wxString BLANK_PAGE = wxS("about:blank");
@@ -114,6 +116,18 @@ bool WebBrowser::Stop()
         return false;
     m_view->Stop();
     return true;
+}
+
+void WebBrowser::AllowFileAccessFromFileUrls()
+{
+    // The view's settings are its own, but write-only as a property: the
+    // engine's getter is found in the engine the toolkit loaded.
+    using GetSettings = GObject* (*)(GObject*);
+    static const auto getSettings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "webkit_web_view_get_settings"));
+    auto* native = m_view ? static_cast<GObject*>(m_view->GetNativeBackend()) : nullptr;
+    GObject* settings = native && getSettings ? getSettings(native) : nullptr;
+    if (settings && g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "allow-file-access-from-file-urls"))
+        g_object_set(settings, "allow-file-access-from-file-urls", TRUE, nullptr);
 }
 
 void WebBrowser::OnSize(wxSizeEvent& event)

@@ -42,6 +42,10 @@ public:
     bool GoBack();
     bool GoForward();
     bool Stop();
+    // Lets this browser's pages read other local files (a page of the skin
+    // reading a data file beside the program's); off by default, and no other
+    // browser gets it.
+    void AllowFileAccessFromFileUrls();
 
     // The view itself, for its address and scripts; null when the toolkit
     // has no web engine here.

@@ -45,6 +45,8 @@ void WindowTreeDump::Add(wxWindow* window, int depth)
     m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
                          window->GetLabel(), IsShownForInput(window), window->IsEnabled(), window->GetScreenRect(),
                          window->IsTopLevel() ? window->ClientToScreen(wxPoint(0, 0)) : wxDefaultPosition, value});
+    if (const auto* items = dynamic_cast<const WindowDumpItems*>(window))
+        items->AddDumpRecords(m_records, depth + 1);
     if (auto* frame = wxDynamicCast(window, wxFrame)) {
         if (wxMenuBar* bar = frame->GetMenuBar()) {
             for (size_t i = 0; i < bar->GetMenuCount(); ++i) {

@@ -55,3 +55,12 @@ private:
 
     std::vector<Record> m_records;
 };
+
+// A window that draws items of its own (the rows of a tree) lists them in the
+// listing, one level below itself, as records of its choosing.
+class WindowDumpItems
+{
+public:
+    virtual ~WindowDumpItems() = default;
+    virtual void AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const = 0;
+};

@@ -7,6 +7,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_CLASS(DetailsVideoControl, VDGridControl);
 
 DetailsVideoControl::DetailsVideoControl(wxWindow* parent, wxWindowID id, const wxPoint& position,
@@ -28,12 +30,15 @@ void DetailsVideoControl::SetContentList(ContentList* list)
         auto* table = new VideoDetailsTable(list);
         SetContentTable(table);
         table->SetupColumns();
-        // The grid refuses widths below its smallest: lowered first.
-        const int iconWidth = table->GetIconSize().GetWidth();
-        if (GetColMinimalAcceptableWidth() > iconWidth)
-            SetColMinimalAcceptableWidth(iconWidth);
+        // Wide enough for the icon and for a thumbnail in the skin's frame,
+        // which would otherwise be drawn over the next column. The grid
+        // refuses widths below its smallest: lowered first.
+        const wxBitmap& frame = GetThumbnailBackground();
+        const int pictureWidth = std::max(table->GetIconSize().GetWidth(), frame.IsOk() ? frame.GetWidth() : 0);
+        if (GetColMinimalAcceptableWidth() > pictureWidth)
+            SetColMinimalAcceptableWidth(pictureWidth);
         if (GetNumberCols() > 0)
-            SetColSize(0, iconWidth + 2);
+            SetColSize(0, pictureWidth + 2);
     }
     UpdateStatusText();
 }

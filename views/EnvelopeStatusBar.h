@@ -22,6 +22,8 @@ public:
                       const wxString& name = wxS("EnvelopeStatusBar"));
 
     void SetText(const wxString& text);
+    // The text shown, so that window listings carry it.
+    wxString GetLabel() const override { return m_text; }
     wxString GetText() const { return m_text; }
     // The paint handler's work: the tiled background, then the text.
     void DrawStatusBar(wxDC& dc) const;

@@ -8,6 +8,7 @@
 #include "core/ZoltNode.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
+#include "views/GoogleMapControl.h"
 #include "views/PhotoDetailsControl.h"
 #include "views/SinglePhotoControl.h"
 #include "views/ThumbnailControl.h"
@@ -27,7 +28,6 @@ namespace {
 
 const int ID_ROTATE_LEFT = 6102;
 const int ID_ROTATE_RIGHT = 6103;
-const int ID_SHOW_MAP = 6107;
 const int ID_GET_MEDIA = 6110;
 const int ID_EDIT = 6111;
 const int ID_EMAIL = 6112;
@@ -96,10 +96,11 @@ wxBEGIN_EVENT_TABLE(PhotoEnvelope, EnvelopeBase)
     EVT_BUTTON(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnShowThumbnails)
     EVT_BUTTON(ID_SHOW_TIMELINE, PhotoEnvelope::OnShowTimeline)
     EVT_BUTTON(PhotoEnvelope::ID_SHOW_DETAILS, PhotoEnvelope::OnShowDetails)
+    EVT_BUTTON(PhotoEnvelope::ID_SHOW_MAP, PhotoEnvelope::OnShowMap)
     EVT_MENU(ID_SHOW_SINGLE, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_THUMBNAILS, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_SHOW_TIMELINE, PhotoEnvelope::OnViewMenu)
-    EVT_MENU(ID_SHOW_MAP, PhotoEnvelope::OnViewMenu)
+    EVT_MENU(PhotoEnvelope::ID_SHOW_MAP, PhotoEnvelope::OnViewMenu)
     EVT_MENU(PhotoEnvelope::ID_SHOW_DETAILS, PhotoEnvelope::OnViewMenu)
     EVT_MENU(ID_ROTATE_LEFT, PhotoEnvelope::OnForwardCommandToView)
     EVT_MENU(ID_ROTATE_RIGHT, PhotoEnvelope::OnForwardCommandToView)
@@ -183,6 +184,12 @@ PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
         FindToolWindow(m_thumbnailControl->GetBottomTools(), ID_SEARCH_GROUP))
         SetSearchTools(FindWindow(ID_SEARCH_FIELD), FindWindow(ID_CLEAR_SEARCH));
 
+    if (m_mapTool) {
+        m_mapControl = new GoogleMapControl(this, ID_MAP_VIEW, wxS("WebBrowserDialog"), wxDefaultPosition,
+                                            wxDefaultSize, wxVSCROLL | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+        m_mapControl->Hide();
+    }
+
     bool showTitles = false;
     if (wxConfigBase::Get()->Read(DISPLAY_TITLE_KEY, &showTitles))
         m_thumbnailControl->SetShowTitles(showTitles);
@@ -196,6 +203,8 @@ void PhotoEnvelope::SetContent(ContentList* list)
         m_singlePhotoControl->SetContentList(list);
         m_detailsControl->SetContentList(list);
     }
+    if (m_mapControl)
+        m_mapControl->SetContentList(list);
     EnvelopeBase::SetContent(list);
     ZoltNode* node = list ? list->GetOwner() : nullptr;
     if (!node)
@@ -221,6 +230,8 @@ void PhotoEnvelope::SetContentList(ContentList* list)
         m_singlePhotoControl->SetContentList(list);
         m_detailsControl->SetContentList(list);
     }
+    if (m_mapControl)
+        m_mapControl->SetContentList(list);
     EnvelopeBase::SetContentList(list);
     LayoutToolbars();
 }
@@ -236,6 +247,8 @@ bool PhotoEnvelope::UpdateMenus()
         m_detailsControl->UpdateMenus();
     if (m_singlePhotoControl)
         m_singlePhotoControl->UpdateMenus();
+    if (m_mapControl)
+        m_mapControl->UpdateMenus();
     return false;
 }
 
@@ -252,6 +265,11 @@ bool PhotoEnvelope::IsSingleViewActive() const
 bool PhotoEnvelope::IsDetailsViewActive() const
 {
     return m_detailsControl && m_view == m_detailsControl;
+}
+
+bool PhotoEnvelope::IsMapViewActive() const
+{
+    return m_mapControl && m_view == m_mapControl;
 }
 
 bool PhotoEnvelope::IsShowingTitles() const
@@ -280,8 +298,7 @@ void PhotoEnvelope::ShowSingleView()
     if (!m_singlePhotoControl)
         return;
     EnsureCurrent();
-    m_timelineControl->Hide();
-    m_thumbnailControl->SetTimeLineFilter(nullptr);
+    LeaveTimeline();
     const wxSize client = GetClientSize();
     m_singlePhotoControl->SetSize(GetViewRect(client.x, client.y));
     SetView(m_singlePhotoControl);
@@ -299,11 +316,30 @@ void PhotoEnvelope::ShowThumbnailView()
 {
     if (!m_thumbnailControl || IsThumbnailViewActive())
         return;
-    m_timelineControl->Hide();
-    m_thumbnailControl->SetTimeLineFilter(nullptr);
+    LeaveTimeline();
     SetView(m_thumbnailControl);
     const wxRect rect = GetViewRect(GetClientSize().x, GetClientSize().y);
     m_thumbnailControl->PlaceInViewRect(rect.x, rect.y, rect.width, rect.height);
+    UpdateViewButtons();
+}
+
+void PhotoEnvelope::LeaveTimeline()
+{
+    m_timelineControl->Hide();
+    m_thumbnailControl->SetTimeLineFilter(nullptr);
+}
+
+void PhotoEnvelope::ShowMapView()
+{
+    if (!m_thumbnailControl)
+        return;
+    LeaveTimeline();
+    if (m_mapControl) {
+        const wxSize client = GetClientSize();
+        m_mapControl->SetSize(GetViewRect(client.x, client.y));
+    }
+    // Without a map there is no view.
+    SetView(m_mapControl);
     UpdateViewButtons();
 }
 
@@ -311,8 +347,7 @@ void PhotoEnvelope::ShowDetailsView()
 {
     if (!m_detailsControl)
         return;
-    m_timelineControl->Hide();
-    m_thumbnailControl->SetTimeLineFilter(nullptr);
+    LeaveTimeline();
     const wxSize client = GetClientSize();
     m_detailsControl->SetSize(GetViewRect(client.x, client.y));
     SetView(m_detailsControl);
@@ -347,7 +382,7 @@ void PhotoEnvelope::UpdateViewButtons()
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_detailsTool))
         button->SetSelected(IsDetailsViewActive());
     if (auto* button = dynamic_cast<VDBitmapButton*>(m_mapTool))
-        button->SetSelected(false);
+        button->SetSelected(IsMapViewActive());
 }
 
 void PhotoEnvelope::LayoutTimeline()
@@ -367,6 +402,8 @@ void PhotoEnvelope::OnSize(wxSizeEvent& event)
     const wxRect rect = GetViewRect(event.GetSize().x, event.GetSize().y);
     m_singlePhotoControl->SetSize(rect);
     m_detailsControl->SetSize(rect);
+    if (m_mapControl)
+        m_mapControl->SetSize(rect);
 }
 
 void PhotoEnvelope::OnTimelineChanged(wxCommandEvent&)
@@ -398,6 +435,11 @@ void PhotoEnvelope::OnShowTimeline(wxCommandEvent&)
 void PhotoEnvelope::OnShowDetails(wxCommandEvent&)
 {
     ShowDetailsView();
+}
+
+void PhotoEnvelope::OnShowMap(wxCommandEvent&)
+{
+    ShowMapView();
 }
 
 void PhotoEnvelope::OnViewMenu(wxCommandEvent& event)

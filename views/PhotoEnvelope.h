@@ -1,7 +1,8 @@
 #pragma once
 // The content area of photos: shows the list of the selected node or album
-// in the thumbnail grid, or in the same grid filtered by the date bar (the
-// timeline view), and owns the photo commands of the skin's tools and menus:
+// in the thumbnail grid, in the same grid filtered by the date bar (the
+// timeline view), one photo at a time, in the details grid or on the map of
+// the located photos, and owns the photo commands of the skin's tools and menus:
 // switching views, deleting, copying to the clipboard, opening the photo
 // tools and posting the upload wizards' "VDGO:" words to the frame. The
 // tools shown follow the node of the list (web services and blank discs
@@ -10,6 +11,7 @@
 #include "core/PhotoToolServices.h"
 #include "views/EnvelopeBase.h"
 
+class GoogleMapControl;
 class PhotoDetailsControl;
 class SinglePhotoControl;
 class ThumbnailControl;
@@ -25,10 +27,12 @@ public:
         ID_THUMBNAIL_VIEW = 6001,
         ID_SINGLE_VIEW = 6003,
         ID_DETAILS_VIEW = 6007,
+        ID_MAP_VIEW = 6015,
         ID_TIMELINE_BAR = 6008,
         ID_SHOW_SINGLE = 6100,
         ID_SHOW_THUMBNAILS = 6101,
         ID_SHOW_TIMELINE = 6106,
+        ID_SHOW_MAP = 6107,
         ID_SHOW_DETAILS = 6134,
         ID_DELETE = 6141
     };
@@ -49,14 +53,20 @@ public:
     TimeLineFilterControl* GetTimelineControl() const { return m_timelineControl; }
     SinglePhotoControl* GetSinglePhotoControl() const { return m_singlePhotoControl; }
     PhotoDetailsControl* GetDetailsControl() const { return m_detailsControl; }
+    // Null when the skin has no map tool.
+    GoogleMapControl* GetMapControl() const { return m_mapControl; }
     bool IsSingleViewActive() const;
     bool IsDetailsViewActive() const;
+    bool IsMapViewActive() const;
 
 private:
     void ShowSingleView();
     void ShowThumbnailView();
     void ShowTimelineView();
     void ShowDetailsView();
+    void ShowMapView();
+    // Hides the date bar and clears the thumbnails' filter.
+    void LeaveTimeline();
     void UpdateViewButtons();
     void LayoutTimeline();
     void LayoutToolbars();
@@ -75,6 +85,7 @@ private:
     void OnShowThumbnails(wxCommandEvent& event);
     void OnShowTimeline(wxCommandEvent& event);
     void OnShowDetails(wxCommandEvent& event);
+    void OnShowMap(wxCommandEvent& event);
     void OnViewMenu(wxCommandEvent& event);
     void OnForwardCommandToView(wxCommandEvent& event);
     void OnOpenEditor(wxCommandEvent& event);
@@ -92,6 +103,7 @@ private:
     TimeLineFilterControl* m_timelineControl = nullptr;
     SinglePhotoControl* m_singlePhotoControl = nullptr;
     PhotoDetailsControl* m_detailsControl = nullptr;
+    GoogleMapControl* m_mapControl = nullptr;
     wxWindow* m_singleTool = nullptr;
     wxWindow* m_thumbnailsTool = nullptr;
     wxWindow* m_mapTool = nullptr;

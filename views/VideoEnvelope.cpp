@@ -13,6 +13,7 @@
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/wxMultiMediaCtrl.h"
+#include "views/DetailsVideoControl.h"
 #include "views/SingleVideoControl.h"
 #include "views/ThumbnailVideoControl.h"
 #include "views/VideoWindowHook.h"
@@ -117,10 +118,11 @@ VideoEnvelope::VideoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_singleView = new SingleVideoControl(this, ID_SINGLE_VIEW, wxDefaultPosition, wxDefaultSize, viewStyle,
                                           wxS("SingleVideoControl"));
     m_singleView->Hide();
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
-        if (view)
-            view->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
-    }
+    m_detailsView = new DetailsVideoControl(this, ID_DETAILS_VIEW, wxDefaultPosition, wxDefaultSize,
+                                            viewStyle | wxWANTS_CHARS, wxS("DetailsVideoControl"));
+    m_detailsView->Hide();
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView})
+        view->SetTools(m_topToolbar, m_bottomToolbar, this, wxEventHandler(EnvelopeBase::ForwardToView));
     m_thumbnailView->AttachPlayer(m_media, &m_playerState, &m_playingItem, &m_hook);
     m_singleView->AttachPlayer(m_media, &m_playerState, &m_playingItem, &m_hook);
 
@@ -148,17 +150,12 @@ VideoEnvelope::~VideoEnvelope()
     }
 }
 
-ControlBase* VideoEnvelope::DetailsView() const
-{
-    return dynamic_cast<ControlBase*>(m_detailsWindow);
-}
-
 void VideoEnvelope::SetContent(ContentList* list)
 {
     if (m_singleView && m_view == m_singleView && m_contentList && m_contentList->GetCount() > 0 &&
         m_contentList->GetCurrent() < 0)
         m_contentList->SetCurrent(0);
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView}) {
         if (view)
             view->SetContentList(list);
     }
@@ -178,7 +175,7 @@ void VideoEnvelope::SetContent(ContentList* list)
 
 void VideoEnvelope::SetContentList(ContentList* list)
 {
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView}) {
         if (view)
             view->SetContentList(list);
     }
@@ -212,7 +209,7 @@ void VideoEnvelope::Deactivate()
 bool VideoEnvelope::UpdateMenus()
 {
     EnvelopeBase::UpdateMenus();
-    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, DetailsView()}) {
+    for (ControlBase* view : std::initializer_list<ControlBase*>{m_thumbnailView, m_singleView, m_detailsView}) {
         if (view)
             view->UpdateMenus();
     }
@@ -222,7 +219,7 @@ bool VideoEnvelope::UpdateMenus()
 bool VideoEnvelope::OnUpdatePlay(wxUpdateUIEvent& event)
 {
     const bool enable = m_contentList && m_contentList->GetCurrent() >= 0 && m_media &&
-                        m_media->GetState() != wxMEDIASTATE_PLAYING && m_view && m_view != DetailsView();
+                        m_media->GetState() != wxMEDIASTATE_PLAYING && m_view && m_view != m_detailsView;
     event.Enable(enable);
     return enable;
 }
@@ -230,7 +227,7 @@ bool VideoEnvelope::OnUpdatePlay(wxUpdateUIEvent& event)
 bool VideoEnvelope::OnUpdateStop(wxUpdateUIEvent& event)
 {
     const bool enable =
-        m_media && m_media->GetState() == wxMEDIASTATE_PLAYING && m_view && m_view != DetailsView();
+        m_media && m_media->GetState() == wxMEDIASTATE_PLAYING && m_view && m_view != m_detailsView;
     event.Enable(enable);
     return enable;
 }
@@ -300,12 +297,12 @@ void VideoEnvelope::ShowSingle()
 
 void VideoEnvelope::ShowDetails()
 {
-    ControlBase* details = DetailsView();
-    if (!details)
+    if (!m_detailsView)
         return;
     StopPlayback();
-    m_detailsWindow->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
-    SetView(details);
+    m_detailsView->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
+    SetView(m_detailsView);
+    m_detailsView->FitColumnsToWidth();
     Latch(ID_SHOW_DETAILS);
 }
 
@@ -429,7 +426,7 @@ void VideoEnvelope::OnUpdateDelete(wxUpdateUIEvent& event)
 
 void VideoEnvelope::OnUpdateSnapshot(wxUpdateUIEvent& event)
 {
-    event.Enable(m_playingItem && m_view && m_view != DetailsView());
+    event.Enable(m_playingItem && m_view && m_view != m_detailsView);
 }
 
 void VideoEnvelope::OnUpload(wxCommandEvent& event)
@@ -482,7 +479,7 @@ void VideoEnvelope::OnSize(wxSizeEvent& event)
     event.Skip();
     m_viewRect = GetViewRect(event.GetSize().x, event.GetSize().y);
     for (wxWindow* view : {static_cast<wxWindow*>(m_thumbnailView), static_cast<wxWindow*>(m_singleView),
-                           m_detailsWindow}) {
+                           static_cast<wxWindow*>(m_detailsView)}) {
         if (view)
             view->SetSize(m_viewRect);
     }

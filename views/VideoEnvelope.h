@@ -13,6 +13,7 @@
 #include "views/EnvelopeBase.h"
 
 class ContentItem;
+class DetailsVideoControl;
 class MySubclassingwxWindow;
 class SingleVideoControl;
 class ThumbnailVideoControl;
@@ -64,7 +65,7 @@ public:
     MySubclassingwxWindow* GetVideoWindowHook() const { return m_hook; }
     ThumbnailVideoControl* GetThumbnailView() const { return m_thumbnailView; }
     SingleVideoControl* GetSingleView() const { return m_singleView; }
-    wxWindow* GetDetailsView() const { return m_detailsWindow; }
+    DetailsVideoControl* GetDetailsView() const { return m_detailsView; }
 
 private:
     void ShowThumbnails();
@@ -75,7 +76,6 @@ private:
     void StopPlayback();
     void OpenTool(PhotoToolServices::Tool tool);
     void LayoutToolbars();
-    ControlBase* DetailsView() const;
 
     void OnMediaFocus(wxFocusEvent& event);
     void OnShowView(wxCommandEvent& event);
@@ -96,7 +96,7 @@ private:
 
     ThumbnailVideoControl* m_thumbnailView = nullptr;
     SingleVideoControl* m_singleView = nullptr;
-    wxWindow* m_detailsWindow = nullptr;
+    DetailsVideoControl* m_detailsView = nullptr;
     wxMultiMediaCtrl* m_media = nullptr;
     int m_playerState = 0;
     ContentItem* m_playingItem = nullptr;

@@ -8,12 +8,14 @@
 #include "devices/disk/DeviceInfo.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
+#include "devices/NodeDLNA.h"
 #include "devices/playernodes/NodeWMP.h"
 #include "devices/playernodes/NodeiTunes.h"
 #include "devices/transfer/ContentTransferThread.h"
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/Browser.h"
 #include "platform/X11Window.h"
+#include "web/NodeFacebook.h"
 
 #include <wx/init.h>
 
@@ -30,7 +32,8 @@ bool HasDisplay()
 }
 
 // The application with the node classes this build offers (the library, the
-// disk nodes, those of removable drives and data CDs, and the media players' libraries), the worker that brings dropped items into a node and the
+// disk nodes, those of removable drives, data CDs and media servers, the web services built so far and
+// the media players' libraries), the worker that brings dropped items into a node and the
 // window that shows and steers it.
 class ProgramApp : public ZoltApp
 {
@@ -41,6 +44,7 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_LIBRARY, [] { return new NodeDB; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_FACEBOOK, [] { return new NodeFacebook; });
         controller->RegisterNodeFactory(ZoltNode::KIND_WMP, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeWMP); });
         controller->RegisterNodeFactory(ZoltNode::KIND_ITUNES, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeiTunes); });
         controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {
@@ -50,6 +54,8 @@ public:
         });
         for (int kind : {DEVICE_DATA_CD, DEVICE_DATA_CD5})
             controller->RegisterDeviceNodeMaker(kind, [](const DeviceInfo&) { return new NodeDataCD; });
+        controller->RegisterDeviceNodeMaker(DEVICE_DLNA_SERVER,
+                                            [](const DeviceInfo& device) { return new NodeDLNA(device); });
         controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });
         controller->SetTransferWindowFactory([](ZoltNode* target) { return new NodeTransferStatusDlg(target); });
         return ZoltApp::OnInit();

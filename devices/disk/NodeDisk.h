@@ -51,6 +51,9 @@ public:
     static bool WriteSongTags(CISong* song);
     // From the scan thread, once it touches the node no more.
     void OnScanEnded(VDThread* thread) { m_scan.Release(thread); }
+    // The skin's "blank_video_thumb.png" as the video's thumbnail, unless it
+    // holds one; safe while other threads see the item.
+    static void GiveBlankVideoThumbnail(ContentItem* item);
 
     // True while the scan runs.
     bool IsLoading() override;

@@ -57,17 +57,6 @@ void GiveThumbnail(ContentItem* item, const wxImage& image)
     item->SetThumbnailData(rgb, image.GetWidth(), image.GetHeight());
 }
 
-void GiveBlankVideoThumbnail(ContentItem* item)
-{
-    const GraphicsFolder* graphics = GetGraphicsFolderInstance();
-    if (!graphics)
-        return;
-    const wxString path = graphics->FindGraphicsFile(wxS("blank_video_thumb.png"));
-    wxLogNull quiet;
-    wxImage image;
-    if (!path.empty() && image.LoadFile(path, wxBITMAP_TYPE_ANY))
-        GiveThumbnail(item, image);
-}
 
 // A frame at the decoder's default place, past dark ones, fitted into
 // 320 x 320 without enlarging.
@@ -131,6 +120,18 @@ wxString MakeFreeName(const wxString& folder, const wxString& extension)
 }
 
 } // namespace
+
+void NodeDisk::GiveBlankVideoThumbnail(ContentItem* item)
+{
+    const GraphicsFolder* graphics = GetGraphicsFolderInstance();
+    if (!graphics)
+        return;
+    const wxString path = graphics->FindGraphicsFile(wxS("blank_video_thumb.png"));
+    wxLogNull quiet;
+    wxImage image;
+    if (!path.empty() && image.LoadFile(path, wxBITMAP_TYPE_ANY))
+        GiveThumbnail(item, image);
+}
 
 // --- Files ---
 

@@ -873,6 +873,25 @@ int32_t DlnaBrowseMetadata(const DlnaServerRecord* server, const DlnaObjectRecor
     return 0;
 }
 
+int32_t DlnaUpdateObject(const DlnaServerRecord* server, const char* objectId, const char* currentTagValue,
+                         const char* newTagValue)
+{
+    if (!server || !objectId || !currentTagValue || !newTagValue)
+        return DLNA_ERR_NULL_ARG;
+    std::string controlUrl;
+    if (!ControlUrlOf(server->serverId, controlUrl))
+        return DLNA_ERR_BAD_OPTION;
+    IXML_Document* response = nullptr;
+    const int status = SendAction(controlUrl, "UpdateObject",
+                                  {{"ObjectID", objectId},
+                                   {"CurrentTagValue", currentTagValue},
+                                   {"NewTagValue", newTagValue}},
+                                  &response);
+    if (response)
+        ixmlDocument_free(response);
+    return status == UPNP_E_SUCCESS ? 0 : status;
+}
+
 int32_t DlnaOpenItemStream(const DlnaObjectRecord* object, DlnaStreamHandle** handle)
 {
     if (!object || !handle)

@@ -14,6 +14,8 @@
 // sight and its end (byebye or expiry) through the server callback, on that
 // thread. Browsing, listing and the stream calls run on the caller's thread.
 
+#include "core/DlnaRecordTypes.h"
+
 #include <cstdint>
 
 enum : int32_t
@@ -40,35 +42,8 @@ enum DlnaOption : int32_t
     DLNA_OPT_GET_URL_MODE = 10,   // int32_t*
 };
 
-constexpr int kDlnaTextSize = 1024;
-// Wide enough for a UDN longer than the usual 36-char UUID, which is kept whole.
-constexpr int kDlnaServerIdSize = 256;
 constexpr int kDlnaDefaultHttpPort = 8888;
 constexpr int kDlnaDevicePrefsSize = 7;
-
-struct DlnaServerRecord
-{
-    char friendlyName[kDlnaTextSize];
-    // The device's UDN without "uuid:" (or "xmbms://").
-    char serverId[kDlnaServerIdSize];
-    char searchCapabilities[kDlnaTextSize];
-    char sortCapabilities[kDlnaTextSize];
-    // Index of the next child of the root container to browse.
-    int32_t nextRootIndex;
-};
-
-struct DlnaObjectRecord
-{
-    char title[kDlnaTextSize];
-    char resourceUrl[kDlnaTextSize];
-    char thumbnailUrl[kDlnaTextSize];
-    char mimeType[kDlnaTextSize];
-    char protocolInfo[kDlnaTextSize];
-    int32_t isContainer;
-    // For a container: index of its next child to browse.
-    int32_t nextChildIndex;
-    char objectId[kDlnaTextSize];
-};
 
 struct DlnaHttpStream;
 
@@ -140,6 +115,13 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
 int32_t DlnaBrowseMetadata(const DlnaServerRecord* server, const DlnaObjectRecord* object,
                            DlnaPropertyCallback propertyCallback, DlnaResourceCallback resourceCallback,
                            void* context);
+
+// ContentDirectory's UpdateObject on the server's control URL with the two
+// tag value lists as given; 0 when the server answered with status 200 and
+// no error code, DLNA_ERR_BAD_OPTION when the glue knows no ContentDirectory
+// of the server, else the failure's code.
+int32_t DlnaUpdateObject(const DlnaServerRecord* server, const char* objectId, const char* currentTagValue,
+                         const char* newTagValue);
 
 int32_t DlnaOpenItemStream(const DlnaObjectRecord* object, DlnaStreamHandle** handle);
 int32_t DlnaReadItemStream(DlnaStreamHandle* handle, void* buffer, int32_t size);

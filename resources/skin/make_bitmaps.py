@@ -1051,6 +1051,77 @@ def draw_print_tool():
         "printpreview_bot.png": (c, 2 * c, c, c), "printpreview_bot_right.png": (2 * c, 2 * c, c, c)})
 
 
+def draw_sticker_templates():
+    # The label shapes laid over a sticker design, one a sheet of
+    # StickerTemplates/Stickers.xml: clear inside, the cut line in grey.
+    for name, w, h, radius in (("address30.png", 525, 200, 16), ("return80.png", 350, 100, 10),
+                               ("shipping10.png", 400, 200, 16)):
+        single(f"StickerTemplates/{name}", w, h, None,
+               rrect(1, 1, w - 1, h - 1, radius, stroke="#9aa5b1", width=2), alpha=True)
+
+
+def draw_sticker_editor():
+    # The sticker editor: tabs with an icon and a caption, the panels'
+    # captioned and text-tool buttons, the separator, the logo, and the
+    # clip art offered in its categories.
+    frames = state_frames(110, 36, TIMELINE)
+    for name, glyph, caption in (("wiz_tab_projects.png", "library", "Projects"),
+                                 ("wiz_tab_edit.png", "pencil", "Edit"),
+                                 ("wiz_tab_clipart.png", "palette", "Clip Art"),
+                                 ("wiz_tab_print.png", "print", "Print")):
+        looks = []
+        for frame, colour in zip(frames, (ICON, TEXT, ICON, WHITE, DISABLED)):
+            looks.append(frame + " " + icon(glyph, colour, 20, 18, 18) + " " + text(66, 23, caption, 12, colour))
+        strip(name, 110, 36, TOOLBAR, looks)
+    boxed_button("act_btn_body_half.png", 110, 28, WHITE, DIALOG_LOOKS)
+    boxed_button("act_btn_body_full.png", 190, 28, WHITE, DIALOG_LOOKS)
+    panel_tool = scheme(WHITE, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT, ACCENT, WHITE, DISABLED,
+                        radius=5, inset=3)
+    tool_button("wiz_btn_body_delete.png", "close", panel_tool, w=32, h=28, icon_size=14, weight=2.2)
+    tool_button("btn_text_color.png", "palette", panel_tool, w=30, h=28, icon_size=18)
+    for name, glyph, font, underline in (("btn_font_bold.png", "B", FONT_BOLD, False),
+                                         ("btn_font_italic.png", "I", FONT_REGULAR, False),
+                                         ("btn_font_underline.png", "U", FONT_REGULAR, True)):
+        looks = []
+        for frame, colour in zip(state_frames(28, 28, panel_tool), (ICON, TEXT, ICON, WHITE, DISABLED)):
+            mvg = frame + " " + text(14, 19, glyph, 14, colour, font)
+            if underline:
+                mvg += " " + line(9, 21.5, 19, 21.5, colour, 1.4)
+            looks.append(mvg)
+        strip(name, 28, 28, WHITE, looks)
+    # Alignment: four lines, their ends flush left, centred or right.
+    for name, align in (("btn_text_alignleft.png", 0.0), ("btn_text_aligncenter.png", 0.5),
+                        ("btn_text_alignright.png", 1.0)):
+        looks = []
+        for frame, colour in zip(state_frames(28, 28, panel_tool), (ICON, TEXT, ICON, WHITE, DISABLED)):
+            mvg = frame
+            for i, w in enumerate((14, 8, 14, 8)):
+                x0 = 7 + (14 - w) * align
+                mvg += " " + line(x0, 8 + 4 * i, x0 + w, 8 + 4 * i, colour, 1.6)
+            looks.append(mvg)
+        strip(name, 28, 28, WHITE, looks)
+    single("separator_activity.png", 220, 4, WHITE, line(8, 2, 212, 2, TOOLBAR_LINE))
+    single("logo_stickers.png", 150, 36, TOOLBAR,
+           circle(18, 18, 11, fill=ACCENT) + " " + icon("tag", WHITE, 18, 18, 14) + " " +
+           text(36, 24, "Stickers", 16, TEXT, anchor="start"))
+    star = "polygon " + " ".join(
+        f"{fmt(50 + (44 if i % 2 == 0 else 18) * math.sin(i * math.pi / 5))},"
+        f"{fmt(52 - (44 if i % 2 == 0 else 18) * math.cos(i * math.pi / 5))}" for i in range(10))
+    for name, mvg in (
+            ("Clipart/Shapes/star.png", f"push graphic-context fill '#f2b705' stroke '#b98900' stroke-width 2 {star} pop graphic-context"),
+            ("Clipart/Shapes/heart.png",
+             "push graphic-context fill '#e0245e' stroke none "
+             "path 'M50,88 C20,64 8,48 8,32 C8,18 19,8 31,8 C40,8 46,13 50,20 C54,13 60,8 69,8 "
+             "C81,8 92,18 92,32 C92,48 80,64 50,88 Z' pop graphic-context"),
+            ("Clipart/Party/balloon.png",
+             "push graphic-context fill '#3d7be0' stroke none ellipse 50,38 28,34 0,360 pop graphic-context " +
+             line(50, 72, 46, 96, ICON, 1.5)),
+            ("Clipart/Party/gift.png",
+             rect(18, 40, 82, 92, "#2fa84f") + " " + rect(12, 28, 88, 42, "#38c25c") + " " +
+             rect(45, 28, 55, 92, "#f2b705"))):
+        single(name, 100, 100, None, mvg, alpha=True)
+
+
 def gradient_groove(name, w, h, surface, left, right, groove_h=6, margin=24, steps=12):
     """A slider track whose groove runs from one colour to another."""
     def rgb(colour):
@@ -1164,6 +1235,8 @@ def main():
     draw_bars_and_frames()
     draw_thumbnail_strip()
     draw_print_tool()
+    draw_sticker_templates()
+    draw_sticker_editor()
     draw_editor()
     draw_tree()
     draw_icons()

@@ -5,6 +5,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "devices/disk/DeviceInfo.h"
+#include "devices/dlna/DlnaGlue.h"
 #include "tests/app/BusyThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/NodeFakes.h"
@@ -578,6 +579,19 @@ TEST_F(DeviceNodesGui, TheSkinMayIgnoreBlankCds)
     EXPECT_NE(m_controller.AddDeviceNode(Drive(DEVICE_BLANK_CD, wxS("/dev/sr0")), true), nullptr);
     ASSERT_TRUE(LoadSkin(wxS("<Controls><IgnoreBlankCD/></Controls>")));
     EXPECT_EQ(m_controller.AddDeviceNode(Drive(DEVICE_BLANK_CD, wxS("/dev/sr1")), true), nullptr);
+}
+
+TEST_F(DeviceNodesGui, OnlyASkinThatSupportsDlnaListensForMediaServers)
+{
+    m_config->Write(wxS("/DLNA/Interface"), wxS("none"));
+    for (bool supported : {false, true}) {
+        ASSERT_TRUE(LoadSkin(supported ? wxS("<Controls><SupportsDLNA/></Controls>") : wxS("<Controls/>")));
+        m_controller.Init();
+        DlnaOptionValues options;
+        DlnaReadOptions(&options);
+        EXPECT_EQ(options.serverCallback != nullptr, supported);
+        EXPECT_EQ(options.serverContext != nullptr, supported);
+    }
 }
 
 TEST_F(DeviceNodesGui, ALeavingDriveMovesTheSelectionStopsItsWorkersAndGoes)

@@ -28,6 +28,8 @@ protected:
         m_config->SetRecordDefaults(true);
         m_config->Write(wxS("/Paths/Graphics"), wxS("graphics"));
         m_config->Write(wxS("/ShowTutorial"), wxS("no"));
+        // The shipped skin supports DLNA: no search leaves the machine.
+        m_config->Write(wxS("/DLNA/Interface"), wxS("none"));
         SetGraphicsFolderInstance(&m_folder);
         SetMenuManagerInstance(&m_menus);
         EXPECT_TRUE(m_skin.Load());

@@ -30,8 +30,14 @@ zm_end() {
   rm -rf "$zm_home"
 }
 
+# In a network namespace of its own when one may be made: the shipped skin
+# searches for media servers, and no search may leave the machine.
 zm_start() {
-  "$zm_program" &
+  if unshare -n true 2>/dev/null; then
+    unshare -n "$zm_program" &
+  else
+    "$zm_program" &
+  fi
   zm_pid=$!
   zm_pids+=("$zm_pid")
 }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtk/gtk.h>
 
@@ -178,6 +179,22 @@ TempDir::~TempDir()
 wxString TempDir::File(const wxString& name) const
 {
     return wxFileName(m_path, name).GetFullPath();
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const wxString& path) : m_path(path)
+{
+    RunShell(wxS("chmod a-w ") + ShellQuote(path));
+    // Root writes through permissions; not through the immutable flag.
+    if (geteuid() == 0) {
+        EXPECT_EQ(RunShell(wxS("chattr +i ") + ShellQuote(path)), 0);
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (geteuid() == 0)
+        RunShell(wxS("chattr -i ") + ShellQuote(m_path));
+    RunShell(wxS("chmod u+w ") + ShellQuote(m_path));
 }
 
 RecordingUserInterface::RecordingUserInterface()

@@ -50,6 +50,19 @@ private:
     wxString m_path;
 };
 
+// Makes a folder unwritable for the object's lifetime, also for root.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const wxString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    wxString m_path;
+};
+
 // Records what the user would have seen instead of showing it, and answers
 // questions with a preset reply.
 class RecordingUserInterface : public UserInterface

@@ -185,6 +185,15 @@ TEST(TextEncoding, HtmlEntitiesDecodeAndUnknownOnesStayAsWritten)
         EXPECT_EQ(DecodeHtmlEntities(c.in), wxString(c.out)) << wxString(c.in);
 }
 
+TEST(TextEncoding, EscapedHtmlDecodesBackToTheText)
+{
+    const wxString text = wxString::FromUTF8("/home/u/a<b&c> \"q\" it's &amp; caf\xC3\xA9.jpg");
+    const wxString escaped = EscapeHtml(text);
+    EXPECT_EQ(escaped, wxString::FromUTF8("/home/u/a&lt;b&amp;c&gt; &quot;q&quot; it&#39;s &amp;amp; caf\xC3\xA9.jpg"));
+    EXPECT_EQ(DecodeHtmlEntities(escaped), text);
+    EXPECT_EQ(EscapeHtml(wxString()), wxString());
+}
+
 TEST(TextEncoding, DecodeHtmlEntityReportsWhatItConsumed)
 {
     wxChar c = 0;

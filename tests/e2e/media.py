@@ -62,10 +62,13 @@ def album_names(session, table):
     return sorted(row[0] for row in rows) if rows is not None else None
 
 
-def start_after_first_import(session, tutorial=None):
+def start_after_first_import(session, tutorial=None, change_media=None):
     """The first start with the user's media, once its import has ended; the
-    tutorial goes to session.start."""
+    tutorial goes to session.start, and change_media(session) may change the
+    media before the start."""
     make_user_media(session)
+    if change_media:
+        change_media(session)
     session.start(tutorial)
     session.wait_for(lambda: library_count(session, "PICTURES") == PHOTO_COUNT and
                      library_count(session, "MUSIC") == SONG_COUNT, 60, "the first-run import")

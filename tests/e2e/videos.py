@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Videos as a user sees them: a 65-second clip in the user's Videos folder
 is imported on the first start; the Videos mode shows the video envelope
-with its views and a tile whose length bar reads the clip's length; a
-double click on the tile opens the single-video view with its player."""
+with its views and a tile whose length bar reads the clip's length; the
+details tool lists the clip as a row; a double click on the tile opens the
+single-video view with its player."""
 import os
 import subprocess
 import sys
@@ -12,7 +13,8 @@ import media  # noqa: E402
 from zmsession import Failure, Session, distance, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
-ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE = 6199, 6200, 6201
+ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS = 6199, 6200, 6201, 6202
+ID_SHOW_THUMBNAILS, ID_SHOW_DETAILS = 6230, 6232
 ID_PLAY = 6249
 
 
@@ -53,6 +55,20 @@ def videos(program):
         tile = sum(distance(image.pixel(x, y), background) > 24
                    for y in range(y0 + 20, y0 + 160, 4) for x in range(x0 + 20, x0 + 160, 4))
         expect(tile > 100, "no tile drawn (%d pixels)" % tile)
+
+        # The details tool lists the clip as a row of the grid.
+        session.click_record(session.fresh_dump().one(id=ID_SHOW_DETAILS, visible=True))
+        details = session.wait_dump(lambda d: d.one(cls="DetailsVideoControl", id=ID_DETAILS, visible=True),
+                                    what="the video details")
+        image = session.screenshot("videos-details")
+        x, y, w, h = details.rect
+        # The row below the header holds text: dark pixels on the light row.
+        row = sum(distance(image.pixel(px, py), (255, 255, 255)) > 150
+                  for py in range(y + 36, y + 64, 2) for px in range(x + 60, x + w // 2, 2))
+        expect(row > 5, "no row drawn in the details (%d dark pixels)" % row)
+        session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
+        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the tiles again")
+        x0, y0, w, h = grid.rect
 
         # A double click opens the clip on its own.
         session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 50), "click", "--repeat", "2",

@@ -144,6 +144,9 @@ class Session:
                         LANGUAGE="", ZM_WINDOW_DUMP=self.dump_path, ZM_MENU_COMMANDS=self.commands_path,
                         NO_AT_BRIDGE="1")
         self.env.pop("WAYLAND_DISPLAY", None)
+        # The interface the program searches for media servers on: none,
+        # unless a case runs its own network.
+        self.dlna_interface = "none"
 
     # --- the user's folders -------------------------------------------------
 
@@ -158,6 +161,19 @@ class Session:
 
     def data_file(self, name):
         return os.path.join(self.home, ".local/share", "Content Zolt", name)
+
+    def set_dlna_interface(self):
+        """Names the case's interface in the user's settings (made from the
+        installed ones when missing) unless they name one already."""
+        path = self.data_file("Config.txt")
+        source = path if os.path.exists(path) else os.path.join(os.path.dirname(self.program), "Config.txt")
+        with open(source) as file:
+            settings = file.read()
+        if re.search(r"^\[DLNA\]", settings, re.M):
+            return
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as file:
+            file.write(settings.rstrip("\n") + "\n[DLNA]\nInterface=%s\n" % self.dlna_interface)
 
     # --- display and program ----------------------------------------------
 
@@ -187,6 +203,7 @@ class Session:
             self.start_display()
         if os.path.exists(self.dump_path):
             os.remove(self.dump_path)
+        self.set_dlna_interface()
         self.starts += 1
         self.stderr_path = os.path.join(self.artefacts, "stderr-%d.txt" % self.starts)
         self.stderr = open(self.stderr_path, "w")

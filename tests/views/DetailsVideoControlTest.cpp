@@ -111,6 +111,19 @@ TEST_F(DetailsVideoGui, ListsTheVideosInOneTableForEveryList)
     EXPECT_EQ(wxString(), m_view->GetStatusText());
 }
 
+TEST_F(DetailsVideoGui, ThePictureColumnHoldsTheSkinsThumbnailFrame)
+{
+    ASSERT_TRUE(LoadSkin(wxS("<Skin><DetailsVideoControl><grid ColumnWidth=\"100\" RowHeight=\"48\" "
+                             "ThumbnailBackGraphics=\"frame.png\"/></DetailsVideoControl></Skin>")));
+    WritePicture(wxS("frame.png"), 60, 44, *wxLIGHT_GREY);
+    auto* view = new DetailsVideoControl(m_frame, wxID_ANY);
+    ContentList list(&m_node);
+    AddVideos(list, 1);
+    view->SetContentList(&list);
+    EXPECT_EQ(62, view->GetColSize(0)) << "the frame's width and 2, above the icon's";
+    view->SetContentList(nullptr);
+}
+
 TEST_F(DetailsVideoGui, ADoubleClickOnARowActivatesItButNotOnTheHeader)
 {
     ContentList list(&m_node);

@@ -296,28 +296,6 @@ TEST_F(SinglePhotoGui, WithoutASliderTheViewKeepsItsOwnZoomRange)
     view->Destroy();
 }
 
-// Makes a folder unwritable for the test's lifetime, also for root.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const wxString& path) : m_path(path)
-    {
-        test::RunShell(wxString::Format(wxS("chmod a-w '%s'"), path));
-        if (geteuid() == 0) {
-            EXPECT_EQ(test::RunShell(wxString::Format(wxS("chattr +i '%s'"), path)), 0);
-        }
-    }
-    ~ReadOnlyFolder()
-    {
-        if (geteuid() == 0)
-            test::RunShell(wxString::Format(wxS("chattr -i '%s'"), m_path));
-        test::RunShell(wxString::Format(wxS("chmod u+w '%s'"), m_path));
-    }
-
-private:
-    wxString m_path;
-};
-
 wxString Exiv2Value(const wxString& path, const wxString& key)
 {
     return test::CaptureShell(wxString::Format(wxS("exiv2 -q -Pv -K %s '%s' 2>/dev/null"), key, path));
@@ -352,7 +330,7 @@ TEST_F(SinglePhotoGui, RotateRightSavesTheLibraryPhotoThroughItsNode)
         SCOPED_TRACE("a folder that cannot be written");
         const std::string before = ReadBytes(path);
         {
-            ReadOnlyFolder readOnly(m_media.Path());
+            test::ReadOnlyFolder readOnly(m_media.Path());
             Command(wxEVT_MENU, SinglePhotoControl::ID_ROTATE_RIGHT);  // through the envelope's menu
         }
         EXPECT_EQ(ReadBytes(path), before);

@@ -14,6 +14,7 @@
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
 #include "ui/wxMultiMediaCtrl.h"
+#include "views/DetailsVideoControl.h"
 #include "views/ScrolledVideoPlayerControl.h"
 #include "views/SingleVideoControl.h"
 #include "views/ThumbnailVideoControl.h"
@@ -126,6 +127,29 @@ TEST_F(VideoEnvelopeGui, TheEnvelopeHoldsItsViewsAndTheSharedMediaControl)
     ASSERT_NE(nullptr, thumbnailsTool);
     EXPECT_TRUE(thumbnailsTool->IsSelected());
     EXPECT_EQ(wxS("00:00:00 / 00:01:05"), ThumbnailVideoControl::LengthText(m_list.GetItem(0)));
+}
+
+TEST_F(VideoEnvelopeGui, TheDetailsToolListsTheVideosAndARowOpensInTheSingleView)
+{
+    AddVideos(3);
+    Show();
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_DETAILS);
+    DetailsVideoControl* grid = m_envelope->GetDetailsView();
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(VideoEnvelope::ID_DETAILS_VIEW, grid->GetId());
+    EXPECT_EQ(static_cast<ControlBase*>(grid), m_envelope->GetView());
+    EXPECT_TRUE(grid->IsShown());
+    EXPECT_FALSE(Tiles()->IsShown());
+    EXPECT_TRUE(static_cast<VDBitmapButton*>(m_envelope->FindWindow(VideoEnvelope::ID_SHOW_DETAILS))->IsSelected());
+    ASSERT_EQ(3, grid->GetNumberRows());
+    EXPECT_EQ(wxS("/media/u/A/clip1.avi"), grid->GetCellValue(1, grid->GetNumberCols() - 1));
+
+    // A double click on a row opens that video on its own.
+    wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, 1, 1);
+    grid->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(static_cast<ControlBase*>(m_envelope->GetSingleView()), m_envelope->GetView());
+    EXPECT_EQ(1, m_list.GetCurrent());
+    EXPECT_FALSE(grid->IsShown());
 }
 
 TEST_F(VideoEnvelopeGui, ANarrowWindowShowsOneColumn)

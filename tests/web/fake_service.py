@@ -14,6 +14,13 @@ Paths:
   /login            a page that sends the browser on to /callback?code=C1
   /callback         the page a sign-in ends on
 
+A Graph API (token T1) with two album pages, their photos and two videos,
+under /v2.12/, and its login pages: /dialog/oauth sends the browser to
+/connect/login_success.html#access_token=T1&expires_in=5. The mode
+"broken-page2" answers the second album page 500, "malformed-page2" with
+broken JSON; with "login-page" /dialog/oauth is a page whose one link, over
+the whole page, leads there.
+
 An OAuth 1.0a provider (consumer CK / CS) whose every request must carry a
 signature that oauthlib computes alike, else 401:
   POST /oauth/request_token   oauth_token=RT1&oauth_token_secret=RS1...
@@ -175,10 +182,76 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.reply(404, "unknown", "text/plain")
 
+    def base(self):
+        scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
+        return "%s://%s" % (scheme, self.headers.get("Host"))
+
+    def photo(self, pid, name, picture, source=True):
+        entry = {"id": pid, "name": name, "width": 640, "height": 480,
+                 "picture": self.base() + "/file/" + picture,
+                 "created_time": "2026-12-12T08:30:00+0000"}
+        image = self.base() + "/file/" + name + ".jpg"
+        if source:
+            entry["source"] = image
+        else:
+            entry["images"] = [{"source": image, "width": 640}]
+        return entry
+
+    def graph(self, path, body):
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        if query.get("access_token") != ["T1"]:
+            self.reply(400, json.dumps({"error": {"message": "no token"}}), "application/json")
+            return
+        if path == "/v2.12/me/albums" and self.command == "POST":
+            name = urllib.parse.parse_qs(body.decode("utf-8")).get("name", [""])[0]
+            self.reply(200, json.dumps({"id": "A-" + name}), "application/json")
+        elif path == "/v2.12/me/albums" and query.get("page") == ["2"]:
+            if self.mode == "broken-page2":
+                self.reply(500, "down", "text/plain")
+            elif self.mode == "malformed-page2":
+                self.reply(200, '{"data": [', "application/json")
+            else:
+                self.reply(200, json.dumps({"data": [{"id": "A2", "name": "Pets"}]}), "application/json")
+        elif path == "/v2.12/me/albums":
+            self.reply(200, json.dumps({
+                "data": [{"id": "A1", "name": "Holidays"}],
+                "paging": {"next": self.base() + "/v2.12/me/albums?page=2&access_token=T1"}}),
+                "application/json")
+        elif path == "/v2.12/A1/":
+            self.reply(200, json.dumps({"id": "A1", "photos": {"data": [
+                self.photo("10153000000000001", "beach", "beach-t.jpg"),
+                self.photo("10153000000000002", "hills", "hills-t.jpg")]}}), "application/json")
+        elif path == "/v2.12/A2/":
+            self.reply(200, json.dumps({"id": "A2", "photos": {"data": [
+                self.photo("10153000000000003", "cat", "cat-t.jpg", source=False), {"id": "9", "name": "none"}]}}),
+                "application/json")
+        elif path == "/v2.12/me/videos/uploaded":
+            self.reply(200, json.dumps({"data": [
+                {"id": "V1", "name": "", "description": "At the lake", "source": self.base() + "/file/lake.mp4",
+                 "picture": self.base() + "/file/lake-t.jpg"},
+                {"id": "V2", "name": "no source"}]}), "application/json")
+        else:
+            self.reply(404, json.dumps({"error": {"message": "unknown"}}), "application/json")
+
     def answer(self, body):
         parsed = urllib.parse.urlsplit(self.path)
         path = parsed.path
-        if path.startswith(("/oauth/", "/api/", "/control/", "/signin")):
+        if path.startswith("/v2.12/"):
+            self.graph(path, body)
+        elif path == "/dialog/oauth" and self.mode == "login-page":
+            # A page the user signs in on: one link over the whole page.
+            self.reply(200, "<html><head><title>Log in</title></head><body style=\"margin:0\">"
+                       "<a id=\"login\" href=\"/connect/login_success.html#access_token=T1&amp;expires_in=5\" "
+                       "style=\"display:block;height:100vh;background:#3b5998;color:white;font:32px sans-serif;"
+                       "padding:40px\">Log in to the test service</a></body></html>", "text/html")
+        elif path == "/dialog/oauth":
+            self.send_response(302)
+            self.send_header("Location", "/connect/login_success.html#access_token=T1&expires_in=5")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif path == "/connect/login_success.html":
+            self.reply(200, "<html><head><title>Success</title></head><body>Success</body></html>", "text/html")
+        elif path.startswith(("/oauth/", "/api/", "/control/", "/signin")):
             self.oauth(path, body)
         elif path.startswith("/file/"):
             name = os.path.basename(urllib.parse.unquote(path[len("/file/"):]))

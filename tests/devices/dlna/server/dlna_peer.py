@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Peers of the DLNA server test, run inside its network namespace.
 
-fake-servers ADDRESS COUNT   answers every search for media servers as COUNT
+fake-servers ADDRESS COUNT [LAYOUT]
+                             answers every search for media servers as COUNT
                              servers (each answer sent three times), with a
-                             description and a ContentDirectory that has no
-                             content
+                             description and a ContentDirectory; server n
+                             serves the tree LAYOUT (a JSON file) gives under
+                             "n", else no content
 fake-ids COUNT               prints the fake servers' ids, comma-separated
 wait-line FILE TEXT SECONDS  waits until a line of FILE holds TEXT
 wait-browse URL ID TOTAL SECONDS
@@ -12,6 +14,8 @@ wait-browse URL ID TOTAL SECONDS
                              reports TOTAL children; fails after SECONDS
 """
 import http.server
+import json
+import os
 import re
 import socket
 import struct
@@ -19,7 +23,7 @@ import sys
 import threading
 import time
 import urllib.request
-from xml.sax.saxutils import escape
+from xml.sax.saxutils import escape, quoteattr, unescape
 
 SSDP_GROUP = "239.255.255.250"
 SSDP_PORT = 1900
@@ -30,6 +34,114 @@ REPEATS = 3
 
 def fake_id(n):
     return "00000000-fa4e-4000-8000-%012d" % n
+
+
+DIDL_OPEN = ('<DIDL-Lite xmlns="urn:schemas-upnp-org:metadata-1-0/DIDL-Lite/" '
+             'xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:upnp="urn:schemas-upnp-org:metadata-1-0/upnp/">')
+ITEM_CLASSES = {"audio": "object.item.audioItem.musicTrack", "image": "object.item.imageItem.photo",
+                "video": "object.item.videoItem"}
+
+
+class Tree:
+    """One fake server's objects by id. A layout entry is a container
+    {"title", "children"}, an item {"title", "mime", "props", "res"} (res: a
+    list of {"url" or none, "mime", attributes...}), or a run of them:
+    {"items": N, "title": "Song %d", "mime": ...} or {"containers": N, "title": ...}."""
+
+    def __init__(self, layout, base):
+        self.base = base
+        self.objects = {"0": {"id": "0", "parent": "-1", "title": "root", "children": []}}
+        self.add_children("0", layout)
+
+    def add_children(self, parent, entries):
+        for entry in entries:
+            if "items" in entry or "containers" in entry:
+                count = entry.get("items", entry.get("containers"))
+                for i in range(1, count + 1):
+                    one = {k: v for k, v in entry.items() if k not in ("items", "containers")}
+                    one["title"] = entry["title"] % i
+                    if "containers" in entry:
+                        one["children"] = []
+                    self.add(parent, one)
+            else:
+                self.add(parent, entry)
+
+    def add(self, parent, entry):
+        siblings = self.objects[parent]["children"]
+        oid = "%s/%d" % (parent, len(siblings))
+        node = dict(entry, id=oid, parent=parent)
+        self.objects[oid] = node
+        siblings.append(oid)
+        if "children" in entry:
+            node["children"] = []
+            self.add_children(oid, entry["children"])
+
+    def resources(self, node):
+        if "children" in node:
+            return []
+        listed = node.get("res") or [{}]
+        found = []
+        for k, res in enumerate(listed):
+            url = res.get("url", "%s/res/%s/%d" % (self.base, node["id"], k))
+            mime = res.get("mime", node.get("mime", "application/octet-stream"))
+            attributes = {key: str(value) for key, value in res.items()
+                          if key not in ("url", "mime", "bytes", "slow", "short")}
+            found.append((url, "http-get:*:%s:*" % mime, attributes))
+        return found
+
+    def didl(self, node):
+        title = "<dc:title>%s</dc:title>" % escape(node["title"])
+        head = 'id=%s parentID=%s restricted="1"' % (quoteattr(node["id"]), quoteattr(node["parent"]))
+        if "children" in node:
+            return ('<container %s childCount="%d">%s<upnp:class>object.container</upnp:class></container>'
+                    % (head, len(node["children"]), title))
+        kind = node.get("mime", "").split("/")[0]
+        props = "".join("<%s>%s</%s>" % (name, escape(value), name) for name, value in node.get("props", {}).items())
+        res = "".join('<res protocolInfo=%s%s>%s</res>' % (
+            quoteattr(info), "".join(" %s=%s" % (key, quoteattr(value)) for key, value in attributes.items()),
+            escape(url)) for url, info, attributes in self.resources(node))
+        return "<item %s>%s<upnp:class>%s</upnp:class>%s%s</item>" % (
+            head, title, ITEM_CLASSES.get(kind, "object.item"), props, res)
+
+    def browse(self, oid, flag, start, count):
+        node = self.objects.get(oid)
+        if node is None:
+            return None
+        if flag == "BrowseMetadata":
+            return DIDL_OPEN + self.didl(node) + "</DIDL-Lite>", 1, 1
+        children = node.get("children", [])
+        chosen = children[start:] if count == 0 else children[start:start + count]
+        return (DIDL_OPEN + "".join(self.didl(self.objects[c]) for c in chosen) + "</DIDL-Lite>",
+                len(chosen), len(children))
+
+    def resource(self, oid, k):
+        """The layout's resource k of the item, or None."""
+        node = self.objects.get(oid)
+        if node is None or "children" in node:
+            return None
+        listed = node.get("res") or [{}]
+        return listed[k] if k < len(listed) else None
+
+
+PATTERN = bytes((i * 7 + 3) % 251 for i in range(251))
+
+
+def content(size):
+    return (PATTERN * (size // len(PATTERN) + 1))[:size]
+
+
+TREES = {}
+# Where UpdateObject requests are recorded (one JSON line each), and the file
+# whose existence lets a slow resource send its rest.
+UPDATES = os.environ.get("ZM_DLNA_UPDATES")
+RELEASE = os.environ.get("ZM_DLNA_RELEASE")
+SLOW_FIRST = 64 * 1024
+XML_QUOTES = {"&quot;": '"', "&apos;": "'"}
+
+
+def argument(body, name):
+    match = re.search(r"<%s>(.*?)</%s>" % (name, name), body, re.S)
+    return match.group(1) if match else ""
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -45,6 +157,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def do_GET(self):
+        wanted = re.fullmatch(r"/(\d+)/res/(.+)/(\d+)", self.path)
+        if wanted and int(wanted.group(1)) in TREES:
+            res = TREES[int(wanted.group(1))].resource(wanted.group(2), int(wanted.group(3)))
+            if res is None:
+                return self.reply(404, "")
+            data = content(int(res.get("bytes", res.get("size", 1000))))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            if res.get("short"):
+                # Half the body, then the connection ends.
+                self.wfile.write(data[:len(data) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+                return
+            if res.get("slow"):
+                self.wfile.write(data[:SLOW_FIRST])
+                self.wfile.flush()
+                deadline = time.monotonic() + 120
+                while RELEASE and not os.path.exists(RELEASE) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                data = data[SLOW_FIRST:]
+            self.wfile.write(data)
+            return
         match = re.fullmatch(r"/(\d+)/description.xml", self.path)
         if not match:
             return self.reply(404, "")
@@ -60,21 +197,65 @@ class Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode(errors="replace")
         action = re.search(r"<u:(\w+)", body)
+        server = re.match(r"/(\d+)/", self.path)
+        tree = TREES.get(int(server.group(1))) if server else None
+        if action and action.group(1) == "UpdateObject" and tree:
+            return self.update(tree, body)
+        if action and action.group(1) == "Browse" and tree:
+            found = tree.browse(argument(body, "ObjectID"), argument(body, "BrowseFlag"),
+                                int(argument(body, "StartingIndex") or 0), int(argument(body, "RequestedCount") or 0))
+            if found is None:
+                return self.fault(701, "No such object")
+            result, returned, total = found
+            return self.answer("Browse", {"Result": result, "NumberReturned": returned, "TotalMatches": total,
+                                          "UpdateID": 1})
         answers = {"GetSearchCapabilities": ("SearchCaps", "dc:title"),
                    "GetSortCapabilities": ("SortCaps", "dc:title")}
         if not action or action.group(1) not in answers:
             return self.reply(500, "")
         name, value = answers[action.group(1)]
+        self.answer(action.group(1), {name: value})
+
+    def update(self, tree, body):
+        started = time.monotonic()
+        oid = argument(body, "ObjectID")
+        # Long enough that two requests at once would overlap.
+        time.sleep(0.2)
+        node = tree.objects.get(oid)
+        record = {"object": oid, "current": unescape(argument(body, "CurrentTagValue"), XML_QUOTES),
+                  "new": unescape(argument(body, "NewTagValue"), XML_QUOTES), "start": started, "end": time.monotonic()}
+        if UPDATES:
+            with open(UPDATES, "a") as file:
+                file.write(json.dumps(record) + "\n")
+        if node is None or node.get("update") == "fault":
+            return self.fault(712, "Bad metadata")
+        return self.answer("UpdateObject", {})
+
+    def answer(self, action, values):
+        body = "".join("<%s>%s</%s>" % (name, escape(str(value)), name) for name, value in values.items())
         self.reply(200, f"""<?xml version="1.0"?>
 <s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" s:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/">
-<s:Body><u:{action.group(1)}Response xmlns:u="{CONTENT_DIRECTORY}"><{name}>{escape(value)}</{name}>
-</u:{action.group(1)}Response></s:Body></s:Envelope>""")
+<s:Body><u:{action}Response xmlns:u="{CONTENT_DIRECTORY}">{body}</u:{action}Response></s:Body></s:Envelope>""")
+
+    def fault(self, code, text):
+        self.reply(500, f"""<?xml version="1.0"?>
+<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" s:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/">
+<s:Body><s:Fault><faultcode>s:Client</faultcode><faultstring>UPnPError</faultstring><detail>
+<UPnPError xmlns="urn:schemas-upnp-org:control-1-0"><errorCode>{code}</errorCode>
+<errorDescription>{escape(text)}</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>""")
 
 
-def fake_servers(address, count):
+def fake_servers(address, count, layout_path=None):
     web = http.server.ThreadingHTTPServer((address, 0), Handler)
     threading.Thread(target=web.serve_forever, daemon=True).start()
     port = web.server_address[1]
+    layouts = {}
+    if layout_path:
+        with open(layout_path) as file:
+            layouts = json.load(file)
+    for n in range(1, count + 1):
+        if str(n) in layouts:
+            TREES[n] = Tree(layouts[str(n)], "http://%s:%d/%d" % (address, port, n))
     ssdp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM, socket.IPPROTO_UDP)
     ssdp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     ssdp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
@@ -139,7 +320,7 @@ def wait_line(path, text, seconds):
 
 def main(argv):
     if argv[1:2] == ["fake-servers"]:
-        fake_servers(argv[2], int(argv[3]))
+        fake_servers(argv[2], int(argv[3]), argv[4] if len(argv) > 4 else None)
     elif argv[1:2] == ["fake-ids"]:
         print(",".join(fake_id(n) for n in range(1, int(argv[2]) + 1)))
     elif argv[1:2] == ["wait-line"]:

@@ -40,10 +40,13 @@ done
 media=$work/media
 mkdir -p "$media/music" "$media/pictures" "$media/video" "$work/db"
 sox -q -n -r 44100 -c 2 "$work/tone.wav" synth 1 sine 440
-lame --quiet --tt Blue --ta Ann --tl Sea "$work/tone.wav" "$media/music/blue.mp3"
+sox -q -n -r 44100 -c 2 "$work/blue.wav" synth 3 sine 440
+lame --quiet --tt Blue --ta Ann --tl Sea --tn 7 "$work/blue.wav" "$media/music/blue.mp3"
 seq -w 2 120 | xargs -P 8 -I{} lame --quiet --tt "Song {}" --ta Band --tl Many "$work/tone.wav" "$media/music/song{}.mp3"
 convert -size 64x48 gradient:red-blue "$media/pictures/harbour.jpg"
-ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -pix_fmt yuv420p "$media/video/clip.mp4"
+convert -size 640x480 gradient:green-yellow "$media/pictures/meadow.jpg"
+convert -size 1920x1080 plasma:fractal -seed 7 "$media/pictures/storm.jpg"
+ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 3 -pix_fmt yuv420p "$media/video/clip.mp4"
 
 cat > "$work/minidlna.conf" <<CONF
 network_interface=v0
@@ -59,12 +62,13 @@ CONF
 "$server" -d -f "$work/minidlna.conf" -P "$work/minidlna.pid" > "$work/minidlna.log" 2>&1 &
 pids+=($!)
 export ZM_DLNA_SERVER_PID=$!
-python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 2 > "$work/fake.log" 2>&1 &
+export ZM_DLNA_UPDATES=$work/updates.jsonl ZM_DLNA_RELEASE=$work/release
+python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 2 "$here/fake_layouts.json" > "$work/fake.log" 2>&1 &
 pids+=($!)
 # The server answers counts of 0 while its scan writes: wait until all music
 # ("1$4"), all pictures ("3$B") and all videos ("2$8") are listed and the
 # scan has ended.
-for kind in '1$4:120' '3$B:1' '2$8:1'; do
+for kind in '1$4:120' '3$B:3' '2$8:1'; do
     python3 "$here/dlna_peer.py" wait-browse "http://192.0.2.1:8200/ctl/ContentDir" "${kind%%:*}" "${kind##*:}" 120
 done
 python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120

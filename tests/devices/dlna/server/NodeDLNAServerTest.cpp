@@ -1,0 +1,592 @@
+// Media servers as nodes: the node controller with a skin that supports DLNA
+// makes a node per server it hears of, and each node's scan fills its lists
+// from minidlna and from the crafted layouts of dlna_peer.py. Run by
+// run_in_network_namespace.sh inside a namespace of its own.
+
+#include "app/NodeController.h"
+#include "core/CIPhoto.h"
+#include "core/CISong.h"
+#include "core/CIVideo.h"
+#include "core/ContentList.h"
+#include "core/DLNAItemRef.h"
+#include "core/NodeRegistry.h"
+#include "devices/NodeDLNA.h"
+#include "devices/disk/NodeDisk.h"
+#include "devices/disk/DeviceInfo.h"
+#include "devices/dlna/DlnaGlue.h"
+#include "tests/common/TestSupport.h"
+#include "tests/core/Sandbox.h"
+#include "tests/devices/disk/TopWindowNotices.h"
+#include "tests/ui/SkinFixture.h"
+#include "ui/ControlsDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const wxString kMinidlna = wxS("P3TestServer");
+const int kWaitMs = 120000;
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The process's one controller over a skin with "SupportsDLNA", searching on
+// the namespace's v1; made once, since the glue runs once per process.
+struct World
+{
+    World()
+    {
+        config->Write(wxS("/DLNA/Interface"), wxS("v1"));
+        wxFileName graphics = wxFileName::DirName(skin.Path());
+        graphics.MakeRelativeTo(GetProgramFolderPath());
+        config->Write(wxS("/Paths/Graphics"), graphics.GetPath());
+        EXPECT_TRUE(test::WriteTextFile(skin.File(wxS("Controls.xml")), wxS("<Controls><SupportsDLNA/></Controls>")));
+        EXPECT_TRUE(document.Load());
+        // No drive of the machine joins: an empty mount table.
+        EXPECT_TRUE(test::WriteTextFile(devices.File(wxS("mountinfo")), wxString()));
+        wxSetEnv(wxS("ZM_DEVICE_ROOT"), devices.Path());
+        controller.reset(new NodeController);
+        controller->RegisterDeviceNodeMaker(DEVICE_DLNA_SERVER,
+                                            [](const DeviceInfo& device) { return new NodeDLNA(device); });
+        controller->Init();
+    }
+    ~World()
+    {
+        controller->StopAllThreads(false);
+        controller.reset();
+    }
+
+    test::HomeSandbox home;
+    test::ScopedConfig config;
+    test::TempDir skin;
+    test::TempDir devices;
+    ControlsDocument document;
+    test::ActiveEventLoop loop;
+    std::unique_ptr<NodeController> controller;
+};
+
+World* g_world = nullptr;
+
+NodeDLNA* FindNode(const wxString& name)
+{
+    NodeController* controller = g_world->controller.get();
+    for (int i = 0; i < controller->GetNodeCount(); ++i)
+        if (controller->GetNode(i)->GetName() == name)
+            return dynamic_cast<NodeDLNA*>(controller->GetNode(i));
+    return nullptr;
+}
+
+NodeDLNA* WaitForNode(const wxString& name)
+{
+    NodeDLNA* node = nullptr;
+    test::PumpUntil([&] { return (node = FindNode(name)) != nullptr; }, kWaitMs);
+    return node;
+}
+
+// Starts the node's scan and waits for its end.
+void Scan(NodeDLNA* node)
+{
+    ASSERT_NE(node->LoadMusic(nullptr), nullptr);
+    ASSERT_TRUE(test::PumpUntil([&] { return !node->IsLoading(); }, kWaitMs));
+    test::TopWindowNotices::Drain();
+}
+
+std::vector<wxString> Titles(const ContentList* list)
+{
+    std::vector<wxString> titles;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        titles.push_back(list->GetItem(i)->GetDlnaItemRef()
+                             ? wxString::FromUTF8(list->GetItem(i)->GetDlnaItemRef()->GetObject()->title)
+                             : wxString());
+    return titles;
+}
+
+
+// The children of the root's container of that title on the node's server.
+std::vector<DlnaObjectRecord> Children(NodeDLNA* node, const char* container)
+{
+    DlnaServerRecord server = *node->GetServerRecord();
+    server.nextRootIndex = 0;
+    std::vector<DlnaObjectRecord> records(60);
+    const int32_t roots = DlnaBrowseChildren(&server, nullptr, records.data(), 60, nullptr);
+    for (int32_t i = 0; i < std::min<int32_t>(roots, 60); ++i) {
+        if (std::strcmp(records[size_t(i)].title, container) != 0)
+            continue;
+        DlnaObjectRecord parent = records[size_t(i)];
+        std::vector<DlnaObjectRecord> children(60);
+        const int32_t count = DlnaBrowseChildren(&server, &parent, children.data(), 60, nullptr);
+        children.resize(size_t(std::max<int32_t>(0, std::min<int32_t>(count, 60))));
+        return children;
+    }
+    ADD_FAILURE() << "no container " << container;
+    return {};
+}
+
+// A new item of the node made from the record, its details read.
+template <typename Item>
+std::unique_ptr<Item> MakeItem(NodeDLNA* node, const DlnaObjectRecord& record)
+{
+    std::unique_ptr<Item> item(new Item(wxString::FromUTF8(record.resourceUrl)));
+    item->SetDlnaItemRef(new DLNAItemRef(new DlnaObjectRecord(record), node->GetServerRecord(), true));
+    item->SetOwner(node);
+    EXPECT_TRUE(item->LoadDetails()) << record.title;
+    return item;
+}
+
+template <typename Item>
+std::unique_ptr<Item> Extra(const char* title)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer1"));
+    for (const DlnaObjectRecord& record : Children(fake, "Extras"))
+        if (std::strcmp(record.title, title) == 0)
+            return MakeItem<Item>(fake, record);
+    ADD_FAILURE() << "no extra " << title;
+    return nullptr;
+}
+
+struct Update
+{
+    std::string current;
+    std::string newValues;
+    double start;
+    double end;
+};
+
+// The UpdateObject requests the fake servers have had, in order.
+std::vector<Update> Updates()
+{
+    std::vector<Update> updates;
+    wxString text;
+    const wxString path = wxString::FromUTF8(Environment("ZM_DLNA_UPDATES"));
+    if (!wxFileExists(path))
+        return updates;
+    wxFFile file(path);
+    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
+        return updates;
+    for (const wxString& line : wxSplit(text, '\n', 0)) {
+        if (line.empty())
+            continue;
+        // One flat JSON object a line, as the peer writes it.
+        const std::string json(line.utf8_str());
+        auto field = [&](const std::string& name) {
+            const size_t at = json.find("\"" + name + "\": ");
+            return at == std::string::npos ? std::string() : json.substr(at + name.size() + 4);
+        };
+        auto text = [&](const std::string& name) {
+            std::string rest = field(name), value;
+            for (size_t i = 1; i < rest.size() && rest[i] != '"'; ++i) {
+                if (rest[i] == '\\')
+                    ++i;
+                value += rest[i];
+            }
+            return value;
+        };
+        updates.push_back({text("current"), text("new"), std::atof(field("start").c_str()),
+                           std::atof(field("end").c_str())});
+    }
+    return updates;
+}
+
+std::string FileBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    char block[65536];
+    for (size_t read; file.IsOpened() && (read = file.Read(block, sizeof block)) > 0;)
+        bytes.append(block, read);
+    return bytes;
+}
+
+class NodeDLNAServerGui : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { g_world = new World; }
+    static void TearDownTestSuite()
+    {
+        delete g_world;
+        g_world = nullptr;
+    }
+
+    test::TopWindowNotices m_notices;
+};
+
+} // namespace
+
+TEST_F(NodeDLNAServerGui, AEachServerBecomesANodeNamedFromItsOwnRecord)
+{
+    NodeDLNA* server = WaitForNode(kMinidlna);
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->GetKindBits(), unsigned(ZoltNode::KIND_DLNA));
+    EXPECT_EQ(server->GetIconName(), wxS("icon_dlna.png"));
+    EXPECT_EQ(NodeRegistry::GetNodeCategory(server), 4);
+    ASSERT_NE(server->GetServerRecord(), nullptr);
+    EXPECT_EQ(server->GetRootPath(), wxString::FromUTF8(server->GetServerRecord()->serverId));
+    EXPECT_EQ(server->GetRootPath().length(), 36u);
+
+    // The two fake servers answer every search at once.
+    for (const char* name : {"FakeServer1", "FakeServer2"}) {
+        NodeDLNA* fake = WaitForNode(wxString::FromUTF8(name));
+        ASSERT_NE(fake, nullptr) << name;
+        EXPECT_STREQ(fake->GetServerRecord()->friendlyName, name);
+    }
+}
+
+TEST_F(NodeDLNAServerGui, BMinidlnaFillsMusicPhotosAndVideos)
+{
+    NodeDLNA* server = WaitForNode(kMinidlna);
+    ASSERT_NE(server, nullptr);
+    Scan(server);
+    ContentList* music = server->GetContentList(ContentItem::MEDIA_MUSIC);
+    ASSERT_EQ(music->GetCount(), 120);
+    CISong* blue = nullptr;
+    for (int i = 0; i < music->GetCount(); ++i)
+        if (music->GetItem(i)->GetTitle() == wxS("Blue"))
+            blue = dynamic_cast<CISong*>(music->GetItem(i));
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->GetArtist(), wxS("Ann"));
+    EXPECT_EQ(blue->GetAlbum(), wxS("Sea"));
+    EXPECT_EQ(blue->GetTrack(), 7);
+    EXPECT_EQ(blue->GetDuration(), 3);
+    EXPECT_EQ(blue->GetMimeType(), wxS("audio/mpeg"));
+    EXPECT_EQ(blue->GetOwner(), server);
+
+    // Each photo's path is its widest resource, as the server lists them.
+    ContentList* photos = server->GetContentList(ContentItem::MEDIA_PHOTO);
+    ASSERT_EQ(photos->GetCount(), 3);
+    std::set<int> widths;
+    for (int i = 0; i < photos->GetCount(); ++i) {
+        auto* photo = dynamic_cast<CIPhoto*>(photos->GetItem(i));
+        std::map<std::string, int> resources;
+        DlnaBrowseMetadata(
+            server->GetServerRecord(), photo->GetDlnaItemRef()->GetObject(), nullptr,
+            [](int32_t, const char* url, const char* name, const char* value, void* found) {
+                if (std::strcmp(name, "resolution") == 0)
+                    (*static_cast<std::map<std::string, int>*>(found))[url] = std::atoi(value);
+            },
+            &resources);
+        ASSERT_FALSE(resources.empty());
+        std::string widest;
+        for (const auto& resource : resources)
+            if (widest.empty() || resource.second > resources[widest])
+                widest = resource.first;
+        EXPECT_EQ(photo->GetPath(), wxString::FromUTF8(widest));
+        EXPECT_EQ(photo->GetWidth(), resources[widest]);
+        widths.insert(photo->GetWidth());
+        EXPECT_TRUE(photo->LoadThumbnail(320, 320)) << photo->GetPath();
+        ASSERT_TRUE(photo->HasThumbnail());
+        EXPECT_LE(photo->GetThumbnail()->GetWidth(), 320);
+        EXPECT_TRUE(photo->LoadFullImage());
+        EXPECT_EQ(photo->GetFullImage()->GetWidth(), photo->GetWidth());
+        photo->FreeFullImage();
+    }
+    EXPECT_EQ(widths.count(640), 1u);
+    EXPECT_EQ(widths.count(1920), 1u);
+
+    ContentList* videos = server->GetContentList(ContentItem::MEDIA_VIDEO);
+    ASSERT_EQ(videos->GetCount(), 1);
+    auto* clip = dynamic_cast<CIVideo*>(videos->GetItem(0));
+    EXPECT_EQ(clip->GetTitle(), wxS("clip"));
+    EXPECT_EQ(clip->GetDuration(), 3);
+
+    // One notice after each page (120 songs: three; the pictures and the
+    // video: one each) and one at the end, all for the node.
+    EXPECT_EQ(m_notices.mediaTypes, std::vector<int>(6, 0));
+    EXPECT_EQ(m_notices.nodes, std::vector<void*>(6, server));
+    // Loaded once: a second load starts no scan.
+    EXPECT_EQ(server->LoadPhotos(nullptr), photos);
+    EXPECT_FALSE(server->IsLoading());
+}
+
+TEST_F(NodeDLNAServerGui, CLayoutsAreFoundByTitle)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer1"));
+    ASSERT_NE(fake, nullptr);
+    Scan(fake);
+    // "Music Videos" comes before "Music" and starts with it.
+    EXPECT_EQ(Titles(fake->GetContentList(ContentItem::MEDIA_MUSIC)),
+              (std::vector<wxString>{wxS("MV One"), wxS("MV Two")}));
+    // No "All" among By Date, By Folder, Albums: the second child; the
+    // application/ogg item there is music and skipped.
+    ContentList* photos = fake->GetContentList(ContentItem::MEDIA_PHOTO);
+    EXPECT_EQ(Titles(photos), (std::vector<wxString>{wxS("Folder Photo 1"), wxS("Folder Photo 2"), wxS("Local")}));
+    // A media container with one child yields nothing.
+    EXPECT_EQ(fake->GetContentList(ContentItem::MEDIA_VIDEO)->GetCount(), 0);
+
+    // A picture a peer names by a file: URL is never read.
+    ContentItem* local = photos->GetItem(2);
+    EXPECT_EQ(local->GetPath(), wxS("file:///etc/hostname"));
+    EXPECT_FALSE(local->LoadThumbnail(320, 320));
+    EXPECT_FALSE(dynamic_cast<CIPhoto*>(local)->LoadFullImage());
+}
+
+TEST_F(NodeDLNAServerGui, DPagesOfAHundredAndTwentyChildren)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer2"));
+    ASSERT_NE(fake, nullptr);
+    Scan(fake);
+    const std::vector<wxString> titles = Titles(fake->GetContentList(ContentItem::MEDIA_MUSIC));
+    ASSERT_EQ(titles.size(), 110u);
+    EXPECT_EQ(titles.front(), wxS("Track 001"));
+    EXPECT_EQ(titles.back(), wxS("Track 110"));
+    // Pages of 50, 50 and 20; a notice after each further browse (the last
+    // returns nothing) and one at the end.
+    EXPECT_EQ(m_notices.nodes, std::vector<void*>(3 + 1, fake));
+}
+
+TEST_F(NodeDLNAServerGui, EAServerGoneBeforeItsEventIsUnknownAndLeaves)
+{
+    NodeDLNA* server = WaitForNode(kMinidlna);
+    ASSERT_NE(server, nullptr);
+    NodeController* controller = g_world->controller.get();
+    const int before = controller->GetNodeCount();
+    // The glue's report, as its thread gives it: an id no longer listed, and
+    // one that differs from a listed one in letter case only.
+    DlnaOptionValues options;
+    DlnaReadOptions(&options);
+    ASSERT_NE(options.serverCallback, nullptr);
+    const std::string upper = std::string(server->GetRootPath().Upper().utf8_str());
+    ASSERT_NE(wxString::FromUTF8(upper), server->GetRootPath());
+    for (const std::string& id : {std::string("00000000-0000-4000-8000-00000000dead"), upper}) {
+        options.serverCallback(options.serverContext, id.c_str(), 1);
+        NodeDLNA* unknown = nullptr;
+        ASSERT_TRUE(test::PumpUntil([&] {
+            for (int i = 0; i < controller->GetNodeCount(); ++i)
+                if (controller->GetNode(i)->GetRootPath() == wxString::FromUTF8(id))
+                    unknown = dynamic_cast<NodeDLNA*>(controller->GetNode(i));
+            return unknown != nullptr;
+        }));
+        EXPECT_EQ(unknown->GetName(), wxS("unknown"));
+        EXPECT_EQ(unknown->GetServerRecord(), nullptr);
+        EXPECT_EQ(unknown->LoadPhotos(nullptr), nullptr);
+        EXPECT_EQ(unknown->LoadMusic(nullptr), nullptr);
+        EXPECT_FALSE(unknown->IsLoading());
+        options.serverCallback(options.serverContext, id.c_str(), 0);
+        EXPECT_TRUE(test::PumpUntil([&] { return controller->GetNodeCount() == before; }));
+    }
+    EXPECT_EQ(FindNode(kMinidlna), server);
+}
+
+TEST_F(NodeDLNAServerGui, FDeletingANodeInMidScanStopsItsThreadFirst)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer2"));
+    ASSERT_NE(fake, nullptr);
+    // A fresh node of the same server, deleted once its first page is in.
+    auto* record = new DlnaServerRecord(*fake->GetServerRecord());
+    record->nextRootIndex = 0;
+    DeviceInfo device;
+    device.m_kind = DEVICE_DLNA_SERVER;
+    device.m_rootPath = wxS("fresh");
+    device.m_label = wxS("Fresh");
+    device.m_dlnaServer = record;
+    NodeController* controller = g_world->controller.get();
+    ZoltNode* fresh = controller->AddDeviceNode(device, true);
+    ASSERT_NE(fresh, nullptr);
+    ContentList* music = fresh->LoadMusic(nullptr);
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(test::PumpUntil([&] { return music->GetCount() > 0; }, kWaitMs));
+    EXPECT_TRUE(fresh->IsLoading());
+    controller->RemoveDeviceNode(wxS("fresh"));
+    EXPECT_EQ(FindNode(wxS("Fresh")), nullptr);
+    test::TopWindowNotices::Drain();
+}
+
+TEST_F(NodeDLNAServerGui, GAChangedTagGoesToTheServerOnce)
+{
+    std::unique_ptr<CISong> song = Extra<CISong>("Rocky");
+    ASSERT_TRUE(song);
+    ASSERT_EQ(song->GetGenre(), wxS("Rock"));
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer1"));
+    const size_t before = Updates().size();
+    EXPECT_FALSE(fake->WriteSongInfo(song.get(), true)) << "nothing changed";
+    EXPECT_EQ(Updates().size(), before);
+
+    song->SetGenre(wxS("Hip Hop, Jazz"));
+    EXPECT_TRUE(fake->WriteSongInfo(song.get(), true));
+    std::vector<Update> updates = Updates();
+    ASSERT_EQ(updates.size(), before + 1);
+    EXPECT_EQ(updates.back().current, "<upnp:genre>Rock</upnp:genre>");
+    EXPECT_EQ(updates.back().newValues, "<upnp:genre>Hip Hop\\, Jazz</upnp:genre>");
+
+    // A server that answers with a fault has not taken it.
+    std::unique_ptr<CISong> faulty = Extra<CISong>("Faulty");
+    faulty->SetGenre(wxS("Jazz"));
+    EXPECT_FALSE(fake->WriteSongInfo(faulty.get(), true));
+    EXPECT_EQ(Updates().size(), before + 2);
+}
+
+TEST_F(NodeDLNAServerGui, GBVideoSavesLeaveTheCreditsAndWriteTheLength)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer1"));
+    std::unique_ptr<CIVideo> film = Extra<CIVideo>("Film");
+    ASSERT_TRUE(film);
+    EXPECT_EQ(film->GetDuration(), 60);
+    film->SetTitle(wxS("Tom & Jerry"));
+    film->SetDuration(205);
+    EXPECT_TRUE(fake->WriteVideoInfo(film.get()));
+    Update update = Updates().back();
+    EXPECT_EQ(update.current, "<dc:title>Film</dc:title>,<res duration=\"0:01:00.000\"/>");
+    EXPECT_EQ(update.newValues, "<dc:title>Tom &amp; Jerry</dc:title>,<res duration=\"0:03:25\"/>");
+    EXPECT_EQ(update.newValues.find("actor"), std::string::npos);
+    EXPECT_EQ(update.newValues.find("producer"), std::string::npos);
+
+    // A length the server lacks is added.
+    std::unique_ptr<CIVideo> bare = Extra<CIVideo>("Bare");
+    bare->SetDuration(205);
+    EXPECT_TRUE(fake->WriteVideoInfo(bare.get()));
+    update = Updates().back();
+    EXPECT_EQ(update.current, "");
+    EXPECT_EQ(update.newValues, "<res duration=\"0:03:25\"/>");
+}
+
+TEST_F(NodeDLNAServerGui, GCSavesOfOneNodeGoOneAfterTheOther)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer1"));
+    std::unique_ptr<CISong> first = Extra<CISong>("Rocky");
+    std::unique_ptr<CISong> second = Extra<CISong>("Rocky");
+    first->SetArtist(wxS("Bea"));
+    second->SetArtist(wxS("Cy"));
+    const size_t before = Updates().size();
+    bool saved[2] = {false, false};
+    std::thread other([&] { saved[1] = fake->WriteSongInfo(second.get(), true); });
+    saved[0] = fake->WriteSongInfo(first.get(), true);
+    other.join();
+    EXPECT_TRUE(saved[0] && saved[1]);
+    const std::vector<Update> updates = Updates();
+    ASSERT_EQ(updates.size(), before + 2);
+    EXPECT_GE(updates[before + 1].start, updates[before].end) << "the requests overlapped";
+}
+
+TEST_F(NodeDLNAServerGui, GDMinidlnaRefusesUpdatesAndServesCopies)
+{
+    NodeDLNA* server = WaitForNode(kMinidlna);
+    ASSERT_NE(server, nullptr);
+    ContentList* music = server->LoadMusic(nullptr);
+    ASSERT_TRUE(test::PumpUntil([&] { return !server->IsLoading(); }, kWaitMs));
+    CISong* blue = nullptr;
+    for (int i = 0; i < music->GetCount(); ++i)
+        if (music->GetItem(i)->GetTitle() == wxS("Blue"))
+            blue = dynamic_cast<CISong*>(music->GetItem(i));
+    ASSERT_NE(blue, nullptr);
+    blue->SetGenre(wxS("Jazz"));
+    EXPECT_FALSE(server->WriteSongInfo(blue, true)) << "minidlna answers 501";
+
+    const wxString local = server->GetLocalFile(blue);
+    ASSERT_FALSE(local.empty());
+    EXPECT_TRUE(local.EndsWith(wxS(".mp3"))) << local;
+    struct stat info;
+    ASSERT_EQ(stat(local.fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const wxString source = wxString::FromUTF8(Environment("ZM_DLNA_MEDIA") + "/music/blue.mp3");
+    EXPECT_EQ(test::RunShell(wxS("cmp ") + test::ShellQuote(source) + wxS(" ") + test::ShellQuote(local)), 0);
+    wxRemoveFile(local);
+
+    // The clip into a disk node, read through the node's stream.
+    ContentList* videos = server->GetContentList(ContentItem::MEDIA_VIDEO);
+    ASSERT_EQ(videos->GetCount(), 1);
+    test::TempDir root;
+    auto* disk = new NodeDisk;
+    disk->SetRootPath(root.Path());
+    g_world->controller->AddNode(disk);
+    ASSERT_TRUE(disk->TransferItem(videos->GetItem(0)));
+    const wxString copied = test::CaptureShell(wxS("find ") + test::ShellQuote(root.Path()) + wxS(" -name '*.mp4'"));
+    ASSERT_FALSE(copied.empty());
+    const wxString clip = wxString::FromUTF8(Environment("ZM_DLNA_MEDIA") + "/video/clip.mp4");
+    EXPECT_EQ(test::RunShell(wxS("cmp ") + test::ShellQuote(clip) + wxS(" ") + test::ShellQuote(copied)), 0);
+    g_world->controller->DeleteNode(disk);
+}
+
+TEST_F(NodeDLNAServerGui, GELocalCopiesAreWholeOrNone)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer1"));
+    std::unique_ptr<CISong> five = Extra<CISong>("Five");
+    ASSERT_TRUE(five);
+    five->SetPath(wxS("http://192.0.2.1/x/photo%2Ejpg"), false);
+    const wxString local = fake->GetLocalFile(five.get());
+    EXPECT_TRUE(local.EndsWith(wxS(".jpg"))) << local;
+    EXPECT_EQ(FileBytes(local).size(), 5000u);
+    wxRemoveFile(local);
+
+    const wxString cache = wxFileName(local).GetPath();
+    const wxString listed = test::CaptureShell(wxS("ls -A ") + test::ShellQuote(cache));
+    std::unique_ptr<CISong> cut = Extra<CISong>("Cut");
+    EXPECT_EQ(fake->GetLocalFile(cut.get()), wxString()) << "a body cut short";
+    EXPECT_EQ(test::CaptureShell(wxS("ls -A ") + test::ShellQuote(cache)), listed) << "a file was left";
+
+    // A resource a peer names by a file: URL is neither opened nor copied.
+    ContentItem* named = fake->GetContentList(ContentItem::MEDIA_PHOTO)->GetItem(2);
+    ASSERT_EQ(named->GetPath(), wxS("file:///etc/hostname"));
+    EXPECT_EQ(fake->GetLocalFile(named), wxString());
+    EXPECT_EQ(fake->OpenItemStream(wxS("file:///etc/hostname")), nullptr);
+    EXPECT_EQ(test::CaptureShell(wxS("ls -A ") + test::ShellQuote(cache)), listed);
+
+    // The server's files are not the node's to delete or to add to.
+    test::TempDir folder;
+    const wxString file = folder.File(wxS("kept.mp3"));
+    ASSERT_TRUE(test::WriteTextFile(file, wxS("x")));
+    EXPECT_FALSE(fake->DeleteSong(file));
+    EXPECT_TRUE(wxFileExists(file));
+    EXPECT_EQ(fake->GetDefaultMusicFolder(), wxString());
+}
+
+TEST_F(NodeDLNAServerGui, GFStreamsReadInBlocks)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer1"));
+    std::unique_ptr<CISong> five = Extra<CISong>("Five");
+    ItemStreamHandle stream = fake->OpenItemStream(five->GetPath());
+    ASSERT_NE(stream, nullptr);
+    std::vector<int> reads;
+    std::string bytes;
+    char block[2048];
+    for (int read = 1; read > 0;) {
+        read = fake->ReadItemStream(stream, block, sizeof block);
+        reads.push_back(read);
+        bytes.append(block, size_t(std::max(read, 0)));
+    }
+    fake->CloseItemStream(stream);
+    EXPECT_EQ(reads, (std::vector<int>{2048, 2048, 904, 0}));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (i % 251 * 7 + 3) % 251) << i;
+
+    // The first block comes while the server holds the rest back.
+    std::unique_ptr<CISong> slow = Extra<CISong>("Slow");
+    stream = fake->OpenItemStream(slow->GetPath());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(fake->ReadItemStream(stream, block, sizeof block), 2048);
+    ASSERT_TRUE(test::WriteTextFile(wxString::FromUTF8(Environment("ZM_DLNA_RELEASE")), wxS("go")));
+    int64_t total = 2048;
+    std::vector<char> big(1 << 20);
+    for (int read; (read = fake->ReadItemStream(stream, big.data(), int(big.size()))) > 0;)
+        total += read;
+    fake->CloseItemStream(stream);
+    EXPECT_EQ(total, 52428800);
+}
+
+// Last: the real server goes away, and its node with it.
+TEST_F(NodeDLNAServerGui, ZAServerThatEndsTakesItsNode)
+{
+    ASSERT_NE(WaitForNode(kMinidlna), nullptr);
+    const pid_t server = pid_t(std::atol(Environment("ZM_DLNA_SERVER_PID").c_str()));
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(kill(server, SIGTERM), 0);
+    EXPECT_TRUE(test::PumpUntil([] { return FindNode(kMinidlna) == nullptr; }, kWaitMs));
+    EXPECT_NE(FindNode(wxS("FakeServer1")), nullptr);
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""A Facebook account, stood in for by a service of the test's own on
+127.0.0.1 that the settings name: the node is in the tree below the library,
+a click on it opens the service's sign-in page in the program's browser
+window, and once the user has signed in there the window goes, the account's
+albums join the tree and its photos fill the photo area."""
+import json
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
+
+SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "fake_service.py")
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Service:
+    """tests/web/fake_service.py over plain http, with its request log."""
+
+    def __init__(self, root):
+        for name in ("beach", "hills", "cat"):
+            for suffix, size in (("", "640x480"), ("-t", "160x120")):
+                subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + ".jpg")],
+                               check=True)
+        self.log = os.path.join(root, "requests.log")
+        self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.base = "http://127.0.0.1:%d" % int(self.process.stdout.readline())
+        # (The case's folder has an email.py, which the standard HTTP modules would import.)
+        subprocess.run(["curl", "-sf", "-o", "/dev/null", self.base + "/control/login-page"], check=True)
+
+    def paths(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as file:
+            return [json.loads(line)["path"] for line in file if line.strip()]
+
+    def stop(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+
+def web(program):
+    session = Session(program, "web")
+    service = Service(session.home)
+    try:
+        installed = os.path.dirname(os.path.abspath(program))
+        with open(os.path.join(installed, "Config.txt")) as file:
+            settings = file.read()
+        settings = settings.replace("FacebookGraph=\n", "FacebookGraph=%s\n" % service.base)
+        settings = settings.replace("FacebookWeb=\n", "FacebookWeb=%s\n" % service.base)
+        settings += "[APIKeys]\nFBApiKey=4711\n"
+        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
+        with open(session.data_file("Config.txt"), "w") as file:
+            file.write(settings)
+        media.start_after_first_import(session)
+        session.leave_home()
+        session.screenshot("1-tree")
+
+        # The Facebook node's row: the first row of the tree whose click
+        # asks the service for its sign-in page.
+        tree = session.fresh_dump().one(cls="ZoltTreeCtl", visible=True)
+        expect(tree, "no tree")
+        x = tree.rect[0] + tree.rect[2] // 3
+        for y in range(tree.rect[1] + 8, tree.rect[1] + tree.rect[3], 12):
+            session.click(x, y)
+            try:
+                session.wait_for(lambda: "/dialog/oauth" in service.paths(), 3, "the sign-in page")
+                break
+            except Failure:
+                continue
+        expect("/dialog/oauth" in service.paths(), "no row of the tree opened the sign-in page")
+        dialog = session.wait_dump(lambda d: d.one(cls="WebBrowserDialog", label="Login to Facebook...",
+                                                   visible=True), what="the sign-in window")
+        session.wait_for(lambda: session.find_window("^Login to Facebook"), 30, "the sign-in window on screen")
+        session.wait_for(lambda: not black_blocks(session.screenshot(), dialog.rect), 30, "the sign-in page drawn")
+        session.screenshot("2-sign-in")
+
+        # Signing in on the page ends the window; the albums and photos come.
+        session.click(dialog.rect[0] + dialog.rect[2] // 2, dialog.rect[1] + dialog.rect[3] // 2)
+        session.wait_dump(lambda d: not d.one(cls="WebBrowserDialog", visible=True), what="the window to close")
+        session.wait_for(lambda: "/v2.12/A2/" in service.paths(), 60, "the photos of both albums")
+        session.wait_for(lambda: "/file/beach-t.jpg" in service.paths(), 60, "the thumbnails")
+        session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo area")
+        session.screenshot("3-facebook-photos")
+        expect(os.path.exists(session.data_file(os.path.join("Facebook", "beach-t.jpg"))),
+               "the thumbnails are not in the node's cache")
+        session.quit()
+    finally:
+        session.end()
+        service.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(web, sys.argv[1], "web"))

@@ -1,0 +1,35 @@
+#pragma once
+// Pictures made by ImageMagick and XML read back by Python's own parser for
+// the tests of the print projects.
+
+#include "tests/common/TestSupport.h"
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+class wxXmlNode;
+
+namespace test {
+
+// A width x height picture of one colour (an ImageMagick colour name) at
+// path, its folders made; false when convert failed.
+inline bool MakePicture(const wxString& path, int width, int height, const wxString& colour)
+{
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return RunShell(wxString::Format(wxS("convert -size %dx%d xc:%s %s"), width, height, ShellQuote(colour),
+                                     ShellQuote(path))) == 0;
+}
+
+// What Python's ElementTree reads of the file: for the element at the path
+// (an ElementTree path from the root, "." for the root itself) its name and
+// its attributes in document order, "Name a=1 b=2".
+inline wxString PythonElement(const wxString& file, const wxString& path)
+{
+    const wxString script = wxS("import sys, xml.etree.ElementTree as E\n"
+                                "e = E.parse(sys.argv[1]).getroot().find(sys.argv[2])\n"
+                                "print(e.tag + ''.join(' %s=%s' % kv for kv in e.attrib.items()))\n");
+    return CaptureShell(wxS("python3 -c ") + ShellQuote(script) + wxS(" ") + ShellQuote(file) + wxS(" ") +
+                        ShellQuote(path));
+}
+
+} // namespace test

@@ -1,0 +1,251 @@
+// The Facebook node against a stand-in Graph API over HTTPS: album pages,
+// photos and videos, broken pages, the sign-in address and the token taken
+// only from the login-success page, the cache, and the real browser.
+
+#include "core/CIPhoto.h"
+#include "core/CIVideo.h"
+#include "core/ContentList.h"
+#include "core/DownloadBuffer.h"
+#include "core/JsonValue.h"
+#include "core/ProgramFolders.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/SkinFixture.h"
+#include "tests/ui/WebBrowserSupport.h"
+#include "tests/web/WebFixture.h"
+#include "ui/WebBrowserDialog.h"
+#include "web/NodeFacebook.h"
+
+#include <wx/filename.h>
+
+#include <memory>
+
+namespace {
+
+// Walks the login page's redirects as the browser would.
+class StandInFacebook : public NodeFacebook
+{
+public:
+    bool ShowLoginBrowser(const wxString& url, ReloadEventCallbackClass* callback, wxWindow*) override
+    {
+        shown.push_back(url);
+        if (closeAtOnce)
+            return false;
+        wxString address = url;
+        for (int hop = 0; hop < 5 && callback->OnBeforeNavigate(address); ++hop) {
+            CURL* curl = curl_easy_init();
+            const wxScopedCharBuffer utf8 = address.utf8_str();
+            curl_easy_setopt(curl, CURLOPT_URL, utf8.data());
+            curl_easy_setopt(curl, CURLOPT_CAINFO, authority.c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
+            const bool ok = curl_easy_perform(curl) == CURLE_OK;
+            char* next = nullptr;
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
+            wxString redirect = next ? wxString::FromUTF8(next) : wxString();
+            curl_easy_cleanup(curl);
+            if (!ok)
+                break;
+            if (redirect.empty()) {
+                callback->OnNavigated(address);
+                break;
+            }
+            // A redirect's fragment stays with the browser, not the request.
+            address = redirect;
+        }
+        return false;
+    }
+    std::vector<wxString> shown;
+    std::string authority;
+    bool closeAtOnce = false;
+};
+
+class FacebookTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_authority.made);
+        ASSERT_TRUE(m_service.IsRunning());
+        for (const char* name : {"beach.jpg", "hills.jpg", "cat.jpg", "beach-t.jpg", "hills-t.jpg", "cat-t.jpg"})
+            ASSERT_EQ(test::RunShell(wxString::Format("convert -size 64x48 xc:orange '%s'", m_dir.File(name))), 0);
+        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
+        m_config.Get().Write(wxS("/ServiceURLs/FacebookGraph"), m_service.Base());
+        m_config.Get().Write(wxS("/ServiceURLs/FacebookWeb"), m_service.Base());
+        m_config.Get().Write(wxS("/APIKeys/FBApiKey"), wxS("4711"));
+        m_config.Get().Write(wxS("/APIKeys/FBSecret"), wxS("SECRET99"));
+        m_node = std::make_unique<StandInFacebook>();
+        m_node->SetName(wxS("Facebook"));
+        m_node->authority = std::string(m_authority.authority.fn_str());
+    }
+
+    void Control(const char* mode)
+    {
+        DownloadBuffer buffer;
+        ASSERT_TRUE(buffer.Download(m_service.Url("/control/") + mode));
+    }
+
+    test::HomeSandbox m_home;
+    test::TempDir m_dir;
+    test::TestAuthority m_authority{m_dir.Path()};
+    test::FakeService m_service{m_dir.Path(), &m_authority};
+    test::ScopedTestConfig m_config;
+    std::unique_ptr<StandInFacebook> m_node;
+};
+
+std::vector<wxString> AlbumNames(NodeFacebook& node)
+{
+    std::vector<wxString> names;
+    wxString name;
+    while (node.GetNextPhotoAlbumName(name))
+        names.push_back(name);
+    return names;
+}
+
+} // namespace
+
+TEST_F(FacebookTest, SignInTakesTheTokenOnlyFromTheLoginSuccessPage)
+{
+    EXPECT_TRUE(m_node->GetKindBits() & ZoltNode::KIND_FACEBOOK);
+    EXPECT_TRUE(m_node->GetKindBits() & ZoltNode::KIND_INTERNET);
+    ASSERT_TRUE(m_node->Login(nullptr, true));
+    ASSERT_EQ(m_node->shown.size(), 1u);
+    const wxString login = m_node->shown[0];
+    EXPECT_TRUE(login.StartsWith(m_service.Url("/dialog/oauth?client_id=4711&redirect_uri=")));
+    EXPECT_NE(login.Find(wxS("redirect_uri=https%3A%2F%2F127.0.0.1%3A")), wxNOT_FOUND) << login;
+    EXPECT_EQ(login.Find(wxS("client_secret")), wxNOT_FOUND);
+    EXPECT_EQ(login.Find(wxS("SECRET99")), wxNOT_FOUND);
+    EXPECT_TRUE(m_node->IsReady());
+    EXPECT_EQ(m_service.CountRequests("/dialog/oauth"), 1);
+
+    // Addresses elsewhere carrying a token are not the service's answer.
+    StandInFacebook other;
+    FacebookLoadCallback callback(&other);
+    callback.TakeTokenFromUrl(m_service.Url("/elsewhere?access_token=X"));
+    callback.TakeTokenFromUrl(wxS("https://evil.example/connect/login_success.html#access_token=X"));
+    EXPECT_FALSE(other.HasAccessToken());
+    EXPECT_TRUE(callback.OnNavigated(m_service.Url("/dialog/oauth")));
+    EXPECT_FALSE(callback.OnNavigated(other.GetLoginSuccessUrl() + wxS("#access_token=T2&expires_in=5")));
+    EXPECT_TRUE(other.HasAccessToken());
+    callback.TakeTokenFromUrl(other.GetLoginSuccessUrl() + wxS("?access_token=T3"));
+
+    // A closed dialog leaves the node signed out.
+    StandInFacebook closed;
+    closed.closeAtOnce = true;
+    EXPECT_FALSE(closed.Login(nullptr, true));
+    EXPECT_FALSE(closed.IsReady());
+}
+
+TEST_F(FacebookTest, AlbumsPhotosAndVideosFromTheGraph)
+{
+    ASSERT_NE(m_node->LoadPhotos(nullptr), nullptr);
+    EXPECT_EQ(m_node->LoadPhotoAlbums(), true);
+    EXPECT_EQ(AlbumNames(*m_node), (std::vector<wxString>{wxS("Holidays"), wxS("Pets")}));
+    const int albumRequests = m_service.CountRequests("\"/v2.12/me/albums\"");
+    EXPECT_EQ(albumRequests, 2);
+    EXPECT_TRUE(m_node->LoadPhotoAlbums());
+    EXPECT_EQ(m_service.CountRequests("\"/v2.12/me/albums\""), albumRequests) << "fetched once per run";
+    EXPECT_EQ(AlbumNames(*m_node).size(), 2u) << "the names start again";
+
+    ContentList* photos = m_node->GetContentList(ContentItem::MEDIA_PHOTO);
+    ASSERT_EQ(photos->GetCount(), 3);
+    auto* beach = dynamic_cast<CIPhoto*>(photos->GetItem(0));
+    ASSERT_NE(beach, nullptr);
+    EXPECT_EQ(beach->GetPath(), m_service.Url("/file/beach.jpg"));
+    EXPECT_EQ(beach->GetThumbnailSource(), m_service.Url("/file/beach-t.jpg"));
+    EXPECT_EQ(beach->GetRemoteId(), wxS("10153000000000001"));
+    EXPECT_EQ(beach->GetDateTaken().FormatISODate(), wxS("2026-12-12"));
+    EXPECT_EQ(beach->GetTargetAlbum(), wxS("A1"));
+    EXPECT_EQ(photos->GetItem(2)->GetPath(), m_service.Url("/file/cat.jpg")) << "from the first of its images";
+
+    ContentList* pets = m_node->SelectPhotoAlbum(wxS("Pets"));
+    ASSERT_NE(pets, nullptr);
+    EXPECT_EQ(pets->GetName(), wxS("Pets"));
+    ASSERT_EQ(pets->GetCount(), 1);
+    EXPECT_EQ(pets->GetItem(0), photos->GetItem(2));
+    EXPECT_EQ(m_node->SelectPhotoAlbum(wxS("pets")), nullptr);
+
+    EXPECT_TRUE(m_node->CreatePhotoAlbum(wxS("Cats & Dogs=2")));
+    wxString id;
+    ASSERT_TRUE(m_node->FindAlbumId(wxS("Cats & Dogs=2"), id));
+    EXPECT_EQ(id, wxS("A-Cats & Dogs=2")) << "the name arrives whole";
+
+    ContentList* videos = m_node->LoadVideos(nullptr);
+    ASSERT_NE(videos, nullptr);
+    ASSERT_EQ(videos->GetCount(), 1);
+    EXPECT_EQ(videos->GetItem(0)->GetTitle(), wxS("At the lake"));
+    EXPECT_EQ(videos->GetItem(0)->GetDescription(), wxS("At the lake"));
+
+    // Pictures land in the node's own cache folder.
+    wxImage thumbnail;
+    ASSERT_TRUE(m_node->LoadThumbnail(thumbnail, beach->GetThumbnailSource(), wxSize(320, 320), beach));
+    EXPECT_TRUE(wxFileName::FileExists(GetUserDataFolder() + wxS("/Facebook/beach-t.jpg")));
+}
+
+TEST_F(FacebookTest, ABrokenSecondPageKeepsTheFirstPagesAlbums)
+{
+    for (const char* mode : {"broken-page2", "malformed-page2"}) {
+        Control(mode);
+        StandInFacebook node;
+        node.SetName(wxS("Facebook"));
+        node.authority = m_node->authority;
+        EXPECT_TRUE(node.LoadPhotoAlbums()) << mode;
+        EXPECT_EQ(AlbumNames(node), std::vector<wxString>{wxS("Holidays")}) << mode;
+    }
+}
+
+TEST(FacebookDates, GraphTimesAndMissingAddresses)
+{
+    const struct
+    {
+        const wxChar* json;
+        bool item;
+        const wxChar* date;
+    } cases[] = {
+        {wxS("{\"source\":\"https://h/a.jpg\",\"created_time\":\"2026-12-12T08:30:00+0000\"}"), true, wxS("2026-12-12")},
+        {wxS("{\"source\":\"https://h/a.jpg\",\"created_time\":\"abc\"}"), true, nullptr},
+        {wxS("{\"images\":[],\"picture\":\"https://h/t.jpg\"}"), false, nullptr},
+        {wxS("{\"images\":[7]}"), false, nullptr},
+        {wxS("{\"name\":\"nothing\"}"), false, nullptr},
+    };
+    NodeFacebook node;
+    for (const auto& c : cases) {
+        std::unique_ptr<JsonValue> json(JsonValue::Parse(c.json));
+        ASSERT_TRUE(json);
+        std::unique_ptr<CIPhoto> photo(node.MakePhotoItem(*json, wxS("A")));
+        ASSERT_EQ(photo != nullptr, c.item) << c.json;
+        if (!photo)
+            continue;
+        if (c.date) {
+            EXPECT_EQ(photo->GetDateTaken().FormatISODate(), c.date);
+        } else {
+            EXPECT_EQ(photo->GetDateTaken(), CIPhoto(wxS("x")).GetDateTaken()) << "left as a new photo has it";
+        }
+    }
+}
+
+TEST(FacebookLoginGui, TheRealBrowserClosesOnTheLoginSuccessPage)
+{
+    test::ActiveEventLoop loop;
+    test::TempDir dir;
+    test::FakeService service(dir.Path(), nullptr);
+    ASSERT_TRUE(service.IsRunning());
+    test::ScopedTestConfig config;
+    config.Get().Write(wxS("/ServiceURLs/FacebookGraph"), service.Base());
+    config.Get().Write(wxS("/ServiceURLs/FacebookWeb"), service.Base());
+    config.Get().Write(wxS("/APIKeys/FBApiKey"), wxS("4711"));
+    NodeFacebook node;
+    node.SetName(wxS("Facebook"));
+    test::RepeatUntil guard([&node, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
+        if (wxGetLocalTimeMillis() < end)
+            return false;
+        if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
+            node.GetLoginBrowser()->EndModal(-1);
+        return true;
+    });
+    EXPECT_TRUE(node.Login(nullptr, true));
+    EXPECT_TRUE(node.IsReady());
+    ASSERT_NE(node.GetLoginBrowser(), nullptr);
+    EXPECT_EQ(node.GetLoginBrowser()->GetTitle(), wxS("Login to Facebook..."));
+    node.GetLoginBrowser()->Destroy();
+}
