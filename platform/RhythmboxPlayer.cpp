@@ -1,8 +1,9 @@
 #include "platform/RhythmboxPlayer.h"
 
+#include "platform/UriList.h"
+
 #include <wx/filename.h>
 
-#include <glib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,7 +168,7 @@ int32_t RhythmboxMedia::get_name(wxString& name) const
 
 int32_t RhythmboxMedia::get_sourceURL(wxString& url) const
 {
-    url = RhythmboxPlayer::LocationToPath(m_location);
+    url = FileUriToPath(m_location);
     return 0;
 }
 
@@ -342,7 +343,7 @@ RhythmboxMediaCollection::RhythmboxMediaCollection(std::shared_ptr<RhythmboxLibr
 
 int32_t RhythmboxMediaCollection::add(const wxString& path, RhythmboxMediaPtr& item)
 {
-    const std::string location = RhythmboxPlayer::PathToLocation(path);
+    const std::string location = PathToFileUri(path);
     if (location.empty())
         return kPlayerObjectInvalidArgument;
     if (m_library->ReadEntry(location, [](const XmlElement&) {})) {
@@ -401,7 +402,7 @@ int32_t RhythmboxMediaCollection::remove(const RhythmboxMedia& item, bool delete
 {
     const int32_t removed = m_library->RemoveEntry(item.GetLocation());
     if (removed == 0 && deleteFile)
-        wxRemoveFile(RhythmboxPlayer::LocationToPath(item.GetLocation()));
+        wxRemoveFile(FileUriToPath(item.GetLocation()));
     return removed;
 }
 
@@ -550,29 +551,6 @@ int32_t RhythmboxPlayer::get_playlistCollection(const PlayerGrant* grant,
     if (allowed == 0)
         collection = std::make_shared<RhythmboxPlaylistCollection>(m_library);
     return allowed;
-}
-
-wxString RhythmboxPlayer::LocationToPath(const std::string& location)
-{
-    if (location.compare(0, 5, "file:") == 0) {
-        if (gchar* bytes = g_filename_from_uri(location.c_str(), nullptr, nullptr)) {
-            const wxString path = wxString::FromUTF8(bytes);
-            g_free(bytes);
-            if (!path.empty())
-                return path;
-        }
-    }
-    return wxString::FromUTF8(location);
-}
-
-std::string RhythmboxPlayer::PathToLocation(const wxString& path)
-{
-    gchar* uri = g_filename_to_uri(path.utf8_str(), nullptr, nullptr);
-    if (!uri)
-        return std::string();
-    std::string location(uri);
-    g_free(uri);
-    return location;
 }
 
 } // namespace platform

@@ -163,10 +163,6 @@ public:
     int32_t get_playlistCollection(const PlayerGrant* grant,
                                    std::shared_ptr<RhythmboxPlaylistCollection>& collection);
 
-    // A library location as a local path: file URIs decoded, others as they stand.
-    static wxString LocationToPath(const std::string& location);
-    static std::string PathToLocation(const wxString& path);
-
 private:
     std::shared_ptr<RhythmboxLibrary> m_library;
     PlayerTagReader m_reader;

@@ -57,6 +57,29 @@ std::string EncodeUriList(const wxArrayString& strings)
     return list;
 }
 
+wxString FileUriToPath(const std::string& location)
+{
+    if (location.compare(0, std::strlen(kFileScheme), kFileScheme) == 0) {
+        if (gchar* bytes = g_filename_from_uri(location.c_str(), nullptr, nullptr)) {
+            const wxString path = wxString::FromUTF8(bytes);
+            g_free(bytes);
+            if (!path.empty())
+                return path;
+        }
+    }
+    return wxString::FromUTF8(location);
+}
+
+std::string PathToFileUri(const wxString& path)
+{
+    gchar* uri = g_filename_to_uri(path.utf8_str(), nullptr, nullptr);
+    if (!uri)
+        return std::string();
+    std::string location(uri);
+    g_free(uri);
+    return location;
+}
+
 wxArrayString DecodeUriList(const char* data, size_t size)
 {
     wxArrayString strings;

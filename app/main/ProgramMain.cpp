@@ -10,6 +10,8 @@
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
 #include "devices/NodeDLNA.h"
+#include "devices/playernodes/NodeWMP.h"
+#include "devices/playernodes/NodeiTunes.h"
 #include "devices/transfer/ContentTransferThread.h"
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/Browser.h"
@@ -32,7 +34,8 @@ bool HasDisplay()
 }
 
 // The application with the node classes this build offers (the library, the
-// disk nodes, those of removable drives, data CDs and media servers, and the web services built so far), the worker that brings dropped items into a node and the
+// disk nodes, those of removable drives, data CDs and media servers, the web services built so far and
+// the media players' libraries), the worker that brings dropped items into a node and the
 // window that shows and steers it.
 class ProgramApp : public ZoltApp
 {
@@ -44,6 +47,8 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
         controller->RegisterNodeFactory(ZoltNode::KIND_FACEBOOK, [] { return new NodeFacebook; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_WMP, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeWMP); });
+        controller->RegisterNodeFactory(ZoltNode::KIND_ITUNES, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeiTunes); });
         controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {
             auto* disk = new NodeDisk;
             disk->LoadDeviceProfile(device.m_usbVendorId, device.m_usbProductId);

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class CISong;
 class DeviceProfile;
 class VDThread;
 
@@ -41,6 +42,13 @@ public:
     // notice gets there; nothing without one. Any thread; the node is only
     // passed on.
     static void PostListUpdated(ZoltNode* node, int mediaType);
+    // The item streams of a local file, for every node whose items are files.
+    static ItemStreamHandle OpenFileStream(const wxString& path);
+    static int ReadFileStream(ItemStreamHandle handle, void* buffer, int size);
+    static void CloseFileStream(ItemStreamHandle handle);
+    // The song's fields into its file's tags (with the library's cover of its
+    // album; the track number only when set), saved in place.
+    static bool WriteSongTags(CISong* song);
     // From the scan thread, once it touches the node no more.
     void OnScanEnded(VDThread* thread) { m_scan.Release(thread); }
     // The skin's "blank_video_thumb.png" as the video's thumbnail, unless it

@@ -145,6 +145,21 @@ std::int64_t NodeDisk::GetFileSize(const wxString& path)
 
 ItemStreamHandle NodeDisk::OpenItemStream(const wxString& path)
 {
+    return OpenFileStream(path);
+}
+
+int NodeDisk::ReadItemStream(ItemStreamHandle handle, void* buffer, int size)
+{
+    return ReadFileStream(handle, buffer, size);
+}
+
+void NodeDisk::CloseItemStream(ItemStreamHandle handle)
+{
+    CloseFileStream(handle);
+}
+
+ItemStreamHandle NodeDisk::OpenFileStream(const wxString& path)
+{
     wxLogNull quiet;
     auto file = std::make_unique<wxFile>();
     if (!file->Open(path, wxFile::read))
@@ -152,7 +167,7 @@ ItemStreamHandle NodeDisk::OpenItemStream(const wxString& path)
     return file.release();
 }
 
-int NodeDisk::ReadItemStream(ItemStreamHandle handle, void* buffer, int size)
+int NodeDisk::ReadFileStream(ItemStreamHandle handle, void* buffer, int size)
 {
     if (!handle || size < 0)
         return -1;
@@ -160,7 +175,7 @@ int NodeDisk::ReadItemStream(ItemStreamHandle handle, void* buffer, int size)
     return got == wxInvalidOffset ? -1 : static_cast<int>(got);
 }
 
-void NodeDisk::CloseItemStream(ItemStreamHandle handle)
+void NodeDisk::CloseFileStream(ItemStreamHandle handle)
 {
     delete static_cast<wxFile*>(handle);
 }
@@ -268,6 +283,11 @@ bool NodeDisk::WriteSongInfo(ContentItem* item, bool)
     auto* song = dynamic_cast<CISong*>(item);
     if (!song || IsReadOnly() || song->IsPlaying() || !song->IsEditable())
         return false;
+    return WriteSongTags(song);
+}
+
+bool NodeDisk::WriteSongTags(CISong* song)
+{
     AudioMetaData tags(song->GetPath().wc_str());
     if (!tags.Read(true))
         return false;

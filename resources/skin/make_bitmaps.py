@@ -850,6 +850,8 @@ SERVICES = [
     ("icon_twitter.png", "wiz_logo_twitter.png", "#1d9bf0", "t", "Twitter"),
     ("icon_walmart.png", "wiz_logo_walmart.png", "#0071ce", "W", "Walmart Photo Center"),
     ("icon_tinypic.png", None, "#2e9e6a", "T", "TinyPic"),
+    ("icon_itunes.png", None, "#d6336c", "iT", "iTunes"),
+    ("icon_wmp.png", None, "#1f6fb5", "W", "Windows Media Player"),
     ("icon_twitgoo.png", None, "#17a2b8", "tg", "Twitgoo"),
 ]
 

@@ -118,17 +118,18 @@ TEST(NodeRegistry, HeadingIsBoundToTheNextNodeOfTheSkin)
     EXPECT_EQ(registry.GetNode(0)->GetKindBits(), ZoltNode::KIND_FACEBOOK | ZoltNode::KIND_INTERNET);
 }
 
-TEST(NodeRegistry, TheShippedSkinListsTheLibraryAndTheSharingSites)
+TEST(NodeRegistry, TheShippedSkinListsTheLibraryThePlayersAndTheSharingSites)
 {
     Registry registry;
     const Skin skin = Skin::FromFile(test::SourceDir() + wxS("/resources/graphics/Controls.xml"));
     registry.LoadNodes(skin.Nodes());
     EXPECT_EQ(registry.Names(),
-              (std::vector<wxString>{wxS("My Computer"), wxS("Facebook"), wxS("Flickr"), wxS("Picasa Web Albums"),
-                                     wxS("YouTube"), wxS("Twitter"), wxS("MySpace"), wxS("Shutterfly"),
-                                     wxS("Kodak Gallery"), wxS("Walmart Photo Center")}));
+              (std::vector<wxString>{wxS("My Computer"), wxS("iTunes"), wxS("Windows Media Player"), wxS("Facebook"),
+                                     wxS("Flickr"), wxS("Picasa Web Albums"), wxS("YouTube"), wxS("Twitter"),
+                                     wxS("MySpace"), wxS("Shutterfly"), wxS("Kodak Gallery"),
+                                     wxS("Walmart Photo Center")}));
     EXPECT_EQ(HeadingOf(registry, registry.GetNode(0)), wxS("My media"));
-    EXPECT_EQ(HeadingOf(registry, registry.GetNode(1)), wxS("Sharing sites"));
+    EXPECT_EQ(HeadingOf(registry, registry.GetNode(3)), wxS("Sharing sites"));
 }
 
 TEST(NodeRegistry, NodesStandInCategoryOrderWhateverTheSkinsOrder)

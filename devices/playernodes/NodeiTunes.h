@@ -1,7 +1,7 @@
 #pragma once
 // The iTunes library node: kind bit 0x10000, icon "icon_itunes.png".
 
-#include "devices/NodeMediaPlayer.h"
+#include "devices/playernodes/NodeMediaPlayer.h"
 
 class NodeiTunes : public NodeMediaPlayer
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The Windows Media Player library node: kind bit 0x8000, icon "icon_wmp.png".
 
-#include "devices/NodeMediaPlayer.h"
+#include "devices/playernodes/NodeMediaPlayer.h"
 
 class NodeWMP : public NodeMediaPlayer
 {
