@@ -4,6 +4,7 @@
 // and while it moves on between players; double clicks on the picture, sent
 // by xdotool, reach the players through the hook. The screen is read back.
 
+#include "platform/X11Window.h"
 #include "core/ContentList.h"
 #include "tests/ui/PlaybackSupport.h"
 #include "tests/ui/PlayerFixture.h"
@@ -195,6 +196,9 @@ private:
             // Without a window manager nothing puts it on the screen.
             dialog->SetSize(0, 0, 800, 600);
         } else if (!m_clicked) {
+            // Input reaches the dialog only once the X server shows it.
+            if (!platform::IsShownOnX11Screen(dialog))
+                return;
             m_clicked = true;
             DoubleClickOn(m_player->GetVideoArea()->GetMedia());
         } else if (wxGetLocalTimeMillis() > m_deadline) {
