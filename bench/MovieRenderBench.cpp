@@ -36,6 +36,8 @@ constexpr int FPS = 25;
 // The photos, made once per process in a folder of their own.
 const std::vector<wxString>& Photos()
 {
+    // As the program sets it at start.
+    av_log_set_level(AV_LOG_ERROR);
     static test::TempDir folder;
     static std::vector<wxString> files;
     if (files.empty()) {
