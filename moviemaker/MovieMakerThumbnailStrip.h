@@ -65,7 +65,6 @@ public:
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override;
     // Takes what the data object holds.
     wxDragResult DropData(wxCoord x, wxCoord y, wxDragResult suggested);
-    MovieMakerThumbnailStripDataInternalObject* GetInternalData() const { return m_data; }
 
 private:
     MovieMakerThumbnailStrip* m_strip;
@@ -110,16 +109,10 @@ public:
     // Photos and videos among the carrier's items, each with a transition.
     wxDragResult DropContent(ZoltContentDataObject& data, int x, int y, wxDragResult suggested);
 
-    int GetGap() const { return m_gap; }
     int GetStripHeight() const { return m_stripHeight; }
     int GetFrameTop() const { return m_frameTop; }
     wxSize GetFrameSize() const { return wxSize(m_frameWidth, m_frameHeight); }
-    wxSize GetTransitionSize() const { return wxSize(m_transitionWidth, m_transitionHeight); }
     wxSize GetPictureSize() const { return wxSize(m_pictureWidth, m_pictureHeight); }
-    int GetControlAreaHeight() const { return m_controlAreaHeight; }
-    int GetBottomMargin() const { return m_bottomMargin; }
-    const wxBitmap& GetPlayButton() const { return m_playButton; }
-    const wxBitmap& GetInstructionBitmap() const { return m_instruction; }
     bool IsDragArmed() const { return m_dragArmed; }
 
 protected:

@@ -61,7 +61,6 @@ public:
 
     // Clamped to the limits; sends no event.
     void SetValue(int64_t total);
-    int64_t GetTotal() const { return m_value; }
     // Rebuilds the parts.
     virtual void Prepare();
     // Takes ownership.
