@@ -3,7 +3,9 @@
 127.0.0.1 that the settings name: the node is in the tree below the library,
 a click on it opens the service's sign-in page in the program's browser
 window, and once the user has signed in there the window goes, the account's
-albums join the tree and its photos fill the photo area."""
+albums join the tree and its photos fill the photo area. Then the Flickr
+node below signs in through the same window, which closes by itself on the
+service's callback page, and its photosets and photos come the same way."""
 import json
 import os
 import subprocess
@@ -29,6 +31,7 @@ class Service:
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
                 subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + ".jpg")],
                                check=True)
+        subprocess.run(["convert", "-size", "240x180", "plasma:", os.path.join(root, "static.jpg")], check=True)
         self.log = os.path.join(root, "requests.log")
         self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -56,7 +59,10 @@ def web(program):
             settings = file.read()
         settings = settings.replace("FacebookGraph=\n", "FacebookGraph=%s\n" % service.base)
         settings = settings.replace("FacebookWeb=\n", "FacebookWeb=%s\n" % service.base)
-        settings += "[APIKeys]\nFBApiKey=4711\n"
+        for host in ("FlickrWeb", "FlickrApi", "FlickrUpload", "BrandSite"):
+            settings = settings.replace("%s=\n" % host, "%s=%s\n" % (host, service.base))
+        settings = settings.replace("FlickrStatic=\n", "FlickrStatic=%s/farm%%s\n" % service.base)
+        settings = settings.replace("[APIKeys]\n", "[APIKeys]\nFBApiKey=4711\nFlickrApiKey=CK\nFlickrSecret=CS\n")
         os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
         with open(session.data_file("Config.txt"), "w") as file:
             file.write(settings)
@@ -92,6 +98,23 @@ def web(program):
         session.screenshot("3-facebook-photos")
         expect(os.path.exists(session.data_file(os.path.join("Facebook", "beach-t.jpg"))),
                "the thumbnails are not in the node's cache")
+
+        # Below the Facebook node and its albums: the Flickr node, whose
+        # sign-in window closes on the callback page by itself.
+        tree = session.fresh_dump().one(cls="ZoltTreeCtl", visible=True)
+        for y in range(tree.rect[1] + 8, tree.rect[1] + tree.rect[3], 12):
+            session.click(x, y)
+            try:
+                session.wait_for(lambda: "/services/oauth/request_token" in service.paths(), 3, "the Flickr sign-in")
+                break
+            except Failure:
+                continue
+        expect("/services/oauth/request_token" in service.paths(), "no row of the tree signed in to Flickr")
+        session.wait_for(lambda: "/services/oauth/access_token" in service.paths(), 60, "the Flickr access token")
+        session.wait_dump(lambda d: not d.one(cls="WebBrowserDialog", visible=True), what="the window to close")
+        session.wait_for(lambda: any(p.startswith("/farm5/") for p in service.paths()), 60, "the Flickr thumbnails")
+        session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo area")
+        session.screenshot("4-flickr-photos")
         session.quit()
     finally:
         session.end()
