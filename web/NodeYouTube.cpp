@@ -280,8 +280,9 @@ bool NodeYouTube::TransferItem(ContentItem* item)
     if (mimeType.empty())
         mimeType = GetVideoMimeType(item->GetPath());
 
-    const wxScopedCharBuffer resource = MakeVideoResource(item).utf8_str();
-    const std::string body(resource.data(), resource.length());
+    const wxString resource = MakeVideoResource(item);
+    const wxScopedCharBuffer utf8 = resource.utf8_str();
+    const std::string body(utf8.data(), utf8.length());
     wxString headers;
     long status = 0;
     if (!SendAuthorized(api + wxS("/upload/youtube/v3/videos?uploadType=resumable&part=snippet,status,contentDetails"),

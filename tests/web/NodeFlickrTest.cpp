@@ -200,7 +200,7 @@ TEST_F(FlickrTest, ListsPhotosetsAndThePhotosInNoneWithTheirDetails)
     EXPECT_EQ(m_service.Requests().size(), before);
 }
 
-TEST_F(FlickrTest, WithoutSetsOnePassAndALargeSetPageByPage)
+TEST_F(FlickrTest, AnAccountWithoutSetsMakesOnePass)
 {
     Control("flickr-nosets");
     Scan(2);

@@ -5,6 +5,7 @@
 #include "core/ContentList.h"
 #include "core/TextEncoding.h"
 #include "tests/web/GoogleFixture.h"
+#include "tests/web/WebTestNode.h"
 #include "web/NodePicasa.h"
 
 #include <wx/dir.h>
@@ -93,6 +94,7 @@ TEST_F(PicasaTest, AnAccountWithoutAlbumsClosesTheLoadingPanel)
 {
     Control("picasa-empty");
     ASSERT_TRUE(m_node->Login(nullptr, true));
+    test::PumpEventsOnce();
     int started = 0, ended = 0;
     auto onStart = [&](wxCommandEvent&) { ++started; };
     auto onEnd = [&](wxCommandEvent&) { ++ended; };
@@ -192,9 +194,10 @@ TEST_F(PicasaTest, APhotoOfAnotherNodeLeavesNoTemporaryFile)
     // The copy is read through the owner's item stream.
     const wxString path = m_dir.File(wxS("remote.jpg"));
     ASSERT_EQ(test::RunShell(wxString::Format(kJpeg, path)), 0);
-    test::KindNode server(ZoltNode::KIND_DLNA);
-    CIPhoto remote(path);
-    remote.SetOwner(&server);
+    auto* other = new WebTestNode(wxS("Other"));
+    m_registry.AddNode(other);
+    CIPhoto remote(m_service.Url("/file/remote.jpg"));
+    remote.SetOwner(other);
     ASSERT_TRUE(m_node->TransferItem(&remote));
     const auto uploads = Logged(wxS("PICASA-UPLOAD"));
     ASSERT_EQ(uploads.size(), 1u);

@@ -176,7 +176,9 @@ TEST_F(YouTubeTest, UploadsAVideoResumably)
     EXPECT_EQ(Text(starts[0], "type"), wxS("video/mp4"));
     EXPECT_EQ(Text(starts[0], "length"), wxString::Format("%lld", static_cast<long long>(wxFileName::GetSize(clip->GetPath()).GetValue())));
     const JsonValue* resource = FindJsonMember(starts[0]->GetObject(), "resource");
+    ASSERT_TRUE(resource && resource->IsObject());
     const JsonValue* status = FindJsonMember(resource->GetObject(), "status");
+    ASSERT_TRUE(status && status->IsObject());
     EXPECT_EQ(FindJsonMember(status->GetObject(), "privacyStatus")->GetString(), wxS("public"));
     const auto puts = Logged(wxS("YTPUT"));
     ASSERT_EQ(puts.size(), 1u);

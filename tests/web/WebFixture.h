@@ -15,10 +15,9 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
-#include <wx/ffile.h>
-#include <wx/filefn.h>
 #include <wx/string.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,22 +65,12 @@ public:
     // The request lines recorded so far, one JSON text each.
     std::vector<std::string> Requests() const
     {
+        // Read as it grows: the stand-in appends while tests poll.
         std::vector<std::string> lines;
-        if (!wxFileExists(m_log))
-            return lines;
-        wxFFile file(m_log, "r");
-        wxString text;
-        if (file.IsOpened())
-            file.ReadAll(&text, wxConvUTF8);
-        std::string all(text.utf8_str());
-        size_t start = 0;
-        while (start < all.size()) {
-            const size_t end = all.find('\n', start);
-            lines.push_back(all.substr(start, end - start));
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
+        std::ifstream file(std::string(m_log.fn_str()));
+        std::string line;
+        while (std::getline(file, line))
+            lines.push_back(line);
         return lines;
     }
     // How many recorded requests mention text (a path, say).

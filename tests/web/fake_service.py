@@ -64,6 +64,9 @@ TOKENS = {"RT1": "RS1", "AT1": "AS1"}
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go in separate writes: without this each answer
+    # waits for the client's delayed acknowledgement.
+    disable_nagle_algorithm = True
     root = "."
     log_path = None
     callback = "/callback/loginsuccessful.php"
@@ -105,9 +108,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.answer(b"")
 
     def slow_upload(self, path):
-        return path == "/slow-upload" or (self.mode, path.split("/")[1:3]) in (
-            ("flickr-slow-upload", ["services", "upload"]), ("yt-slow-put", ["upload", "youtube"]),
-            ("picasa-slow-upload", ["data", "feed"]))
+        return path == "/slow-upload" or (self.mode, self.command, path.split("/")[1:3]) in (
+            ("flickr-slow-upload", "POST", ["services", "upload"]), ("yt-slow-put", "PUT", ["upload", "youtube"]),
+            ("picasa-slow-upload", "POST", ["data", "feed"]))
 
     def do_PUT(self):
         self.do_POST()
