@@ -48,7 +48,7 @@ private:
     void LoadContent();
     // wxEVT_CONTENT_LIST_UPDATED unless the scan was asked to stop.
     void PostContentListUpdated();
-    // The items of one container page; false to end the scan.
+    // The photos and videos of one listed page.
     void AddPhotos(wxXmlNode* container, const wxString& albumId);
 
     NodeFlickr* m_node;

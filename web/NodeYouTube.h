@@ -14,7 +14,6 @@ class CIVideo;
 class ContentList;
 class JsonValue;
 class NodeYouTube;
-class wxFile;
 
 // Lists the videos of the account's upload playlists.
 class ScanYouTubeThread : public VDThread
@@ -68,5 +67,5 @@ private:
     ScanThreadSlot m_scan;
 };
 
-// libcurl read callback over an open wxFile.
+// libcurl read callback; file is an open wxFile.
 size_t CurlReadFromFile(char* buffer, size_t size, size_t count, void* file);

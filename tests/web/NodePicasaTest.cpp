@@ -157,9 +157,12 @@ TEST_F(PicasaTest, UploadsPhotosIntoTheirAlbums)
     ASSERT_TRUE(m_node->TransferItem(photo.get()));
     auto png = LocalItem<CIPhoto>(wxS("convert -size 16x16 xc:red '%s'"), wxS("dot.png"));
     ASSERT_TRUE(m_node->TransferItem(png.get()));
+    // A line break in a file name would start a header of its own.
+    auto broken = LocalItem<CIPhoto>(kJpeg, wxS("two\nlines.jpg"));
+    ASSERT_TRUE(m_node->TransferItem(broken.get()));
 
     const auto uploads = Logged(wxS("PICASA-UPLOAD"));
-    ASSERT_EQ(uploads.size(), 2u);
+    ASSERT_EQ(uploads.size(), 3u);
     EXPECT_EQ(Text(uploads[0], "album"), wxS("102"));
     EXPECT_EQ(Text(uploads[0], "type"), wxS("image/jpeg"));
     EXPECT_EQ(Text(uploads[0], "slug"), wxS("beach.jpg"));
@@ -168,9 +171,10 @@ TEST_F(PicasaTest, UploadsPhotosIntoTheirAlbums)
     EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::FileSha1(photo->GetPath()));
     EXPECT_EQ(Text(uploads[1], "album"), wxS("default"));
     EXPECT_EQ(Text(uploads[1], "type"), wxS("image/png"));
+    EXPECT_EQ(Text(uploads[2], "slug"), wxS("twolines.jpg"));
 
     ContentList* photos = m_node->GetContentList(ContentItem::MEDIA_PHOTO);
-    ASSERT_EQ(photos->GetCount(), 2);
+    ASSERT_EQ(photos->GetCount(), 3);
     EXPECT_EQ(photos->GetItem(0)->GetPath(), m_service.Base() + wxS("/file/up-beach.jpg"));
     EXPECT_EQ(photos->GetItem(0)->GetThumbnailSource(), m_service.Base() + wxS("/file/up-t-beach.jpg"));
     EXPECT_EQ(photos->GetItem(0)->GetTargetAlbum(), wxS("102"));
@@ -185,7 +189,7 @@ TEST_F(PicasaTest, UploadsPhotosIntoTheirAlbums)
 
     Control("picasa-500");
     EXPECT_FALSE(m_node->TransferItem(photo.get()));
-    EXPECT_EQ(photos->GetCount(), 2);
+    EXPECT_EQ(photos->GetCount(), 3);
 }
 
 TEST_F(PicasaTest, APhotoOfAnotherNodeLeavesNoTemporaryFile)
