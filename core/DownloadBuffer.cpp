@@ -7,6 +7,7 @@
 
 #include <wx/config.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <cstdlib>
@@ -128,7 +129,13 @@ bool DownloadBuffer::DownloadImage(const wxString& url, wxImage& image, long typ
 {
     const wxBitmapType bitmapType = type < 1 ? wxBITMAP_TYPE_ANY : static_cast<wxBitmapType>(type);
     return DownloadAndDecode(url, image, [bitmapType](wxImage& decoded, wxInputStream& stream) {
-        return decoded.LoadFile(stream, bitmapType, -1);
+        // A service may name another type than it sends: then the bytes
+        // decide, and no error box tells the user (this runs on loaders).
+        wxLogNull quiet;
+        if (decoded.LoadFile(stream, bitmapType, -1))
+            return true;
+        return bitmapType != wxBITMAP_TYPE_ANY && stream.SeekI(0) == 0 &&
+               decoded.LoadFile(stream, wxBITMAP_TYPE_ANY, -1);
     });
 }
 

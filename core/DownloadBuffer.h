@@ -46,7 +46,8 @@ public:
     // Download and decode what this call received; the image is left as it was
     // on failure.
     bool DownloadJpeg(const wxString& url, wxImage& image);
-    // type is a wxBitmapType; below 1 means any.
+    // type is a wxBitmapType; below 1 means any. Bytes of another type than
+    // the one named are decoded as what they are.
     bool DownloadImage(const wxString& url, wxImage& image, long type);
     // An empty MIME type means any.
     bool DownloadImageAs(const wxString& url, wxImage& image, const wxString& mimeType);

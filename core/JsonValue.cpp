@@ -338,3 +338,33 @@ JsonValue* FindJsonMember(const JsonValue::Object& members, const wxString& key)
     const auto found = members.find(key);
     return found == members.end() ? nullptr : found->second;
 }
+
+wxString QuoteJsonString(const wxString& text)
+{
+    wxString quoted(wxS("\""));
+    for (wxUniChar c : text) {
+        switch (c.GetValue()) {
+        case '"':
+            quoted += wxS("\\\"");
+            break;
+        case '\\':
+            quoted += wxS("\\\\");
+            break;
+        case '\n':
+            quoted += wxS("\\n");
+            break;
+        case '\r':
+            quoted += wxS("\\r");
+            break;
+        case '\t':
+            quoted += wxS("\\t");
+            break;
+        default:
+            if (c.GetValue() < 0x20)
+                quoted += wxString::Format(wxS("\\u%04x"), unsigned(c.GetValue()));
+            else
+                quoted += c;
+        }
+    }
+    return quoted + wxS("\"");
+}

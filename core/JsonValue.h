@@ -67,3 +67,7 @@ private:
 // The value of the member named key (exact, case-sensitive) or null; it still
 // belongs to its object.
 JsonValue* FindJsonMember(const JsonValue::Object& members, const wxString& key);
+
+// text as a JSON string literal, quotes included: the quote, the backslash
+// and control characters escaped.
+wxString QuoteJsonString(const wxString& text);

@@ -116,21 +116,32 @@ wxString GetExtensionFromMimeType(const wxString& mimeType)
     return type ? wxString(type->extension) : wxString();
 }
 
+wxString GetMimeTypeOfExtension(const wxString& extension)
+{
+    if (extension.empty())
+        return wxString();
+    // The toolkit's MIME database loads itself lazily and is not thread-safe;
+    // upload and server threads ask too.
+    static std::mutex mimeDatabaseLock;
+    std::lock_guard<std::mutex> lock(mimeDatabaseLock);
+    std::unique_ptr<wxFileType> fileType(wxTheMimeTypesManager->GetFileTypeFromExtension(extension.Lower()));
+    wxString mimeType;
+    if (fileType)
+        fileType->GetMimeType(&mimeType);
+    return mimeType;
+}
+
+wxString GetFileMimeType(const wxString& path)
+{
+    return GetMimeTypeOfExtension(LowerExtension(path));
+}
+
 wxString GetVideoMimeType(const wxString& path)
 {
     const wxString extension = LowerExtension(path);
-    if (!extension.empty()) {
-        // The toolkit's MIME database loads itself lazily and is not thread-safe;
-        // upload and server threads ask too.
-        static std::mutex mimeDatabaseLock;
-        std::lock_guard<std::mutex> lock(mimeDatabaseLock);
-        std::unique_ptr<wxFileType> fileType(wxTheMimeTypesManager->GetFileTypeFromExtension(extension));
-        if (fileType) {
-            wxString mimeType;
-            fileType->GetMimeType(&mimeType);
-            return mimeType;
-        }
-    }
+    const wxString mimeType = GetMimeTypeOfExtension(extension);
+    if (!mimeType.empty())
+        return mimeType;
     if (extension == "3gp")
         return "video/3gpp";
     if (extension == "3g2")

@@ -18,6 +18,10 @@ int GetAudioFileType(const wxString& path);
 int GetImageTypeFromMimeType(const wxString& mimeType);
 // "jpg", "gif", "bmp", "png", "pcx" or "tif"; empty for any other MIME type.
 wxString GetExtensionFromMimeType(const wxString& mimeType);
+// The system's MIME type for a file-name extension (any letter case), or for
+// the extension of path; empty when the system knows none.
+wxString GetMimeTypeOfExtension(const wxString& extension);
+wxString GetFileMimeType(const wxString& path);
 // The system's MIME type for the video's extension, with built-in answers for
 // 3gp, 3g2 and mp4 when the system knows none; empty when nothing is known.
 wxString GetVideoMimeType(const wxString& path);

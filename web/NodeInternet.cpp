@@ -23,6 +23,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/translation.h>
+#include <wx/xml/xml.h>
 
 #include <sys/stat.h>
 
@@ -189,6 +190,14 @@ std::string NodeInternet::JoinParameters(std::list<std::string> params, bool sep
         joined += param;
     }
     return joined;
+}
+
+bool NodeInternet::ParseXmlAnswer(const wxString& text, wxXmlDocument& document)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxMemoryInputStream stream(utf8.data(), utf8.length());
+    wxLogNull quiet;
+    return document.Load(stream, wxS("UTF-8")) && document.GetRoot();
 }
 
 // --- Capabilities ---

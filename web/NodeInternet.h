@@ -27,6 +27,7 @@
 
 class ReloadEventCallbackClass;
 class WebBrowserDialog;
+class wxXmlDocument;
 class wxWindow;
 
 class NodeInternet : public ZoltNode
@@ -68,6 +69,9 @@ public:
     // params joined with "&" (separated) after a byte-wise sort of the whole
     // name=value texts (sorted).
     static std::string JoinParameters(std::list<std::string> params, bool separated, bool sorted);
+
+    // Loads an answer's text as UTF-8 XML; false (quietly) when it is none.
+    static bool ParseXmlAnswer(const wxString& text, wxXmlDocument& document);
 
     // The user cancelled the node's sign-in window: the tree then shows no
     // connection error. Cleared when a sign-in window opens.

@@ -18,7 +18,10 @@
 #include "platform/Browser.h"
 #include "platform/X11Window.h"
 #include "web/NodeFacebook.h"
+#include "web/NodeFlickr.h"
 #include "web/NodeInternet.h"
+#include "web/NodePicasa.h"
+#include "web/NodeYouTube.h"
 
 #include <wx/init.h>
 
@@ -48,6 +51,9 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_DISK, [] { return new NodeDisk; });
         controller->RegisterNodeFactory(ZoltNode::KIND_DATA_CD, [] { return new NodeDataCD; });
         controller->RegisterNodeFactory(ZoltNode::KIND_FACEBOOK, [] { return new NodeFacebook; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_FLICKR, [] { return new NodeFlickr; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_YOUTUBE, [] { return new NodeYouTube; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_PICASA, [] { return new NodePicasa; });
         controller->RegisterNodeFactory(ZoltNode::KIND_WMP, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeWMP); });
         controller->RegisterNodeFactory(ZoltNode::KIND_ITUNES, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeiTunes); });
         controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {

@@ -195,6 +195,22 @@ TEST_F(DownloadBufferTest, DownloadImageDecodesAPng)
     ASSERT_TRUE(again.DownloadImage(m_server.Url("/file/red.png"), any, 0));
     EXPECT_EQ(any.GetWidth(), 7);
 
+    // Named a JPEG by its service, the PNG still decodes, with no log line
+    // (which would be an error box in the program).
+    struct Counter : wxLog
+    {
+        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
+        int count = 0;
+    };
+    Counter counter;
+    wxLog* previous = wxLog::SetActiveTarget(&counter);
+    wxImage misnamed;
+    DownloadBuffer third;
+    EXPECT_TRUE(third.DownloadImage(m_server.Url("/file/red.png"), misnamed, wxBITMAP_TYPE_JPEG));
+    EXPECT_EQ(misnamed.GetWidth(), 7);
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(counter.count, 0);
+
     // Bytes that are no picture leave the image as it was.
     wxLogNull quiet;
     DownloadBuffer text;

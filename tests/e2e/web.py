@@ -5,9 +5,15 @@ a click on it opens the service's sign-in page in the program's browser
 window, and once the user has signed in there the window goes, the account's
 albums join the tree and its photos fill the photo area. Then the library's
 photos go up through Share > Facebook...: the upload window, "New Album"
-"Trip", the node's transfer window, and the photos under the new album."""
+"Trip", the node's transfer window, and the photos under the new album.
+Then the Flickr node below signs in through the same window, which closes
+by itself on the service's callback page, and its photosets and photos
+come the same way; so do the Picasa Web Albums node, whose window closes on
+the approval page, and, in the Videos mode, the YouTube node with its
+uploaded videos."""
 import json
 import os
+import shutil
 import subprocess
 import sys
 
@@ -15,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
 
+ID_VIDEOS = 6109
 ID_UPLOAD_FACEBOOK = 6146
 ID_UPLOAD, ID_CANCEL = 5100, 5101
 SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "fake_service.py")
@@ -33,6 +40,13 @@ class Service:
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
                 subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + ".jpg")],
                                check=True)
+        subprocess.run(["convert", "-size", "240x180", "plasma:", os.path.join(root, "static.jpg")], check=True)
+        # The Picasa albums' thumbnails and the videos' pictures.
+        names = ["t%s-%d.jpg" % (album, i) for album, count in (("101", 25), ("102", 2), ("103", 1))
+                 for i in range(count)] + ["UU%d-%d-m.jpg" % (p, i) for p, count in ((1, 25), (2, 2))
+                                           for i in range(count)] + ["UU1-4-d.jpg"]
+        for name in names:
+            shutil.copy(os.path.join(root, "static.jpg"), os.path.join(root, name))
         self.log = os.path.join(root, "requests.log")
         self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -58,6 +72,19 @@ class Service:
     def stop(self):
         self.process.stdin.close()
         self.process.wait()
+
+
+def sign_in(session, service, x, path, what):
+    """Clicks the tree's rows from the top until the service sees path."""
+    tree = session.fresh_dump().one(cls="ZoltTreeCtl", visible=True)
+    for y in range(tree.rect[1] + 8, tree.rect[1] + tree.rect[3], 12):
+        session.click(x, y)
+        try:
+            session.wait_for(lambda: path in service.paths(), 3, what)
+            return
+        except Failure:
+            continue
+    raise Failure("no row of the tree led to %s" % what)
 
 
 def upload(session, service, tree, x, facebook_y):
@@ -136,7 +163,13 @@ def web(program):
             settings = file.read()
         settings = settings.replace("FacebookGraph=\n", "FacebookGraph=%s\n" % service.base)
         settings = settings.replace("FacebookWeb=\n", "FacebookWeb=%s\n" % service.base)
-        settings += "[APIKeys]\nFBApiKey=4711\n"
+        for host in ("FlickrWeb", "FlickrApi", "FlickrUpload", "BrandSite"):
+            settings = settings.replace("%s=\n" % host, "%s=%s\n" % (host, service.base))
+        settings = settings.replace("FlickrStatic=\n", "FlickrStatic=%s/farm%%s\n" % service.base)
+        for host in ("GoogleAuth", "GoogleToken", "YouTubeApi", "YouTubeSite", "PicasaData"):
+            settings = settings.replace("%s=\n" % host, "%s=%s\n" % (host, service.base))
+        settings = settings.replace("[APIKeys]\n", "[APIKeys]\nFBApiKey=4711\nFlickrApiKey=CK\nFlickrSecret=CS\n"
+                                    "GoogleClientID=CID\nGoogleClientSecret=CSEC\n")
         os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
         with open(session.data_file("Config.txt"), "w") as file:
             file.write(settings)
@@ -175,6 +208,29 @@ def web(program):
         expect(os.path.exists(session.data_file(os.path.join("Facebook", "beach-t.jpg"))),
                "the thumbnails are not in the node's cache")
         upload(session, service, tree, x, facebook_y)
+
+        # Below the Facebook node and its albums: the Flickr node, whose
+        # sign-in window closes on the callback page by itself.
+        sign_in(session, service, x, "/services/oauth/request_token", "the Flickr sign-in")
+        session.wait_for(lambda: "/services/oauth/access_token" in service.paths(), 60, "the Flickr access token")
+        session.wait_dump(lambda d: not d.one(cls="WebBrowserDialog", visible=True), what="the window to close")
+        session.wait_for(lambda: any(p.startswith("/farm5/") for p in service.paths()), 60, "the Flickr thumbnails")
+        session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo area")
+        session.screenshot("8-flickr-photos")
+
+        # Picasa Web Albums below: its window closes on the approval page.
+        sign_in(session, service, x, "/o/oauth2/auth", "the Picasa sign-in")
+        session.wait_for(lambda: "/oauth2/v3/token" in service.paths(), 60, "the Picasa tokens")
+        session.wait_dump(lambda d: not d.one(cls="WebBrowserDialog", visible=True), what="the window to close")
+        session.wait_for(lambda: "/file/t103-0.jpg" in service.paths(), 60, "the Picasa thumbnails")
+        session.screenshot("9-picasa-photos")
+
+        # The Videos mode: YouTube signs in alike and lists the uploads.
+        session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
+        session.wait_dump(lambda d: d.one(name="VideoEnvelope", visible=True), what="the video envelope")
+        sign_in(session, service, x, "/youtube/v3/channels", "the YouTube listing")
+        session.wait_for(lambda: "/file/UU2-1-m.jpg" in service.paths(), 60, "the YouTube thumbnails")
+        session.screenshot("10-youtube-videos")
         session.quit()
     finally:
         session.end()

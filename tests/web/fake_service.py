@@ -38,6 +38,14 @@ signature that oauthlib computes alike, else 401:
   POST /api/created           201
   POST /control/MODE          changes what the sign-in pages answer:
                               normal, other-token, no-secret, encoded-callback
+The same provider under /services/oauth/ (the access token also names the
+user 12345678@N01), and a photo-sharing API on it (see fake_flickr.py): the REST
+methods under /services/rest in their XML-RPC wrapping, uploads under
+/services/upload/ (each also logged as one "UPLOAD" line with the form's
+parts, the signature's check and the file's SHA-1), and pictures under
+/farmN/ (the file "static.jpg" of --root). The OAuth 2 sign-in and the
+video and photo-album APIs of fake_google.py under /o/oauth2/, /oauth2/,
+/youtube/, /upload/ and /data/.
 """
 import argparse
 import http.server
@@ -51,6 +59,9 @@ import threading
 import time
 import urllib.parse
 
+import fake_flickr
+import fake_google
+
 try:
     from oauthlib.oauth1.rfc5849 import signature as oauth_signature
     from oauthlib.oauth1.rfc5849 import utils as oauth_utils
@@ -63,6 +74,9 @@ TOKENS = {"RT1": "RS1", "AT1": "AS1"}
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go in separate writes: without this each answer
+    # waits for the client's delayed acknowledgement.
+    disable_nagle_algorithm = True
     root = "."
     log_path = None
     callback = "/callback/loginsuccessful.php"
@@ -110,9 +124,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.record(b"")
         self.answer(b"")
 
+    def slow_upload(self, path):
+        if path.endswith("/photos") and self.mode == "slow-photos":
+            return True
+        return path == "/slow-upload" or (self.mode, self.command, path.split("/")[1:3]) in (
+            ("flickr-slow-upload", "POST", ["services", "upload"]), ("yt-slow-put", "PUT", ["upload", "youtube"]),
+            ("picasa-slow-upload", "POST", ["data", "feed"]))
+
+    def do_PUT(self):
+        self.do_POST()
+
     def do_POST(self):
         path = urllib.parse.urlsplit(self.path).path
-        if path == "/slow-upload" or (path.endswith("/photos") and self.mode == "slow-photos"):
+        if self.slow_upload(path):
             self.record(b"")
             length = int(self.headers.get("Content-Length") or 0)
             try:
@@ -130,8 +154,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.record(body)
         self.answer(body)
 
-    def check_signature(self, body):
-        """The request's oauth parameters, or None when its signature is wrong."""
+    def record_extra(self, entry):
+        if self.log_path:
+            with self.log_lock, open(self.log_path, "a", encoding="utf-8") as log:
+                log.write(json.dumps(entry) + "\n")
+
+    def check_signature(self, body, fields=None):
+        """The request's oauth parameters, or None when its signature is wrong.
+        fields: the (name, value) pairs of a form that is no url-encoded body."""
         if oauth_signature is None:
             return None
         parsed = urllib.parse.urlsplit(self.path)
@@ -139,6 +169,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         form = body.decode("utf-8") if "x-www-form-urlencoded" in (self.headers.get("Content-Type") or "") else ""
         params = oauth_signature.collect_parameters(
             uri_query=parsed.query, body=form, headers=headers, exclude_oauth_signature=False)
+        if fields:
+            params = params + list(fields)
         given = dict(params)
         if "oauth_signature" not in given or given.get("oauth_consumer_key") not in CONSUMERS:
             return None
@@ -191,7 +223,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             elif self.mode == "no-secret":
                 self.reply(200, "oauth_token=AT1&screen_name=tester", "text/plain")
             else:
-                self.reply(200, "oauth_token=AT1&oauth_token_secret=AS1&screen_name=tester", "text/plain")
+                self.reply(200, "oauth_token=AT1&oauth_token_secret=AS1&screen_name=tester"
+                           "&user_nsid=12345678%40N01", "text/plain")
         elif path == "/api/echo":
             self.reply(200, json.dumps(params), "application/json")
         elif path == "/api/created":
@@ -360,6 +393,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
         elif path == "/connect/login_success.html":
             self.reply(200, "<html><head><title>Success</title></head><body>Success</body></html>", "text/html")
+        elif path.startswith("/services/oauth/"):
+            self.oauth(path[len("/services"):], body)
+        elif path.startswith(("/services/", "/farm")):
+            fake_flickr.answer(self, path, body)
+        elif path.startswith(("/o/oauth2/", "/oauth2/", "/youtube/", "/upload/", "/data/")):
+            fake_google.answer(self, path, body)
         elif path.startswith(("/oauth/", "/api/", "/control/", "/signin")):
             self.oauth(path, body)
         elif path.startswith("/file/"):
