@@ -116,21 +116,32 @@ wxString GetExtensionFromMimeType(const wxString& mimeType)
     return type ? wxString(type->extension) : wxString();
 }
 
+namespace {
+
+// The system's MIME type for a lower-case extension, or empty.
+wxString GetSystemMimeType(const wxString& extension)
+{
+    if (extension.empty())
+        return wxString();
+    // The toolkit's MIME database loads itself lazily and is not thread-safe;
+    // upload and server threads ask too.
+    static std::mutex mimeDatabaseLock;
+    std::lock_guard<std::mutex> lock(mimeDatabaseLock);
+    std::unique_ptr<wxFileType> fileType(wxTheMimeTypesManager->GetFileTypeFromExtension(extension));
+    wxString mimeType;
+    if (fileType)
+        fileType->GetMimeType(&mimeType);
+    return mimeType;
+}
+
+} // namespace
+
 wxString GetVideoMimeType(const wxString& path)
 {
     const wxString extension = LowerExtension(path);
-    if (!extension.empty()) {
-        // The toolkit's MIME database loads itself lazily and is not thread-safe;
-        // upload and server threads ask too.
-        static std::mutex mimeDatabaseLock;
-        std::lock_guard<std::mutex> lock(mimeDatabaseLock);
-        std::unique_ptr<wxFileType> fileType(wxTheMimeTypesManager->GetFileTypeFromExtension(extension));
-        if (fileType) {
-            wxString mimeType;
-            fileType->GetMimeType(&mimeType);
-            return mimeType;
-        }
-    }
+    const wxString mimeType = GetSystemMimeType(extension);
+    if (!mimeType.empty())
+        return mimeType;
     if (extension == "3gp")
         return "video/3gpp";
     if (extension == "3g2")
@@ -138,4 +149,14 @@ wxString GetVideoMimeType(const wxString& path)
     if (extension == "mp4")
         return "video/mp4";
     return wxString();
+}
+
+wxString GetMimeTypeFromPath(const wxString& path)
+{
+    const wxString extension = LowerExtension(path);
+    for (const PhotoType& type : kPhotoTypes) {
+        if (Matches(extension, type.extension) || Matches(extension, type.otherExtension))
+            return type.mimeType;
+    }
+    return GetSystemMimeType(extension);
 }

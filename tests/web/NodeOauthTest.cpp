@@ -12,6 +12,7 @@
 #include "tests/ui/SkinFixture.h"
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebFixture.h"
+#include "tests/web/WebTestSupport.h"
 #include "ui/WebBrowserDialog.h"
 #include "web/NodeOauth.h"
 
@@ -57,26 +58,7 @@ public:
     {
         if (!standIn)
             return NodeOauth::ShowLoginBrowser(url, callback, parent);
-        wxString address = url;
-        for (int hop = 0; hop < 10 && callback->OnBeforeNavigate(address); ++hop) {
-            CURL* curl = curl_easy_init();
-            const wxScopedCharBuffer utf8 = address.utf8_str();
-            curl_easy_setopt(curl, CURLOPT_URL, utf8.data());
-            curl_easy_setopt(curl, CURLOPT_CAINFO, authority.c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
-            const bool ok = curl_easy_perform(curl) == CURLE_OK;
-            char* next = nullptr;
-            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
-            const wxString redirect = next ? wxString::FromUTF8(next) : wxString();
-            curl_easy_cleanup(curl);
-            if (!ok)
-                break;
-            if (redirect.empty()) {
-                callback->OnNavigated(address);
-                break;
-            }
-            address = redirect;
-        }
+        test::FollowSignInPages(url, callback, authority);
         return false;
     }
 
