@@ -295,3 +295,40 @@ TEST_F(MySpaceTest, StoppingTheTransferAbortsAnUpload)
     EXPECT_LT(stoppedAfter.count(), 5000);
     threads.StopAllThreads();
 }
+
+// --- The real browser, over plain http ---
+
+TEST(MySpaceLoginGui, ThePermissionPageShowsAndOnceClosedTheSignInGoesOn)
+{
+    test::ActiveEventLoop loop;
+    test::TempDir dir;
+    test::FakeService service(dir.Path(), nullptr);
+    ASSERT_TRUE(service.IsRunning());
+    test::ScopedTestConfig config;
+    config.Get().Write(wxS("/ServiceURLs/MySpaceApi"), service.Base());
+    config.Get().Write(wxS("/APIKeys/MySpaceConsumerKey"), wxS("CK"));
+    config.Get().Write(wxS("/APIKeys/MySpaceSecret"), wxS("CS"));
+    NodeMySpace node;
+    node.SetName(wxS("MySpace"));
+    wxString shownTitle;
+    test::RepeatUntil closer([&node, &shownTitle, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
+        WebBrowserDialog* dialog = node.GetLoginBrowser();
+        if (!dialog || !dialog->IsModal())
+            return wxGetLocalTimeMillis() >= end;
+        wxWebView* view = dialog->GetBrowser()->GetView();
+        // The user has read the permission page and closes the window.
+        if (view->GetCurrentTitle() == wxS("Allow") || wxGetLocalTimeMillis() >= end) {
+            shownTitle = view->GetCurrentTitle();
+            dialog->EndModal(wxID_CANCEL);
+            return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(node.Login(nullptr));
+    EXPECT_EQ(shownTitle, wxS("Allow"));
+    EXPECT_TRUE(node.IsReady());
+    EXPECT_EQ(node.GetToken(), "AT1") << "the access token came after the window closed";
+    ASSERT_NE(node.GetLoginBrowser(), nullptr);
+    EXPECT_EQ(node.GetLoginBrowser()->GetTitle(), wxS("Login to MySpace..."));
+    node.GetLoginBrowser()->Destroy();
+}
