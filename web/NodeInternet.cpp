@@ -426,53 +426,9 @@ bool NodeInternet::PostForm(CURL* handle, const wxString& url, const std::vector
     return ok;
 }
 
-// --- Upload files ---
-
-NodeInternet::UploadFile::~UploadFile()
+std::string NodeInternet::GetUploadMimeType(const ContentItem* item, const char* fallback)
 {
-    if (m_folder.empty())
-        return;
-    wxLogNull quiet;
-    wxRemoveFile(m_path);
-    wxFileName::Rmdir(m_folder);
-}
-
-bool NodeInternet::UploadFile::Prepare(ZoltNode* target, ContentItem* item)
-{
-    if (!target || !item)
-        return false;
-    ZoltNode* owner = item->GetOwner();
-    if (owner && (owner->GetKindBits() & ZoltNode::KIND_DISK)) {
-        m_path = item->GetPath();
-        return true;
-    }
-    // The copy keeps the item's name, which the services show and type by.
-    wxString name = MakeValidFileName(wxFileName(item->GetPath().BeforeFirst('?')).GetFullName());
-    if (name.empty() || name == wxS(".") || name == wxS(".."))
-        name = wxS("ZMI");
-    if (wxFileName(name).GetExt().empty()) {
-        const wxString extension = GetExtensionFromMimeType(item->GetMimeType());
-        if (!extension.empty())
-            name += wxS(".") + extension;
-    }
-    m_folder = MakeTempFolder();
-    if (m_folder.empty())
-        return false;
-    m_path = wxFileName(m_folder, name).GetFullPath();
-    if (!target->CopyItemToFile(item, m_path)) {
-        wxLogNull quiet;
-        wxRemoveFile(m_path);
-        wxFileName::Rmdir(m_folder);
-        m_folder.clear();
-        m_path.clear();
-        return false;
-    }
-    return true;
-}
-
-std::string NodeInternet::UploadFile::GetMimeType(const char* fallback) const
-{
-    const wxString type = GetMimeTypeFromPath(m_path);
+    const wxString type = item ? GetMimeTypeFromPath(item->GetPath().BeforeFirst('?')) : wxString();
     return type.empty() ? std::string(fallback) : std::string(type.utf8_str());
 }
 

@@ -168,32 +168,14 @@ protected:
         // The part's content type; empty: libcurl's choice.
         std::string type;
     };
-    // A multipart/form-data POST of parts to url on handle (reset here; the
-    // caller may add header lines), stoppable when asked; as PerformRequest.
+    // A multipart/form-data POST of parts to url on handle as the caller set
+    // it up, with the header lines when given, stoppable when asked; the
+    // answer as PerformRequest gives it.
     bool PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts, curl_slist* headers,
                   bool stoppable, wxString* response, long* status = nullptr);
 
-    // The local file an upload sends for an item: its own file when a local
-    // node (disk kind) owns it, else a copy fetched through its owner into a
-    // private temporary folder, deleted with this object.
-    class UploadFile
-    {
-    public:
-        UploadFile() = default;
-        ~UploadFile();
-        UploadFile(const UploadFile&) = delete;
-        UploadFile& operator=(const UploadFile&) = delete;
-
-        // False when the copy cannot be made (nothing is left behind then).
-        bool Prepare(ZoltNode* target, ContentItem* item);
-        const wxString& GetPath() const { return m_path; }
-        // The file's MIME type by its name; fallback when unknown.
-        std::string GetMimeType(const char* fallback = "application/octet-stream") const;
-
-    private:
-        wxString m_path;
-        wxString m_folder;
-    };
+    // The MIME type of an item's file by its name; fallback when unknown.
+    static std::string GetUploadMimeType(const ContentItem* item, const char* fallback = "application/octet-stream");
 
     CURL* m_curl = nullptr;
 

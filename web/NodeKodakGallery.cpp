@@ -457,10 +457,10 @@ std::string NodeKodakGallery::GetUploadSession()
     return m_sessionId;
 }
 
-std::string NodeKodakGallery::GetUploadType(ContentItem* item, const UploadFile& file)
+std::string NodeKodakGallery::GetUploadType(ContentItem* item)
 {
     const wxString type = item->GetMimeType();
-    return type.empty() ? file.GetMimeType("image/jpeg") : Utf8(type);
+    return type.empty() ? GetUploadMimeType(item, "image/jpeg") : Utf8(type);
 }
 
 void NodeKodakGallery::ChooseUploadAlbum(ContentItem* item, std::string& collectionId)

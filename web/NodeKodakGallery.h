@@ -93,7 +93,7 @@ public:
 
 protected:
     std::string GetUploadSession() override;
-    std::string GetUploadType(ContentItem* item, const UploadFile& file) override;
+    std::string GetUploadType(ContentItem* item) override;
     void ChooseUploadAlbum(ContentItem* item, std::string& collectionId) override;
     void OnPhotoUploaded(ContentItem* item) override;
 

@@ -4,8 +4,8 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/TextEncoding.h"
+#include "web/UploadSource.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
 #include <wx/translation.h>
@@ -460,17 +460,10 @@ bool NodeMySpace::UploadPhoto(ContentItem* item, wxString& response)
         caption = item->GetTitle();
     if (caption.empty())
         caption = wxS("Uploaded photo");
-    UploadFile file;
-    if (!file.Prepare(this, item))
-        return false;
     std::string bytes;
     {
-        wxFFile input(file.GetPath(), "rb");
-        const wxFileOffset size = input.IsOpened() ? input.Length() : wxInvalidOffset;
-        if (size == wxInvalidOffset)
-            return false;
-        bytes.resize(size_t(size));
-        if (size > 0 && input.Read(&bytes[0], bytes.size()) != bytes.size())
+        UploadSource file(this, item);
+        if (!file.IsOk() || !file.ReadAll(bytes))
             return false;
     }
     const std::string url = Utf8(openSocial) + "/roa/09/mediaitems/@me/@self/" + Utf8(OpenSocialAlbum(albumId));
@@ -484,7 +477,7 @@ bool NodeMySpace::UploadPhoto(ContentItem* item, wxString& response)
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(NewCurl(), &curl_easy_cleanup);
     if (!handle)
         return false;
-    return PostSignedBody(handle.get(), url, params, bytes, file.GetMimeType("image/jpeg").c_str(), true, response);
+    return PostSignedBody(handle.get(), url, params, bytes, GetUploadMimeType(item, "image/jpeg").c_str(), true, response);
 }
 
 bool NodeMySpace::GetPhotoUrls(const wxString& photoId, const wxString& albumId, wxString& imageUrl,

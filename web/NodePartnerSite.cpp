@@ -4,6 +4,7 @@
 #include "core/CIPhoto.h"
 #include "core/TextEncoding.h"
 #include "core/UserInterface.h"
+#include "web/UploadSource.h"
 
 #include <wx/log.h>
 #include <wx/sstream.h>
@@ -97,8 +98,11 @@ bool NodePartnerSite::PostPartnerRequest(const std::string& url, const std::stri
 {
     if (url.empty())
         return false;
-    if (!handle)
+    std::unique_lock<std::recursive_mutex> lock;
+    if (!handle) {
+        lock = LockRequests();
         handle = PrepareCurl();
+    }
     if (!handle)
         return false;
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -128,12 +132,12 @@ bool NodePartnerSite::UploadPhoto(ContentItem* item)
 {
     if (m_uploadUrl.empty())
         return false;
-    UploadFile file;
-    if (!file.Prepare(this, item))
+    UploadSource file(this, item);
+    if (!file.IsOk())
         return false;
     std::string collectionId;
     ChooseUploadAlbum(item, collectionId);
-    const std::string type = GetUploadType(item, file);
+    const std::string type = GetUploadType(item);
     const std::string document =
         BuildDocument("partner_upload", "upload_photo",
                       {{"sessionid", GetUploadSession()},

@@ -46,9 +46,9 @@ public:
     // For tests: the date requests carry instead of today.
     void SetRequestDate(const wxDateTime& date) { m_requestDate = date; }
 
-    // Sends document to url on handle (the node's m_curl, reset, when null).
-    // True only when the answer is XML whose status is "success"; the answer
-    // is appended to response. Call under LockRequests when on m_curl.
+    // Sends document to url on handle (the node's m_curl, reset and under
+    // the request lock, when null). True only when the answer is XML whose
+    // status is "success"; the answer is appended to response.
     bool PostPartnerRequest(const std::string& url, const std::string& document, wxString& response,
                             CURL* handle = nullptr);
 
@@ -68,8 +68,8 @@ protected:
 
     // What the services do differently in an upload.
     virtual std::string GetUploadSession() = 0;
-    // The item's content type; file is the file that goes up.
-    virtual std::string GetUploadType(ContentItem* item, const UploadFile& file) = 0;
+    // The item's content type.
+    virtual std::string GetUploadType(ContentItem* item) = 0;
     // The album the photo goes into (the item's target album may be set
     // here) and its collection id.
     virtual void ChooseUploadAlbum(ContentItem* item, std::string& collectionId) = 0;

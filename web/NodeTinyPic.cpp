@@ -50,8 +50,11 @@ std::string NodeTinyPic::MakeSignature(const std::string& action)
 
 bool NodeTinyPic::SendApiRequest(const std::string& url, wxString& response, CURL* handle)
 {
-    if (!handle)
+    std::unique_lock<std::recursive_mutex> lock;
+    if (!handle) {
+        lock = LockRequests();
         handle = PrepareCurl();
+    }
     if (!handle)
         return false;
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -153,9 +156,9 @@ std::string NodeTinyPic::GetUploadSession()
     return m_userKey;
 }
 
-std::string NodeTinyPic::GetUploadType(ContentItem*, const UploadFile& file)
+std::string NodeTinyPic::GetUploadType(ContentItem* item)
 {
-    return file.GetMimeType("image/jpeg");
+    return GetUploadMimeType(item, "image/jpeg");
 }
 
 void NodeTinyPic::ChooseUploadAlbum(ContentItem*, std::string&)

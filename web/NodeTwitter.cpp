@@ -4,6 +4,7 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/JsonValue.h"
+#include "web/UploadSource.h"
 
 #include <wx/log.h>
 #include <wx/tokenzr.h>
@@ -234,8 +235,8 @@ bool NodeTwitter::PostPhoto(ContentItem* item, wxString& response)
 
     wxString mediaId;
     {
-        UploadFile file;
-        if (!file.Prepare(this, item))
+        UploadSource file(this, item);
+        if (!file.IsOk())
             return false;
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(NewCurl(), &curl_easy_cleanup);
         if (!handle)
@@ -245,7 +246,7 @@ bool NodeTwitter::PostPhoto(ContentItem* item, wxString& response)
         headers = curl_slist_append(headers, "Expect:");
         wxString answer;
         long status = 0;
-        const bool sent = PostForm(handle.get(), uploadUrl, {{"media", std::string(), file.GetPath(), file.GetMimeType()}},
+        const bool sent = PostForm(handle.get(), uploadUrl, {{"media", std::string(), file.GetPath(), GetUploadMimeType(item)}},
                                    headers, true, &answer, &status);
         curl_slist_free_all(headers);
         if (!sent || (status != 200 && status != 201))

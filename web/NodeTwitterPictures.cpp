@@ -6,6 +6,7 @@
 #include "core/CurlSetup.h"
 #include "core/TextEncoding.h"
 #include "core/UserInterface.h"
+#include "web/UploadSource.h"
 
 #include <wx/log.h>
 #include <wx/window.h>
@@ -202,8 +203,8 @@ bool NodeTwitterPictures::UploadPhoto(ContentItem* item, const wxString& message
     const wxString site = GetSite();
     if (!item || site.empty())
         return false;
-    UploadFile file;
-    if (!file.Prepare(this, item))
+    UploadSource file(this, item);
+    if (!file.IsOk())
         return false;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(NewCurl(), &curl_easy_cleanup);
     if (!handle)
@@ -211,7 +212,7 @@ bool NodeTwitterPictures::UploadPhoto(ContentItem* item, const wxString& message
     std::vector<FormPart> parts;
     {
         auto lock = LockRequests();
-        parts = {{"media", std::string(), file.GetPath(), file.GetMimeType()},
+        parts = {{"media", std::string(), file.GetPath(), GetUploadMimeType(item)},
                  {"username", m_userName, wxString(), std::string()},
                  {"password", m_password, wxString(), std::string()}};
     }
