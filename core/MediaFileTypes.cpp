@@ -150,3 +150,13 @@ wxString GetVideoMimeType(const wxString& path)
         return "video/mp4";
     return wxString();
 }
+
+wxString GetMimeTypeFromPath(const wxString& path)
+{
+    const wxString extension = LowerExtension(path);
+    for (const PhotoType& type : kPhotoTypes) {
+        if (Matches(extension, type.extension) || Matches(extension, type.otherExtension))
+            return type.mimeType;
+    }
+    return GetMimeTypeOfExtension(extension);
+}

@@ -25,3 +25,6 @@ wxString GetFileMimeType(const wxString& path);
 // The system's MIME type for the video's extension, with built-in answers for
 // 3gp, 3g2 and mp4 when the system knows none; empty when nothing is known.
 wxString GetVideoMimeType(const wxString& path);
+// The MIME type of a file by its extension: the photo types' own, else the
+// system's; empty when neither knows it.
+wxString GetMimeTypeFromPath(const wxString& path);

@@ -15,6 +15,7 @@
 #include "core/VDThread.h"
 #include "ui/ReloadEventCallbackClass.h"
 #include "ui/WebBrowserDialog.h"
+#include "web/LoginDialog.h"
 
 #include <wx/app.h>
 #include <wx/dir.h>
@@ -312,6 +313,41 @@ bool NodeInternet::ShowPermissionBrowser(const wxString& url, bool login)
 
 // --- Requests ---
 
+bool NodeInternet::AskForLogin(wxWindow* parent, bool interactive, const wxString& service,
+                               const wxString& secondGroup, const wxString& message, wxString& login,
+                               wxString& password, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!interactive)
+        return LoginDialog::ReadSavedLogin(service, login, password) ||
+               LoginDialog::ReadSavedLogin(secondGroup, login, password);
+    // The answer outlives a worker that stops waiting for the dialog.
+    struct Answer
+    {
+        bool confirmed = false;
+        wxString login, password;
+    };
+    auto answer = std::make_shared<Answer>();
+    const wxString serviceName(service.wc_str()), second(secondGroup.wc_str()), text(message.wc_str());
+    const bool shown = RunOnGuiThread([answer, parent, serviceName, second, text] {
+        LoginDialog dialog(parent, false, wxImage(), serviceName, second, text);
+        if (dialog.ShowModal() == wxID_OK) {
+            answer->confirmed = true;
+            answer->login = dialog.GetLogin();
+            answer->password = dialog.GetPassword();
+        }
+    });
+    if (!shown || !answer->confirmed) {
+        if (cancelled)
+            *cancelled = shown;
+        return false;
+    }
+    login = answer->login;
+    password = answer->password;
+    return true;
+}
+
 CURL* NodeInternet::PrepareCurl()
 {
     if (!CurlGlobal::Ensure())
@@ -323,6 +359,16 @@ CURL* NodeInternet::PrepareCurl()
     if (m_curl)
         ApplyCurlDefaults(m_curl);
     return m_curl;
+}
+
+CURL* NodeInternet::NewCurl()
+{
+    if (!CurlGlobal::Ensure())
+        return nullptr;
+    CURL* handle = curl_easy_init();
+    if (handle)
+        ApplyCurlDefaults(handle);
+    return handle;
 }
 
 bool NodeInternet::PerformRequest(CURL* handle, const char* method, const wxString& url, wxString* response,
@@ -354,6 +400,45 @@ void NodeInternet::EnableUploadAbort(CURL* handle)
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlProgressAbort);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+}
+
+bool NodeInternet::PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts,
+                            curl_slist* headers, bool stoppable, wxString* response, long* status)
+{
+    curl_mime* form = curl_mime_init(handle);
+    if (!form)
+        return false;
+    for (const FormPart& part : parts) {
+        curl_mimepart* field = curl_mime_addpart(form);
+        curl_mime_name(field, part.name.c_str());
+        CURLcode added = CURLE_OK;
+        if (part.file.empty())
+            added = curl_mime_data(field, part.data.data(), part.data.size());
+        else
+            added = curl_mime_filedata(field, part.file.fn_str());
+        if (added == CURLE_OK && !part.type.empty())
+            added = curl_mime_type(field, part.type.c_str());
+        if (added != CURLE_OK) {
+            curl_mime_free(form);
+            return false;
+        }
+    }
+    curl_easy_setopt(handle, CURLOPT_MIMEPOST, form);
+    if (headers)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    if (stoppable)
+        EnableUploadAbort(handle);
+    const bool ok = PerformRequest(handle, "POST", url, response, status);
+    curl_easy_setopt(handle, CURLOPT_MIMEPOST, nullptr);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    curl_mime_free(form);
+    return ok;
+}
+
+std::string NodeInternet::GetUploadMimeType(const ContentItem* item, const char* fallback)
+{
+    const wxString type = item ? GetMimeTypeFromPath(item->GetPath().BeforeFirst('?')) : wxString();
+    return type.empty() ? std::string(fallback) : std::string(type.utf8_str());
 }
 
 // --- Pictures and the cache ---

@@ -24,7 +24,9 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <vector>
 
+class ContentItem;
 class ReloadEventCallbackClass;
 class WebBrowserDialog;
 class wxXmlDocument;
@@ -95,7 +97,7 @@ public:
     virtual bool ShowLoginBrowser(const wxString& url, ReloadEventCallbackClass* callback, wxWindow* parent);
     // url in the sign-in browser (login) or the permission browser ("Grant
     // Permission to <name>..."), without a callback. Always false.
-    bool ShowPermissionBrowser(const wxString& url, bool login);
+    virtual bool ShowPermissionBrowser(const wxString& url, bool login);
     // The sign-in browser once made, or null.
     WebBrowserDialog* GetLoginBrowser() const { return m_loginBrowser; }
 
@@ -139,6 +141,19 @@ protected:
     // m_curl, made on first use and reset to the program's defaults (see
     // core/CurlSetup.h); null when libcurl cannot start. Under LockRequests.
     CURL* PrepareCurl();
+    // The name and password of a service that signs in with them: typed
+    // into the sign-in dialog (made on the GUI thread; "<service> Login",
+    // the second group and message as LoginDialog takes them), or without
+    // interactive the saved login of the service's group, else the second
+    // group's. False when the user cancelled or nothing is saved; cancelled
+    // tells which.
+    bool AskForLogin(wxWindow* parent, bool interactive, const wxString& service, const wxString& secondGroup,
+                     const wxString& message, wxString& login, wxString& password, bool* cancelled = nullptr);
+
+    // A handle of its own for one request (uploads, scans), with the
+    // program's defaults; the caller cleans it up. Null when libcurl cannot
+    // start.
+    static CURL* NewCurl();
     // Performs the prepared request on handle, collecting the body as text
     // into response (appended); the status goes to status when given. True
     // for a completed request with a status below 400. A failure logs the
@@ -147,6 +162,24 @@ protected:
                         long* status = nullptr);
     // Makes an upload on handle stoppable: CurlProgressAbort with this node.
     void EnableUploadAbort(CURL* handle);
+
+    // One part of a multipart form: text data, or the file at file.
+    struct FormPart
+    {
+        std::string name;
+        std::string data;
+        wxString file;
+        // The part's content type; empty: libcurl's choice.
+        std::string type;
+    };
+    // A multipart/form-data POST of parts to url on handle as the caller set
+    // it up, with the header lines when given, stoppable when asked; the
+    // answer as PerformRequest gives it.
+    bool PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts, curl_slist* headers,
+                  bool stoppable, wxString* response, long* status = nullptr);
+
+    // The MIME type of an item's file by its name; fallback when unknown.
+    static std::string GetUploadMimeType(const ContentItem* item, const char* fallback = "application/octet-stream");
 
     CURL* m_curl = nullptr;
 

@@ -226,6 +226,8 @@ bool NodeOauth::RunSignedRequest(const std::string& method, const std::string& u
         curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, signedParams.c_str());
     } else {
         address += (url.find('?') == std::string::npos ? "?" : "&") + signedParams;
+        if (method != "GET")
+            curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     long status = 0;
     const wxString target = wxString::FromUTF8(address.c_str());

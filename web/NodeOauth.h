@@ -53,7 +53,8 @@ public:
     // Appends the "Authorization: OAuth ..." line of a POST of params to url.
     void AddAuthorizationHeader(const std::string& url, curl_slist** headers, ParameterList params);
     // A signed request on the node's handle (POST: in the body; else in the
-    // query). True for status 200 or 201; the answer's text goes to response.
+    // query, sent with that method). True for status 200 or 201; the
+    // answer's text goes to response.
     bool RunSignedRequest(const std::string& method, const std::string& url, ParameterList params,
                           wxString* response);
     // Takes the verifier from the service's callback address: only one that

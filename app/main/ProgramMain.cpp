@@ -22,6 +22,12 @@
 #include "web/NodeInternet.h"
 #include "web/NodePicasa.h"
 #include "web/NodeYouTube.h"
+#include "web/NodeKodakGallery.h"
+#include "web/NodeMySpace.h"
+#include "web/NodeTinyPic.h"
+#include "web/NodeTwitgoo.h"
+#include "web/NodeTwitpic.h"
+#include "web/NodeTwitter.h"
 
 #include <wx/init.h>
 
@@ -54,6 +60,12 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_FLICKR, [] { return new NodeFlickr; });
         controller->RegisterNodeFactory(ZoltNode::KIND_YOUTUBE, [] { return new NodeYouTube; });
         controller->RegisterNodeFactory(ZoltNode::KIND_PICASA, [] { return new NodePicasa; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_TWITTER, [] { return new NodeTwitter; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_TWITGOO, [] { return new NodeTwitgoo; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_TWITPIC, [] { return new NodeTwitpic; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_KODAK_GALLERY, [] { return new NodeKodakGallery; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_TINYPIC, [] { return new NodeTinyPic; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_MYSPACE, [] { return new NodeMySpace; });
         controller->RegisterNodeFactory(ZoltNode::KIND_WMP, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeWMP); });
         controller->RegisterNodeFactory(ZoltNode::KIND_ITUNES, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeiTunes); });
         controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {

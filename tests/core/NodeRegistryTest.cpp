@@ -126,7 +126,8 @@ TEST(NodeRegistry, TheShippedSkinListsTheLibraryThePlayersAndTheSharingSites)
     EXPECT_EQ(registry.Names(),
               (std::vector<wxString>{wxS("My Computer"), wxS("iTunes"), wxS("Windows Media Player"), wxS("Facebook"),
                                      wxS("Flickr"), wxS("Picasa Web Albums"), wxS("YouTube"), wxS("Twitter"),
-                                     wxS("MySpace"), wxS("Shutterfly"), wxS("Kodak Gallery"),
+                                     wxS("Twitgoo"), wxS("Twitpic"), wxS("TinyPic"), wxS("MySpace"),
+                                     wxS("Shutterfly"), wxS("Kodak Gallery"),
                                      wxS("Walmart Photo Center")}));
     EXPECT_EQ(HeadingOf(registry, registry.GetNode(0)), wxS("My media"));
     EXPECT_EQ(HeadingOf(registry, registry.GetNode(3)), wxS("Sharing sites"));

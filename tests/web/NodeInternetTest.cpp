@@ -19,6 +19,7 @@
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebFixture.h"
 #include "tests/web/WebTestNode.h"
+#include "tests/web/WebTestSupport.h"
 #include "ui/ReloadEventCallbackClass.h"
 #include "ui/WebBrowserDialog.h"
 
@@ -66,46 +67,8 @@ protected:
     test::ScopedTestConfig m_config;
 };
 
-// Records every log line, debug ones included.
-class LogRecorder : public wxLog
-{
-public:
-    LogRecorder() : m_previous(wxLog::SetActiveTarget(this)), m_level(wxLog::GetLogLevel())
-    {
-        wxLog::SetLogLevel(wxLOG_Max);
-    }
-    ~LogRecorder() override
-    {
-        wxLog::SetActiveTarget(m_previous);
-        wxLog::SetLogLevel(m_level);
-    }
-    wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg + wxS("\n"); }
-
-private:
-    wxLog* m_previous;
-    wxLogLevel m_level;
-};
-
-// Counts the application events of one type posted to the application.
-struct EventCounter
-{
-    explicit EventCounter(const wxEventTypeTag<wxCommandEvent>& type) : m_type(type)
-    {
-        wxAppConsole::GetInstance()->Bind(type, &EventCounter::OnEvent, this);
-    }
-    ~EventCounter() { wxAppConsole::GetInstance()->Unbind(m_type, &EventCounter::OnEvent, this); }
-    void OnEvent(wxCommandEvent& event)
-    {
-        ++count;
-        text = event.GetString();
-    }
-    wxEventTypeTag<wxCommandEvent> m_type;
-    int count = 0;
-    wxString text;
-};
+using test::EventCounter;
+using test::LogRecorder;
 
 } // namespace
 

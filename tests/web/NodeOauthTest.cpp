@@ -12,6 +12,7 @@
 #include "tests/ui/SkinFixture.h"
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebFixture.h"
+#include "tests/web/WebTestSupport.h"
 #include "ui/WebBrowserDialog.h"
 #include "web/NodeOauth.h"
 

@@ -17,7 +17,6 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>

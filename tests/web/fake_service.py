@@ -48,6 +48,10 @@ video and photo-album APIs of fake_google.py under /o/oauth2/, /oauth2/,
 /youtube/, /upload/ and /data/.
 """
 import argparse
+import xml.etree.ElementTree as ElementTree
+import email.parser
+import email.policy
+import hashlib
 import http.server
 import json
 import hashlib
@@ -68,8 +72,10 @@ try:
 except ImportError:  # the provider paths answer 500 without it
     oauth_signature = None
 
-CONSUMERS = {"CK": "CS"}
+CONSUMERS = {"CK": "CS", "DK": "DS"}
 TOKENS = {"RT1": "RS1", "AT1": "AS1"}
+# The uploads the mode "slow" reads at 160 KiB a second.
+SLOW_UPLOADS = ("/1.1/media/upload.json", "/api/uploadAndPost", "/kodak/upload", "/roa/09/mediaitems/")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -81,12 +87,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
     log_path = None
     callback = "/callback/loginsuccessful.php"
     mode = "normal"
+    media_items = 0
     log_lock = threading.Lock()
     uploads = {}
     upload_lock = threading.Lock()
 
     def log_message(self, *args):
         pass
+
+    def form_parts(self, body):
+        """The parts of a multipart/form-data body: name -> (file name, type, bytes)."""
+        kind = self.headers.get("Content-Type") or ""
+        if not kind.startswith("multipart/form-data"):
+            return {}
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+            b"Content-Type: " + kind.encode("latin-1") + b"\r\n\r\n" + body)
+        parts = {}
+        for part in message.iter_parts():
+            name = part.get_param("name", header="content-disposition")
+            parts[name] = (part.get_filename(), part.get_content_type(), part.get_payload(decode=True) or b"")
+        return parts
 
     def record(self, body):
         if not self.log_path:
@@ -99,6 +119,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "headers": {k: v for k, v in self.headers.items()},
             "body": body.decode("utf-8", "replace"),
         }
+        parts = self.form_parts(body)
+        if parts:
+            entry["parts"] = {name: {"filename": p[0], "type": p[1], "sha1": hashlib.sha1(p[2]).hexdigest(),
+                                     "text": p[2].decode("utf-8", "replace") if len(p[2]) < 4096 else ""}
+                              for name, p in parts.items()}
+        entry["sha1"] = hashlib.sha1(body).hexdigest()
+        if "json" in (self.headers.get("Content-Type") or ""):
+            try:
+                entry["json"] = json.loads(body.decode("utf-8"))
+            except ValueError:
+                entry["json"] = None
+        document = self.partner_document(parts)
+        if document is not None:
+            entry["xml"] = {child.tag: "".join(child.itertext()) for child in document}
+            entry["action"] = document.get("action")
         self.write_log(entry)
 
     def write_log(self, entry):
@@ -127,6 +162,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def slow_upload(self, path):
         if path.endswith("/photos") and self.mode == "slow-photos":
             return True
+        if self.mode == "slow" and path.startswith(SLOW_UPLOADS):
+            return True
         return path == "/slow-upload" or (self.mode, self.command, path.split("/")[1:3]) in (
             ("flickr-slow-upload", "POST", ["services", "upload"]), ("yt-slow-put", "PUT", ["upload", "youtube"]),
             ("picasa-slow-upload", "POST", ["data", "feed"]))
@@ -150,6 +187,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             self.reply(200, "stored", "text/plain")
             return
+        body = self.read_body()
+        self.record(body)
+        self.answer(body)
+
+    def do_DELETE(self):
         body = self.read_body()
         self.record(body)
         self.answer(body)
@@ -191,7 +233,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             Handler.mode = path[len("/control/"):]
             self.reply(200, "mode " + Handler.mode, "text/plain")
             return
-        if path == "/oauth/authorize":
+        if path in ("/oauth/authorize", "/oauth/authenticate"):
             token = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query).get("oauth_token", [""])[0]
             if self.mode == "other-token":
                 token = "RT9"
@@ -229,6 +271,259 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, json.dumps(params), "application/json")
         elif path == "/api/created":
             self.reply(201, "created", "text/plain")
+        elif path.startswith("/1.1/"):
+            self.twitter(path, body, params)
+        else:
+            self.reply(404, "unknown", "text/plain")
+
+    def tweet(self, number, text, media):
+        return {"id_str": str(number), "text": text, "created_at": "Wed Aug 27 13:08:45 +0000 2008",
+                "entities": {"media": media} if media is not None else {}}
+
+    def twitter(self, path, body, params):
+        """Twitter's timeline, media upload and status update (signatures checked)."""
+        if path == "/1.1/statuses/user_timeline.json":
+            if params.get("screen_name") != "tester" or params.get("count") != "200":
+                self.reply(400, "bad parameters", "text/plain")
+            elif self.mode == "malformed-timeline":
+                self.reply(200, '[{"text": "cut', "application/json")
+            else:
+                tweets = []
+                for number in range(200):
+                    media = None
+                    if number % 40 == 7:
+                        media = [{"type": "photo", "media_url": self.base() + "/file/tweet%d.jpg" % number}]
+                    elif number == 8:
+                        media = [{"type": "video", "media_url": self.base() + "/file/clip.jpg"},
+                                 {"type": "photo", "media_url": self.base() + "/file/second.jpg"}]
+                    tweets.append(self.tweet(number, "Tweet number %d" % number, media))
+                self.reply(200, json.dumps(tweets), "application/json")
+        elif path == "/1.1/media/upload.json":
+            if self.mode == "upload-401":
+                self.reply(401, json.dumps({"errors": [{"code": 32}]}), "application/json")
+            elif "media" not in self.form_parts(body):
+                self.reply(400, "no media", "text/plain")
+            else:
+                self.reply(200, json.dumps({"media_id": 710, "media_id_string": "710"}), "application/json")
+        elif path == "/1.1/statuses/update.json":
+            if self.mode == "update-fail":
+                self.reply(403, json.dumps({"errors": [{"code": 187}]}), "application/json")
+            else:
+                media = [{"type": "photo", "media_url": self.base() + "/file/shared-%s.jpg" % params.get("media_ids")}]
+                self.reply(200, json.dumps(self.tweet(900, params.get("status", ""), media)), "application/json")
+        else:
+            self.reply(404, "unknown", "text/plain")
+
+    def twitgoo_page(self, page):
+        """One page of the Twitgoo listing, as the mode asks."""
+        def media(mid):
+            return ("<media><mediaid>%s</mediaid><imageurl>%s/file/%s.jpg</imageurl>"
+                    "<thumburl>%s/file/%s-t.jpg</thumburl><text>Picture %s</text>"
+                    "<created_at>2010-05-02T10:00:00Z</created_at></media>" % (mid, self.base(), mid, self.base(),
+                                                                               mid, mid))
+        if self.mode == "goo-err":
+            return 500, '<rsp status="fail"><err code="7" msg="Account suspended"/></rsp>'
+        if self.mode == "goo-ignore-page":
+            page = 1
+        if self.mode == "goo-empty-page2" and page == 2:
+            return 200, '<?xml version="1.0"?>\n<rsp status="ok"></rsp>'
+        if self.mode == "goo-cut-page2" and page == 2:
+            return 200, "<rsp status=\"ok\"><media><mediaid>g3</media"
+        pages = {1: media("g1") + media("g2"), 2: media("g3"), 3: "<media/>" + media("g9")}
+        return 200, '<?xml version="1.0"?>\n<rsp status="ok">%s</rsp>' % pages.get(page, "<media/>")
+
+    def twitpic_feed(self):
+        """The same feed for every page: the service repeats its pictures."""
+        items = [
+            ("https://twitpic.example/p1", 'tester: Beach day<br><img src="%s/show/thumb/p1">' % self.base(),
+             "Sun, 02 May 10 10:00:00 +0000"),
+            ("p2", '<img src="/show/thumb/p2">', "Mon, 03 May 2010 11:00:00 +0000"),
+        ]
+        body = "".join("<item><title>t</title><guid>%s</guid><description>%s</description>"
+                       "<pubDate>%s</pubDate></item>" % (g, d.replace("&", "&amp;").replace("<", "&lt;"), p)
+                       for g, d, p in items)
+        return '<?xml version="1.0"?>\n<rss version="2.0"><channel><title>pics</title>%s</channel></rss>' % body
+
+    def picture_upload(self, body):
+        parts = self.form_parts(body)
+        user = parts.get("username", (None, None, b""))[2].decode("utf-8")
+        goo = "source" in parts
+        if "media" not in parts or "password" not in parts:
+            self.reply(400, "missing parts", "text/plain")
+        elif user == "wrong":
+            err = ('<err code="1" msg="Invalid Username or Password"/>' if goo
+                   else '<err code="1001" msg="Invalid twitter username or password"/>')
+            self.reply(200, '<rsp stat="fail">%s</rsp>' % err, "text/xml")
+        elif user == "big":
+            self.reply(200, '<rsp stat="fail"><err code="2" msg="Image too large"/></rsp>', "text/xml")
+        elif goo:
+            text = parts["message"][2].decode("utf-8") if "message" in parts else "Posted picture"
+            self.reply(200, '<rsp status="ok"><mediaid>g77</mediaid><imageurl>%s/file/g77.jpg</imageurl>'
+                       "<thumburl>%s/file/g77-t.jpg</thumburl><text>%s</text></rsp>" % (self.base(), self.base(), text),
+                       "text/xml")
+        else:
+            self.reply(200, "<rsp><statusid>1</statusid><mediaid>7x9</mediaid></rsp>", "text/xml")
+
+    @staticmethod
+    def partner_document(parts):
+        """The parsed "ofoto_xml" part of a partner request, or None."""
+        if "ofoto_xml" not in parts:
+            return None
+        try:
+            return ElementTree.fromstring(parts["ofoto_xml"][2])
+        except ElementTree.ParseError:
+            return None
+
+    def partner(self, path, body):
+        """The partner XML API: one document per request, dispatched on its action."""
+        document = self.partner_document(self.form_parts(body))
+        if document is None:
+            self.reply(400, "no document", "text/plain")
+            return
+        action = document.get("action")
+        field = {child.tag: "".join(child.itertext()) for child in document}
+        ok = "<status>success</status>"
+        fail = "<rsp><status>failure</status><message>%s</message></rsp>"
+        base = self.base()
+        if action == "ofoto_login":
+            if field.get("userid") == "tester" and field.get("password") == "a<b&c":
+                self.reply(200, "<rsp>%s<sessionid>S1</sessionid></rsp>" % ok, "text/xml")
+            else:
+                self.reply(200, fail % "Wrong password", "text/xml")
+            return
+        if field.get("sessionid") not in ("S1", "UK1"):
+            self.reply(200, fail % "Not signed in", "text/xml")
+        elif action == "get_num_albums":
+            self.reply(200, "<rsp>%s<count>%d</count></rsp>" % (ok, 0 if self.mode == "kg-zero" else 3), "text/xml")
+        elif action == "get_albums":
+            third = "MY PHOTOS" if self.mode == "kg-myphotos" else "Family"
+            self.reply(200, "<rsp>%s<count>3</count><albums>"
+                       "<album><collectionid>C1</collectionid><title>Holidays</title><size>2</size></album>"
+                       "<album><collectionid>C2</collectionid><title>Sample pics</title><size>4</size>"
+                       "<sample>true</sample></album>"
+                       "<album><collectionid>C3</collectionid><title>%s</title><size>1</size>"
+                       "<sample>True</sample></album></albums></rsp>" % (ok, third), "text/xml")
+        elif action == "get_photos":
+            if self.mode == "kg-slow":
+                time.sleep(5)
+            photos = {"C1": [("101", "a.jpeg"), ("102", "b.png"), ("103", "c.jpg")], "C3": [("301", "d.gif")]}
+            items = "".join("<photo><photoid>%s</photoid><thumb_url>%s/file/%s</thumb_url><caption>Photo %s</caption>"
+                            "<photo_width>640</photo_width><photo_height>480</photo_height></photo>"
+                            % (pid, base, name, pid, ) for pid, name in photos.get(field.get("collectionid"), []))
+            self.reply(200, "<rsp>%s<count>%d</count><photos>%s</photos></rsp>" % (ok, len(items), items),
+                       "text/xml")
+        elif action == "get_photo":
+            self.reply(200, "<rsp>%s<photo><caption>x</caption><thumb_url>%s/file/photo-%s.jpg</thumb_url></photo>"
+                       "</rsp>" % (ok, base, field.get("photoid")), "text/xml")
+        elif action == "create_album":
+            if self.mode == "kg-create-fail":
+                self.reply(200, fail % "Album not made", "text/xml")
+            else:
+                self.reply(200, "<rsp>%s<collectionid>C-NEW</collectionid></rsp>" % ok, "text/xml")
+        elif action == "delete_album":
+            self.reply(200, "<rsp>%s</rsp>" % ok, "text/xml")
+        elif action == "upload_photo":
+            if self.mode == "kg-upload-fail":
+                self.reply(200, fail % "Quota exceeded", "text/xml")
+            elif self.mode == "kg-upload-id":
+                self.reply(200, "<rsp>%s<message>stored</message><photoid>777</photoid></rsp>" % ok, "text/xml")
+            else:
+                self.reply(200, "<rsp>%s<content><url>%s/file/up1.jpg</url><thumb>%s/file/up1-t.jpg</thumb>"
+                           "</content><photoid>555</photoid></rsp>" % (ok, base, base), "text/xml")
+        else:
+            self.reply(200, fail % "Unknown action", "text/xml")
+
+    def tinypic(self):
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        value = lambda name: query.get(name, [""])[0]
+        expected = hashlib.md5(("userauth" + "TPK" + "TPS").encode()).hexdigest()
+        if value("action") != "userauth" or value("tpid") != "TPK" or value("sig") != expected:
+            self.reply(200, "<response><status>FAIL</status></response>", "text/xml")
+        elif self.mode == "tp-emptykey":
+            self.reply(200, "<response><status>OK</status><shuk></shuk></response>", "text/xml")
+        elif value("email") == "me@example.com" and value("pass") == "p&ss word":
+            self.reply(200, "<response><status>OK</status><shuk>UK1</shuk></response>", "text/xml")
+        else:
+            self.reply(200, "<response><status>FAIL</status></response>", "text/xml")
+
+    def myspace(self, path, body):
+        """The MySpace REST and OpenSocial hosts and the profile host; every request signed."""
+        if path == "/authorize":
+            self.reply(200, "<html><head><title>Allow</title></head><body>Allow access</body></html>", "text/html")
+            return
+        params = self.check_signature(body)
+        if params is None:
+            self.reply(401, "oauth_problem=signature_invalid", "text/plain")
+            return
+        base = self.base()
+        host = self.headers.get("Host")
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        if path == "/request_token":
+            self.reply(200, "oauth_token=RT1&oauth_token_secret=RS1", "text/plain")
+        elif path == "/access_token":
+            if params.get("oauth_token") != "RT1":
+                self.reply(401, "oauth_problem=token_rejected", "text/plain")
+                return
+            subdomain = "evil.example" if self.mode == "ms-evil-subdomain" else host
+            self.reply(200, "oauth_token=AT1&oauth_token_secret=AS1&username=tester&subdomain=" + subdomain,
+                       "text/plain")
+        elif path == "/v1/user":
+            self.reply(200, "<user><userid>u42</userid><name>Tester</name></user>", "text/xml")
+        elif path == "/v1/users/u42/albums":
+            def album(aid, title, count):
+                return ("<album><albumid>%s</albumid><title>%s</title><photos count=\"%d\"><photosuri>"
+                        "%s/v1/users/u42/albums/%s/photos</photosuri></photos></album>" % (aid, title, count, base, aid))
+            if self.mode == "ms-noalbums":
+                self.reply(200, '<response><albums count="0"></albums></response>', "text/xml")
+            elif query.get("page") == ["2"] and query.get("size") == ["1"]:
+                if self.mode == "ms-cut-page2":
+                    self.reply(200, '<response><albums count="3"><album><albumid>A2', "text/xml")
+                else:
+                    self.reply(200, '<response><albums count="3">%s</albums></response>' % album("A2", "Pets", 3),
+                               "text/xml")
+            else:
+                self.reply(200, '<response><albums count="3">%s</albums><next>%s/v1/users/u42/albums?page=2&amp;'
+                           "size=1</next></response>" % (album("A1", "Holidays", 3), base), "text/xml")
+        elif path.startswith("/v1/users/u42/albums/") and path.endswith("/photos"):
+            def photo(pid):
+                return ("<photo><photoid>%s</photoid><imageuri>%s/file/m%s.jpg</imageuri><smallimageuri>"
+                        "%s/file/m%s-t.jpg</smallimageuri><uploaddate>2009-06-01 10:00:00</uploaddate>"
+                        "<caption>Photo %s</caption></photo>" % (pid, base, pid, base, pid, pid))
+            aid = path.split("/")[5]
+            if aid == "A1":
+                photos = "".join(photo(str(n)) for n in range(11, 16))
+            elif aid == "A2":
+                photos = photo("21") + "<photo><caption>no id</caption></photo>" + photo("23")
+            else:
+                self.reply(200, "<response/>", "text/xml")
+                return
+            self.reply(200, '<response><album><title>t</title><photos count="3">%s</photos></album></response>'
+                       % photos, "text/xml")
+        elif path == "/roa/09/albums/u42/@self" and self.command == "POST":
+            try:
+                caption = json.loads(body.decode("utf-8"))["caption"]
+            except (ValueError, KeyError):
+                self.reply(400, "bad json", "text/plain")
+                return
+            self.reply(201, '{"album":{"id":"myspace.com.album.A%d","caption":%s}}' % (9 + len(caption),
+                                                                                       json.dumps("x")),
+                       "application/json")
+        elif path.startswith("/roa/09/mediaitems/@me/@self/"):
+            if params.get("xoauth_requestor_id") != "u42" or params.get("type") != "image":
+                self.reply(400, "bad parameters", "text/plain")
+            else:
+                Handler.media_items += 1
+                self.reply(201, '{"mediaItem":{"id":"myspace.com.mediaItem.image.P%d"}}' % (76 + Handler.media_items),
+                           "application/json")
+        elif path.startswith("/roa/09/mediaItems/@me/@self/"):
+            pid = path.rsplit(".mediaItem.image.", 1)[-1]
+            self.reply(200, "<mediaItem><url>%s/file/%s.jpg</url><thumbnailUrl>%s/file/%s-t.jpg</thumbnailUrl>"
+                       "</mediaItem>" % (base, pid, base, pid), "text/xml")
+        elif path.startswith("/album/") and self.command == "DELETE":
+            if self.mode == "ms-refuse-delete":
+                self.reply(500, "refused", "text/plain")
+            else:
+                self.reply(200, "deleted", "text/plain")
         else:
             self.reply(404, "unknown", "text/plain")
 
@@ -399,7 +694,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             fake_flickr.answer(self, path, body)
         elif path.startswith(("/o/oauth2/", "/oauth2/", "/youtube/", "/upload/", "/data/")):
             fake_google.answer(self, path, body)
-        elif path.startswith(("/oauth/", "/api/", "/control/", "/signin")):
+        elif path.startswith("/api/user/timeline/"):
+            page = int(urllib.parse.parse_qs(parsed.query).get("page", ["0"])[0])
+            status, text = self.twitgoo_page(page)
+            self.reply(status, text, "text/xml")
+        elif path.startswith("/photos/") and path.endswith("/feed.rss"):
+            if path == "/photos/nobody/feed.rss":
+                self.reply(404, "no such user", "text/plain")
+            else:
+                self.reply(200, self.twitpic_feed(), "application/rss+xml")
+        elif path == "/api/uploadAndPost":
+            self.picture_upload(body)
+        elif path in ("/request_token", "/authorize", "/access_token") or path.startswith(("/v1/", "/roa/", "/album/")):
+            self.myspace(path, body)
+        elif path in ("/kodak/secure", "/kodak/upload"):
+            self.partner(path, body)
+        elif path == "/tinypic/api.php":
+            self.tinypic()
+        elif path.startswith(("/oauth/", "/api/", "/control/", "/signin", "/1.1/")):
             self.oauth(path, body)
         elif path.startswith("/file/"):
             name = os.path.basename(urllib.parse.unquote(path[len("/file/"):]))

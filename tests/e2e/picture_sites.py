@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Picture sites that sign in with a name and a password, stood in for by a
+service of the test's own on 127.0.0.1 that the settings name: a click on
+the Twitgoo node asks for the Twitter login in the sign-in dialog, and once
+it is typed the pictures posted through Twitgoo fill the photo area; a
+click on the Kodak Gallery node asks for that site's login, and then its
+albums join the tree and their photos fill the photo area."""
+import json
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from zmsession import Failure, Session, run_case  # noqa: E402
+
+SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "fake_service.py")
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Service:
+    """tests/web/fake_service.py over plain http, with its request log."""
+
+    def __init__(self, root):
+        pictures = [("g1", "jpg"), ("g2", "jpg"), ("g3", "jpg"), ("a", "jpeg"), ("b", "png"), ("d", "gif")]
+        for name, extension in pictures:
+            for suffix, size in (("", "640x480"), ("-t", "160x120")):
+                subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + "." +
+                                                                                   extension)], check=True)
+        self.log = os.path.join(root, "requests.log")
+        self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.base = "http://127.0.0.1:%d" % int(self.process.stdout.readline())
+
+    def requests(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as file:
+            return [json.loads(line) for line in file if line.strip()]
+
+    def paths(self):
+        return [request["path"] for request in self.requests()]
+
+    def actions(self):
+        return [request.get("action") for request in self.requests()]
+
+    def stop(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+
+def open_node(session, node, title):
+    """Clicks the node's row of the tree; it asks for its login in the
+    window titled title."""
+    row = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=node, visible=True), what="the row of " + node)
+    session.click_record(row)
+    session.wait_for(lambda: session.find_window(title), 30, "the sign-in dialog of " + node)
+
+
+def sign_in(session, title, login, password):
+    """Types the login into the sign-in dialog and confirms it."""
+    dialog = session.wait_dump(lambda d: d.one(cls="LoginDialog", visible=True), what="the sign-in dialog")
+    expect(dialog.label == title.strip("^$"), "the dialog is titled %r" % dialog.label)
+    field = session.fresh_dump().one(id=10013, visible=True)
+    expect(field, "no login field")
+    session.click_record(field)
+    session.type_text(login)
+    session.key("Tab")
+    session.type_text(password)
+    session.key("Return")
+    session.wait_dump(lambda d: not d.one(cls="LoginDialog", visible=True), what="the dialog to close")
+
+
+def picture_sites(program):
+    session = Session(program, "picture_sites")
+    service = Service(session.home)
+    try:
+        installed = os.path.dirname(os.path.abspath(program))
+        with open(os.path.join(installed, "Config.txt")) as file:
+            settings = file.read()
+        for entry, value in (("TwitgooSite", service.base), ("TwitgooHome", service.base + "/home"),
+                             ("KGSecureServer", service.base + "/kodak/secure"),
+                             ("KGUploadServer", service.base + "/kodak/upload")):
+            expect(entry + "=\n" in settings, "the installed settings have no " + entry)
+            settings = settings.replace(entry + "=\n", "%s=%s\n" % (entry, value))
+        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
+        with open(session.data_file("Config.txt"), "w") as file:
+            file.write(settings)
+        media.start_after_first_import(session)
+        session.leave_home()
+
+        # Twitgoo: the Twitter login, then the pictures page by page.
+        open_node(session, "Twitgoo", "^Twitter Login$")
+        session.screenshot("1-twitter-login")
+        sign_in(session, "^Twitter Login$", "tester", "secret")
+        session.wait_for(lambda: "/file/g3-t.jpg" in service.paths(), 60, "the Twitgoo thumbnails")
+        pages = [r["query"] for r in service.requests() if r["path"] == "/api/user/timeline/tester"]
+        expect(pages == ["page=1", "page=2", "page=3"], "the listing asked for %s" % pages)
+        session.wait_for(lambda: media.thumbnail_cells(session) == 3, 30, "the three pictures in the photo area")
+        session.screenshot("2-twitgoo-photos")
+
+        # Kodak Gallery: its login, its albums in the tree and their photos.
+        open_node(session, "Kodak Gallery", "^Kodak Gallery Login$")
+        sign_in(session, "^Kodak Gallery Login$", "tester", "a<b&c")
+        session.wait_for(lambda: "get_photos" in service.actions(), 60, "the photos of the albums")
+        session.wait_for(lambda: "/file/d.gif" in service.paths(), 60, "the Kodak thumbnails")
+        session.wait_dump(lambda d: d.one(name="EnvelopeStatusBar", label="Kodak Gallery, 3 photos", visible=True),
+                          what="the album's three photos in the photo area")
+        session.screenshot("3-kodak-photos")
+        session.quit()
+    finally:
+        session.end()
+        service.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(picture_sites, sys.argv[1], "picture_sites"))
