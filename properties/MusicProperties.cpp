@@ -72,6 +72,8 @@ MusicProperties::MusicProperties(ContentList* items, wxWindow* parent, bool sing
 
 MusicProperties::~MusicProperties()
 {
+    // The panel's controls report their last focus change to the panel.
+    DestroyChildren();
     delete m_singlePanel;
     delete m_songs;
 }
@@ -100,15 +102,15 @@ void MusicProperties::CreateControls()
     row->Add(m_previousButton, 0, wxLEFT, 5);
     row->Add(m_nextButton, 0, wxLEFT, 5);
     row->Add(30, 0, 8192);
-    row->Add(m_okButton, 0, wxRIGHT | wxALIGN_RIGHT, 5);
-    row->Add(m_cancelButton, 0, wxRIGHT | wxALIGN_RIGHT, 5);
+    row->Add(m_okButton, 0, wxRIGHT, 5);
+    row->Add(m_cancelButton, 0, wxRIGHT, 5);
     if (m_cleanMode && m_singleTrack)
         m_okButton->Disable();
     if (m_cleanMode) {
         m_previousButton->Disable();
         m_nextButton->Disable();
     }
-    sizer->Add(row, 0, wxEXPAND | wxALIGN_BOTTOM | wxALIGN_RIGHT | wxTOP, 15);
+    sizer->Add(row, 0, wxEXPAND | wxTOP, 15);
     sizer->Layout();
 }
 
@@ -222,7 +224,7 @@ void MusicProperties::OnSelectCover(wxCommandEvent& event)
 
 void MusicProperties::SelectCoverFile(const wxString& path)
 {
-    if (GetPhotoFileType(path) == 0) {
+    if (GetPhotoFileType(path) < 0) {
         ShowMessageBox(_("Invalid picture format"), _("Message"), wxOK, this);
         return;
     }

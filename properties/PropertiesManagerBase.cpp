@@ -76,7 +76,8 @@ void PropertiesManagerBase::SetItems(ContentList* items, bool reloadDetails)
         m_sourceItems->Append(item, false);
         m_editedItems->Append(item->Clone(), false);
     };
-    if (items->CountSelected() <= 1) {
+    // Lists of a node's items need not carry their media type.
+    if (items->CountSelected(items->GetItem(0)->GetMediaType()) <= 1) {
         const int current = items->GetCurrent();
         ContentItem* item = items->GetItem(current >= 0 && current < items->GetCount() ? current : 0);
         if (!item || (m_skipCleaned && item->AreTagsCleaned()))

@@ -89,7 +89,7 @@ void SingleFingerprintManager::SetItems(ContentList* items, bool reloadDetails)
     wxWindow* parent = GetParent();
     m_noResultsPanel->Hide();
     m_retrievingPanel->Show(IsCleanMode());
-    if (IsCleanMode())
+    if (IsCleanMode() && m_animation)
         m_animation->Play(500);
     m_resultsPanel->Hide();
     parent->Layout();

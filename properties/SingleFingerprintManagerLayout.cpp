@@ -266,21 +266,27 @@ void SingleFingerprintManager::BuildResultsPanel(wxWindow* scrolled, wxBoxSizer*
     m_resultCoverRow->Add(yearTrack, 1, wxALIGN_BOTTOM);
     grid->Add(m_resultCoverRow);
     grid->Add(5, 10);
-    resultsFrame->Add(grid, 0, wxEXPAND | wxALIGN_RIGHT);
+    resultsFrame->Add(grid, 0, wxALIGN_RIGHT);
 
     auto [retrieving, retrievingFrame] = makePanel();
     m_retrievingPanel = retrieving;
-    retrievingFrame->Add(Label(retrieving, wxS("Retrieving tags from Rovi..."), kTitle), 0, wxALIGN_CENTER);
+    retrievingFrame->Add(Label(retrieving, wxS("Retrieving tags from Rovi..."), kTitle), 0, wxALIGN_CENTER_HORIZONTAL);
     GraphicsFolder* folder = GetGraphicsFolderInstance();
-    m_animation = new VDAnimateCtl(retrieving, wxID_ANY,
-                                   folder ? folder->FindGraphicsFile(wxS("animation_progress_16.png")) : wxString(), 16);
-    retrievingFrame->Add(m_animation, 0, wxALIGN_CENTER | wxTOP, 10);
+    m_animation = new VDAnimateCtl;
+    // A skin without the strip shows the text alone.
+    if (m_animation->Create(retrieving, wxID_ANY,
+                            folder ? folder->FindGraphicsFile(wxS("animation_progress_16.png")) : wxString(), 16)) {
+        retrievingFrame->Add(m_animation, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 10);
+    } else {
+        delete m_animation;
+        m_animation = nullptr;
+    }
 
     auto [noResults, noResultsFrame] = makePanel();
     m_noResultsPanel = noResults;
-    noResultsFrame->Add(Label(noResults, wxS("No results"), kTitle), 0, wxALIGN_CENTER);
+    noResultsFrame->Add(Label(noResults, wxS("No results"), kTitle), 0, wxALIGN_CENTER_HORIZONTAL);
 
-    row->Add(m_resultsPanel, 0, wxEXPAND | wxALIGN_RIGHT);
+    row->Add(m_resultsPanel, 0, wxEXPAND);
     row->Add(m_retrievingPanel, 0, wxEXPAND);
     row->Add(m_noResultsPanel, 0, wxEXPAND);
     m_resultsPanel->Hide();

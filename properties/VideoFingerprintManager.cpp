@@ -284,8 +284,14 @@ bool VideoFingerprintManager::SaveTags(bool apply)
     video.SetDuration(m_duration);
     // Any value copied from a search result makes the video a cleaned one.
     video.SetTagsCleaned(IsModified());
-    if (m_coverChanged && m_newCover.IsOk())
-        video.SetThumbnail(m_newCover);
+    // Stored at the size of the thumbnails the nodes make, not the picture's.
+    if (m_coverChanged && m_newCover.IsOk()) {
+        wxImage cover = m_newCover;
+        const wxSize fit = FitSizeToBox(cover.GetWidth(), cover.GetHeight(), 320, 320, true);
+        if (fit != cover.GetSize())
+            cover.Rescale(fit.GetWidth(), fit.GetHeight(), wxIMAGE_QUALITY_HIGH);
+        video.SetThumbnail(cover);
+    }
     video.SetChecked(true);
     PropertiesManagerBase::SaveTags(true);
     return video.SaveDetails();

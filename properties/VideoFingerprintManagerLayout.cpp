@@ -277,9 +277,14 @@ void VideoFingerprintManager::BuildRightPanes(wxScrolledWindow* scrolled, wxBoxS
     // The search's progress.
     auto [progress, progressFrame] = makePane();
     m_progressPane = progress;
-    progressFrame->Add(Label(progress, wxS("Retrieving tags from Rovi..."), kTitle), 0, wxALIGN_CENTER);
-    m_animation = new VDAnimateCtl(progress, wxID_ANY, Graphic(wxS("animation_progress_16.png")), 16);
-    progressFrame->Add(m_animation, 0, wxALIGN_CENTER | wxTOP, 10);
+    progressFrame->Add(Label(progress, wxS("Retrieving tags from Rovi..."), kTitle), 0, wxALIGN_CENTER_HORIZONTAL);
+    m_animation = new VDAnimateCtl;
+    if (m_animation->Create(progress, wxID_ANY, Graphic(wxS("animation_progress_16.png")), 16)) {
+        progressFrame->Add(m_animation, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 10);
+    } else {
+        delete m_animation;
+        m_animation = nullptr;
+    }
 
     // A search of the user's own.
     auto [search, searchFrame] = makePane();

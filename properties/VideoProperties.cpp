@@ -50,6 +50,8 @@ VideoProperties::VideoProperties(ContentList* items, wxWindow* parent, bool look
 
 VideoProperties::~VideoProperties()
 {
+    // The panel's controls report their last focus change to the panel.
+    DestroyChildren();
     delete m_panel;
 }
 
@@ -79,10 +81,10 @@ void VideoProperties::CreateControls()
     row->Add(5, 5, 1);
     m_backButton = button(ID_BACK, wxS("Back"));
     m_backButton->Hide();
-    row->Add(m_backButton, 0, wxRIGHT | wxALIGN_RIGHT, 5);
-    row->Add(button(wxID_OK, wxS("OK")), 0, wxRIGHT | wxALIGN_RIGHT, 5);
-    row->Add(button(wxID_CANCEL, wxS("Cancel")), 0, wxRIGHT | wxALIGN_RIGHT, 5);
-    sizer->Add(row, 0, wxEXPAND | wxALIGN_BOTTOM | wxALIGN_RIGHT | wxTOP, 15);
+    row->Add(m_backButton, 0, wxRIGHT, 5);
+    row->Add(button(wxID_OK, wxS("OK")), 0, wxRIGHT, 5);
+    row->Add(button(wxID_CANCEL, wxS("Cancel")), 0, wxRIGHT, 5);
+    sizer->Add(row, 0, wxEXPAND | wxTOP, 15);
     sizer->Layout();
 }
 
@@ -149,7 +151,7 @@ void VideoProperties::OnSelectCover(wxCommandEvent& event)
 
 void VideoProperties::SelectCoverFile(const wxString& path)
 {
-    if (GetPhotoFileType(path) == 0) {
+    if (GetPhotoFileType(path) < 0) {
         ShowMessageBox(_("Invalid picture format"), _("Message"), wxOK | wxCENTRE, this);
         return;
     }

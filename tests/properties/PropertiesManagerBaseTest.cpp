@@ -45,6 +45,7 @@ public:
 std::unique_ptr<ContentList> Songs(ZoltNode* node, const std::vector<const char*>& names)
 {
     auto list = std::make_unique<ContentList>(node);
+    list->SetMediaType(ContentItem::MEDIA_MUSIC);
     for (const char* name : names) {
         wxString path = wxString::FromUTF8(name);
         const bool selected = path.StartsWith(wxS("*"), &path);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/hyperlink.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -116,6 +117,7 @@ TEST_F(SingleFingerprintManagerGui, CommonValuesOfSeveralSongs)
     for (const CommonCase& c : cases) {
         SCOPED_TRACE(wxString::Format(wxS("%s %d"), c.field, static_cast<int>(c.values.size())));
         ContentList list(&m_node);
+        list.SetMediaType(ContentItem::MEDIA_MUSIC);
         int n = 0;
         for (const char* value : c.values) {
             auto* song = new CISong(wxString::Format(wxS("/music/song%d.mp3"), ++n));
@@ -207,21 +209,21 @@ TEST_F(SingleFingerprintManagerGui, ThePlaceholderLeavesAFocusedFieldAndComesBac
     m_window->Raise();
     wxTextCtrl* artist = panel->GetField(Field::FIELD_ARTIST);
     wxTextCtrl* composer = panel->GetField(Field::FIELD_COMPOSER);
-    auto focus = [](wxWindow* field) {
+    // Focus moves once the display has told the toolkit; the field's value
+    // follows.
+    auto focus = [](wxWindow* field, wxTextCtrl* watched, const wxString& value) {
         field->SetFocus();
-        return test::PumpUntil([field] { return wxWindow::FindFocus() == field; }, 5000);
+        return test::PumpUntil(
+            [field, watched, value] { return wxWindow::FindFocus() == field && watched->GetValue() == value; }, 5000);
     };
-    ASSERT_TRUE(focus(artist));
-    EXPECT_EQ(artist->GetValue(), wxString());
-    ASSERT_TRUE(focus(composer));
-    EXPECT_EQ(artist->GetValue(), kMultiple);
+    EXPECT_TRUE(focus(artist, artist, wxString()));
+    EXPECT_TRUE(focus(composer, artist, kMultiple));
     // A field that never showed the placeholder stays empty.
     composer->ChangeValue(wxString());
-    ASSERT_TRUE(focus(artist));
+    EXPECT_TRUE(focus(artist, artist, wxString()));
     EXPECT_EQ(composer->GetValue(), wxString());
     artist->ChangeValue(wxS("Typed"));
-    ASSERT_TRUE(focus(composer));
-    EXPECT_EQ(artist->GetValue(), wxS("Typed"));
+    EXPECT_TRUE(focus(composer, artist, wxS("Typed")));
 }
 
 TEST_F(SingleFingerprintManagerGui, AProtectedSongIsReadOnlyAndRefused)
@@ -248,6 +250,7 @@ TEST_F(SingleFingerprintManagerGui, AProtectedSongIsReadOnlyAndRefused)
 TEST_F(SingleFingerprintManagerGui, ASongOfAReadOnlyNodeIsReadOnly)
 {
     m_node.readOnly = true;
+    m_node.canSaveTags = false;
     ContentList list(&m_node);
     list.Append(new CISong(wxS("/music/song.mp3")), true);
     list.SetCurrent(0);
@@ -277,22 +280,22 @@ public:
 TEST_F(SingleFingerprintManagerGui, NothingIsSavedWhileACleaningLookupRuns)
 {
     AddSong(wxS("a.mp3"));
-    auto* host = new wxFrame(m_parent, wxID_ANY, wxS("host"));
-    host->SetSizer(new wxBoxSizer(wxVERTICAL));
     for (bool cleanMode : {false, true}) {
-        LookingUpPanel panel(host, nullptr, cleanMode, nullptr);
-        panel.CreateControls();
-        panel.SetItems(Items(3), false);
-        EXPECT_TRUE(panel.CanSave());
-        IdleThread thread;
-        panel.SetThread(&thread);
-        EXPECT_EQ(panel.CanSave(), !cleanMode);
-        panel.OnLookupFinished();
-        EXPECT_TRUE(panel.CanSave());
-        host->DestroyChildren();
+        auto* host = new wxFrame(m_parent, wxID_ANY, wxS("host"));
         host->SetSizer(new wxBoxSizer(wxVERTICAL));
+        {
+            LookingUpPanel panel(host, nullptr, cleanMode, nullptr);
+            panel.CreateControls();
+            panel.SetItems(Items(3), false);
+            EXPECT_TRUE(panel.CanSave());
+            IdleThread thread;
+            panel.SetThread(&thread);
+            EXPECT_EQ(panel.CanSave(), !cleanMode);
+            panel.OnLookupFinished();
+            EXPECT_TRUE(panel.CanSave());
+        }
+        host->Destroy();
     }
-    host->Destroy();
 }
 
 TEST_F(SingleFingerprintManagerGui, FileDetailsOfALameSong)

@@ -3,6 +3,7 @@
 // save into the video's side file (read back with xmllint) and the covers.
 
 #include "core/ZoltNode.h"
+#include "devices/disk/NodeDisk.h"
 #include "properties/VideoFingerprintManager.h"
 #include "properties/VideoProperties.h"
 #include "tests/common/WindowTreeDump.h"
@@ -71,7 +72,22 @@ protected:
         return side.GetFullPath();
     }
 
+    // A copy of the fixture clip on a drive (a disk node of its own), whose
+    // details go into its side files; the list holding it.
+    ContentList* DiskVideo(const wxString& name)
+    {
+        const wxString path = m_media.File(name);
+        EXPECT_TRUE(wxCopyFile(test::FixturePath(wxS("video.avi")), path));
+        auto* video = new CIVideo(path);
+        m_diskVideos.Append(video, true);
+        EXPECT_TRUE(m_disk.ReadVideoFromMedia(video));
+        m_diskVideos.SetCurrent(m_diskVideos.GetCount() - 1);
+        return &m_diskVideos;
+    }
+
     wxWeakRef<VideoProperties> m_window;
+    NodeDisk m_disk;
+    ContentList m_diskVideos{&m_disk};
 };
 
 TEST_F(VideoFingerprintManagerGui, AnUntitledVideoIsSearchedByItsFileName)
@@ -120,7 +136,7 @@ TEST_F(VideoFingerprintManagerGui, CurrentTagsDurationAndTitleBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        KindNode node(c.kind);
+        test::KindNode node(c.kind);
         ContentList list(&node);
         auto* video = new CIVideo(wxS("/videos/clip.avi"));
         video->SetTitle(wxS("Clip"));
@@ -198,20 +214,23 @@ TEST_F(VideoFingerprintManagerGui, SavingAGrownFieldStoresItsLines)
 {
     for (bool apply : {true, false}) {
         SCOPED_TRACE(apply);
-        const wxString path = AddVideo(apply ? wxS("apply.avi") : wxS("plain.avi"));
-        ContentList* videos = Items(2);
-        videos->SetCurrent(videos->IndexOf(videos->FindByPath(path)));
+        const wxString path = m_media.File(apply ? wxS("apply.avi") : wxS("plain.avi"));
+        ContentList* videos = DiskVideo(wxFileName(path).GetFullName());
+        // A video cleaned before stays cleaned.
+        videos->GetItem(videos->GetCurrent())->SetTagsCleaned(apply);
         VideoFingerprintManager* panel = Open(videos);
         Press(VideoFingerprintManager::ID_DIRECTORS_EXPAND);
         wxTextCtrl* lines = panel->GetFieldBox(VideoFingerprintManager::ID_DIRECTORS_EXPAND, true);
         ASSERT_TRUE(lines->IsShown());
         EXPECT_FALSE(panel->GetFieldBox(VideoFingerprintManager::ID_DIRECTORS_EXPAND, false)->IsShown());
+        // Typed once the grown box is laid out on the screen.
+        EXPECT_TRUE(test::RepaintOnScreen(m_window));
         lines->SetValue(wxS("Ann Lee\nBo Chen"));
         Box(VideoFingerprintManager::ID_TITLE)->SetValue(wxS("Saved Title"));
         EXPECT_TRUE(panel->SaveTags(apply));
         EXPECT_EQ(Side(path, wxS("Directors")), wxS("Ann Lee\nBo Chen"));
         EXPECT_EQ(Side(path, wxS("Title")), wxS("Saved Title"));
-        EXPECT_EQ(Side(path, wxS("AMGCleaned")), wxS("0"));
+        EXPECT_EQ(Side(path, wxS("AMGCleaned")), apply ? wxS("1") : wxString());
         EXPECT_EQ(dynamic_cast<CIVideo*>(videos->FindByPath(path))->GetDirectors(), wxS("Ann Lee\nBo Chen"));
         delete m_window.get();
     }
@@ -219,13 +238,14 @@ TEST_F(VideoFingerprintManagerGui, SavingAGrownFieldStoresItsLines)
 
 TEST_F(VideoFingerprintManagerGui, ChosenDroppedAndUndecodableCovers)
 {
-    const wxString path = AddVideo(wxS("clip.avi"));
+    const wxString path = m_media.File(wxS("clip.avi"));
+    ContentList* videos = DiskVideo(wxS("clip.avi"));
     const wxString picture = m_media.File(wxS("cover.JPEG"));
     ASSERT_EQ(0, test::RunShell(wxS("convert -size 200x300 xc:red ") + test::ShellQuote(picture)));
     const wxString broken = m_media.File(wxS("broken.jpg"));
     ASSERT_EQ(0, test::RunShell(wxS("head -c 2000 /dev/urandom > ") + test::ShellQuote(broken)));
 
-    VideoFingerprintManager* panel = Open(Items(2));
+    VideoFingerprintManager* panel = Open(videos);
     EXPECT_EQ(panel->GetCurrentCover()->GetSize(), wxSize(92, 120));
     test::SaveScreenshot(m_window, wxS("video_properties.png"));
     m_window->SelectCoverFile(picture);
@@ -245,7 +265,7 @@ TEST_F(VideoFingerprintManagerGui, ChosenDroppedAndUndecodableCovers)
     const wxString before = test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(SideCover(path)));
 
     // A file that does not decode leaves the stored cover alone.
-    panel = Open(Items(2));
+    panel = Open(videos);
     m_window->SelectCoverFile(broken);
     EXPECT_FALSE(panel->IsCoverChanged());
     Press(wxID_OK);
@@ -263,7 +283,8 @@ TEST_F(VideoFingerprintManagerGui, TheWindowHoldsThePanelsControls)
         EXPECT_NE(m_window->FindWindow(id), nullptr) << id;
     }
     EXPECT_EQ(panel->GetCurrentCover()->GetSize(), wxSize(92, 120));
-    EXPECT_EQ(panel->GetDetailsCover()->GetSize(), wxSize(92, 120));
+    // The details pane is hidden until a result is shown.
+    EXPECT_EQ(panel->GetDetailsCover()->GetMinSize(), wxSize(92, 120));
     EXPECT_EQ(m_window->GetSize().GetWidth(), 900);
     test::SaveScreenshot(m_window, wxS("video_properties_lookup.png"));
     EXPECT_TRUE(m_window->GetFileDetailsText().StartsWith(wxS("Type: AVI\n")));
