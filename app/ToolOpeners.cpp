@@ -24,6 +24,10 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenStickers(list, parent);
     case TOOL_MUSIC_PROPERTIES:
         return OpenMusicProperties(list, parent);
+    case TOOL_MUSIC_PREFERENCES:
+        return OpenMusicPreferences(parent);
+    case TOOL_SEARCH_PREFERENCES:
+        return OpenSearchPreferences(parent);
     case TOOL_VIDEO_PROPERTIES:
     case TOOL_VIDEO_LOOKUP:
         return OpenVideoProperties(list, parent, tool == TOOL_VIDEO_LOOKUP);

@@ -1,6 +1,8 @@
 #include "properties/PropertiesToolOpeners.h"
 
+#include "properties/MusicPreferences.h"
 #include "properties/MusicProperties.h"
+#include "properties/RoviSearchPrefs.h"
 #include "properties/VideoProperties.h"
 
 bool OpenMusicProperties(ContentList* items, wxWindow* parent)
@@ -25,5 +27,18 @@ bool OpenVideoProperties(ContentList* items, wxWindow* parent, bool lookup)
         return false;
     }
     window->Show();
+    return true;
+}
+
+bool OpenMusicPreferences(wxWindow* parent)
+{
+    MusicPreferences::Run(parent);
+    return true;
+}
+
+bool OpenSearchPreferences(wxWindow* parent)
+{
+    RoviSearchPrefs dialog(parent, wxID_ANY);
+    dialog.ShowModal();
     return true;
 }

@@ -84,7 +84,7 @@ def status_text(session):
 
 def video_properties(session):
     """The properties tool opens the shown clip's tags; a new title and OK
-    store it in the clip's side file beside it."""
+    store it in the clip's library row."""
     session.click_record(session.fresh_dump().one(id=ID_PROPERTIES, visible=True))
     window = session.wait_dump(lambda d: d.one(name="VideoProperties", visible=True), what="the video properties")
     title = [r for r in window.descendants() if r.id == ID_TITLE and r.visible]
@@ -95,12 +95,8 @@ def video_properties(session):
     session.screenshot("videos-properties")
     session.click_record([r for r in window.descendants() if r.id == ID_OK and r.visible][0])
     session.wait_dump(lambda d: not d.one(name="VideoProperties", visible=True), what="the properties to close")
-    folder = session.user_folder("Videos")
-
-    def stored():
-        sides = [os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".xml")]
-        return [s for s in sides if "<Title>Holiday</Title>" in open(s, encoding="utf-8").read()]
-    session.wait_for(stored, 30, "the new title in a side file")
+    session.wait_for(lambda: media.library_query(session, "SELECT COUNT(*) FROM VIDEOS WHERE Title = 'Holiday'") ==
+                     [(1,)], 30, "the new title in the library")
 
 
 def videos(program):

@@ -6,11 +6,16 @@
 #include "core/ProgressCallback.h"
 #include "properties/FingerprintThread.h"
 #include "properties/PropertiesManagerBase.h"
+#include "core/ThreadRegistry.h"
+#include "tests/common/TestSupport.h"
 #include "tests/core/TestNode.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,6 +189,54 @@ TEST(PropertiesManagerBase, SavingIsRefusedForReadOnlyNodesAndWhileCleaning)
                 EXPECT_EQ(panel.CanSave(), !readOnly && !(cleanMode && looking));
                 panel.OnLookupFinished();
             }
+}
+
+// Looks up until it is stopped or its progress callback is cancelled.
+class LookupThread : public FingerprintThread
+{
+public:
+    LookupThread(ProgressCallback* progress, std::atomic<bool>& ended)
+        : FingerprintThread(nullptr, nullptr, progress), m_ended(ended)
+    {
+    }
+    ExitCode Entry() override
+    {
+        while (!TestDestroy() && !ProgressCallback::IsCancelled(m_progress))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return nullptr;
+    }
+    void OnExit() override
+    {
+        LeaveRegistry();
+        m_ended = true;
+    }
+
+private:
+    std::atomic<bool>& m_ended;
+};
+
+TEST(PropertiesManagerBase, TheExitQuestionKeepsOrStopsALookup)
+{
+    ThreadRegistry registry;
+    test::RecordingUserInterface ui;
+    ProgressCallback progress;
+    std::atomic<bool> ended{false};
+    ASSERT_TRUE((new LookupThread(&progress, ended))->Start());
+
+    ui.messageReply = wxNO;
+    EXPECT_FALSE(registry.StopAllThreads());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              wxS("Tag cleaning is not done. Are you sure you want to terminate the application?"));
+    EXPECT_EQ(ui.messages[0].caption, wxS("Confirm Exit"));
+    EXPECT_TRUE(ui.messages[0].style & wxYES_NO);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(progress.m_cancelled);
+
+    ui.messageReply = wxYES;
+    EXPECT_TRUE(registry.StopAllThreads());
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(progress.m_cancelled);
 }
 
 } // namespace

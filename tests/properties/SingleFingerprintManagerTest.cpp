@@ -18,6 +18,7 @@
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <vector>
@@ -423,6 +424,22 @@ TEST_F(SingleFingerprintManagerGui, AFailedWriteOfThePlayingSongIsReportedAndKee
     EXPECT_EQ(m_ui.messages[0].text, wxS("Failed to save new tags. Reason: the song is currently in use."));
     EXPECT_EQ(Song(a)->GetTitle(), wxS("Sine Song"));
     EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a)), before);
+}
+
+TEST_F(SingleFingerprintManagerGui, AClickOnCancelClosesTheWindow)
+{
+    AddSong(wxS("a.mp3"));
+    Open(Items(3));
+    m_window->Raise();
+    ASSERT_TRUE(test::RepaintOnScreen(m_window));
+    wxWindow* cancel = m_window->FindWindow(wxID_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    const wxPoint centre = cancel->ClientToScreen(wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(centre);
+    test::PumpUntil([] { return false; }, 300);
+    mouse.MouseClick();
+    EXPECT_TRUE(Closed());
 }
 
 } // namespace
