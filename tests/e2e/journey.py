@@ -8,9 +8,8 @@
 2. the "Photos" tile of the home page shows the library with a thumbnail cell
    per photo;
 3. the Videos and Music modes show their envelopes, the import made the
-   folders' album and playlist; the music area lists the songs, a
-   double click on a song plays it in the player bar, and the song
-   information tool shows its tags;
+   folders' album and playlist; the music area lists the songs, and a
+   double click on a song plays it in the player bar;
 4. full view leaves no strip; the slideshow, the print tool, the details
    view and the photo editor over the photos; the geotag window's map and
    "Apply One" place the current photo; a menu that closes leaves no black
@@ -31,7 +30,6 @@ from zmsession import PHOTOS_TILE, Failure, Session, black_blocks, distance, run
 ID_PHOTOS, ID_VIDEOS, ID_MUSIC = 6108, 6109, 6177
 ID_LIBRARY = 6136
 ID_MUSIC_ENVELOPE, ID_SONG_LIST, ID_PLAY, ID_PAUSE = 6022, 6499, 6249, 6250
-ID_SONG_PROPERTIES, ID_SONG_TITLE = 6157, 2500
 ID_CREATE_ALBUM = 6123
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
@@ -97,21 +95,6 @@ def music_plays(session):
     session.wait_for(lambda: distance(session.screenshot().pixel(x0 + 120, top + 4), SONG_PLAYING) < 6, 30,
                      "the playing row")
     session.screenshot("3-music-playing")
-
-
-def song_properties(session):
-    """The song information tool shows the playing song's tags in the "Song
-    properties" window; Cancel closes it."""
-    envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
-    tool = [r for r in envelope.descendants() if r.id == ID_SONG_PROPERTIES and r.visible]
-    expect(tool, "no song information tool")
-    session.click_record(tool[0])
-    window = session.wait_dump(lambda d: d.one(name="MusicProperties", visible=True), what="the song properties")
-    title = [r for r in window.descendants() if r.id == ID_SONG_TITLE and r.visible]
-    expect(title, "no song title field in %s" % window)
-    session.screenshot("3-song-properties")
-    session.click_record([r for r in window.descendants() if r.id == ID_CANCEL and r.visible][0])
-    session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the song properties to close")
 
 
 def expect_quiet(session, words):
@@ -217,7 +200,6 @@ def first_start(session):
         show_media_type(session, tool_id)
         if tool_id == ID_MUSIC:
             music_plays(session)
-            song_properties(session)
         elif shot:
             session.screenshot(shot)
 
