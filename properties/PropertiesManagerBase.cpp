@@ -133,7 +133,8 @@ bool PropertiesManagerBase::CancelLookup()
         if (m_progress)
             m_progress->Cancel();
     }
-    return SaveTags(false);
+    // The base's answer: nothing is written when a lookup is cancelled.
+    return PropertiesManagerBase::SaveTags(false);
 }
 
 bool PropertiesManagerBase::CanSave()
