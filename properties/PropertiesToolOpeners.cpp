@@ -15,6 +15,7 @@ bool OpenMusicProperties(ContentList* items, wxWindow* parent)
         return false;
     }
     window->Show();
+    window->Raise();
     return true;
 }
 
@@ -27,6 +28,7 @@ bool OpenVideoProperties(ContentList* items, wxWindow* parent, bool lookup)
         return false;
     }
     window->Show();
+    window->Raise();
     return true;
 }
 

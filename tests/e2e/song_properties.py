@@ -2,8 +2,8 @@
 """A song's tags as a user edits them: the songs in the user's Music folder
 are imported on the first start; in the Music mode a double click plays the
 first one, the song information tool opens its "Song properties" window
-with the song's title in its field, and a new title and OK store it in the
-library and in the song's file."""
+with the song's title in its field, and a new title confirmed with Return
+(OK) is stored in the library and in the song's file."""
 import os
 import subprocess
 import sys
@@ -12,8 +12,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from zmsession import Failure, Session, run_case  # noqa: E402
 
-ID_MUSIC, ID_SONG_LIST, ID_PAUSE = 6177, 6499, 6250
-ID_SONG_PROPERTIES, ID_SONG_TITLE, ID_OK = 6157, 2500, 5100
+ID_MUSIC, ID_SONG_LIST, ID_PLAY, ID_PAUSE = 6177, 6499, 6249, 6250
+ID_SONG_PROPERTIES, ID_SONG_TITLE = 6157, 2500
 
 
 def expect(condition, message):
@@ -35,6 +35,10 @@ def song_properties(program):
         session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "--repeat", "2",
                      "--delay", "80", "1"])
         session.wait_dump(lambda d: d.one(id=ID_PAUSE, visible=True), 30, "the song playing")
+        # The next song's start takes the focus to the main window: the songs
+        # end first.
+        session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True) and not d.one(id=ID_PAUSE, visible=True), 30,
+                          "the songs to end")
 
         envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
         tool = [r for r in envelope.descendants() if r.id == ID_SONG_PROPERTIES and r.visible]
@@ -47,7 +51,8 @@ def song_properties(program):
         session.key("ctrl+a")
         session.type_text("Morning Tune")
         session.screenshot("song-properties")
-        session.click_record([r for r in window.descendants() if r.id == ID_OK and r.visible][0])
+        # Return in a field presses OK, as the window's default button.
+        session.key("Return")
         session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
 
         rows = session.wait_for(lambda: media.library_query(
