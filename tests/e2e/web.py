@@ -43,8 +43,9 @@ class Service:
     def entries(self):
         if not os.path.exists(self.log):
             return []
+        # The service may be writing its last line: only whole lines count.
         with open(self.log) as file:
-            return [json.loads(line) for line in file if line.strip()]
+            return [json.loads(line) for line in file if line.endswith("\n") and line.strip()]
 
     def paths(self):
         """The paths of the requests."""
