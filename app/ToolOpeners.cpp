@@ -3,6 +3,7 @@
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/email/EmailPhotoWizard.h"
 #include "projects/VDStickers.h"
+#include "properties/PropertiesToolOpeners.h"
 
 bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
 {
@@ -21,6 +22,15 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenEmailPhotoWizard(list, parent);
     case TOOL_STICKERS:
         return OpenStickers(list, parent);
+    case TOOL_MUSIC_PROPERTIES:
+        return OpenMusicProperties(list, parent);
+    case TOOL_MUSIC_PREFERENCES:
+        return OpenMusicPreferences(parent);
+    case TOOL_SEARCH_PREFERENCES:
+        return OpenSearchPreferences(parent);
+    case TOOL_VIDEO_PROPERTIES:
+    case TOOL_VIDEO_LOOKUP:
+        return OpenVideoProperties(list, parent, tool == TOOL_VIDEO_LOOKUP);
     default:
         return false;
     }

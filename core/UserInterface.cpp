@@ -1,6 +1,7 @@
 #include "core/UserInterface.h"
 
 #include "platform/Browser.h"
+#include "platform/FolderWindow.h"
 
 #include <wx/app.h>
 #include <wx/choicdlg.h>
@@ -27,6 +28,7 @@ public:
     void BeginBusy() override { wxBeginBusyCursor(); }
     void EndBusy() override { wxEndBusyCursor(); }
     bool OpenLink(const wxString& url) override { return platform::OpenInBrowser(url); }
+    bool OpenFolder(const wxString& folder) override { return platform::OpenFolderWindow(folder); }
 };
 
 DesktopUserInterface g_desktop;
@@ -66,4 +68,9 @@ int ChooseOne(const wxString& message, const wxString& caption, const wxArrayStr
 bool OpenLink(const wxString& url)
 {
     return GetUserInterface().OpenLink(url);
+}
+
+bool OpenFolder(const wxString& folder)
+{
+    return GetUserInterface().OpenFolder(folder);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one road from program code to the user's eyes: message boxes, single
-// choices, the busy cursor and opening links. Code calls the free functions;
-// tests install a recording implementation so nothing blocks on a window.
+// choices, the busy cursor, opening links and folders. Code calls the free
+// functions; tests install a recording implementation so nothing blocks on a
+// window.
 // Worker threads may call ShowMessageBox: the box is handed to the GUI thread
 // (GTK must only be touched there) and the call returns wxOK at once.
 
@@ -24,6 +25,8 @@ public:
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;
     virtual bool OpenLink(const wxString& url) = 0;
+    // Shows a local folder in the desktop's file manager.
+    virtual bool OpenFolder(const wxString& folder) = 0;
 };
 
 // The implementation in use; the desktop one unless a test installed another.
@@ -37,6 +40,8 @@ int ChooseOne(const wxString& message, const wxString& caption, const wxArrayStr
               int initial = 0, wxWindow* parent = nullptr);
 // Opens http:, https: and mailto: links only; false for any other text.
 bool OpenLink(const wxString& url);
+// Opens a folder that exists in the desktop's file manager; false otherwise.
+bool OpenFolder(const wxString& folder);
 
 // Shows the busy cursor for its lifetime.
 class BusyScope

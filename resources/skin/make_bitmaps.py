@@ -1010,6 +1010,27 @@ def draw_pictures():
     single("splash.jpg", 560, 320, f"gradient:#26323f-{CHROME}", splash)
 
 
+def draw_tag_panels():
+    """The song and video properties windows: cover and copy buttons, the
+    grow and shrink buttons of long fields, result navigation and the
+    pictures shown for missing covers."""
+    boxed_button("btn_changecover_small.png", 70, 24, WHITE, DIALOG_LOOKS)
+    boxed_button("amg_fp_btn_body.png", 100, 24, WHITE, DIALOG_LOOKS)
+    boxed_button("amg_fp_btn_applyall.png", 110, 28, WHITE, DIALOG_LOOKS)
+    boxed_button("btn_search.png", 80, 26, WHITE, DIALOG_LOOKS)
+    field = scheme(WHITE, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT_TINT, ACCENT_LINE, ACCENT_DARK, DISABLED)
+    tool_button("btn_extend_field.png", "plus", field, w=20, h=20, icon_size=14, weight=2.2)
+    tool_button("btn_collapse_field.png", "minus", field, w=20, h=20, icon_size=14, weight=2.2)
+    tool_button("amg_fp_btn_previous.png", "chevron_left", field, w=24, h=24, icon_size=16, weight=2.4)
+    tool_button("amg_fp_btn_next.png", "chevron_right", field, w=24, h=24, icon_size=16, weight=2.4)
+    tile("blank_dlg_album.png", "#8896a6", "album", "")
+    tile("blank_amg_album.png", "#7d8ea3", "album", "")
+    for name, colour, glyph in (("blank_dlg_cover.png", "#6f7f91", "film"), ("blank_amg_cover.png", "#7d8ea3", "film"),
+                                ("blank_amg_cover_group.png", "#8896a6", "film"),
+                                ("loading_amg_cover_group.png", "#a3b1c2", "sync")):
+        single(name, 92, 120, f"gradient:{colour}-{darker(colour)}", icon(glyph, WHITE, 46, 60, 44, 1.8))
+
+
 def draw_thumbnail_strip():
     # The photo tools' strip: a row of cards between two tall scroll buttons,
     # an add cell after the last card, a tool bar above.
@@ -1247,6 +1268,7 @@ def main():
     draw_sliders()
     draw_bars_and_frames()
     draw_thumbnail_strip()
+    draw_tag_panels()
     draw_print_tool()
     draw_sticker_templates()
     draw_sticker_editor()

@@ -226,6 +226,12 @@ bool RecordingUserInterface::OpenLink(const wxString& url)
     return true;
 }
 
+bool RecordingUserInterface::OpenFolder(const wxString& folder)
+{
+    folders.push_back(folder);
+    return true;
+}
+
 namespace {
 
 // Counts the paints of one window.

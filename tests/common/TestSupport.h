@@ -84,9 +84,11 @@ public:
     void BeginBusy() override { ++m_busyDepth; ++m_busyCount; }
     void EndBusy() override { --m_busyDepth; }
     bool OpenLink(const wxString& url) override;
+    bool OpenFolder(const wxString& folder) override;
 
     std::vector<Message> messages;
     std::vector<wxString> links;
+    std::vector<wxString> folders;
     int messageReply = 0x4;  // wxOK
     int choiceReply = 0;
     int m_busyDepth = 0;

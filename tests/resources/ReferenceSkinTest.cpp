@@ -106,6 +106,17 @@ std::vector<Required> RequiredElements()
         {"PrintPreview/BackgroundColor", kColour},
         {"PrintBottomPanelPageRef", {"page_btn_prev", "page_btn_next"}},
         {"PrintBottomPanelPageRef/TextFont", kFont},
+        {"FingerprintDlg/BitmapFrame/MARGINS", {"Left", "Top", "Right", "Bottom"}},
+        {"FingerprintLeft/BackgroundColor", kColour},
+        {"FingerprintLeft/TextFont", kFont},
+        {"FingerprintLeft/EditFont", kFont},
+        {"FingerprintRight/BackgroundColor", kColour},
+        {"FingerprintRight/ButtonGraphics", {"Apply", "ApplyAll"}},
+        {"FingerprintTtl/TextFont", kFont},
+        {"ApplyButtons/ButtonFont", kFont},
+        {"VideoFingerprintCover/BackgroundColor", kColour},
+        {"VideoFingerprint/Search", {"Margin", "Frame", "Container", "TextID", "TextWidth", "CancelBtnID",
+                                     "CancelGraphic"}},
     };
     // Skinned controls of dialogs and tool windows, in both containers.
     for (const char* c : {"Dialogs", "PhotoWizard"}) {

@@ -1,0 +1,34 @@
+#pragma once
+// Base of the tag panels' lookup threads: carries the panel's working copies,
+// its event sink and progress callback into the worker, and asks the user
+// before the application closes under a running lookup. Subclasses run the
+// lookup in Entry and, in their exit hook, post their finished event to the
+// sink and leave the registry.
+
+#include "core/VDThread.h"
+
+class ContentList;
+class ProgressCallback;
+class wxSemaphore;
+class wxWindow;
+
+class FingerprintThread : public VDThread
+{
+public:
+    // Clears the progress callback's cancelled flag and offset.
+    FingerprintThread(wxWindow* sink, ContentList* items, ProgressCallback* progress);
+
+    // "Tag cleaning is not done..." (caption "Confirm Exit"); yes cancels the
+    // progress callback and the exchange and lets the application close.
+    bool ConfirmExit() override;
+
+    // Given by the panel's StartLookup before the thread runs.
+    void SetCancelSemaphore(wxSemaphore* semaphore) { m_cancelSemaphore = semaphore; }
+    wxSemaphore* GetCancelSemaphore() const { return m_cancelSemaphore; }
+
+protected:
+    ContentList* m_items;
+    wxWindow* m_sink;
+    ProgressCallback* m_progress;
+    wxSemaphore* m_cancelSemaphore = nullptr;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The "Song properties" tool window: the single-song tag panel over the
+// chosen songs with OK and Cancel below it, and Previous and Next to step
+// through a list of songs while cleaning. One such window exists at a time
+// (id 6023): a second request raises it. OK saves the songs and tells the
+// parent (wxEVT_CONTENT_LIST_UPDATED with int 3); closing posts
+// wxEVT_ITEM_TAGS_CHANGED with the result code (1 after OK, 0 after Cancel
+// or when nothing could be edited, -1 from the title bar). GUI thread.
+
+#include "ui/VDFrameBase.h"
+
+class ContentList;
+class SingleFingerprintManager;
+class XMLBitmapButton;
+
+class MusicProperties : public VDFrameBase
+{
+public:
+    enum
+    {
+        ID_WINDOW = 6023,
+        ID_PREVIOUS_SONG = 2503,
+        ID_NEXT_SONG = 2504
+    };
+
+    // The caller shows the window when IsCreated(), and deletes it otherwise
+    // (another one was open and got the focus, or nothing was editable and
+    // the window is closing).
+    MusicProperties(ContentList* items, wxWindow* parent, bool singleTrack, bool cleanMode);
+    ~MusicProperties() override;
+
+    bool IsCreated() const { return m_created; }
+    int GetResultCode() const { return m_resultCode; }
+    SingleFingerprintManager* GetSinglePanel() const { return m_singlePanel; }
+
+    // Hands the items to the panel; false (and the window closes) when
+    // nothing among them can be edited.
+    bool LoadSongs(ContentList* items);
+    void UpdateButtons();
+    // A chosen cover file: a picture becomes the shown cover, anything else
+    // is refused with "Invalid picture format".
+    void SelectCoverFile(const wxString& path);
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void CreateControls();
+    void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnPreviousSong(wxCommandEvent& event);
+    void OnNextSong(wxCommandEvent& event);
+    void OnSelectCover(wxCommandEvent& event);
+    void OnRemoveCover(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event) {}
+    void StepSong(int step);
+    // The song shown gets the modified flag.
+    void FlagCurrentSongModified();
+
+    XMLBitmapButton* m_okButton = nullptr;
+    XMLBitmapButton* m_cancelButton = nullptr;
+    // The songs Previous and Next step through (not owning them).
+    ContentList* m_songs = nullptr;
+    XMLBitmapButton* m_previousButton = nullptr;
+    XMLBitmapButton* m_nextButton = nullptr;
+    bool m_created = false;
+    bool m_singleTrack = false;
+    SingleFingerprintManager* m_singlePanel = nullptr;
+    bool m_cleanMode = false;
+    int m_resultCode = -1;
+
+    wxDECLARE_EVENT_TABLE();
+};

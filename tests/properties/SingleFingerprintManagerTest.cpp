@@ -1,0 +1,445 @@
+// The single-song tag panel inside the "Song properties" window over copies
+// of the fixture songs in a real library: the values shown for one song and
+// for several, what saving writes into the files (read back with ffprobe),
+// the placeholder's focus rules, protected and read-only songs, the file
+// details and the album cover.
+
+#include "core/ZoltNode.h"
+#include "metadata/AudioMetaData.h"
+#include "phototools/PhotoProperties.h"
+#include "properties/FingerprintThread.h"
+#include "properties/MusicProperties.h"
+#include "properties/SingleFingerprintManager.h"
+#include "tests/common/WindowTreeDump.h"
+#include "tests/properties/PropertiesFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/hyperlink.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <vector>
+
+namespace {
+
+using Field = SingleFingerprintManager::Field;
+
+const wxString kMultiple = wxS("(multiple values)");
+
+// A node whose files exist or not, as told.
+class ExistsNode : public TestNode
+{
+public:
+    explicit ExistsNode(bool exists) : m_exists(exists) {}
+    bool PhotoFileExists(ContentItem*) override { return m_exists; }
+
+private:
+    bool m_exists;
+};
+
+class SingleFingerprintManagerGui : public test::PropertiesFixture
+{
+protected:
+    SingleFingerprintManager* Open(ContentList* list)
+    {
+        auto* window = new MusicProperties(list, m_parent, true, false);
+        EXPECT_TRUE(window->IsCreated());
+        window->Show();
+        m_window = window;
+        return window->GetSinglePanel();
+    }
+
+    void TearDown() override
+    {
+        if (m_window)
+            delete m_window.get();
+        PropertiesFixture::TearDown();
+    }
+
+    void Press(int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(m_window);
+        m_window->GetEventHandler()->ProcessEvent(click);
+    }
+
+    bool Closed()
+    {
+        return test::PumpUntil(
+            [this] {
+                wxTheApp->ProcessIdle();
+                return !m_window;
+            },
+            3000);
+    }
+
+    wxString Value(Field field) const { return m_window->GetSinglePanel()->GetField(field)->GetValue(); }
+    void Type(Field field, const wxString& text) { m_window->GetSinglePanel()->GetField(field)->SetValue(text); }
+
+    // Sets a tag of an MP3 copy with mutagen's tool and reads the library's
+    // song again.
+    void Retag(const wxString& path, const wxString& option, const wxString& value)
+    {
+        ASSERT_EQ(0, test::RunShell(wxS("mid3v2 ") + option + wxS(" ") + test::ShellQuote(value) + wxS(" ") +
+                                    test::ShellQuote(path)));
+        ASSERT_TRUE(Song(path)->LoadDetails());
+    }
+
+    wxWeakRef<MusicProperties> m_window;
+};
+
+// Songs of the test node that have only their fields.
+struct CommonCase
+{
+    const char* field;
+    std::vector<const char*> values;
+    const char* shown;
+};
+
+TEST_F(SingleFingerprintManagerGui, CommonValuesOfSeveralSongs)
+{
+    const CommonCase cases[] = {
+        {"title", {"A", "A"}, "A"},
+        {"title", {"A", "B"}, "(multiple values)"},
+        {"title", {"", "A"}, "A"},
+        {"title", {"A", ""}, "(multiple values)"},
+        {"artist", {"X", "X", "Y"}, "(multiple values)"},
+        {"track", {"0", "5"}, "(multiple values)"},
+        {"track", {"3", "3"}, "3"},
+        {"track", {"0"}, ""},
+        {"track", {"7"}, "7"},
+        {"path", {"", ""}, "(multiple values)"},
+        {"year", {"0000 00 00"}, ""},
+        {"year", {"1999", "1999"}, "1999"},
+    };
+    for (const CommonCase& c : cases) {
+        SCOPED_TRACE(wxString::Format(wxS("%s %d"), c.field, static_cast<int>(c.values.size())));
+        ContentList list(&m_node);
+        list.SetMediaType(ContentItem::MEDIA_MUSIC);
+        int n = 0;
+        for (const char* value : c.values) {
+            auto* song = new CISong(wxString::Format(wxS("/music/song%d.mp3"), ++n));
+            const wxString text = wxString::FromUTF8(value);
+            const wxString field = c.field;
+            if (field == wxS("title"))
+                song->SetTitle(text);
+            else if (field == wxS("artist"))
+                song->SetArtist(text.wc_str());
+            else if (field == wxS("track"))
+                song->SetTrack(wxAtoi(text));
+            else if (field == wxS("year"))
+                song->SetYear(text.wc_str());
+            song->SetSelected(c.values.size() > 1);
+            list.Append(song, true);
+        }
+        list.SetCurrent(0);
+        SingleFingerprintManager* panel = Open(&list);
+        const wxString field = c.field;
+        const Field role = field == wxS("title")   ? Field::FIELD_TITLE
+                           : field == wxS("artist") ? Field::FIELD_ARTIST
+                           : field == wxS("track")  ? Field::FIELD_TRACK
+                           : field == wxS("year")   ? Field::FIELD_YEAR
+                                                    : Field::FIELD_PATH;
+        EXPECT_EQ(panel->GetField(role)->GetValue(), wxString::FromUTF8(c.shown));
+        EXPECT_EQ(panel->GetEditedItems()->GetCount(), static_cast<int>(c.values.size()));
+        delete m_window.get();
+    }
+}
+
+TEST_F(SingleFingerprintManagerGui, AFieldStillShowingThePlaceholderIsNotWritten)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    const wxString b = AddSong(wxS("b.mp3"));
+    Retag(a, wxS("-a"), wxS("Artist One"));
+    Retag(b, wxS("-a"), wxS("Artist Two"));
+    Open(Items(3, true));
+    EXPECT_EQ(Value(Field::FIELD_ARTIST), kMultiple);
+    EXPECT_EQ(Value(Field::FIELD_TITLE), wxS("Sine Song"));
+    test::SaveScreenshot(m_window, wxS("song_properties_two_songs.png"));
+    EXPECT_FALSE(m_window->GetSinglePanel()->GetFileLink()->IsEnabled());
+    EXPECT_EQ(m_window->GetSinglePanel()->GetFileLink()->GetLabel(), kMultiple);
+    EXPECT_EQ(Value(Field::FIELD_PATH), kMultiple);
+    Type(Field::FIELD_ALBUM, wxS("Shared Album"));
+    Press(wxID_OK);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Probe(a, wxS("artist")), wxS("Artist One"));
+    EXPECT_EQ(Probe(b, wxS("artist")), wxS("Artist Two"));
+    EXPECT_EQ(Probe(a, wxS("album")), wxS("Shared Album"));
+    EXPECT_EQ(Probe(b, wxS("album")), wxS("Shared Album"));
+    // The caller's songs took the saved values.
+    EXPECT_EQ(Song(a)->GetAlbum(), wxS("Shared Album"));
+    EXPECT_EQ(Song(b)->GetArtist(), wxS("Artist Two"));
+    EXPECT_TRUE(m_ui.messages.empty());
+}
+
+TEST_F(SingleFingerprintManagerGui, ATypedNameGoesIntoEverySong)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    const wxString b = AddSong(wxS("b.mp3"));
+    Retag(a, wxS("-a"), wxS("Artist One"));
+    Open(Items(3, true));
+    Type(Field::FIELD_ARTIST, wxS("Both"));
+    Press(wxID_OK);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Probe(a, wxS("artist")), wxS("Both"));
+    EXPECT_EQ(Probe(b, wxS("artist")), wxS("Both"));
+}
+
+TEST_F(SingleFingerprintManagerGui, AChangeOfLetterCaseAloneIsWritten)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    Retag(a, wxS("-t"), wxS("beatles"));
+    Open(Items(3));
+    EXPECT_EQ(Value(Field::FIELD_TITLE), wxS("beatles"));
+    Type(Field::FIELD_TITLE, wxS("Beatles"));
+    Press(wxID_OK);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Probe(a, wxS("title")), wxS("Beatles"));
+    EXPECT_EQ(Song(a)->GetTitle(), wxS("Beatles"));
+}
+
+TEST_F(SingleFingerprintManagerGui, ThePlaceholderLeavesAFocusedFieldAndComesBackToAnEmptyOne)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    AddSong(wxS("b.mp3"));
+    Retag(a, wxS("-a"), wxS("Artist One"));
+    SingleFingerprintManager* panel = Open(Items(3, true));
+    m_window->Raise();
+    wxTextCtrl* artist = panel->GetField(Field::FIELD_ARTIST);
+    wxTextCtrl* composer = panel->GetField(Field::FIELD_COMPOSER);
+    // Focus moves once the display has told the toolkit; the field's value
+    // follows.
+    auto focus = [](wxWindow* field, wxTextCtrl* watched, const wxString& value) {
+        field->SetFocus();
+        return test::PumpUntil(
+            [field, watched, value] { return wxWindow::FindFocus() == field && watched->GetValue() == value; }, 5000);
+    };
+    EXPECT_TRUE(focus(artist, artist, wxString()));
+    EXPECT_TRUE(focus(composer, artist, kMultiple));
+    // A field that never showed the placeholder stays empty.
+    composer->ChangeValue(wxString());
+    EXPECT_TRUE(focus(artist, artist, wxString()));
+    EXPECT_EQ(composer->GetValue(), wxString());
+    artist->ChangeValue(wxS("Typed"));
+    EXPECT_TRUE(focus(composer, artist, wxS("Typed")));
+}
+
+TEST_F(SingleFingerprintManagerGui, AProtectedSongIsReadOnlyAndRefused)
+{
+    // An M4A whose sample entry says it is encrypted.
+    const wxString path = m_media.File(wxS("locked.m4a"));
+    ASSERT_EQ(0, test::RunShell(wxS("python3 -c \"import sys; b=open(sys.argv[1],'rb').read(); "
+                                    "open(sys.argv[2],'wb').write(b.replace(b'mp4a', b'drms', 1))\" ") +
+                                test::ShellQuote(test::FixturePath(wxS("song_plain.m4a"))) + wxS(" ") +
+                                test::ShellQuote(path)));
+    ASSERT_TRUE(AudioMetaData::IsProtected(path.wc_str()));
+    ASSERT_TRUE(Library()->AddSongFile(path));
+    SingleFingerprintManager* panel = Open(Items(3));
+    EXPECT_FALSE(panel->CanSave());
+    for (Field field : {Field::FIELD_TITLE, Field::FIELD_ALBUM, Field::FIELD_ARTIST, Field::FIELD_ALBUM_ARTIST,
+                        Field::FIELD_COMPOSER, Field::FIELD_TRACK, Field::FIELD_YEAR, Field::FIELD_COMMENT})
+        EXPECT_FALSE(panel->GetField(field)->IsEditable()) << field;
+    EXPECT_FALSE(panel->CheckItem(panel->GetCurrentSong()));
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("The selected file cannot be modified. Reason: protected file"));
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Message"));
+}
+
+TEST_F(SingleFingerprintManagerGui, ASongOfAReadOnlyNodeIsReadOnly)
+{
+    m_node.readOnly = true;
+    m_node.canSaveTags = false;
+    ContentList list(&m_node);
+    list.Append(new CISong(wxS("/music/song.mp3")), true);
+    list.SetCurrent(0);
+    SingleFingerprintManager* panel = Open(&list);
+    EXPECT_FALSE(panel->CanSave());
+    EXPECT_FALSE(panel->GetField(Field::FIELD_TITLE)->IsEditable());
+    EXPECT_FALSE(panel->CheckItem(panel->GetCurrentSong()));
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("The selected file cannot be modified."));
+}
+
+// A lookup thread that never runs: it only marks the panel as looking up.
+class IdleThread : public FingerprintThread
+{
+public:
+    IdleThread() : FingerprintThread(nullptr, nullptr, nullptr) {}
+    ExitCode Entry() override { return nullptr; }
+};
+
+class LookingUpPanel : public SingleFingerprintManager
+{
+public:
+    using SingleFingerprintManager::SingleFingerprintManager;
+    using SingleFingerprintManager::SetThread;
+};
+
+TEST_F(SingleFingerprintManagerGui, NothingIsSavedWhileACleaningLookupRuns)
+{
+    AddSong(wxS("a.mp3"));
+    for (bool cleanMode : {false, true}) {
+        auto* host = new wxFrame(m_parent, wxID_ANY, wxS("host"));
+        host->SetSizer(new wxBoxSizer(wxVERTICAL));
+        {
+            LookingUpPanel panel(host, nullptr, cleanMode, nullptr);
+            panel.CreateControls();
+            panel.SetItems(Items(3), false);
+            EXPECT_TRUE(panel.CanSave());
+            IdleThread thread;
+            panel.SetThread(&thread);
+            EXPECT_EQ(panel.CanSave(), !cleanMode);
+            panel.OnLookupFinished();
+            EXPECT_TRUE(panel.CanSave());
+        }
+        host->Destroy();
+    }
+}
+
+TEST_F(SingleFingerprintManagerGui, FileDetailsOfALameSong)
+{
+    const wxString folder = m_media.File(wxS("Long Song"));
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const wxString path = wxFileName(folder, wxS("Long Song.mp3")).GetFullPath();
+    ASSERT_EQ(0, test::RunShell(wxS("cd ") + test::ShellQuote(folder) +
+                                wxS(" && sox -n -r 44100 -c 2 -b 16 long.wav synth 205 sine 440 && "
+                                    "lame --quiet -b 192 --cbr long.wav 'Long Song.mp3' && rm long.wav")));
+    ASSERT_TRUE(Library()->AddSongFile(path));
+    SingleFingerprintManager* panel = Open(Items(3));
+    test::SaveScreenshot(m_window, wxS("song_properties_one_song.png"));
+    const wxString size = PhotoProperties::FormatFileSize(wxFileName::GetSize(path).GetValue());
+    EXPECT_EQ(panel->GetFileDetailsText(), wxS("Long Song(") + size + wxS(", 03:25minutes)"));
+    EXPECT_EQ(panel->GetFormatText(), wxS("MP3 (192 kb/s)"));
+    wxHyperlinkCtrl* link = panel->GetFileLink();
+    EXPECT_TRUE(link->IsEnabled());
+    // The folder is named like the file: the link still names the folder.
+    EXPECT_EQ(link->GetURL(), wxS("file://") + folder);
+    wxHyperlinkEvent click(link, link->GetId(), link->GetURL());
+    link->GetEventHandler()->ProcessEvent(click);
+    ASSERT_EQ(m_ui.folders.size(), 1u);
+    EXPECT_EQ(m_ui.folders[0], folder);
+    EXPECT_TRUE(m_ui.links.empty());
+}
+
+TEST_F(SingleFingerprintManagerGui, FileDetailsOfMissingUnsizedAndEscapedSongs)
+{
+    struct Case
+    {
+        const char* path;
+        std::int64_t size;
+        bool exists;
+        wxString details;
+    };
+    const Case cases[] = {
+        {"/music/My%20Song.mp3", 4404019, true,
+         wxS("My Song(") + PhotoProperties::FormatFileSize(4404019) + wxS(", 03:25minutes)")},
+        {"/music/Unsized.mp3", -1, true, wxS("Unsized(03:25minutes)")},
+        {"/music/Gone.mp3", -1, false, wxS("03:25minutes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ExistsNode node(c.exists);
+        node.fileSize = c.size;
+        ContentList list(&node);
+        auto* song = new CISong(wxString::FromUTF8(c.path));
+        song->SetDuration(205);
+        list.Append(song, true);
+        list.SetCurrent(0);
+        SingleFingerprintManager* panel = Open(&list);
+        EXPECT_EQ(panel->GetFileDetailsText(), c.details);
+        EXPECT_EQ(panel->GetFileLink()->IsShown(), c.exists);
+        EXPECT_EQ(panel->GetFormatText(), wxS("MP3"));
+        delete m_window.get();
+    }
+}
+
+TEST_F(SingleFingerprintManagerGui, ACoverNeedsAnAlbumName)
+{
+    AddSong(wxS("a.mp3"));
+    Open(Items(3));
+    Type(Field::FIELD_ALBUM, wxString());
+    Press(SingleFingerprintManager::ID_DELETE_COVER);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("Cover cannot be changed because the album name is not set. Please set an "
+                                         "album name and try again"));
+    EXPECT_FALSE(m_window->GetSinglePanel()->IsCoverChanged());
+}
+
+TEST_F(SingleFingerprintManagerGui, SeveralAlbumsTakeNoCover)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    AddSong(wxS("b.mp3"));
+    Retag(a, wxS("-A"), wxS("One"));
+    Open(Items(3, true));
+    EXPECT_EQ(Value(Field::FIELD_ALBUM), kMultiple);
+    EXPECT_FALSE(m_window->GetSinglePanel()->CheckAlbumNameForCover());
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+}
+
+TEST_F(SingleFingerprintManagerGui, AChosenPictureBecomesTheAlbumCoverAndNocoverRemovesIt)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    Open(Items(3));
+    Type(Field::FIELD_ALBUM, wxS("Sea"));
+    m_window->SelectCoverFile(m_media.File(wxS("notes.txt")));
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("Invalid picture format"));
+    m_window->SelectCoverFile(test::FixturePath(wxS("photo_plain.jpg")));
+    EXPECT_TRUE(m_window->GetSinglePanel()->HasCurrentCover());
+    Press(wxID_OK);
+    EXPECT_TRUE(Closed());
+    wxString cover;
+    ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Sea"), cover));
+    wxImage picture(cover);
+    EXPECT_EQ(picture.GetSize(), wxSize(400, 300));
+    EXPECT_EQ(Song(a)->GetAlbum(), wxS("Sea"));
+    EXPECT_EQ(Song(a)->GetCoverPath(), cover);
+
+    Open(Items(3));
+    EXPECT_TRUE(m_window->GetSinglePanel()->HasCurrentCover());
+    Press(SingleFingerprintManager::ID_DELETE_COVER);
+    EXPECT_FALSE(m_window->GetSinglePanel()->HasCurrentCover());
+    Press(wxID_OK);
+    EXPECT_TRUE(Closed());
+    EXPECT_FALSE(ZoltNode::GetAlbumCoverPath(wxS("Sea"), cover));
+    EXPECT_FALSE(wxFileName::FileExists(cover));
+}
+
+TEST_F(SingleFingerprintManagerGui, AFailedWriteOfThePlayingSongIsReportedAndKeepsTheOldTags)
+{
+    const wxString a = AddSong(wxS("a.mp3"), wxS("song_id3v23.mp3"), wxS("locked"));
+    ContentList* songs = Items(3);
+    songs->SetPlaying(Song(a));
+    const wxString before = test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a));
+    Open(songs);
+    Type(Field::FIELD_TITLE, wxS("New Title"));
+    {
+        test::ReadOnlyFolder locked(m_media.File(wxS("locked")));
+        EXPECT_FALSE(m_window->GetSinglePanel()->SaveTags(true));
+    }
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("Failed to save new tags. Reason: the song is currently in use."));
+    EXPECT_EQ(Song(a)->GetTitle(), wxS("Sine Song"));
+    EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a)), before);
+}
+
+TEST_F(SingleFingerprintManagerGui, AClickOnCancelClosesTheWindow)
+{
+    AddSong(wxS("a.mp3"));
+    Open(Items(3));
+    m_window->Raise();
+    ASSERT_TRUE(test::RepaintOnScreen(m_window));
+    wxWindow* cancel = m_window->FindWindow(wxID_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    const wxPoint centre = cancel->ClientToScreen(wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(centre);
+    test::PumpUntil([] { return false; }, 300);
+    mouse.MouseClick();
+    EXPECT_TRUE(Closed());
+}
+
+} // namespace
