@@ -182,6 +182,7 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_MENU(ZoltFrame::ID_UPDATES, ZoltFrame::OnUpdates)
     EVT_MENU(ZoltFrame::ID_EMAIL_SUPPORT, ZoltFrame::OnEmailSupport)
     EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_PHOTO_NODE, ZoltFrame::OnRefreshPhotoNode)
+    EVT_COMMAND(wxID_ANY, wxEVT_UPLOAD_FINISHED, ZoltFrame::OnUploadFinished)
     EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_MUSIC_NODE, ZoltFrame::OnRefreshMusicNode)
     EVT_COMMAND(wxID_ANY, wxEVT_WEB_LOGIN_STARTED, ZoltFrame::OnWebActivityStarted)
     EVT_COMMAND(wxID_ANY, wxEVT_WEB_LOADING_STARTED, ZoltFrame::OnWebActivityStarted)
@@ -190,6 +191,10 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, wxEVT_MAIL_SENDING_FINISHED, ZoltFrame::OnMailSendingFinished)
     EVT_COMMAND(wxID_ANY, wxEVT_STOP_MUSIC_PLAYBACK, ZoltFrame::OnRelayToEnvelope)
     EVT_COMMAND(wxID_ANY, wxEVT_BURN_TOOLS_ENABLE, ZoltFrame::OnRelayToEnvelope)
+    EVT_COMMAND(wxID_ANY, wxEVT_AUDIO_CD_TOC_READ, ZoltFrame::OnAudioCDEvent)
+    EVT_COMMAND(wxID_ANY, wxEVT_AUDIO_CD_INFO_CHANGED, ZoltFrame::OnAudioCDEvent)
+    EVT_COMMAND(wxID_ANY, wxEVT_RIP_TRACK_REQUESTED, ZoltFrame::OnAudioCDEvent)
+    EVT_COMMAND(wxID_ANY, wxEVT_SINGLE_RIP_ENDED, ZoltFrame::OnAudioCDEvent)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -250,6 +255,7 @@ ZoltFrame::ZoltFrame(const wxString& title)
 
 ZoltFrame::~ZoltFrame()
 {
+    CloseUploadDialog();
     if (NodeController* controller = GetNodeController()) {
         controller->SetMediaType(0);
         // The windows it points at go with the frame.
@@ -500,6 +506,7 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
     } else if (word == wxS("VDGO:GETPHOTOS")) {
         wxCommandEvent getMedia(wxEVT_BUTTON, ID_GET_MEDIA);
         GetMediaFromDevice(getMedia);
+    } else if (OpenUploadWizardFor(word)) {
     } else if (word.StartsWith(wxS("VDGO:HTML"))) {
         OpenHtmlPage(word);
     } else if (word == wxS("VDGO:RECORDINGS")) {

@@ -7,13 +7,14 @@
 // the worker threads before it closes and keeps its geometry in the
 // configuration. GUI thread.
 
+#include "core/ContentList.h"
 #include "ui/ToolItem.h"
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 class ControlsDocument;
-class ContentList;
 class EnvelopeBase;
 struct FrameCommandState;
 class PhotoEnvelope;
@@ -141,6 +142,18 @@ private:
     // The "VDGO:" words of the home page that lead into the program; the
     // others do nothing yet.
     void OnVdgoCommand(wxCommandEvent& event);
+    // The upload wizard of a "VDGO:" word; false when the word names none.
+    bool OpenUploadWizardFor(const wxString& word);
+    // The upload window for the first node of those kinds over the selected
+    // items of the current view (none when the node takes no such media);
+    // one at a time. False when none was opened.
+    bool OpenUploadWizard(unsigned kindMask, const wxString& siteName, const wxString& logo);
+    // The frame's own copies of the list's selected items.
+    void CopySelectedItems(const ContentList* list);
+    // Below 1 the upload window closed; otherwise the node it queued on is
+    // selected.
+    void OnUploadFinished(wxCommandEvent& event);
+    void CloseUploadDialog();
     // "VDGO:HTML:page:width:height": the page of the skin's html folder in a
     // window of its own.
     void OpenHtmlPage(const wxString& commandText);
@@ -169,6 +182,9 @@ private:
     void OnMailSendingFinished(wxCommandEvent& event);
     // Stop-playback and burn-tool notices go to the current envelope at once.
     void OnRelayToEnvelope(wxCommandEvent& event);
+    // An audio CD's requests (its table read, its information changed, a
+    // track to rip, a rip ended), acted on only while its node exists.
+    void OnAudioCDEvent(wxCommandEvent& event);
 
     PhotoEnvelope* m_photoEnvelope = nullptr;
     EnvelopeBase* m_videoEnvelope = nullptr;
@@ -189,6 +205,9 @@ private:
     // From its opening until the frame destroys it on its closing event.
     DlgCopyMediaToDevice* m_copyDialog = nullptr;
     DlgGetMediaFromDevice* m_getMediaDialog = nullptr;
+    // The open upload window, and the items it borrows.
+    wxWeakRef<wxFrame> m_uploadDialog;
+    ContentList m_ownItems;
     int m_mode = 0;
     bool m_askRunningJobs = true;
     // The busy cursor that web activity started.

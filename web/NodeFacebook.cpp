@@ -4,11 +4,15 @@
 #include "core/CIPhoto.h"
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
+#include "core/CurlSetup.h"
 #include "core/JsonValue.h"
+#include "core/MediaFileTypes.h"
 #include "core/TextEncoding.h"
 #include "web/NodeOauth.h"
+#include "web/UploadSource.h"
 
 #include <wx/datetime.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <memory>
@@ -19,6 +23,10 @@ const int kThumbnailSize = 320;
 const wxChar kGraphVersion[] = wxS("/v2.12/");
 const wxChar kPhotoFields[] = wxS("/?fields=photos%7Bwidth,height,picture,images,name,id,link%7D");
 const wxChar kVideoPath[] = wxS("me/videos/uploaded?fields=source,picture,description,name,created_time");
+const char kLoginScope[] = "user_photos,user_videos,publish_actions";
+const char kPermissionScope[] = "user_photos,user_videos,publish_actions,publish_stream";
+// The service reads the photo body exactly so.
+const char kBoundary[] = "MOG7MFVNjoTQgH5NsgutxM2LciuJs7E9eT_V";
 
 wxString Member(const JsonValue& object, const wxChar* name)
 {
@@ -130,14 +138,24 @@ wxString NodeFacebook::GetLoginSuccessUrl() const
 
 wxString NodeFacebook::GetLoginUrl() const
 {
+    return MakeLoginUrl(kLoginScope);
+}
+
+wxString NodeFacebook::GetPermissionUrl() const
+{
+    return MakeLoginUrl(kPermissionScope);
+}
+
+wxString NodeFacebook::MakeLoginUrl(const char* scope) const
+{
     const wxString web = GetServiceUrl(wxS("FacebookWeb"));
     if (web.empty() || m_applicationId.empty())
         return wxString();
     // The secret stays out: the token flow needs none, and an address ends up
     // in histories and logs.
     const std::string query = "client_id=" + Encode(m_applicationId) + "&redirect_uri=" +
-                              Encode(GetLoginSuccessUrl()) +
-                              "&response_type=token&scope=user_photos,user_videos,publish_actions&display=popup";
+                              Encode(GetLoginSuccessUrl()) + "&response_type=token&scope=" + scope +
+                              "&display=popup";
     return web + wxS("/dialog/oauth?") + wxString::FromUTF8(query.c_str());
 }
 
@@ -420,4 +438,188 @@ ContentList* NodeFacebook::LoadVideos(wxEvtHandler* sink)
         next = NextPage(*answer);
     }
     return m_videoList;
+}
+
+// --- Uploads ---
+
+bool NodeFacebook::GrantsUploads(const wxString& permissions)
+{
+    std::unique_ptr<JsonValue> answer(JsonValue::Parse(permissions));
+    const JsonValue* data = DataArray(answer.get());
+    if (!data)
+        return false;
+    for (const JsonValue* entry : data->GetArray()) {
+        if (!entry || !entry->IsObject() || Member(*entry, wxS("status")) != wxS("granted"))
+            continue;
+        const wxString permission = Member(*entry, wxS("permission"));
+        if (permission == wxS("publish_stream") || permission == wxS("user_photos"))
+            return true;
+    }
+    return false;
+}
+
+void NodeFacebook::StartTransfer()
+{
+    // A running transfer takes the new items as they come.
+    if (!HasQueuedItems() && Login(nullptr)) {
+        wxString permissions;
+        GraphRequest(wxS("me/permissions"), false, std::string(), true, permissions);
+        const wxString url = GetPermissionUrl();
+        if (!GrantsUploads(permissions) && !url.empty()) {
+            FacebookLoadCallback callback(this);
+            ShowLoginBrowser(url, &callback, nullptr);
+        }
+    }
+    NodeInternet::StartTransfer();
+}
+
+bool NodeFacebook::TransferItem(ContentItem* item)
+{
+    if (!item || !Login(nullptr) || item->GetOwner() == this)
+        return false;
+    const int mediaType = item->GetMediaType();
+    wxString answer;
+    if (mediaType == ContentItem::MEDIA_PHOTO)
+        answer = UploadPhoto(item);
+    else if (mediaType == ContentItem::MEDIA_VIDEO && !UploadVideo(item, &answer))
+        return false;
+    std::unique_ptr<JsonValue> stored(JsonValue::Parse(answer));
+    const wxString id = stored && stored->IsObject() ? Member(*stored, wxS("id")) : wxString();
+    if (id.empty())
+        return false;
+    // The id goes into the path as one segment, whatever it holds.
+    wxString text;
+    GraphRequest(wxString::FromUTF8(Encode(id).c_str()), false, std::string(), true, text);
+    std::unique_ptr<JsonValue> object(JsonValue::Parse(text));
+    if (!object || !object->IsObject())
+        return false;
+    ContentItem* listed = nullptr;
+    ContentList* list = nullptr;
+    if (mediaType == ContentItem::MEDIA_PHOTO) {
+        wxString albumId;
+        if (!item->GetTargetAlbum().empty())
+            FindAlbumId(item->GetTargetAlbum(), albumId);
+        listed = MakePhotoItem(*object, albumId);
+        if (!listed) {
+            listed = item->Clone();
+            listed->SetTargetAlbum(albumId);
+        }
+        list = m_photoList;
+    } else if (mediaType == ContentItem::MEDIA_VIDEO) {
+        listed = MakeVideoItem(*object);
+        list = m_videoList;
+    }
+    // A list never loaded gets the item with the account's others.
+    if (listed && list && list->Add(listed, true))
+        PostContentListUpdated(mediaType);
+    else
+        delete listed;
+    return true;
+}
+
+wxString NodeFacebook::UploadPhoto(ContentItem* item)
+{
+    const wxString host = GetServiceUrl(wxS("FacebookGraph"));
+    if (!item || host.empty())
+        return wxString();
+    // Without a target album the photo goes to the account's own photos.
+    wxString album = wxS("me");
+    const wxString target = item->GetTargetAlbum();
+    if (!target.empty()) {
+        wxString id;
+        if (!FindAlbumId(target, id) && !(CreatePhotoAlbum(target) && FindAlbumId(target, id)))
+            return wxString();
+        album = wxString::FromUTF8(Encode(id).c_str());
+    }
+    UploadSource source(this, item);
+    std::string bytes;
+    if (!source.IsOk() || !source.ReadAll(bytes))
+        return wxString();
+
+    wxString message = item->GetTitle();
+    if (message.empty())
+        message = wxFileName(item->GetPath()).GetName();
+    const wxString boundary = wxString::FromAscii(kBoundary);
+    const wxString header =
+        wxS("--") + boundary + wxS("\r\nContent-Disposition: form-data; name=\"message\"\r\n") +
+        wxS("Content-Type: text/plain; charset=US-ASCII\r\nContent-Transfer-Encoding: 8bit\r\n\r\n") + message +
+        wxS("\r\n--") + boundary +
+        wxS("\r\nContent-Disposition: form-data; name=\"source\"; filename=\"@stream.body\"\r\n") +
+        wxS("Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: binary\r\n\r\n");
+    const wxScopedCharBuffer headerUtf8 = header.utf8_str();
+    std::string body(headerUtf8.data(), headerUtf8.length());
+    body += bytes;
+    body += std::string("\r\n--") + kBoundary + "--";
+
+    std::string token;
+    {
+        auto lock = LockRequests();
+        token = m_accessToken;
+    }
+    const wxString url = host + wxS("/") + album + wxS("/photos?access_token=") +
+                         wxString::FromUTF8(UrlEncodeStd(token).c_str());
+    CURL* handle = curl_easy_init();
+    if (!handle)
+        return wxString();
+    ApplyCurlDefaults(handle);
+    const std::string contentType = std::string("Content-Type: multipart/form-data; boundary=\"") + kBoundary + "\"";
+    curl_slist* headers = curl_slist_append(nullptr, contentType.c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    EnableUploadAbort(handle);
+    wxString answer;
+    PerformRequest(handle, "POST", url, &answer);
+    curl_easy_cleanup(handle);
+    curl_slist_free_all(headers);
+    return answer;
+}
+
+bool NodeFacebook::UploadVideo(ContentItem* item, wxString* answer)
+{
+    const wxString host = GetServiceUrl(wxS("FacebookVideo"));
+    if (!item || !answer || host.empty())
+        return false;
+    wxString title = item->GetTitle();
+    if (title.empty())
+        title = wxFileName(item->GetPath()).GetName();
+    UploadSource source(this, item);
+    if (!source.IsOk())
+        return false;
+    std::string token;
+    {
+        auto lock = LockRequests();
+        token = m_accessToken;
+    }
+    CURL* handle = curl_easy_init();
+    if (!handle)
+        return false;
+    ApplyCurlDefaults(handle);
+    curl_mime* form = curl_mime_init(handle);
+    curl_mimepart* part = curl_mime_addpart(form);
+    curl_mime_name(part, "access_token");
+    curl_mime_data(part, token.c_str(), CURL_ZERO_TERMINATED);
+    part = curl_mime_addpart(form);
+    curl_mime_name(part, "title");
+    curl_mime_data(part, title.utf8_str().data(), CURL_ZERO_TERMINATED);
+    part = curl_mime_addpart(form);
+    curl_mime_name(part, "source");
+    bool ok = curl_mime_filedata(part, source.GetPath().fn_str()) == CURLE_OK;
+    // The file's own type, by its name.
+    const wxString type = GetVideoMimeType(item->GetPath());
+    curl_mime_type(part, type.empty() ? "application/octet-stream" : static_cast<const char*>(type.utf8_str()));
+    curl_mime_filename(part, wxFileName(item->GetPath()).GetFullName().utf8_str().data());
+    curl_easy_setopt(handle, CURLOPT_MIMEPOST, form);
+    EnableUploadAbort(handle);
+    long status = 0;
+    answer->clear();
+    if (ok) {
+        PerformRequest(handle, "POST", host + wxS("/v2.3/me/videos"), answer, &status);
+        ok = status == 200 || status == 201;
+    }
+    curl_mime_free(form);
+    curl_easy_cleanup(handle);
+    return ok;
 }

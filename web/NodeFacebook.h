@@ -65,11 +65,28 @@ public:
     ContentList* SelectPhotoAlbum(const wxString& name) override;
     bool CreatePhotoAlbum(const wxString& name) override;
     ContentList* LoadVideos(wxEvtHandler* sink) override;
+    // Signs in when needed and, unless the account grants uploads already,
+    // shows the login page asking for the publishing permissions once; the
+    // transfer starts either way. GUI thread.
+    void StartTransfer() override;
+    // One photo or video of another node into the item's target album (the
+    // account's own photos without one), then the stored object read back
+    // into the node's list. Transfer thread.
+    bool TransferItem(ContentItem* item) override;
+
+    // The photo request; its answer, or empty when none was made.
+    wxString UploadPhoto(ContentItem* item);
+    // The video request; true when the service answered 200 or 201.
+    bool UploadVideo(ContentItem* item, wxString* answer);
+    // Whether a permission list grants "publish_stream" or "user_photos".
+    static bool GrantsUploads(const wxString& permissions);
 
     // "<web host>/connect/login_success.html"; empty without a web host.
     wxString GetLoginSuccessUrl() const;
     // The login page's address; empty without a web host or application id.
     wxString GetLoginUrl() const;
+    // The login page asking for the publishing permissions as well.
+    wxString GetPermissionUrl() const;
     // Kept only while none is held; an empty text keeps none.
     void SetAccessToken(const wxString& token);
     bool HasAccessToken();
@@ -81,6 +98,7 @@ public:
     static CIVideo* MakeVideoItem(const JsonValue& video);
 
 private:
+    wxString MakeLoginUrl(const char* scope) const;
     // One Graph request: with graph, path lies under the versioned Graph
     // address and gets the token; else path is a whole "next" address, taken
     // only on the Graph host. False (answer empty) on any failure.

@@ -3,7 +3,9 @@
 127.0.0.1 that the settings name: the node is in the tree below the library,
 a click on it opens the service's sign-in page in the program's browser
 window, and once the user has signed in there the window goes, the account's
-albums join the tree and its photos fill the photo area."""
+albums join the tree and its photos fill the photo area. Then the library's
+photos go up through Share > Facebook...: the upload window, "New Album"
+"Trip", the node's transfer window, and the photos under the new album."""
 import json
 import os
 import subprocess
@@ -13,6 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
 
+ID_UPLOAD_FACEBOOK = 6146
+ID_UPLOAD, ID_CANCEL = 5100, 5101
 SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "fake_service.py")
 
 
@@ -36,15 +40,91 @@ class Service:
         # (The case's folder has an email.py, which the standard HTTP modules would import.)
         subprocess.run(["curl", "-sf", "-o", "/dev/null", self.base + "/control/login-page"], check=True)
 
-    def paths(self):
+    def entries(self):
         if not os.path.exists(self.log):
             return []
+        # The service may be writing its last line: only whole lines count.
         with open(self.log) as file:
-            return [json.loads(line)["path"] for line in file if line.strip()]
+            return [json.loads(line) for line in file if line.endswith("\n") and line.strip()]
+
+    def paths(self):
+        """The paths of the requests."""
+        return [entry["path"] for entry in self.entries() if entry["method"] != "UPLOAD"]
+
+    def uploads(self):
+        """The uploads the service parsed: path and parts."""
+        return [entry for entry in self.entries() if entry["method"] == "UPLOAD"]
 
     def stop(self):
         self.process.stdin.close()
         self.process.wait()
+
+
+def upload(session, service, tree, x, facebook_y):
+    """Every photo of the library into a new album "Trip" of the account."""
+    for y in range(tree.rect[1] + 8, facebook_y, 12):
+        session.click(x, y)
+        try:
+            session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT, 5, "the library's photos")
+            break
+        except Failure:
+            continue
+    media.wait_photos(session)
+    grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
+    session.click(grid.rect[0] + 60, grid.rect[1] + 60)
+    session.key("ctrl+a")
+    word = session.choose_menu_command(ID_UPLOAD_FACEBOOK)
+    expect(word == "sent", "Share > Facebook... was %s" % word)
+    window = session.wait_dump(lambda d: d.one(name="Upload Media", visible=True), what="the upload window")
+    expect(window.label == "Upload to Facebook (%d photos)" % media.PHOTO_COUNT, "the title is %r" % window.label)
+    labels = [r.label for r in window.descendants() if r.visible]
+    for text in ("Upload", "Select a target album for your uploaded media:", "No Album", "Existing Album",
+                 "New Album"):
+        expect(text in labels, "no %r among %s" % (text, labels))
+    # "Upload" and "Cancel" draw their captions themselves.
+    buttons = [r for r in window.descendants() if r.cls == "XMLBitmapButton" and r.visible]
+    expect([r.id for r in buttons] == [ID_UPLOAD, ID_CANCEL], "the buttons are %s" % buttons)
+    choice = [r for r in window.descendants() if r.name == "choice"][0]
+    expect(not choice.enabled, "the album choice starts enabled")
+    session.wait_for(lambda: session.find_window("^Upload to Facebook"), 30, "the upload window on screen")
+    session.screenshot("4-upload-window")
+
+    option = [r for r in window.descendants() if r.label == "New Album" and r.visible][0]
+    session.click_record(option)
+
+    def field_enabled(dump):
+        found = dump.one(name="Upload Media", visible=True)
+        fields = [r for r in found.descendants() if r.name == "text" and r.enabled] if found else []
+        return fields[0] if fields else None
+    field = session.wait_dump(field_enabled, what="the new album's name field")
+    session.click_record(field)
+    session.type_text("Trip")
+    session.screenshot("5-new-album")
+    session.click_record(buttons[0])
+    session.wait_dump(lambda d: not d.one(name="Upload Media", visible=True), what="the upload window to close")
+    session.wait_dump(lambda d: d.one(cls="NodeTransferStatusDlg", visible=True), what="the transfer window")
+    session.wait_for(lambda: len(service.uploads()) == media.PHOTO_COUNT, 60, "the photos' uploads")
+    for entry in service.uploads():
+        expect(entry["path"] == "/A-Trip/photos", "an upload went to %s" % entry["path"])
+        expect([part["name"] for part in entry["parts"]] == ["message", "source"], "the parts are %s" % entry)
+    expect(service.paths().count("/v2.12/me/albums") >= 3, "the album was not made")
+    session.wait_for(lambda: len([p for p in service.paths() if p.startswith("/v2.12/P")]) == media.PHOTO_COUNT,
+                     60, "the uploads read back")
+    session.screenshot("6-transfer-window")
+
+    # The transfer window goes; the tree now lists the album below the node,
+    # and it holds the uploads.
+    session.close_window(session.find_window("^Transfer media to"))
+    session.wait_dump(lambda d: not d.one(cls="NodeTransferStatusDlg", visible=True),
+                      what="the transfer window to close")
+    for y in range(facebook_y + 12, tree.rect[1] + tree.rect[3], 12):
+        session.click(x, y)
+        try:
+            session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT, 5, "the album's photos")
+            break
+        except Failure:
+            continue
+    expect(media.thumbnail_cells(session, "7-trip-album") == media.PHOTO_COUNT, "no album row shows the uploads")
 
 
 def web(program):
@@ -69,10 +149,12 @@ def web(program):
         tree = session.fresh_dump().one(cls="ZoltTreeCtl", visible=True)
         expect(tree, "no tree")
         x = tree.rect[0] + tree.rect[2] // 3
+        facebook_y = None
         for y in range(tree.rect[1] + 8, tree.rect[1] + tree.rect[3], 12):
             session.click(x, y)
             try:
                 session.wait_for(lambda: "/dialog/oauth" in service.paths(), 3, "the sign-in page")
+                facebook_y = y
                 break
             except Failure:
                 continue
@@ -92,6 +174,7 @@ def web(program):
         session.screenshot("3-facebook-photos")
         expect(os.path.exists(session.data_file(os.path.join("Facebook", "beach-t.jpg"))),
                "the thumbnails are not in the node's cache")
+        upload(session, service, tree, x, facebook_y)
         session.quit()
     finally:
         session.end()

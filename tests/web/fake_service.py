@@ -21,6 +21,14 @@ under /v2.12/, and its login pages: /dialog/oauth sends the browser to
 broken JSON; with "login-page" /dialog/oauth is a page whose one link, over
 the whole page, leads there.
 
+Uploads to that Graph API: POST /ALBUM/photos (the node's own multipart
+body) and POST /v2.3/me/videos (a form) are parsed, each logged once more as
+an "UPLOAD" line with its parts (name, file name, type, SHA-1, text), stored,
+and read back at /v2.12/ID; /upload/ID.jpg serves the stored bytes. GET
+/v2.12/me/permissions grants "user_photos". Modes: "photos-declined",
+"no-id" (an upload answer without id), "readback-not-object",
+"readback-no-image", "video-500", "slow-photos" (photo bodies read slowly).
+
 An OAuth 1.0a provider (consumer CK / CS) whose every request must carry a
 signature that oauthlib computes alike, else 401:
   POST /oauth/request_token   oauth_token=RT1&oauth_token_secret=RS1...
@@ -34,7 +42,9 @@ signature that oauthlib computes alike, else 401:
 import argparse
 import http.server
 import json
+import hashlib
 import os
+import re
 import ssl
 import sys
 import threading
@@ -58,6 +68,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     callback = "/callback/loginsuccessful.php"
     mode = "normal"
     log_lock = threading.Lock()
+    uploads = {}
+    upload_lock = threading.Lock()
 
     def log_message(self, *args):
         pass
@@ -73,6 +85,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "headers": {k: v for k, v in self.headers.items()},
             "body": body.decode("utf-8", "replace"),
         }
+        self.write_log(entry)
+
+    def write_log(self, entry):
+        if not self.log_path:
+            return
         with self.log_lock, open(self.log_path, "a", encoding="utf-8") as log:
             log.write(json.dumps(entry) + "\n")
 
@@ -95,7 +112,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         path = urllib.parse.urlsplit(self.path).path
-        if path == "/slow-upload":
+        if path == "/slow-upload" or (path.endswith("/photos") and self.mode == "slow-photos"):
             self.record(b"")
             length = int(self.headers.get("Content-Length") or 0)
             try:
@@ -197,12 +214,98 @@ class Handler(http.server.BaseHTTPRequestHandler):
             entry["images"] = [{"source": image, "width": 640}]
         return entry
 
+    def multipart(self, body):
+        """The parts of a multipart body, or None when it is not well formed."""
+        found = re.search(r'boundary="?([^";]+)"?', self.headers.get("Content-Type") or "")
+        if not found:
+            return None
+        chunks = body.split(b"--" + found.group(1).encode())
+        if len(chunks) < 3 or chunks[0] != b"" or chunks[-1] not in (b"--", b"--\r\n"):
+            return None
+        parts = []
+        for chunk in chunks[1:-1]:
+            if not chunk.startswith(b"\r\n") or not chunk.endswith(b"\r\n"):
+                return None
+            head, separator, data = chunk[2:-2].partition(b"\r\n\r\n")
+            if not separator:
+                return None
+            fields = {}
+            for line in head.decode("utf-8").split("\r\n"):
+                key, _, value = line.partition(":")
+                fields[key.strip().lower()] = value.strip()
+            disposition = fields.get("content-disposition", "")
+            name = re.search(r'; name="([^"]*)"', disposition)
+            filename = re.search(r'; filename="([^"]*)"', disposition)
+            parts.append({"name": name.group(1) if name else "", "filename": filename.group(1) if filename else None,
+                          "type": fields.get("content-type"), "data": data})
+        return parts
+
+    def log_upload(self, path, body, parts):
+        self.write_log({"method": "UPLOAD", "path": path, "content_type": self.headers.get("Content-Type"),
+                        "expect": self.headers.get("Expect"), "length": len(body),
+                        "parts": [{"name": p["name"], "filename": p["filename"], "type": p["type"],
+                                   "sha1": hashlib.sha1(p["data"]).hexdigest(),
+                                   "text": p["data"].decode("utf-8", "replace") if p["filename"] is None else ""}
+                                  for p in parts or []]})
+
+    def store(self, prefix, parts, album):
+        data = {p["name"]: p["data"] for p in parts}
+        with self.upload_lock:
+            oid = "%s%d" % (prefix, len(self.uploads) + 1)
+            title = (data.get("message") or data.get("title") or b"").decode("utf-8")
+            self.uploads[oid] = {"bytes": data["source"], "title": title, "album": album}
+        return oid
+
+    def photo_upload(self, path, body):
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        parts = self.multipart(body)
+        self.log_upload(path, body, parts)
+        if query.get("access_token") != ["T1"]:
+            self.reply(400, json.dumps({"error": {"message": "no token"}}), "application/json")
+        elif not parts or [p["name"] for p in parts] != ["message", "source"]:
+            self.reply(400, json.dumps({"error": {"message": "bad body"}}), "application/json")
+        elif self.mode == "no-id":
+            self.reply(200, json.dumps({"success": True}), "application/json")
+        else:
+            oid = self.store("P", parts, path[1:-len("/photos")])
+            self.reply(200, json.dumps({"id": oid}), "application/json")
+
+    def video_upload(self, body):
+        parts = self.multipart(body)
+        self.log_upload("/v2.3/me/videos", body, parts)
+        data = {p["name"]: p["data"] for p in parts or []}
+        if data.get("access_token") != b"T1" or "source" not in data:
+            self.reply(400, json.dumps({"error": {"message": "bad form"}}), "application/json")
+        elif self.mode == "video-500":
+            self.reply(500, json.dumps({"error": {"message": "down"}}), "application/json")
+        else:
+            self.reply(201, json.dumps({"id": self.store("V", parts, "")}), "application/json")
+
+    def read_back(self, oid):
+        stored = self.uploads[oid]
+        if self.mode == "readback-not-object":
+            self.reply(200, "[1]", "application/json")
+        elif self.mode == "readback-no-image":
+            self.reply(200, json.dumps({"id": oid}), "application/json")
+        else:
+            address = self.base() + "/upload/" + oid + ".jpg"
+            self.reply(200, json.dumps({"id": oid, "name": stored["title"], "source": address, "picture": address,
+                                        "width": 64, "height": 48, "created_time": "2026-12-14T08:30:00+0000"}),
+                       "application/json")
+
     def graph(self, path, body):
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
         if query.get("access_token") != ["T1"]:
             self.reply(400, json.dumps({"error": {"message": "no token"}}), "application/json")
             return
-        if path == "/v2.12/me/albums" and self.command == "POST":
+        if path == "/v2.12/me/permissions":
+            photos = "declined" if self.mode == "photos-declined" else "granted"
+            self.reply(200, json.dumps({"data": [{"permission": "user_photos", "status": photos},
+                                                 {"permission": "publish_actions", "status": "granted"}]}),
+                       "application/json")
+        elif path[len("/v2.12/"):] in self.uploads:
+            self.read_back(path[len("/v2.12/"):])
+        elif path == "/v2.12/me/albums" and self.command == "POST":
             name = urllib.parse.parse_qs(body.decode("utf-8")).get("name", [""])[0]
             self.reply(200, json.dumps({"id": "A-" + name}), "application/json")
         elif path == "/v2.12/me/albums" and query.get("page") == ["2"]:
@@ -238,6 +341,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = parsed.path
         if path.startswith("/v2.12/"):
             self.graph(path, body)
+        elif path == "/v2.3/me/videos" and self.command == "POST":
+            self.video_upload(body)
+        elif path.endswith("/photos") and self.command == "POST":
+            self.photo_upload(path, body)
+        elif path.startswith("/upload/") and path[len("/upload/"):-len(".jpg")] in self.uploads:
+            self.reply(200, self.uploads[path[len("/upload/"):-len(".jpg")]]["bytes"], "image/jpeg")
         elif path == "/dialog/oauth" and self.mode == "login-page":
             # A page the user signs in on: one link over the whole page.
             self.reply(200, "<html><head><title>Log in</title></head><body style=\"margin:0\">"
