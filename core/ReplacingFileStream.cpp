@@ -46,6 +46,15 @@ int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, in
     return -1;
 }
 
+int CreateNewFile(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
 void RemoveStaleReplacements(const wxString& targetPath, const wxString& suffix)
 {
     const wxFileName target(targetPath);

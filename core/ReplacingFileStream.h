@@ -21,6 +21,10 @@ int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, in
 // Other files, ours or the user's, are never touched.
 void RemoveStaleReplacements(const wxString& targetPath, const wxString& suffix);
 
+// Creates a new empty file at path, never one that exists, so that the name is
+// reserved against every other writer: 0, or the error (EEXIST when taken).
+int CreateNewFile(const wxString& path);
+
 class ReplacingFileStream : public wxOutputStream
 {
 public:

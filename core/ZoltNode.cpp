@@ -52,17 +52,6 @@ LibraryServices* FindLibraryServices()
     return registry ? dynamic_cast<LibraryServices*>(registry->GetLibraryNode()) : nullptr;
 }
 
-// Creates a new empty file at path, never one that exists: 0, or the error
-// (EEXIST when the name is taken).
-int CreateNewFile(const wxString& path)
-{
-    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    return 0;
-}
-
 // Creates the target, or, when that name is taken, the first free one of
 // folder/name1.ext, folder/name2.ext...; the name used, or empty.
 wxString CreateUniqueTarget(const wxString& target)

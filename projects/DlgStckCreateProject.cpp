@@ -15,6 +15,8 @@
 
 WX_DEFINE_LIST(StickerPages);
 
+wxIMPLEMENT_CLASS(DlgStckCreateProject, DlgCreateProject);
+
 wxBEGIN_EVENT_TABLE(DlgStckCreateProject, DlgCreateProject)
     EVT_BUTTON(wxID_OK, DlgStckCreateProject::OnOK)
 wxEND_EVENT_TABLE()

@@ -37,5 +37,6 @@ private:
     StickerPages m_layouts;
     StickerLayout m_layout;
 
+    wxDECLARE_CLASS(DlgStckCreateProject);
     wxDECLARE_EVENT_TABLE();
 };

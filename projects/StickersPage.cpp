@@ -16,36 +16,16 @@
 
 namespace {
 
-// Margin around an item within which a click still hits it.
-const int kHitMargin = 4;
-// Distance from an edge of the grown rectangle within which a press resizes.
-const int kEdgeGrip = 8;
-// Items are never made smaller than this many window pixels.
-const int kSmallestItemPixels = 10;
-
 int Scaled(int value, float scale)
 {
     return static_cast<int>(value * scale);
 }
 
-void DrawMissingPicture(wxDC& dc, const wxRect& rect)
-{
-    FillRectangle(dc, rect, wxColour(211, 211, 211));
-    dc.SetPen(wxPen(wxColour(128, 128, 128)));
-    dc.DrawLine(rect.GetTopLeft(), rect.GetBottomRight());
-    dc.DrawLine(rect.GetTopRight(), rect.GetBottomLeft());
-}
-
 } // namespace
 
-wxBEGIN_EVENT_TABLE(StickersPage, wxScrolledWindow)
+wxBEGIN_EVENT_TABLE(StickersPage, SBPageCanvas)
     EVT_PAINT(StickersPage::OnPaint)
-    EVT_ERASE_BACKGROUND(StickersPage::OnEraseBackground)
     EVT_SIZE(StickersPage::OnSize)
-    EVT_MOTION(StickersPage::OnMotion)
-    EVT_MOUSE_EVENTS(StickersPage::OnMouse)
-    EVT_CONTEXT_MENU(StickersPage::OnContextMenu)
-    EVT_LEFT_DOWN(StickersPage::OnLeftDown)
 wxEND_EVENT_TABLE()
 
 StickersPage::StickersPage(wxWindow* parent, wxWindowID id, const wxString& clipartFolder,
@@ -59,10 +39,7 @@ StickersPage::StickersPage(wxWindow* parent, wxWindowID id, const wxString& clip
     SetBackgroundColour(parent->GetBackgroundColour());
 }
 
-StickersPage::~StickersPage()
-{
-    DeleteAllItems();
-}
+StickersPage::~StickersPage() = default;
 
 void StickersPage::InitDefaults()
 {
@@ -94,14 +71,6 @@ void StickersPage::ClearPage()
 {
     Reset();
     Refresh();
-}
-
-void StickersPage::DeleteAllItems()
-{
-    for (SBItem* item : m_items)
-        delete item;
-    m_items.Clear();
-    m_selected = nullptr;
 }
 
 void StickersPage::SizePageToLayout()
@@ -249,18 +218,8 @@ void StickersPage::ZoomToFit(int width, int height)
         return;
     const wxSize fitted = FitSizeToBox(m_pageWidth, m_pageHeight, width, height, false);
     m_zoom = std::min(float(fitted.x) / m_pageWidth, float(fitted.y) / m_pageHeight);
-    for (SBItem* item : m_items) {
-        if (item->GetType() == SB_ITEM_TEXT)
-            static_cast<SBText*>(item)->ApplyZoom(m_zoom);
-    }
+    ApplyZoomToTexts();
     AdjustScrollbars();
-    Refresh();
-}
-
-void StickersPage::MarkEdited()
-{
-    m_modified = true;
-    m_eraseBackground = false;
     Refresh();
 }
 
@@ -282,121 +241,6 @@ bool StickersPage::AddClipart(const wxString& path)
     item->selected = true;
     MarkEdited();
     return true;
-}
-
-bool StickersPage::AddText(const wxString& face, int size, bool bold, bool italic, bool underline, int alignment,
-                           const wxColour& colour)
-{
-    if (m_selected)
-        m_selected->selected = false;
-    auto* item = new SBText(face, size, m_zoom, bold, italic, underline, alignment, colour, 10, 10);
-    m_selected = item;
-    item->selected = true;
-    m_items.Append(item);
-    MarkEdited();
-    return true;
-}
-
-bool StickersPage::DeleteSelected()
-{
-    if (!m_selected)
-        return false;
-    m_items.DeleteObject(m_selected);
-    delete m_selected;
-    m_selected = nullptr;
-    MarkEdited();
-    return true;
-}
-
-void StickersPage::BringToFront()
-{
-    if (!m_selected)
-        return;
-    m_items.DeleteObject(m_selected);
-    m_items.Append(m_selected);
-    MarkEdited();
-}
-
-void StickersPage::SendToBack()
-{
-    if (!m_selected)
-        return;
-    m_items.DeleteObject(m_selected);
-    m_items.Insert(m_selected);
-    MarkEdited();
-}
-
-SBText* StickersPage::GetSelectedText() const
-{
-    if (m_selected && m_selected->GetType() == SB_ITEM_TEXT)
-        return static_cast<SBText*>(m_selected);
-    return nullptr;
-}
-
-void StickersPage::SetText(const wxString& text)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetText(text);
-        MarkEdited();
-    }
-}
-
-void StickersPage::SetTextFaceName(const wxString& face)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetFaceName(face);
-        MarkEdited();
-    }
-}
-
-void StickersPage::SetTextSize(int size)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetSize(size, m_zoom);
-        MarkEdited();
-    }
-}
-
-void StickersPage::SetTextBold(bool bold)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetBold(bold);
-        MarkEdited();
-    }
-}
-
-void StickersPage::SetTextItalic(bool italic)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetItalic(italic);
-        MarkEdited();
-    }
-}
-
-void StickersPage::SetTextUnderline(bool underline)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetUnderline(underline);
-        MarkEdited();
-    }
-}
-
-void StickersPage::SetTextAlignment(int alignment)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetAlignment(alignment);
-        MarkEdited();
-    }
-}
-
-void StickersPage::SetTextColour(const wxColour& colour)
-{
-    if (SBText* item = GetSelectedText()) {
-        item->SetColour(colour);
-        m_modified = true;
-        m_eraseBackground = true;
-        Refresh();
-    }
 }
 
 void StickersPage::SetPageColour(const wxColour& colour)
@@ -449,41 +293,6 @@ void StickersPage::SetPrintRange(int from, int to)
     m_from = from;
     m_to = to;
     Refresh();
-}
-
-wxRect StickersPage::ZoomedRect(const SBItem* item) const
-{
-    return wxRect(Scaled(item->PosX, m_zoom), Scaled(item->PosY, m_zoom), Scaled(item->Width, m_zoom),
-                  Scaled(item->Height, m_zoom));
-}
-
-void StickersPage::DrawItem(wxDC& dc, SBItem* item, float scale)
-{
-    const int x = Scaled(item->PosX, scale);
-    const int y = Scaled(item->PosY, scale);
-    if (item->GetType() == SB_ITEM_TEXT) {
-        auto* text = static_cast<SBText*>(item);
-        dc.SetFont(text->GetScaledFont(scale));
-        dc.SetTextForeground(text->GetColour().IsOk() ? text->GetColour() : *wxBLACK);
-        wxCoord width = 0;
-        wxCoord height = 0;
-        dc.GetMultiLineTextExtent(text->GetText(), &width, &height);
-        dc.DrawLabel(text->GetText(), wxRect(x, y, width, height), text->GetAlignment());
-        text->Width = static_cast<int>(width / scale);
-        text->Height = static_cast<int>(height / scale);
-        return;
-    }
-    if (item->GetType() != SB_ITEM_IMAGE && item->GetType() != SB_ITEM_CLIPART)
-        return;
-    const wxRect rect(x, y, Scaled(item->Width, scale), Scaled(item->Height, scale));
-    if (rect.width <= 0 || rect.height <= 0)
-        return;
-    const wxImage& image = static_cast<SBImage*>(item)->GetImage();
-    if (!image.IsOk()) {
-        DrawMissingPicture(dc, rect);
-        return;
-    }
-    dc.DrawBitmap(wxBitmap(image.Scale(rect.width, rect.height, wxIMAGE_QUALITY_NORMAL)), rect.x, rect.y, true);
 }
 
 wxBitmap StickersPage::RenderBitmap(const wxSize& size, float scale, bool noOverlay)
@@ -596,14 +405,6 @@ void StickersPage::OnPaint(wxPaintEvent& WXUNUSED(event))
     dc.DrawBitmap(m_canvas, 0, 0);
 }
 
-void StickersPage::OnEraseBackground(wxEraseEvent& WXUNUSED(event))
-{
-}
-
-void StickersPage::OnContextMenu(wxContextMenuEvent& WXUNUSED(event))
-{
-}
-
 void StickersPage::OnSize(wxSizeEvent& event)
 {
     if (m_pageWidth != 0 && m_pageHeight != 0)
@@ -612,123 +413,9 @@ void StickersPage::OnSize(wxSizeEvent& event)
         event.Skip();
 }
 
-void StickersPage::PostToParent(const wxEventType& type)
+void StickersPage::DragWithoutItem(int dx, int dy)
 {
-    if (wxWindow* parent = GetParent())
-        wxQueueEvent(parent, new wxCommandEvent(type, 0));
-}
-
-void StickersPage::OnLeftDown(wxMouseEvent& event)
-{
-    if (!m_editingEnabled)
-        return;
-    const wxPoint at(event.GetX() - m_originX, event.GetY() - m_originY);
-    SBItem* hit = nullptr;
-    for (auto node = m_items.GetLast(); node && !hit; node = node->GetPrevious()) {
-        if (ZoomedRect(node->GetData()).Inflate(kHitMargin).Contains(at))
-            hit = node->GetData();
-    }
-    if (hit && hit == m_selected)
-        return;
-    if (hit) {
-        if (m_selected)
-            m_selected->selected = false;
-        m_selected = hit;
-        hit->selected = true;
-        m_eraseBackground = false;
-        Refresh();
-        PostToParent(hit->GetType() == SB_ITEM_TEXT ? wxEVT_PAGE_TEXT_SELECTED : wxEVT_PAGE_TEXT_DESELECTED);
-        return;
-    }
-    PostToParent(wxEVT_PAGE_TEXT_DESELECTED);
-    for (SBItem* item : m_items)
-        item->selected = false;
-    m_selected = nullptr;
-    Refresh();
-}
-
-int StickersPage::HitTestEdges(int x, int y)
-{
-    if (!m_selected)
-        return DRAG_NONE;
-    const wxRect r = ZoomedRect(m_selected).Inflate(kHitMargin);
-    if (m_selected->GetType() != SB_ITEM_TEXT) {
-        int mask = 0;
-        if (r.GetRight() - x <= kEdgeGrip)
-            mask |= 2;
-        if (x - r.x <= kEdgeGrip)
-            mask |= 1;
-        if (r.GetBottom() - y <= kEdgeGrip)
-            mask |= 8;
-        if (y - r.y <= kEdgeGrip)
-            mask |= 4;
-        if (mask != 0)
-            return mask;
-    }
-    SetCursor(wxCursor(wxCURSOR_CROSS));
-    return DRAG_MOVE;
-}
-
-void StickersPage::OnMouse(wxMouseEvent& event)
-{
-    if (event.LeftIsDown()) {
-        m_lastMouseX = event.GetX();
-        m_lastMouseY = event.GetY();
-    } else {
-        m_dragMode = DRAG_NONE;
-        wxSetCursor(*wxSTANDARD_CURSOR);
-    }
-    event.Skip();
-}
-
-void StickersPage::OnMotion(wxMouseEvent& event)
-{
-    if (!m_editingEnabled || !event.LeftIsDown() || m_zoom <= 0) {
-        event.Skip();
-        m_dragMode = DRAG_NONE;
-        return;
-    }
-    const int mx = event.GetX();
-    const int my = event.GetY();
-    if (m_dragMode == DRAG_NONE)
-        m_dragMode = HitTestEdges(mx - m_originX, my - m_originY);
-    const int dx = static_cast<int>((mx - m_lastMouseX) / m_zoom);
-    const int dy = static_cast<int>((my - m_lastMouseY) / m_zoom);
-    m_lastMouseX = mx;
-    m_lastMouseY = my;
-    if (m_dragMode == DRAG_NONE) {
-        m_backgroundX += dx;
-        m_backgroundY += dy;
-        MarkEdited();
-        return;
-    }
-    int x = m_selected->PosX;
-    int y = m_selected->PosY;
-    int w = m_selected->Width;
-    int h = m_selected->Height;
-    if (m_dragMode == DRAG_MOVE) {
-        x += dx;
-        y += dy;
-    } else {
-        if (m_dragMode & 1) {
-            x += dx;
-            w -= dx;
-        }
-        if (m_dragMode & 2)
-            w += dx;
-        if (m_dragMode & 4) {
-            y += dy;
-            h -= dy;
-        }
-        if (m_dragMode & 8)
-            h += dy;
-    }
-    const float smallest = kSmallestItemPixels / m_zoom;
-    if (x < 0 || y < 0 || x + w - 1 > m_pageWidth || y + h - 1 > m_pageHeight || w < smallest || h < smallest)
-        return;
-    m_selected->PosX = x;
-    m_selected->PosY = y;
-    m_selected->Width = w;
-    m_selected->Height = h;
+    m_backgroundX += dx;
+    m_backgroundY += dy;
     MarkEdited();
 }

@@ -9,6 +9,7 @@
 #include "projects/DlgStckCreateProject.h"
 #include "projects/StickersPage.h"
 #include "projects/StickersPrintout.h"
+#include "projects/ProjectGraphics.h"
 #include "projects/VDOpenCropDlg.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapSizer.h"
@@ -53,23 +54,6 @@ const int kNoMargin = 3;
 
 const int kTabButtonIds[] = {0, VDStickers::ID_PROJECTS_TAB, VDStickers::ID_EDIT_TAB, VDStickers::ID_CLIPART_TAB,
                              VDStickers::ID_PRINT_TAB};
-
-wxString Graphic(const wxString& name)
-{
-    const GraphicsFolder* folder = GetGraphicsFolderInstance();
-    return folder ? folder->FindGraphicsFile(name) : GetGraphicsFolder() + name;
-}
-
-// A folder below the graphics folder named by a "/Paths/..." setting, absolute.
-wxString GraphicsSubFolder(const wxString& key)
-{
-    wxFileName folder = wxFileName::DirName(GetGraphicsFolder());
-    const wxString value = wxConfigBase::Get()->Read(wxS("/Paths/") + key, wxString());
-    if (!value.empty())
-        folder.AppendDir(value);
-    folder.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG);
-    return folder.GetPath();
-}
 
 // The folder made when missing, as a full path ending in a separator.
 wxString EnsureFolder(const wxFileName& folder)
@@ -116,6 +100,8 @@ wxTrnspStaticText* Wrapped(wxWindow* parent, const wxString& key, const wxString
 }
 
 } // namespace
+
+wxIMPLEMENT_CLASS(VDStickers, VDFrameBase);
 
 wxBEGIN_EVENT_TABLE(VDStickers, VDFrameBase)
     EVT_BUTTON(VDStickers::ID_PROJECTS_TAB, VDStickers::OnProjectsTab)
@@ -216,7 +202,7 @@ wxString VDStickers::GetProjectFile(const wxString& name) const
 void VDStickers::AddSeparator(wxWindow* parent, wxSizer* sizer, int flags)
 {
     wxImage image;
-    const wxString path = Graphic(wxS("separator_activity.png"));
+    const wxString path = ProjectGraphic(wxS("separator_activity.png"));
     if (wxFileName::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_ANY))
         sizer->Add(new wxStaticBitmap(parent, wxID_ANY, wxBitmap(image)), 0, wxALIGN_CENTER_HORIZONTAL | flags, 10);
 }
@@ -236,7 +222,7 @@ void VDStickers::CreateControls()
     m_tabButtons[TAB_PROJECTS]->SetSelected(true);
     top->Add(5, 5, 1);
     wxImage logo;
-    const wxString logoPath = Graphic(wxS("logo_stickers.png"));
+    const wxString logoPath = ProjectGraphic(wxS("logo_stickers.png"));
     if (wxFileName::FileExists(logoPath) && logo.LoadFile(logoPath, wxBITMAP_TYPE_ANY)) {
         m_logo = new wxStaticBitmap(this, 5105, wxBitmap(logo));
         top->Add(m_logo, 0, wxALIGN_CENTER_VERTICAL);
@@ -299,8 +285,8 @@ wxPanel* VDStickers::CreateEditPanel()
     const ControlsDocument* skin = GetControlsDocument();
     m_zoomSlider = skin ? skin->CreateSlider(WORKSHOP, wxS("Zoom"), panel) : nullptr;
     if (!m_zoomSlider)
-        m_zoomSlider = new VDSlider(panel, ID_ZOOM, Graphic(wxS("slider_print_track.png")),
-                                    Graphic(wxS("slider_print_thumb.png")), 10, 200, 8, 8);
+        m_zoomSlider = new VDSlider(panel, ID_ZOOM, ProjectGraphic(wxS("slider_print_track.png")),
+                                    ProjectGraphic(wxS("slider_print_thumb.png")), 10, 200, 8, 8);
     m_zoomSlider->SetId(ID_ZOOM);
     m_zoomSlider->SetValue(100);
     column->Add(m_zoomSlider, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -1043,7 +1029,7 @@ void VDStickers::OnLanguageChanged(wxCommandEvent& event)
 {
     if (m_logo) {
         wxImage logo;
-        const wxString path = Graphic(wxS("logo_stickers.png"));
+        const wxString path = ProjectGraphic(wxS("logo_stickers.png"));
         if (wxFileName::FileExists(path) && logo.LoadFile(path, wxBITMAP_TYPE_ANY))
             m_logo->SetBitmap(wxBitmap(logo));
     }

@@ -212,6 +212,7 @@ private:
     StickersPrintout* m_printout = nullptr;
     ContentList* m_items;
 
+    wxDECLARE_CLASS(VDStickers);
     wxDECLARE_EVENT_TABLE();
 };
 

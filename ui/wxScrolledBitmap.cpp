@@ -58,6 +58,12 @@ void wxScrolledBitmap::UpdateOffsets()
     m_offsetY = client.y > bitmap.y ? (client.y - bitmap.y) / 2 : 0;
 }
 
+wxPoint wxScrolledBitmap::GetMargins()
+{
+    UpdateOffsets();
+    return wxPoint(m_offsetX, m_offsetY);
+}
+
 wxRect wxScrolledBitmap::GetVisibleRect()
 {
     UpdateOffsets();
@@ -112,6 +118,7 @@ void wxScrolledBitmap::OnPaint(wxPaintEvent&)
         memory.SetBackground(wxBrush(GetBackgroundColour()));
         memory.Clear();
         memory.DrawBitmap(m_bitmap, m_offsetX, m_offsetY);
+        DrawOverlay(memory, wxPoint(m_offsetX, m_offsetY));
     }
     dc.DrawBitmap(canvas, 0, 0);
 }

@@ -7,6 +7,8 @@
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
+class wxDC;
+
 class wxScrolledBitmap : public wxScrolledWindow
 {
 public:
@@ -18,10 +20,13 @@ public:
     void SetBitmap(const wxBitmap& bitmap, bool resetPosition);
     void AdjustScrollbars(bool resetPosition);
     wxSize GetBitmapSize() const;
+    const wxBitmap& GetBitmap() const { return m_bitmap; }
     // The shown part of the bitmap, in bitmap coordinates.
     wxRect GetVisibleRect();
     // Where that part is drawn, in window coordinates.
     wxRect GetDisplayRect();
+    // The margins that centre a bitmap smaller than the window.
+    wxPoint GetMargins();
     // Draws image into the shown bitmap at the visible part's origin.
     void PutVisiblePart(const wxBitmap& image);
     // Locking keeps the view where it is now; scroll bar moves snap back.
@@ -29,6 +34,8 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override { return wxSize(320, 320); }
+    // Draws over the bitmap, which lies at origin in dc; nothing here.
+    virtual void DrawOverlay(wxDC& WXUNUSED(dc), const wxPoint& WXUNUSED(origin)) {}
 
 private:
     void UpdateOffsets();

@@ -1239,6 +1239,22 @@ LAND = [
 ]
 
 
+def draw_crop_dialog():
+    # The open-and-crop window: its crop button, and the cut-out templates
+    # the scrapbook offers, an opaque card with a clear window.
+    on_page = scheme(WHITE, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT_TINT, ACCENT_LINE, ACCENT_DARK, DISABLED)
+    tool_button("act_btn_crop.png", "crop", on_page, w=40, h=36)
+    card = "M0,0 H200 V200 H0 Z "
+    for name, hole in (("oval.png", "M30,100 a70,88 0 1,0 140,0 a70,88 0 1,0 -140,0 Z"),
+                       ("heart.png", "M100,172 C52,134 22,106 22,72 C22,46 42,28 64,28 C80,28 92,37 100,50 "
+                                     "C108,37 120,28 136,28 C158,28 178,46 178,72 C178,106 148,134 100,172 Z"),
+                       ("rounded.png", "M46,20 H154 A26,26 0 0,1 180,46 V154 A26,26 0 0,1 154,180 H46 "
+                                       "A26,26 0 0,1 20,154 V46 A26,26 0 0,1 46,20 Z")):
+        single(f"SBTemplates/{name}", 200, 200, None,
+               f"push graphic-context fill-rule evenodd fill '#f4efe6' stroke none path '{card}{hole}' "
+               "pop graphic-context", alpha=True)
+
+
 def draw_world_map():
     """The world, longitude and latitude spread evenly (x from -180 to 180,
     y from 90 down to -90), with a line every 30 degrees."""
@@ -1273,6 +1289,7 @@ def main():
     draw_sticker_templates()
     draw_sticker_editor()
     draw_editor()
+    draw_crop_dialog()
     draw_tree()
     draw_icons()
     draw_animation()

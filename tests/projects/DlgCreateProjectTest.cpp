@@ -1,4 +1,5 @@
 #include "core/GraphicsFolder.h"
+#include "projects/DlgSBCreateProject.h"
 #include "projects/DlgStckCreateProject.h"
 #include "tests/common/WindowTreeDump.h"
 #include "ui/VDTrnspStaticText.h"
@@ -188,6 +189,45 @@ TEST_F(DlgCreateProjectGui, LanguageFolderAloneIsRead)
     ASSERT_EQ(german->GetListBox()->GetCount(), 1u);
     EXPECT_EQ(german->GetListBox()->GetString(0), wxS("Deutsch"));
     german->Destroy();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DlgCreateProjectGui, ScrapbookDialogGivesThePaperOfTheOrientation)
+{
+    auto* dialog = new DlgSBCreateProject(m_frame);
+    EXPECT_EQ(dialog->GetTitle(), wxS("Create New Scrapbook"));
+    EXPECT_EQ(dialog->GetPrompt(), wxS("Enter Scrapbook name:"));
+    wxListBox* list = dialog->GetListBox();
+    ASSERT_EQ(list->GetCount(), 3u);
+    EXPECT_EQ(list->GetString(0), wxS("Portrait 3:4"));
+    EXPECT_EQ(list->GetString(1), wxS("Landscape 4:3"));
+    EXPECT_EQ(list->GetString(2), wxS("Square 1:1"));
+    EXPECT_EQ(list->GetSelection(), 0);
+    EXPECT_EQ(dialog->GetPaperSize(), wxSize(0, 0));
+    dialog->Show();
+    EXPECT_TRUE(test::SaveScreenshot(dialog, wxS("scrapbook_new_project")));
+
+    // The size is taken even when the empty name keeps the dialog open.
+    list->SetSelection(2);
+    ClickOK(dialog);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("Please enter a name and try again"));
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetPaperSize(), wxSize(1200, 1200));
+    dialog->Destroy();
+
+    // OK with the list untouched: portrait.
+    dialog = new DlgSBCreateProject(m_frame);
+    dialog->Show();
+    dialog->GetNameField()->ChangeValue(wxS("Trip"));
+    ClickOK(dialog);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetPaperSize(), wxSize(1200, 1600));
+    EXPECT_EQ(dialog->GetName(), wxS("Trip"));
+    dialog->Destroy();
 }
 
 } // namespace

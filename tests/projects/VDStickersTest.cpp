@@ -1,4 +1,5 @@
 #include "core/AppEvents.h"
+#include "core/DrawingRoutines.h"
 #include "core/ProgramFolders.h"
 #include "projects/StickersPage.h"
 #include "projects/StickersPrintout.h"
@@ -222,6 +223,64 @@ TEST_F(VDStickersGui, TextEditingAndClosing)
     m_stickers = nullptr;
     test::PumpEventsOnce();
     EXPECT_EQ(test::CaptureShell(wxS("cat ") + test::ShellQuote(file)), saved);
+}
+
+TEST_F(VDStickersGui, DeletingOpensTheNeighbourAndKeepsWhatCannotBeRemoved)
+{
+    for (const wxString name : {wxS("First"), wxS("Second"), wxS("Third")}) {
+        m_stickers->newName = name;
+        Click(VDStickers::ID_NEW_PROJECT);
+    }
+    auto* list = Control<wxListBox>(VDStickers::ID_PROJECT_LIST);
+    ASSERT_EQ(list->GetCount(), 3u);
+    ASSERT_EQ(m_stickers->GetProjectName(), wxS("Third"));
+    m_ui.messageReply = wxYES;
+
+    // The last of three: the one before it opens.
+    Click(VDStickers::ID_DELETE_PROJECT);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("Do you really want to delete Third project?"));
+    EXPECT_FALSE(wxFileExists(m_stickers->GetProjectFile(wxS("Third"))));
+    EXPECT_EQ(list->GetCount(), 2u);
+    EXPECT_EQ(list->GetStringSelection(), wxS("Second"));
+    EXPECT_EQ(m_stickers->GetProjectName(), wxS("Second"));
+    EXPECT_EQ(m_stickers->GetTitle(), wxS("Stickers Project: Second"));
+
+    // A file that cannot go stays listed and open.
+    {
+        test::ReadOnlyFolder readOnly(m_stickers->GetProjectsFolder());
+        Click(VDStickers::ID_DELETE_PROJECT);
+    }
+    ASSERT_EQ(m_ui.messages.size(), 3u);
+    EXPECT_EQ(m_ui.messages[2].text, wxS("Failed to remove project"));
+    EXPECT_TRUE(wxFileExists(m_stickers->GetProjectFile(wxS("Second"))));
+    EXPECT_EQ(list->GetCount(), 2u);
+    EXPECT_EQ(m_stickers->GetProjectName(), wxS("Second"));
+
+    // The only one left: an empty page under the bare title.
+    Click(VDStickers::ID_DELETE_PROJECT);
+    EXPECT_EQ(m_stickers->GetProjectName(), wxS("First"));
+    Click(VDStickers::ID_ADD_TEXT);
+    ASSERT_TRUE(m_stickers->GetPage()->GetSelectedText());
+    Click(VDStickers::ID_DELETE_PROJECT);
+    EXPECT_EQ(list->GetCount(), 0u);
+    EXPECT_TRUE(m_stickers->GetProjectName().empty());
+    EXPECT_EQ(m_stickers->GetTitle(), wxS("Stickers"));
+    EXPECT_EQ(m_stickers->GetPage()->GetItems().GetCount(), 0u);
+    EXPECT_FALSE(m_stickers->GetPage()->m_modified);
+    for (int id : {VDStickers::ID_EDIT_TAB, VDStickers::ID_SAVE, VDStickers::ID_DELETE_PROJECT})
+        EXPECT_FALSE(Control(id)->IsEnabled()) << id;
+}
+
+TEST_F(VDStickersGui, ArialIsChosenOnlyWhereTheSystemHasIt)
+{
+    wxArrayString faces;
+    GetFontFaceNames(faces);
+    auto* choice = Control<wxChoice>(VDStickers::ID_FONT_FACE);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->GetCount(), faces.size());
+    const bool hasArial = faces.Index(wxS("Arial")) != wxNOT_FOUND;
+    EXPECT_EQ(choice->GetStringSelection(), hasArial ? wxString(wxS("Arial")) : wxString());
 }
 
 TEST_F(VDStickersGui, PrintingUsesTheRangeAndTheMargins)
