@@ -17,6 +17,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,18 +67,11 @@ public:
     std::vector<std::string> Requests() const
     {
         std::vector<std::string> lines;
-        if (!wxFileExists(m_log))
-            return lines;
-        wxFFile file(m_log, "r");
-        wxString text;
-        if (file.IsOpened())
-            file.ReadAll(&text, wxConvUTF8);
-        std::string all(text.utf8_str());
-        size_t start = 0;
-        for (size_t end = all.find('\n'); end != std::string::npos; end = all.find('\n', start)) {
-            lines.push_back(all.substr(start, end - start));
-            start = end + 1;
-        }
+        std::ifstream file(std::string(m_log.fn_str()));
+        std::string line;
+        // A line cut off by the end of the file has not been written whole.
+        while (std::getline(file, line) && !file.eof())
+            lines.push_back(line);
         return lines;
     }
     // How many recorded requests mention text (a path, say).
