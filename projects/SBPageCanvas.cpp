@@ -2,8 +2,10 @@
 
 #include "core/AppEvents.h"
 #include "core/DrawingRoutines.h"
+#include "core/XmlFunctions.h"
 
 #include <wx/dc.h>
+#include <wx/xml/xml.h>
 
 namespace {
 
@@ -364,4 +366,19 @@ void SBPageCanvas::OnMotion(wxMouseEvent& event)
     m_selected->Width = w;
     m_selected->Height = h;
     MarkEdited();
+}
+
+wxXmlNode* SBPageCanvas::MakePageColourElement(const wxString& name) const
+{
+    auto* colour = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    AddXmlAttrInt(colour, wxS("Red"), m_pageColour.Red());
+    AddXmlAttrInt(colour, wxS("Green"), m_pageColour.Green());
+    AddXmlAttrInt(colour, wxS("Blue"), m_pageColour.Blue());
+    return colour;
+}
+
+void SBPageCanvas::ReadPageColour(wxXmlNode* element)
+{
+    m_pageColour = wxColour(GetXmlAttrInt(element, wxS("Red")) & 0xFF, GetXmlAttrInt(element, wxS("Green")) & 0xFF,
+                            GetXmlAttrInt(element, wxS("Blue")) & 0xFF);
 }

@@ -10,6 +10,8 @@
 #include <wx/colour.h>
 #include <wx/scrolwin.h>
 
+class wxXmlNode;
+
 class SBPageCanvas : public wxScrolledWindow
 {
 public:
@@ -52,6 +54,10 @@ public:
     bool m_editingEnabled = false;
 
 protected:
+    // The page colour as an element of that name with its Red, Green and
+    // Blue, and read back from one.
+    wxXmlNode* MakePageColourElement(const wxString& name) const;
+    void ReadPageColour(wxXmlNode* element);
     SBPageCanvas() = default;
 
     // Where a new text is placed, in page units.

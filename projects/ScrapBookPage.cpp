@@ -332,11 +332,7 @@ bool ScrapBookPage::SaveToXml(wxXmlNode* element)
         pattern->AddAttribute(wxS("Name"), m_patternName);
         element->AddChild(pattern);
     } else {
-        auto* colour = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("PageColor"));
-        AddXmlAttrInt(colour, wxS("Red"), m_pageColour.Red());
-        AddXmlAttrInt(colour, wxS("Green"), m_pageColour.Green());
-        AddXmlAttrInt(colour, wxS("Blue"), m_pageColour.Blue());
-        element->AddChild(colour);
+        element->AddChild(MakePageColourElement(wxS("PageColor")));
     }
     if (m_frame.IsOk()) {
         auto* frame = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("PageFrame"));
@@ -372,8 +368,7 @@ bool ScrapBookPage::LoadFromXml(wxXmlNode* element, const wxString& imagesFolder
         } else if (name == wxS("PagePattern")) {
             SetPattern(wxFileName(m_patternsFolder, child->GetAttribute(wxS("Name"))).GetFullPath());
         } else if (name == wxS("PageColor")) {
-            m_pageColour = wxColour(GetXmlAttrInt(child, wxS("Red")) & 0xFF, GetXmlAttrInt(child, wxS("Green")) & 0xFF,
-                                    GetXmlAttrInt(child, wxS("Blue")) & 0xFF);
+            ReadPageColour(child);
         } else if (name == wxS("PageFrame")) {
             SetFrame(wxFileName(m_framesFolder, child->GetAttribute(wxS("Name"))).GetFullPath());
         } else if (name == wxS("Text")) {

@@ -124,11 +124,7 @@ bool StickersPage::SaveToFile(const wxString& path)
     size->AddAttribute(wxS("Template"), m_layout.Template);
     root->AddChild(size);
 
-    auto* colour = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("StickerColor"));
-    AddXmlAttrInt(colour, wxS("Red"), m_pageColour.Red());
-    AddXmlAttrInt(colour, wxS("Green"), m_pageColour.Green());
-    AddXmlAttrInt(colour, wxS("Blue"), m_pageColour.Blue());
-    root->AddChild(colour);
+    root->AddChild(MakePageColourElement(wxS("StickerColor")));
 
     if (m_background.IsOk()) {
         auto* background = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("Image"));
@@ -185,8 +181,7 @@ bool StickersPage::LoadFromFile(const wxString& path)
         if (name == wxS("StickerSize")) {
             ReadLayout(child);
         } else if (name == wxS("StickerColor")) {
-            m_pageColour = wxColour(GetXmlAttrInt(child, wxS("Red")) & 0xFF, GetXmlAttrInt(child, wxS("Green")) & 0xFF,
-                                    GetXmlAttrInt(child, wxS("Blue")) & 0xFF);
+            ReadPageColour(child);
         } else if (name == wxS("Image")) {
             m_backgroundPath = child->GetAttribute(wxS("Path"));
             m_background.Destroy();

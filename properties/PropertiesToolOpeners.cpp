@@ -5,9 +5,11 @@
 #include "properties/RoviSearchPrefs.h"
 #include "properties/VideoProperties.h"
 
-bool OpenMusicProperties(ContentList* items, wxWindow* parent)
+namespace {
+
+// Shows a properties window in front, or answers false when it was not made.
+template <class Window> bool ShowCreated(Window* window)
 {
-    auto* window = new MusicProperties(items, parent, true, false);
     if (!window->IsCreated()) {
         // A window that began closing destroys itself; one never made is ours.
         if (!window->GetHandle())
@@ -19,17 +21,16 @@ bool OpenMusicProperties(ContentList* items, wxWindow* parent)
     return true;
 }
 
+} // namespace
+
+bool OpenMusicProperties(ContentList* items, wxWindow* parent)
+{
+    return ShowCreated(new MusicProperties(items, parent, true, false));
+}
+
 bool OpenVideoProperties(ContentList* items, wxWindow* parent, bool lookup)
 {
-    auto* window = new VideoProperties(items, parent, lookup);
-    if (!window->IsCreated()) {
-        if (!window->GetHandle())
-            delete window;
-        return false;
-    }
-    window->Show();
-    window->Raise();
-    return true;
+    return ShowCreated(new VideoProperties(items, parent, lookup));
 }
 
 bool OpenMusicPreferences(wxWindow* parent)

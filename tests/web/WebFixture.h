@@ -8,6 +8,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/core/Sandbox.h"
 #include "tests/core/ScopedTestConfig.h"
+#include "tests/web/WebTestSupport.h"
 #include "core/AppEvents.h"
 #include "ui/ReloadEventCallbackClass.h"
 
@@ -101,42 +102,6 @@ private:
     wxString m_log;
     LoopbackServer m_server;
 };
-
-// Walks a sign-in page's redirects as the browser would, telling callback of
-// each address, of the title of the page it ends on and of that page;
-// authority is the PEM file the stand-in service's certificate comes from.
-inline void FollowSignInPages(const wxString& url, ReloadEventCallbackClass* callback, const std::string& authority)
-{
-    wxString address = url;
-    for (int hop = 0; hop < 10 && callback->OnBeforeNavigate(address); ++hop) {
-        CURL* curl = curl_easy_init();
-        const wxScopedCharBuffer utf8 = address.utf8_str();
-        std::string page;
-        curl_easy_setopt(curl, CURLOPT_URL, utf8.data());
-        curl_easy_setopt(curl, CURLOPT_CAINFO, authority.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t s, size_t n, void* target) {
-            static_cast<std::string*>(target)->append(data, s * n);
-            return s * n;
-        });
-        const bool ok = curl_easy_perform(curl) == CURLE_OK;
-        char* next = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
-        const wxString redirect = next ? wxString::FromUTF8(next) : wxString();
-        curl_easy_cleanup(curl);
-        if (!ok)
-            break;
-        if (redirect.empty()) {
-            const size_t open = page.find("<title>");
-            const size_t close = page.find("</title>");
-            if (open != std::string::npos && close != std::string::npos && close > open)
-                callback->OnTitleChange(wxString::FromUTF8(page.substr(open + 7, close - open - 7).c_str()));
-            callback->OnNavigated(address);
-            break;
-        }
-        address = redirect;
-    }
-}
 
 // Counts the content-list notices the application receives (once its
 // pending events are processed), with their media types.
