@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
 #include <memory>
@@ -60,8 +61,9 @@ protected:
     }
     ~VDOpenCropDlgGui() override
     {
-        if (m_dialog)
-            m_dialog->Destroy();
+        // Deleted now, closing or not: it refers to the list's items, which
+        // go with the fixture, and a pending deletion runs only when idle.
+        delete m_dialog.get();
         test::PumpEventsOnce();
     }
 
@@ -129,7 +131,7 @@ protected:
     test::TempDir m_out;
     TestNode m_node;
     std::unique_ptr<ContentList> m_list;
-    VDOpenCropDlg* m_dialog = nullptr;
+    wxWeakRef<VDOpenCropDlg> m_dialog;
     std::vector<wxString> m_reports;
 };
 
