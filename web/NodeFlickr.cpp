@@ -8,7 +8,7 @@
 #include "core/MediaFileTypes.h"
 #include "core/TextEncoding.h"
 #include "core/XmlFunctions.h"
-#include "web/UploadFile.h"
+#include "web/UploadSource.h"
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -467,7 +467,7 @@ bool NodeFlickr::UploadItem(ContentItem* item, wxXmlDocument* answer)
     const wxString host = GetServiceUrl(wxS("FlickrUpload"));
     if (host.empty() || !answer)
         return false;
-    UploadFile file(this, item);
+    UploadSource file(this, item);
     if (!file.IsOk())
         return false;
     const std::string url = std::string(host.utf8_str()) + "/services/upload/";

@@ -5,11 +5,10 @@
 #include "core/ContentList.h"
 #include "core/TextEncoding.h"
 #include "core/XmlFunctions.h"
-#include "web/UploadFile.h"
+#include "web/UploadSource.h"
 
+#include <wx/crt.h>
 #include <wx/datetime.h>
-#include <wx/ffile.h>
-#include <wx/log.h>
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
 
@@ -364,20 +363,10 @@ wxString NodePicasa::GetUploadUrl(ContentItem* item)
 
 bool NodePicasa::UploadPhoto(ContentItem* item, wxXmlDocument* document, const wxString& url)
 {
-    UploadFile file(this, item);
-    if (!file.IsOk() || !document)
-        return false;
+    UploadSource file(this, item);
     std::string bytes;
-    {
-        wxLogNull quiet;
-        wxFFile input(file.GetPath(), "rb");
-        const wxFileOffset size = input.IsOpened() ? input.Length() : -1;
-        if (size < 0)
-            return false;
-        bytes.resize(size_t(size));
-        if (input.Read(&bytes[0], bytes.size()) != bytes.size())
-            return false;
-    }
+    if (!file.IsOk() || !document || !file.ReadAll(bytes))
+        return false;
     // A name may hold line breaks, which would start headers of their own.
     wxString slug = file.GetName();
     slug.Replace(wxS("\r"), wxString());
