@@ -105,8 +105,6 @@ def scrapbook(program):
         click_settled(session, lambda d: visible_control(dialog(d), ID_NAME), "^Create New Scrapbook",
                       "the name field")
         session.type_text("Trip")
-        session.wait_dump(lambda d: dialog(d) and [r for r in dialog(d).descendants()
-                                                   if r.id == ID_NAME and r.label == "Trip"], what="the typed name")
         session.screenshot("2-new-project")
         session.key("Return")
         session.wait_dump(lambda d: editor_record(d, "Scrapbook: Trip") and not dialog(d), what="the new project")
@@ -128,6 +126,11 @@ def scrapbook(program):
         click_settled(session, lambda d: visible_control(editor_record(d), ID_ADD_IMAGE), "^Scrapbook: Trip",
                       "the Add Image button")
         session.wait_dump(lambda d: not editor_record(d) and chooser_record(d), what="the photo chooser")
+        # A cut-out template chosen, the picture can be taken.
+        template = lambda d: [r for r in chooser_record(d).descendants()  # noqa: E731
+                              if r.cls == "wxStaticBitmap" and r.visible and r.name.endswith("/oval.png")] \
+            if chooser_record(d) else None
+        click_settled(session, lambda d: (template(d) or [None])[0], "^Select image", "the oval template")
         ok = lambda d: [r for r in chooser_record(d).descendants()  # noqa: E731
                         if r.id == ID_OK and r.visible and r.enabled and r.cls != "wxButton"] \
             if chooser_record(d) else None
