@@ -893,6 +893,10 @@ void VDScrapBook::RemoveSelectedProject()
         m_pageCount = 0;
         m_tiles->Clear();
         m_page->ClearPage();
+        m_projectName.clear();
+        m_projectFolder.clear();
+        m_imagesFolder.clear();
+        SetTitle(GetScrapbookText());
     } else {
         m_projectList->SetSelection(position - 1);
         OpenSelectedProject();

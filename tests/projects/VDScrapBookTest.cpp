@@ -327,6 +327,30 @@ TEST_F(VDScrapBookGui, NewProjectIsWrittenAndItsPagesAddedAndDeleted)
     EXPECT_EQ(XPath(file, wxS("name(/ScrapBook/*[2])")), wxS("Page2"));
 }
 
+TEST_F(VDScrapBookGui, DeletingTheOnlyPageOffersToDeleteTheProject)
+{
+    Open();
+    NewTrip();
+    Click(VDScrapBook::ID_ADD_TEXT);
+    m_ui.messageReply = wxYES;
+    Click(VDScrapBook::ID_DELETE_PAGE);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("This is the last page of project Trip.\n Do you want to delete this project?"));
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Delete Project"));
+    EXPECT_FALSE(wxDirExists(Projects() + wxS("/Trip")));
+    EXPECT_EQ(m_book->GetCurrentTab(), VDScrapBook::TAB_PROJECTS);
+    EXPECT_TRUE(Control<VDBitmapButton>(VDScrapBook::ID_PROJECTS_TAB)->IsSelected());
+    EXPECT_TRUE(ListEntries().empty());
+    EXPECT_EQ(m_book->GetPage()->GetItems().GetCount(), 0u);
+    EXPECT_TRUE(m_book->GetProjectName().empty());
+    EXPECT_EQ(m_book->GetTitle(), wxS("Scrapbook"));
+    // Nothing is asked on closing: what was deleted is not saved.
+    EXPECT_TRUE(m_book->Close(false));
+    m_book = nullptr;
+    test::PumpEventsOnce();
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+}
+
 TEST_F(VDScrapBookGui, ANameAlreadyThereIsRefused)
 {
     MakeProject(wxS("Old"), wxS("<ScrapBook><Page1><PaperSize Width=\"1600\" Height=\"1200\"/></Page1></ScrapBook>"));
