@@ -11,8 +11,7 @@
 5. Save writes both pages and the picture, and the editor closes without a
    question.
 
-Every click waits until its window is on the screen and stands still, and
-each click's effect is waited for.
+Each click's effect is waited for.
 """
 import glob
 import os
@@ -48,28 +47,10 @@ def chooser_record(dump):
     return dump.one(name="Scrapbook SelectImage", visible=True)
 
 
-def top_mapped(session, title):
-    """Whether a visible X window of the program has a title matching title."""
-    out = session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(session.process.pid),
-                       "--name", title], check=False)
-    return bool(out.split())
-
-
-def settled(session, find, title, what):
-    """The record find(dump) gives once its top window is mapped and it stands
-    at the same place in two listings in a row: a window still being placed
-    or laid out would lose the click."""
-    while True:
-        first = session.wait_dump(lambda d: find(d), what=what)
-        session.wait_for(lambda: top_mapped(session, title), 60, what + " mapped")
-        dump = session.fresh_dump()
-        second = find(dump)
-        if second and second.rect == first.rect and second.rect[2] > 0 and second.rect[3] > 0:
-            return second
-
-
-def click_settled(session, find, title, what):
-    session.click_record(settled(session, find, title, what))
+def click_shown(session, find, what):
+    """Clicks the record find(dump) gives once a listing has it; the click
+    waits until the record stands still."""
+    session.click_record(session.wait_dump(lambda d: find(d), what=what))
 
 
 def tile_count(dump):
@@ -99,11 +80,9 @@ def scrapbook(program):
                "a second scrapbook editor opened")
 
         # 2. A new project named in the name dialog.
-        click_settled(session, lambda d: visible_control(editor_record(d), ID_NEW_PROJECT), "^Scrapbook",
-                      "the New button")
+        click_shown(session, lambda d: visible_control(editor_record(d), ID_NEW_PROJECT), "the New button")
         dialog = lambda d: d.one(cls="DlgSBCreateProject", visible=True)  # noqa: E731
-        click_settled(session, lambda d: visible_control(dialog(d), ID_NAME), "^Create New Scrapbook",
-                      "the name field")
+        click_shown(session, lambda d: visible_control(dialog(d), ID_NAME), "the name field")
         session.type_text("Trip")
         session.screenshot("2-new-project")
         session.key("Return")
@@ -115,36 +94,32 @@ def scrapbook(program):
         session.screenshot("2-design-tab")
 
         # 3. A second page.
-        click_settled(session, lambda d: visible_control(editor_record(d), ID_ADD_PAGE), "^Scrapbook: Trip",
-                      "the Add page button")
+        click_shown(session, lambda d: visible_control(editor_record(d), ID_ADD_PAGE), "the Add page button")
         session.wait_dump(lambda d: tile_count(d) == 2, what="the second page's tile")
         session.screenshot("3-two-pages")
 
         # 4. A picture through the photo chooser, from the edit tab.
-        click_settled(session, lambda d: visible_control(editor_record(d), ID_EDIT_TAB), "^Scrapbook: Trip",
-                      "the edit tab")
-        click_settled(session, lambda d: visible_control(editor_record(d), ID_ADD_IMAGE), "^Scrapbook: Trip",
-                      "the Add Image button")
+        click_shown(session, lambda d: visible_control(editor_record(d), ID_EDIT_TAB), "the edit tab")
+        click_shown(session, lambda d: visible_control(editor_record(d), ID_ADD_IMAGE), "the Add Image button")
         session.wait_dump(lambda d: not editor_record(d) and chooser_record(d), what="the photo chooser")
         # A cut-out template chosen, the picture can be taken.
         template = lambda d: [r for r in chooser_record(d).descendants()  # noqa: E731
                               if r.cls == "wxStaticBitmap" and r.visible and r.name.endswith("/oval.png")] \
             if chooser_record(d) else None
-        click_settled(session, lambda d: (template(d) or [None])[0], "^Select image", "the oval template")
+        click_shown(session, lambda d: (template(d) or [None])[0], "the oval template")
         ok = lambda d: [r for r in chooser_record(d).descendants()  # noqa: E731
                         if r.id == ID_OK and r.visible and r.enabled and r.cls != "wxButton"] \
             if chooser_record(d) else None
         session.wait_dump(ok, what="the photo loaded")
         session.screenshot("4-chooser")
-        click_settled(session, lambda d: (ok(d) or [None])[0], "^Select image", "the chooser's OK")
+        click_shown(session, lambda d: (ok(d) or [None])[0], "the chooser's OK")
         session.wait_dump(lambda d: not chooser_record(d) and editor_record(d), what="the editor back")
         saved = glob.glob(os.path.join(project, "Images", "SBImage*.png"))
         expect(len(saved) == 1, "the chooser stored %s" % saved)
         session.screenshot("4-page-with-photo")
 
         # 5. Saved, the editor closes without asking.
-        click_settled(session, lambda d: visible_control(editor_record(d), ID_SAVE), "^Scrapbook: Trip",
-                      "the Save button")
+        click_shown(session, lambda d: visible_control(editor_record(d), ID_SAVE), "the Save button")
         xml = os.path.join(project, "Scrapbook.xml")
 
         def written():
