@@ -39,7 +39,15 @@
 //                    'D' disc (repeated): 'T' track (repeated)
 //   84 track         'i' id, 't' title, 'p' performer (repeated), 'q'
 //                    composer (repeated), 'G' genre, 'x' number
-//   (75, 68, 78, 80 and 79 occur; their payloads are read by the lookups
+//   68 video         'i' release id, 't' title, 'h' image path, 'x' number,
+//                    'V' details: 'i' video id, and with video switch 20 on
+//                    'u' seconds, 'M' MPAA rating, 'y' year, 'G' genre,
+//                    'w' director, 'o' producer (each repeated), 'd' and
+//                    'e' the two descriptions, 'c' cast member (repeated):
+//                    'n' name, 'r' role; '1' and '2' chapter of side 1 and
+//                    side 2 (repeated): 'x' number, 'a' and 'b' numbers,
+//                    't' title
+//   (75, 78, 80 and 79 occur; their payloads are read by the lookups
 //   that ask for them.)
 //
 // Callers may rely on:
@@ -108,6 +116,46 @@ struct AlbumAnswer
     std::vector<DiscAnswer> discs;
 };
 
+struct VideoChapterAnswer
+{
+    int number = 0;
+    int extra1 = 0;
+    std::string title;
+    int extra2 = 0;
+};
+
+struct CastAnswer
+{
+    std::string name;
+    std::string role;
+};
+
+struct VideoDetailsAnswer
+{
+    Bytes id;
+    int seconds = 0;
+    std::string mpaa;
+    std::string year;
+    std::vector<std::string> genres;
+    std::vector<std::string> directors;
+    std::vector<std::string> producers;
+    std::string description;
+    std::string preferredDescription;
+    std::vector<CastAnswer> cast;
+    std::vector<VideoChapterAnswer> side1;
+    std::vector<VideoChapterAnswer> side2;
+};
+
+struct VideoAnswer
+{
+    Bytes id;
+    std::string title;
+    std::string imagePath;
+    int number = 0;
+    bool hasDetails = false;
+    VideoDetailsAnswer details;
+};
+
 // What a submission says of one album: one disc of tracks.
 struct SubmittedTrack
 {
@@ -174,6 +222,8 @@ public:
     bool GetAnswerFields(int record, std::vector<Field>& fields) const;
     bool GetAlbumAnswer(int record, AlbumAnswer& album) const;
     bool GetTrackAnswer(int record, TrackAnswer& track) const;
+    // False for another kind or a malformed details field.
+    bool GetVideoAnswer(int record, VideoAnswer& video) const;
 
     // Takes the device id of the last registration answer; false when there
     // is none.
