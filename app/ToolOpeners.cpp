@@ -3,6 +3,7 @@
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/email/EmailPhotoWizard.h"
 #include "projects/VDStickers.h"
+#include "projects/VDStoryMaker.h"
 #include "properties/PropertiesToolOpeners.h"
 
 bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
@@ -22,6 +23,10 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenEmailPhotoWizard(list, parent);
     case TOOL_STICKERS:
         return OpenStickers(list, parent);
+    case TOOL_DIARY:
+        return OpenStoryMaker(VDStoryMaker::MODE_DIARY, list, parent);
+    case TOOL_STORY_BOOK:
+        return OpenStoryMaker(VDStoryMaker::MODE_BOOK, list, parent);
     case TOOL_MUSIC_PROPERTIES:
         return OpenMusicProperties(list, parent);
     case TOOL_MUSIC_PREFERENCES:

@@ -515,6 +515,11 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
         if (PhotoToolServices* tools = GetPhotoToolServices())
             tools->OpenTool(PhotoToolServices::TOOL_STICKERS,
                             m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
+    } else if (word == wxS("VDGO:MYDIARY") || word == wxS("VDGO:MYBOOKS")) {
+        if (PhotoToolServices* tools = GetPhotoToolServices())
+            tools->OpenTool(word == wxS("VDGO:MYDIARY") ? PhotoToolServices::TOOL_DIARY
+                                                        : PhotoToolServices::TOOL_STORY_BOOK,
+                            m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
     }
 }
 
