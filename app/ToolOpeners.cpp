@@ -4,6 +4,7 @@
 #include "phototools/email/EmailPhotoWizard.h"
 #include "projects/VDScrapBook.h"
 #include "projects/VDStickers.h"
+#include "projects/VDStoryMaker.h"
 #include "properties/PropertiesToolOpeners.h"
 
 bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
@@ -25,6 +26,10 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenStickers(list, parent);
     case TOOL_SCRAPBOOK:
         return OpenScrapBook(list, parent);
+    case TOOL_DIARY:
+        return OpenStoryMaker(VDStoryMaker::MODE_DIARY, list, parent);
+    case TOOL_STORY_BOOK:
+        return OpenStoryMaker(VDStoryMaker::MODE_BOOK, list, parent);
     case TOOL_MUSIC_PROPERTIES:
         return OpenMusicProperties(list, parent);
     case TOOL_MUSIC_PREFERENCES:

@@ -516,6 +516,11 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
             tools->OpenTool(word == wxS("VDGO:STICKERS") ? PhotoToolServices::TOOL_STICKERS
                                                          : PhotoToolServices::TOOL_SCRAPBOOK,
                             m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
+    } else if (word == wxS("VDGO:MYDIARY") || word == wxS("VDGO:MYBOOKS")) {
+        if (PhotoToolServices* tools = GetPhotoToolServices())
+            tools->OpenTool(word == wxS("VDGO:MYDIARY") ? PhotoToolServices::TOOL_DIARY
+                                                        : PhotoToolServices::TOOL_STORY_BOOK,
+                            m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
     }
 }
 

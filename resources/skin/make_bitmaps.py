@@ -1102,11 +1102,19 @@ def draw_sticker_editor():
     for name, glyph, caption in (("wiz_tab_projects.png", "library", "Projects"),
                                  ("wiz_tab_edit.png", "pencil", "Edit"),
                                  ("wiz_tab_clipart.png", "palette", "Clip Art"),
-                                 ("wiz_tab_print.png", "print", "Print")):
+                                 ("wiz_tab_print.png", "print", "Print"),
+                                 ("wiz_tab_design.png", "palette", "Design"),
+                                 ("wiz_tab_layout.png", "grid", "Layout"),
+                                 ("wiz_tab_frames.png", "picture", "Frames")):
         looks = []
         for frame, colour in zip(frames, (ICON, TEXT, ICON, WHITE, DISABLED)):
             looks.append(frame + " " + icon(glyph, colour, 20, 18, 18) + " " + text(66, 23, caption, 12, colour))
         strip(name, 110, 36, TOOLBAR, looks)
+    # The story page list's thumbnails: a cover and a written page.
+    single("book_cover.png", 32, 42, WHITE, rrect(1.5, 1.5, 30.5, 40.5, 3, fill=ACCENT, stroke=ACCENT_DARK,
+                                                  width=1.0) + " " + icon("titles", WHITE, 16, 21, 18))
+    single("book_page.png", 32, 42, WHITE, rrect(1.5, 1.5, 30.5, 40.5, 3, fill=WHITE, stroke=TOOLBAR_LINE,
+                                                 width=1.0) + " " + icon("details", ICON, 16, 21, 18))
     boxed_button("act_btn_body_half.png", 110, 28, WHITE, DIALOG_LOOKS)
     boxed_button("act_btn_body_full.png", 190, 28, WHITE, DIALOG_LOOKS)
     panel_tool = scheme(WHITE, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT, ACCENT, WHITE, DISABLED,
