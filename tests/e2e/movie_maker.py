@@ -25,7 +25,10 @@ def expect(condition, message):
 
 
 def movie_makers(dump):
-    return [r for r in dump.all() if r.name == "MovieMaker" and r.cls == "MovieMaker" and r.visible]
+    """The movie makers among the top-level windows (the listing also shows
+    each under its parent)."""
+    return [r for r in dump.all() if r.name == "MovieMaker" and r.cls == "MovieMaker" and r.visible and
+            r.parent is None]
 
 
 def enabled(dump, **criteria):
@@ -34,20 +37,28 @@ def enabled(dump, **criteria):
     return found[0] if found else None
 
 
+def bring_up(session, window):
+    """Brings the movie maker above the main window, as a click on its
+    task entry does."""
+    session.run(["xdotool", "windowactivate", "--sync", window])
+    session.run(["xdotool", "windowraise", window])
+
+
 def drag(session, start, end):
     """Presses at start, moves in small steps to end and lets go there, as a
     hand does; the toolkit starts its drag after the first moves."""
     x0, y0 = start
     x1, y1 = end
     session.run(["xdotool", "mousemove", "--sync", str(x0), str(y0), "mousedown", "1"])
-    steps = 24
+    # A hand's pace: the toolkit takes the drag over between the moves.
+    steps = 30
+    moves = []
     for i in range(1, steps + 1):
-        x = x0 + (x1 - x0) * i // steps
-        y = y0 + (y1 - y0) * i // steps
-        session.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-    # A last small move over the target before letting go.
-    session.run(["xdotool", "mousemove", "--sync", str(x1 + 3), str(y1 + 3)])
-    session.run(["xdotool", "mousemove", "--sync", str(x1), str(y1), "mouseup", "1"])
+        moves += ["mousemove", str(x0 + (x1 - x0) * i // steps), str(y0 + (y1 - y0) * i // steps), "sleep", "0.05"]
+    session.run(["xdotool"] + moves)
+    # Some moves over the target before letting go.
+    session.run(["xdotool", "mousemove", str(x1 + 4), str(y1 + 4), "sleep", "0.1", "mousemove", str(x1), str(y1),
+                 "sleep", "0.2", "mouseup", "1"])
 
 
 def movie_maker(program):
@@ -66,17 +77,30 @@ def movie_maker(program):
         session.click_record(tool)
         session.wait_dump(lambda d: movie_makers(d), what="the movie maker")
         window = session.wait_for(lambda: session.find_window("^Movie Maker$"), 30, "the movie maker's X window")
-        # Out of the way of the photo grid's first tiles, then the tool again.
-        session.run(["xdotool", "windowmove", "--sync", window, "420", "330"])
+        # The main window at its smallest in the top left corner, the movie
+        # maker below it on the right: the press that starts the drag raises
+        # the main window, and the strip's right end stays uncovered.
+        main = session.main_window
+        if session.fresh_dump().one(name="frame", cls="wxFrame").rect[2] >= 1200:
+            # A double click on its title bar takes the maximised window back.
+            session.run(["xdotool", "mousemove", "--sync", "640", "8", "click", "--repeat", "2", "--delay", "80",
+                         "1"])
+            session.wait_dump(lambda d: d.one(name="frame", cls="wxFrame").rect[2] < 1200, 30,
+                              "the main window no longer maximised")
+        session.run(["xdotool", "windowsize", "--sync", main, "960", "640"])
+        session.run(["xdotool", "windowmove", "--sync", main, "0", "0"])
+        session.wait_dump(lambda d: d.one(name="frame", cls="wxFrame").rect[2] <= 1000, 30,
+                          "the main window at its smallest")
+        session.run(["xdotool", "windowmove", "--sync", window, "500", "420"])
         session.click_record(tool)
         session.wait_dump(lambda d: len(movie_makers(d)) == 1 and
-                          movie_makers(d)[0].rect[0] >= 400, what="the one movie maker, raised")
-        session.run(["xdotool", "windowactivate", "--sync", window], check=False)
+                          movie_makers(d)[0].rect[0] >= 480, what="the one movie maker, raised")
+        bring_up(session, window)
         expect(len(movie_makers(session.fresh_dump())) == 1, "a second movie maker")
         session.screenshot("movie_maker-opened")
 
         # A new project, named in the toolkit's text box.
-        new = session.wait_dump(lambda d: enabled(d, id=ID_NEW, label="New Project"), what="New Project")
+        new = session.wait_dump(lambda d: enabled(d, id=ID_NEW), what="New Project")
         session.click_record(new)
         session.wait_for(lambda: session.find_window("Create New Movie Maker Project"), 30, "the name box")
         session.key("ctrl+a")
@@ -89,12 +113,17 @@ def movie_maker(program):
         session.click_record(session.fresh_dump().one(id=ID_PHOTOS, visible=True))
         session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo envelope")
         media.wait_photos(session)
-        session.run(["xdotool", "windowactivate", "--sync", window], check=False)
+        bring_up(session, window)
+        session.screenshot("movie_maker-over-photos")
         strip = session.wait_dump(lambda d: enabled(d, name="MovieMakerThumbnailStrip"), what="the strip")
         grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
         tile = (grid.rect[0] + 60, grid.rect[1] + 50)
-        expect(tile[0] < 400 or tile[1] < 330, "the first tile is under the movie maker")
-        drag(session, tile, strip.centre)
+        expect(tile[0] < 500 or tile[1] < 420, "the first tile is under the movie maker")
+        frame = session.fresh_dump().one(name="frame", cls="wxFrame")
+        right = frame.rect[0] + frame.rect[2]
+        x, y, w, h = strip.rect
+        expect(x + w > right + 24, "the strip is under the main window (%s, %d)" % (strip.rect, right))
+        drag(session, tile, (max(x, right) + (x + w - max(x, right)) // 2, y + h // 2))
         session.wait_dump(lambda d: enabled(d, id=ID_FOOTAGE_TAB), what="the photo on the strip")
         session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True), what="the preview's play tool")
         session.screenshot("movie_maker-photo")
@@ -106,7 +135,9 @@ def movie_maker(program):
         session.wait_for(lambda: session.find_window("Choose a movie file to save"), 30, "the file chooser")
         session.key("ctrl+a")
         session.type_text(movie)
-        session.key("Return")
+        # The chooser's Save button by its mnemonic (Return may only take
+        # the name's completion).
+        session.key("alt+s")
         session.wait_for(lambda: os.path.exists(movie), 120, "the rendered movie")
         session.wait_dump(lambda d: enabled(d, id=ID_SAVE_MOVIE), what="the window again")
         probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",

@@ -281,9 +281,16 @@ TEST_F(MovieMakerGui, EmptyLibraryLeavesOnlyNewProjectCloseAndTheList)
     EXPECT_FALSE(m_window->GetStrip()->IsEnabled());
     EXPECT_TRUE(Enabled(5101));
     EXPECT_TRUE(Enabled(17));
+    // Both "New Project" buttons: the projects panel's and the bottom bar's.
     int newButtons = 0;
-    for (wxWindow* window : {Window(8)->FindWindow(wxID_NEW), m_window->FindWindow(wxID_NEW)})
-        newButtons += window && window->IsEnabled();
+    std::vector<wxWindow*> pending = {m_window};
+    while (!pending.empty()) {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        newButtons += window->GetId() == wxID_NEW && window->IsEnabled();
+        for (wxWindow* child : window->GetChildren())
+            pending.push_back(child);
+    }
     EXPECT_EQ(newButtons, 2);
     EXPECT_TRUE(Shown(8));
     for (int id : {9, 10, 11, 12, 13})
