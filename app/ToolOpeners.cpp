@@ -1,5 +1,6 @@
 #include "app/ToolOpeners.h"
 
+#include "moviemaker/MovieMaker.h"
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/email/EmailPhotoWizard.h"
 #include "projects/VDScrapBook.h"
@@ -39,6 +40,8 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
     case TOOL_VIDEO_PROPERTIES:
     case TOOL_VIDEO_LOOKUP:
         return OpenVideoProperties(list, parent, tool == TOOL_VIDEO_LOOKUP);
+    case TOOL_MOVIE_MAKER:
+        return OpenMovieMaker(list, parent);
     default:
         return false;
     }

@@ -5,6 +5,8 @@
 
 #include <wx/app.h>
 #include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/textdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -23,6 +25,22 @@ public:
                   int initial, wxWindow* parent) override
     {
         return wxGetSingleChoiceIndex(message, caption, choices, initial, parent);
+    }
+
+    bool AskText(const wxString& message, const wxString& caption, const wxString& initial, wxString& answer,
+                 wxWindow* parent) override
+    {
+        wxTextEntryDialog dialog(parent, message, caption, initial, wxOK | wxCANCEL | wxCENTRE);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        answer = dialog.GetValue();
+        return true;
+    }
+
+    wxString ChooseFile(const wxString& message, const wxString& folder, const wxString& wildcard, long style,
+                        wxWindow* parent) override
+    {
+        return wxFileSelector(message, folder, wxString(), wxString(), wildcard, style, parent);
     }
 
     void BeginBusy() override { wxBeginBusyCursor(); }
@@ -57,6 +75,18 @@ int ShowMessageBox(const wxString& text, const wxString& caption, long style, wx
         return wxOK;
     }
     return GetUserInterface().ShowMessage(text, caption, style, parent);
+}
+
+bool AskText(const wxString& message, const wxString& caption, const wxString& initial, wxString& answer,
+             wxWindow* parent)
+{
+    return GetUserInterface().AskText(message, caption, initial, answer, parent);
+}
+
+wxString ChooseFile(const wxString& message, const wxString& folder, const wxString& wildcard, long style,
+                    wxWindow* parent)
+{
+    return GetUserInterface().ChooseFile(message, folder, wildcard, style, parent);
 }
 
 int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,

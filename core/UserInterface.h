@@ -22,6 +22,13 @@ public:
     // Returns the chosen index, or -1 when the user cancels.
     virtual int ChooseOne(const wxString& message, const wxString& caption,
                           const wxArrayString& choices, int initial, wxWindow* parent) = 0;
+    // The entered text, or false when the user cancels.
+    virtual bool AskText(const wxString& message, const wxString& caption, const wxString& initial,
+                         wxString& answer, wxWindow* parent) = 0;
+    // A path chosen in the file dialog (style wxFD_OPEN or wxFD_SAVE with its
+    // flags); empty when the user cancels.
+    virtual wxString ChooseFile(const wxString& message, const wxString& folder, const wxString& wildcard,
+                                long style, wxWindow* parent) = 0;
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;
     virtual bool OpenLink(const wxString& url) = 0;
@@ -38,6 +45,10 @@ int ShowMessageBox(const wxString& text, const wxString& caption = wxS("Message"
                    long style = wxOK, wxWindow* parent = nullptr);
 int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
               int initial = 0, wxWindow* parent = nullptr);
+bool AskText(const wxString& message, const wxString& caption, const wxString& initial, wxString& answer,
+             wxWindow* parent = nullptr);
+wxString ChooseFile(const wxString& message, const wxString& folder, const wxString& wildcard, long style,
+                    wxWindow* parent = nullptr);
 // Opens http:, https: and mailto: links only; false for any other text.
 bool OpenLink(const wxString& url);
 // Opens a folder that exists in the desktop's file manager; false otherwise.

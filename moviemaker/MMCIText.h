@@ -69,13 +69,14 @@ public:
     const wxColour& GetBackgroundColour() const { return m_backgroundColour; }
     void SetBackgroundColour(const wxColour& colour);
     void SetDuration(int seconds) { m_duration = seconds; }
+    // The picture and the file are drawn and written again when next needed.
+    void SetOutOfDate();
 
 protected:
     void ReadProperties(const wxXmlNode& root) override;
 
 private:
     void DrawTextBlock(wxDC& dc, const wxRect& box) const;
-    void SetOutOfDate();
 
     wxSize m_frameSize;
     wxImage m_picture;

@@ -25,6 +25,9 @@ public:
     void AttachLibraryItem(int id);
 
     void SetDefaults();
+    // The library video's length in seconds, read from the file when the
+    // library does not know it yet.
+    int GetClipLength() const;
     int GetVolume() const { return m_volume; }
     void SetVolume(int percent) { m_volume = percent; }
     bool IsKeepOriginal() const { return m_keepOriginal; }
@@ -38,9 +41,6 @@ protected:
     void ReadProperties(const wxXmlNode& root) override;
 
 private:
-    // The library video's length in seconds, read from the file when the
-    // library does not know it yet.
-    int GetClipLength() const;
     void FitPointsToClip();
 
     int m_volume = 100;

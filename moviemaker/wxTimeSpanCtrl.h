@@ -23,6 +23,8 @@ public:
     void SetRange(const wxTimeSpan& minimum, const wxTimeSpan& maximum);
     void SetValueAndRange(const wxTimeSpan& value, const wxTimeSpan& minimum, const wxTimeSpan& maximum);
     wxTimeSpan GetValue() const;
+    wxTimeSpan GetMinimum() const { return wxTimeSpan::Seconds(m_minimum); }
+    wxTimeSpan GetMaximum() const { return wxTimeSpan::Seconds(m_maximum); }
 
 protected:
     void CreateParts() override;

@@ -1252,6 +1252,20 @@ def draw_editor():
         " " + rrect(22, 12.5, 178, 15.5, 1.5, fill=GROOVE_LIGHT)
     single("slider_edit_zoom.png", 200, 28, TOOLBAR, mvg)
     knob("slider_edit_zoom_handle.png", 14, 28, TOOLBAR, GROOVE_LIGHT, GROOVE_LIGHT, 3, WHITE, "#8796a5", 6)
+
+
+def draw_movie_maker():
+    # The movie maker's tools, tabs and setting sliders.
+    for name, glyph in (("btn_addlist.png", "plus"), ("btn_removelist.png", "minus"),
+                        ("btn_rotate_left.png", "rotate_left"), ("btn_rotate_right.png", "rotate_right")):
+        tool_button(name, glyph, w=32, h=32, icon_size=18)
+    tabs = [(VIEW_BG, CARD_LINE, 1.0), (TOOLBAR_HOVER, CARD_LINE, 1.0), (VIEW_BG, ACCENT, 1.6),
+            (WHITE, ACCENT, 1.6), (VIEW_BG, TOOLBAR_LINE, 1.0)]
+    for name in ("fm_tab_one.png", "fm_tab_two.png", "fm_tab_three.png"):
+        boxed_button(name, 96, 30, VIEW_BG, tabs)
+    single("slider_view_zoom.png", 200, 24, WHITE, rrect(22, 10.5, 178, 13.5, 1.5, fill=GROOVE_LIGHT))
+
+
 # Coarse outlines of the land, (longitude, latitude) corners, for the map on
 # which the geotag page picks a position.
 LAND = [
@@ -1334,6 +1348,7 @@ def main():
     draw_sticker_editor()
     draw_scrapbook_editor()
     draw_editor()
+    draw_movie_maker()
     draw_crop_dialog()
     draw_tree()
     draw_icons()

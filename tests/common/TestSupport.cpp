@@ -210,7 +210,33 @@ RecordingUserInterface::~RecordingUserInterface()
 int RecordingUserInterface::ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow*)
 {
     messages.push_back({text, caption, style});
-    return messageReply;
+    if (messageReplies.empty())
+        return messageReply;
+    const int reply = messageReplies.front();
+    messageReplies.pop_front();
+    return reply;
+}
+
+bool RecordingUserInterface::AskText(const wxString& message, const wxString& caption, const wxString&,
+                                     wxString& answer, wxWindow*)
+{
+    textQuestions.push_back({message, caption, 0});
+    if (textReplies.empty())
+        return false;
+    answer = textReplies.front();
+    textReplies.pop_front();
+    return true;
+}
+
+wxString RecordingUserInterface::ChooseFile(const wxString& message, const wxString&, const wxString&, long style,
+                                            wxWindow*)
+{
+    fileQuestions.push_back({message, wxString(), style});
+    if (fileReplies.empty())
+        return wxString();
+    const wxString reply = fileReplies.front();
+    fileReplies.pop_front();
+    return reply;
 }
 
 int RecordingUserInterface::ChooseOne(const wxString& message, const wxString& caption, const wxArrayString&,

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ public:
     int ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent) override;
     int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initial, wxWindow* parent) override;
+    // Replies from the queues, front first; an empty queue cancels.
+    bool AskText(const wxString& message, const wxString& caption, const wxString& initial, wxString& answer,
+                 wxWindow* parent) override;
+    wxString ChooseFile(const wxString& message, const wxString& folder, const wxString& wildcard, long style,
+                        wxWindow* parent) override;
     void BeginBusy() override { ++m_busyDepth; ++m_busyCount; }
     void EndBusy() override { --m_busyDepth; }
     bool OpenLink(const wxString& url) override;
@@ -89,6 +95,14 @@ public:
     std::vector<Message> messages;
     std::vector<wxString> links;
     std::vector<wxString> folders;
+    // What was asked: the message and caption (AskText), the message and
+    // style (ChooseFile).
+    std::vector<Message> textQuestions;
+    std::vector<Message> fileQuestions;
+    std::deque<wxString> textReplies;
+    std::deque<wxString> fileReplies;
+    // Message replies in turn; messageReply once they run out.
+    std::deque<int> messageReplies;
     int messageReply = 0x4;  // wxOK
     int choiceReply = 0;
     int m_busyDepth = 0;
