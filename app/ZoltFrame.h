@@ -55,6 +55,7 @@ public:
         ID_CREATE_ALBUM = 6123,
         ID_REMOVE_ALBUM = 6124,
         ID_ADD_TO_ALBUM = 6187,
+        ID_CLEAN_TAGS_MANUAL = 6188,
         ID_UPDATES = 6150,
         ID_EMAIL_SUPPORT = 6705,
         ID_ABOUT = 6120,
@@ -170,6 +171,8 @@ private:
     // The selected items of the current list into one album the node asks
     // for once.
     void OnAddToAlbum(wxCommandEvent& event);
+    // The selected songs of the current list looked up for the user to review.
+    void OnCleanTagsManual(wxCommandEvent& event);
     void OnUpdates(wxCommandEvent& event);
     // A message to the skin's support address in the desktop's mail program.
     void OnEmailSupport(wxCommandEvent& event);

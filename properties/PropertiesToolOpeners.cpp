@@ -28,6 +28,11 @@ bool OpenMusicProperties(ContentList* items, wxWindow* parent)
     return ShowCreated(new MusicProperties(items, parent, true, false));
 }
 
+bool OpenSongLookup(ContentList* items, wxWindow* parent)
+{
+    return ShowCreated(new MusicProperties(items, parent, true, true));
+}
+
 bool OpenVideoProperties(ContentList* items, wxWindow* parent, bool lookup)
 {
     return ShowCreated(new VideoProperties(items, parent, lookup));

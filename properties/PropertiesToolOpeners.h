@@ -9,6 +9,8 @@ class wxWindow;
 
 // Plain editing of the selected songs' tags.
 bool OpenMusicProperties(ContentList* items, wxWindow* parent);
+// The current song looked up in the recognition service beside its tags.
+bool OpenSongLookup(ContentList* items, wxWindow* parent);
 // The selected video's tags; with lookup the movie search beside them.
 bool OpenVideoProperties(ContentList* items, wxWindow* parent, bool lookup);
 // The AutoClean and search-language preferences, modal.

@@ -3,8 +3,13 @@
 are imported on the first start; in the Music mode a double click plays the
 first one, the song information tool opens its "Song properties" window
 with the song's title in its field, and a new title confirmed with Return
-(OK) is stored in the library and in the song's file."""
+(OK) is stored in the library and in the song's file. Then the song is
+looked up: the tag-cleaning tool opens the window beside the tags the
+recognition service (its stand-in, named by the user's settings) found for
+the song, "Apply all" copies them and OK writes them into the file, marked
+as cleaned."""
 import os
+import json
 import subprocess
 import sys
 
@@ -14,6 +19,20 @@ from zmsession import Failure, Session, run_case  # noqa: E402
 
 ID_MUSIC, ID_SONG_LIST, ID_PLAY, ID_PAUSE = 6177, 6499, 6249, 6250
 ID_SONG_PROPERTIES, ID_SONG_TITLE = 6157, 2500
+ID_TAG_CLEANING, ID_APPLY_ALL, ID_OK = 6188, 990, 5100
+
+RECOGNITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "properties", "lookup",
+                           "fake_recognition.py")
+PLAN = {
+    "R": {"records": [{"kind": 71, "device": "00112233445566778899aabbccddeeff"}]},
+    "F": {"records": [{"kind": 84, "track": {"id": "0a0b", "title": "Sunrise", "performers": ["Dawn Trio"],
+                                             "composers": ["Cy Tanner"], "genre": "Jazz"}}]},
+    "I": {"records": [
+        {"kind": 75, "album": {"id": "c1", "title": "Early Hours", "artist": "Dawn Trio", "date": "2001-04-01",
+                               "image": "pic/cov75/early.jpg"}, "matches": [{"track": "0a0b", "number": 3}]},
+        {"kind": 75, "album": {"id": "c2", "title": "Best Of", "artist": "Various"},
+         "matches": [{"track": "0a0b", "number": 9}]}]},
+}
 
 
 def expect(condition, message):
@@ -21,9 +40,89 @@ def expect(condition, message):
         raise Failure(message)
 
 
+def start_recognition(session):
+    """The service's stand-in and the user's settings that point at it."""
+    folder = os.path.join(session.home, "recognition")
+    os.makedirs(folder, exist_ok=True)
+    plan, log, cover = (os.path.join(folder, name) for name in ("plan.json", "requests.jsonl", "cover.jpg"))
+    with open(plan, "w") as file:
+        json.dump(PLAN, file)
+    subprocess.run(["convert", "-size", "250x250", "xc:orange", cover], check=True)
+    server = subprocess.Popen(["python3", RECOGNITION, "--plan", plan, "--log", log, "--cover", cover],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    port = int(server.stdout.readline())
+    installed = os.path.dirname(os.path.abspath(session.program))
+    with open(os.path.join(installed, "Config.txt")) as file:
+        settings = file.read()
+    settings = settings.replace("RecognitionLookup=\n", "RecognitionLookup=127.0.0.1:%d\n" % port)
+    settings = settings.replace("CoverImages=\n", "CoverImages=http://127.0.0.1:%d\n" % port)
+    os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
+    with open(session.data_file("Config.txt"), "w") as file:
+        file.write(settings)
+    return server, log
+
+
+def requests(log):
+    if not os.path.exists(log):
+        return []
+    with open(log) as file:
+        return [json.loads(line) for line in file if line.strip()]
+
+
+def file_tags(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags", "-of", "json", path],
+                         stdout=subprocess.PIPE, text=True).stdout
+    return {k.lower(): v for k, v in json.loads(out).get("format", {}).get("tags", {}).items()}
+
+
+def look_song_up(session, grid, path, log):
+    # Recognition needs more than the fixture's two seconds: a longer
+    # recording of the song takes the place of its file.
+    subprocess.run(["sox", "-R", "-n", "-r", "44100", "-c", "2", path + ".wav", "synth", "25", "pinknoise",
+                    "synth", "25", "sine", "amod", "3", "gain", "-3"], check=True)
+    subprocess.run(["lame", "--quiet", "--tt", "Morning Tune", "--ta", "Artist", "--tl", media.PLAYLIST,
+                    path + ".wav", path], check=True)
+    os.remove(path + ".wav")
+    x0, y0, w, h = grid.rect
+    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+    envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
+    tool = [r for r in envelope.descendants() if r.id == ID_TAG_CLEANING and r.visible]
+    expect(tool, "no tag-cleaning tool")
+    session.click_record(tool[0])
+
+    def recognised(dump):
+        window = dump.one(name="MusicProperties", visible=True)
+        return window if window and [r for r in window.descendants() if r.label == "Sunrise" and r.visible] else None
+
+    window = session.wait_dump(recognised, 60, "the recognised tags")
+    labels = {r.label for r in window.descendants() if r.visible}
+    for text in ("Dawn Trio", "Jazz", "Cy Tanner", "1 of 2", "2001"):
+        expect(text in labels, "%r is not shown among %s" % (text, sorted(labels)))
+    queries = [r for r in requests(log) if r["type"] == "F"]
+    expect(len(queries) == 1 and queries[0]["fields"]["Q"][0]["u"] == [path],
+           "the service was not asked about %s: %s" % (path, queries))
+    expect(any(r["type"] == "HTTP" and "cov250" in r["path"] for r in requests(log)), "no cover was fetched")
+    session.screenshot("song-lookup")
+
+    apply_all = [r for r in window.descendants() if r.id == ID_APPLY_ALL and r.visible]
+    expect(apply_all, "no Apply all button")
+    session.click_record(apply_all[0])
+    # The clicks reach the window in order: the copy comes before OK.
+    ok = [r for r in window.descendants() if r.id == ID_OK and r.visible]
+    expect(ok, "no OK button")
+    session.click_record(ok[0])
+    session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
+    tags = session.wait_for(lambda: (lambda t: t if t.get("title") == "Sunrise" else None)(file_tags(path)), 30,
+                            "the recognised title in the file")
+    expect(tags.get("genre") == "Jazz" and tags.get("artist") == "Dawn Trio", "the file's tags are %s" % tags)
+    expect(tags.get("comment", "").endswith("%%CleanedByAMG%%"), "the song is not marked cleaned: %s" % tags)
+
+
 def song_properties(program):
     session = Session(program, "song_properties")
+    server = None
     try:
+        server, log = start_recognition(session)
         media.make_user_media(session)
         media.start_after_first_import(session)
         session.leave_home()
@@ -61,9 +160,14 @@ def song_properties(program):
         tag = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags=title", "-of",
                               "default=nw=1:nk=1", path], stdout=subprocess.PIPE, text=True).stdout.strip()
         expect(tag == "Morning Tune", "the file's title is %r" % tag)
+
+        look_song_up(session, grid, path, log)
         session.quit()
     finally:
         session.end()
+        if server:
+            server.stdin.close()
+            server.wait()
 
 
 if __name__ == "__main__":
