@@ -1170,12 +1170,11 @@ def draw_sticker_editor():
 
 
 def draw_scrapbook_editor():
-    # The scrapbook editor: its own tabs and narrower captioned buttons, the
-    # logo, and the page frames and background patterns it offers, each set
-    # with its "none" entry.
+    # The scrapbook editor: its share tab (the design tab is the story
+    # editor's), narrower captioned buttons, the logo, and the page frames
+    # and background patterns it offers, each set with its "none" entry.
     frames = state_frames(110, 36, TIMELINE)
-    for name, glyph, caption in (("wiz_tab_design.png", "palette", "Design"),
-                                 ("wiz_tab_share.png", "share", "Share")):
+    for name, glyph, caption in (("wiz_tab_share.png", "share", "Share"),):
         looks = []
         for frame, colour in zip(frames, (ICON, TEXT, ICON, WHITE, DISABLED)):
             looks.append(frame + " " + icon(glyph, colour, 20, 18, 18) + " " + text(66, 23, caption, 12, colour))
