@@ -20,12 +20,13 @@ zm_pids+=($!)
 until [ -s "$zm_home/second.pid" ]; do sleep 0.01; done
 second=$(cat "$zm_home/second.pid")
 zm_pids+=("$second")
-for _ in $(seq 1 300); do
+zm_step_start=$SECONDS
+while zm_until_deadline; do
   [ -s "$zm_home/second.ended" ] && break
   [ -n "$(xdotool search --onlyvisible --pid "$second" 2>/dev/null)" ] && fail "the second instance opened a window"
   sleep 0.05
 done
-[ -s "$zm_home/second.ended" ] || fail "the second instance still runs after 15 s"
+[ -s "$zm_home/second.ended" ] || fail "the second instance still runs after $zm_patience s"
 [ "$(md5sum <"$config")" = "$before" ] || fail "the second instance changed Config.txt"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 [ "$(zm_windows "$first" | wc -l)" = 1 ] || fail "the first instance lost its window"

@@ -12,6 +12,16 @@
 #                            the installed AppName)
 set -u
 
+# How long one step may wait: machines under load start a program slowly, so
+# a step waits up to a quarter of the test's own limit rather than a fixed
+# count of polls.
+zm_patience=$(( ${ZM_TEST_TIMEOUT:-600} / 4 ))
+
+# zm_until_deadline: true while the step begun at $zm_step_start may wait on.
+zm_until_deadline() {
+  [ $((SECONDS - zm_step_start)) -lt "$zm_patience" ]
+}
+
 zm_begin() {
   zm_program=$1 zm_title=$2
   zm_home=$(mktemp -d)
@@ -52,8 +62,8 @@ zm_windows() {
 }
 
 zm_wait_window() {
-  local tutorial
-  for _ in $(seq 1 600); do
+  local tutorial zm_step_start=$SECONDS
+  while zm_until_deadline; do
     # A first start shows the tutorial before the window; it is closed.
     for tutorial in $(xdotool search --all --onlyvisible --pid "$zm_pid" --name '^Tutorial$' 2>/dev/null); do
       python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$tutorial"
@@ -97,8 +107,8 @@ fail() {
 
 # Waits for a message box of process PID titled CAPTION; its id in $zm_box.
 zm_wait_box() {
-  local window
-  for _ in $(seq 1 600); do
+  local window zm_step_start=$SECONDS
+  while zm_until_deadline; do
     for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
       zm_box=$window
       return
@@ -113,7 +123,8 @@ zm_wait_box() {
 # display, and another one's window may take the focus first: pressed again
 # until the box is gone.
 zm_press_default() {
-  for _ in $(seq 1 100); do
+  local zm_step_start=$SECONDS
+  while zm_until_deadline; do
     xdotool windowfocus --sync "$zm_box" key --clearmodifiers Return 2>/dev/null
     xdotool getwindowname "$zm_box" >/dev/null 2>&1 || return 0
     sleep 0.1
@@ -124,7 +135,8 @@ zm_press_default() {
 # Waits for the program to end (MESSAGE says what when it does not); answers
 # its exit status.
 zm_wait_exit() {
-  for _ in $(seq 1 300); do
+  local zm_step_start=$SECONDS
+  while zm_until_deadline; do
     if ! kill -0 "$zm_pid" 2>/dev/null; then
       wait "$zm_pid"
       return

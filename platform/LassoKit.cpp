@@ -1,0 +1,374 @@
+#include "platform/LassoKit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lasso {
+
+namespace {
+
+constexpr size_t kHeaderBytes = 5;  // tag or kind, then the length
+const size_t kSwitchCounts[4] = {29, 17, 22, 41};
+
+void PutNumber(Bytes& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint32_t GetNumber(const uint8_t* data)
+{
+    return (uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) | (uint32_t(data[2]) << 8) | data[3];
+}
+
+void PutField(Bytes& out, uint8_t tag, const uint8_t* data, size_t size)
+{
+    out.push_back(tag);
+    PutNumber(out, static_cast<uint32_t>(size));
+    out.insert(out.end(), data, data + size);
+}
+
+void PutField(Bytes& out, uint8_t tag, const Bytes& payload)
+{
+    PutField(out, tag, payload.data(), payload.size());
+}
+
+void PutText(Bytes& out, uint8_t tag, const std::string& text)
+{
+    PutField(out, tag, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void PutNumberField(Bytes& out, uint8_t tag, int value)
+{
+    Bytes payload;
+    PutNumber(payload, static_cast<uint32_t>(value));
+    PutField(out, tag, payload);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadDisc(const Field& disc, DiscAnswer& out)
+{
+    std::vector<Field> fields;
+    if (!ReadFields(disc.data, disc.size, fields))
+        return false;
+    for (const Field& field : fields) {
+        if (field.tag != 'T')
+            continue;
+        TrackAnswer track;
+        if (!ReadTrackAnswer(field.data, field.size, track))
+            return false;
+        out.tracks.push_back(std::move(track));
+    }
+    return true;
+}
+
+// Whether a payload and the discs and tracks nested in it are whole.
+bool WholeFields(const uint8_t* data, size_t size, int depth)
+{
+    std::vector<Field> fields;
+    if (!ReadFields(data, size, fields))
+        return false;
+    if (depth == 2)
+        return true;
+    for (const Field& field : fields)
+        if ((field.tag == 'D' || field.tag == 'T') && !WholeFields(field.data, field.size, depth + 1))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ReadFields(const uint8_t* data, size_t size, std::vector<Field>& fields)
+{
+    size_t at = 0;
+    while (at < size) {
+        if (size - at < kHeaderBytes)
+            return false;
+        const size_t length = GetNumber(data + at + 1);
+        if (length > size - at - kHeaderBytes)
+            return false;
+        fields.push_back(Field{data[at], data + at + kHeaderBytes, length});
+        at += kHeaderBytes + length;
+    }
+    return true;
+}
+
+int FieldNumber(const Field& field)
+{
+    return field.size == 4 ? static_cast<int>(GetNumber(field.data)) : 0;
+}
+
+std::string FieldText(const Field& field)
+{
+    return std::string(reinterpret_cast<const char*>(field.data), field.size);
+}
+
+bool ReadTrackAnswer(const uint8_t* data, size_t size, TrackAnswer& track)
+{
+    std::vector<Field> fields;
+    if (!ReadFields(data, size, fields))
+        return false;
+    for (const Field& field : fields) {
+        switch (field.tag) {
+        case 'i': track.id.assign(field.data, field.data + field.size); break;
+        case 't': track.title = FieldText(field); break;
+        case 'p': track.performers.push_back(FieldText(field)); break;
+        case 'q': track.composers.push_back(FieldText(field)); break;
+        case 'G': track.genre = FieldText(field); break;
+        case 'x': track.number = FieldNumber(field); break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+Session::Session()
+{
+    // Answers carry the album's own fields; its track lists (10) and credits
+    // (14) only where a query switches them on.
+    for (int record = 0; record < 4; ++record)
+        m_switches[record].assign(kSwitchCounts[record], 1);
+    std::fill(m_switches[0].begin() + 10, m_switches[0].end(), 0);
+    std::fill(m_switches[3].begin() + 20, m_switches[3].end(), 0);
+}
+
+bool Session::Open(const std::string& clientIdHex, const uint8_t (&deviceId)[kDeviceIdBytes],
+                   const char (&maker)[kMakerBytes])
+{
+    if (clientIdHex.size() != kClientIdBytes * 2)
+        return false;
+    Bytes clientId;
+    for (size_t i = 0; i < clientIdHex.size(); i += 2) {
+        const int high = HexDigit(clientIdHex[i]), low = HexDigit(clientIdHex[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        clientId.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    m_clientId = std::move(clientId);
+    std::memcpy(m_deviceId.data(), deviceId, kDeviceIdBytes);
+    std::memcpy(m_maker.data(), maker, kMakerBytes);
+    m_open = true;
+    return true;
+}
+
+const Bytes& Session::GetAnswerFields(Switches record) const
+{
+    return m_switches[static_cast<int>(record)];
+}
+
+bool Session::SetAnswerFields(Switches record, const Bytes& switches)
+{
+    Bytes& target = m_switches[static_cast<int>(record)];
+    if (switches.size() != target.size())
+        return false;
+    target = switches;
+    return true;
+}
+
+Bytes Session::BuildRequest(uint8_t type, const std::vector<std::pair<uint8_t, Bytes>>& fields) const
+{
+    Bytes out;
+    out.push_back(type);
+    PutField(out, 'c', m_clientId);
+    PutField(out, 'd', m_deviceId.data(), m_deviceId.size());
+    PutField(out, 'm', m_maker.data(), m_maker.size());
+    for (const auto& field : fields)
+        PutField(out, field.first, field.second);
+    PutField(out, 0, nullptr, 0);
+    return out;
+}
+
+namespace {
+
+Bytes NumberBytes(int value)
+{
+    Bytes out;
+    PutNumber(out, static_cast<uint32_t>(value));
+    return out;
+}
+
+Bytes TextBytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes NumberListBytes(const std::vector<int>& values)
+{
+    Bytes out;
+    for (int value : values)
+        PutNumber(out, static_cast<uint32_t>(value));
+    return out;
+}
+
+} // namespace
+
+Bytes Session::BuildRegistrationRequest() const
+{
+    return BuildRequest('R', {});
+}
+
+Bytes Session::BuildTextQuery(int kind, int kind2, const std::string& utf8, int maxResults, int language) const
+{
+    std::vector<std::pair<uint8_t, Bytes>> fields = {{'k', NumberBytes(kind)},
+                                                      {'K', NumberBytes(kind2)},
+                                                      {'t', TextBytes(utf8)},
+                                                      {'n', NumberBytes(maxResults)},
+                                                      {'l', NumberBytes(language)}};
+    if (kind == kAnswerAlbum)
+        fields.emplace_back('a', GetAnswerFields(Switches::Album));
+    else if (kind == kAnswerVideo)
+        fields.emplace_back('v', GetAnswerFields(Switches::Video));
+    return BuildRequest('X', fields);
+}
+
+Bytes Session::BuildIdQuery(int kind, const std::vector<Bytes>& ids, int maxResults, int language) const
+{
+    std::vector<std::pair<uint8_t, Bytes>> fields = {{'k', NumberBytes(kind)}};
+    for (const Bytes& id : ids)
+        fields.emplace_back('i', id);
+    fields.emplace_back('n', NumberBytes(maxResults));
+    fields.emplace_back('l', NumberBytes(language));
+    if (kind == kAnswerAlbum)
+        fields.emplace_back('a', GetAnswerFields(Switches::Album));
+    else if (kind == kAnswerVideo)
+        fields.emplace_back('v', GetAnswerFields(Switches::Video));
+    return BuildRequest('I', fields);
+}
+
+Bytes Session::BuildTocQuery(const std::vector<int>& lengths, int firstStart, int leadout, int flag,
+                             int language) const
+{
+    return BuildRequest('C', {{'N', NumberBytes(static_cast<int>(lengths.size()))},
+                              {'L', NumberListBytes(lengths)},
+                              {'f', NumberBytes(firstStart)},
+                              {'o', NumberBytes(leadout)},
+                              {'g', NumberBytes(flag)},
+                              {'l', NumberBytes(language)},
+                              {'a', GetAnswerFields(Switches::Album)}});
+}
+
+Bytes Session::BuildAlbumSubmission(const std::vector<int>& trackNumbers, int firstStart, int leadout,
+                                    const AlbumDescription& album) const
+{
+    Bytes disc;
+    PutNumberField(disc, 'x', album.discNumber);
+    for (const SubmittedTrack& track : album.tracks) {
+        Bytes entry;
+        PutNumberField(entry, 'x', track.number);
+        PutText(entry, 't', track.title);
+        for (const std::string& name : track.performers)
+            PutText(entry, 'p', name);
+        for (const std::string& name : track.composers)
+            PutText(entry, 'q', name);
+        PutField(disc, 'T', entry);
+    }
+    Bytes description;
+    PutText(description, 't', album.title);
+    PutText(description, 'r', album.artist);
+    PutText(description, 'G', album.genre);
+    PutNumberField(description, 'y', 1);
+    PutField(description, 'D', disc);
+
+    return BuildRequest('S', {{'N', NumberBytes(static_cast<int>(trackNumbers.size()))},
+                              {'P', NumberListBytes(trackNumbers)},
+                              {'f', NumberBytes(firstStart)},
+                              {'o', NumberBytes(leadout)},
+                              {'A', description}});
+}
+
+int Session::ParseAnswers(const uint8_t* bytes, size_t size)
+{
+    m_answer.assign(bytes, bytes + size);
+    m_records.clear();
+    std::vector<Field> records;
+    if (size == 0 || !ReadFields(m_answer.data(), m_answer.size(), records))
+        return 0;
+    for (const Field& record : records) {
+        if (!WholeFields(record.data, record.size, 0)) {
+            m_records.clear();
+            return 0;
+        }
+        m_records.push_back(Record{record.tag, static_cast<size_t>(record.data - m_answer.data()), record.size});
+    }
+    return static_cast<int>(m_records.size());
+}
+
+int Session::GetAnswerKind(int record) const
+{
+    if (record < 1 || record > static_cast<int>(m_records.size()))
+        return -1;
+    return m_records[record - 1].kind;
+}
+
+bool Session::GetAnswerFields(int record, std::vector<Field>& fields) const
+{
+    if (GetAnswerKind(record) < 0)
+        return false;
+    const Record& entry = m_records[record - 1];
+    return ReadFields(m_answer.data() + entry.offset, entry.size, fields);
+}
+
+bool Session::GetAlbumAnswer(int record, AlbumAnswer& album) const
+{
+    std::vector<Field> fields;
+    if (GetAnswerKind(record) != kAnswerAlbum || !GetAnswerFields(record, fields))
+        return false;
+    for (const Field& field : fields) {
+        switch (field.tag) {
+        case 'i': album.id.assign(field.data, field.data + field.size); break;
+        case 't': album.title = FieldText(field); break;
+        case 'r': album.artist = FieldText(field); break;
+        case 'G': album.genre = FieldText(field); break;
+        case 'y': album.releaseDate = FieldText(field); break;
+        case 'x': album.number = FieldNumber(field); break;
+        case 's': album.score = FieldNumber(field); break;
+        case 'h': album.imagePath = FieldText(field); break;
+        case 'D': {
+            DiscAnswer disc;
+            if (!ReadDisc(field, disc))
+                return false;
+            album.discs.push_back(std::move(disc));
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
+
+bool Session::GetTrackAnswer(int record, TrackAnswer& track) const
+{
+    if (GetAnswerKind(record) != kAnswerTrack)
+        return false;
+    const Record& entry = m_records[record - 1];
+    return ReadTrackAnswer(m_answer.data() + entry.offset, entry.size, track);
+}
+
+bool Session::ApplyRegistration()
+{
+    for (int record = static_cast<int>(m_records.size()); record >= 1; --record) {
+        std::vector<Field> fields;
+        if (GetAnswerKind(record) != kAnswerRegistration || !GetAnswerFields(record, fields))
+            continue;
+        for (const Field& field : fields) {
+            if (field.tag == 'd' && field.size == kDeviceIdBytes) {
+                std::memcpy(m_deviceId.data(), field.data, kDeviceIdBytes);
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace lasso

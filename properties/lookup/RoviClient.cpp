@@ -1,0 +1,277 @@
+#include "properties/lookup/RoviClient.h"
+
+#include "cd/CDAlbumInfo.h"
+#include "cd/CDToc.h"
+#include "core/ApiKeys.h"
+#include "core/DownloadBuffer.h"
+#include "core/ProgramFolders.h"
+#include "core/ReplacingFileStream.h"
+#include "properties/lookup/CDAlbumSubmission.h"
+#include "properties/lookup/RoviMatches.h"
+
+#include <wx/config.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kServicePort = 80;
+// The album answers' switches for their track lists and the tracks' credits.
+constexpr int kTrackListSwitch = 10;
+constexpr int kCreditsSwitch = 14;
+
+std::string ToUtf8(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+// Pieces of text between ";" and ",", kept as they stand; none after a final
+// separator.
+std::vector<std::string> SplitNames(const wxString& text)
+{
+    std::vector<std::string> names;
+    wxString piece;
+    for (wxUniChar c : text) {
+        if (c == ';' || c == ',') {
+            names.push_back(ToUtf8(piece));
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty())
+        names.push_back(ToUtf8(piece));
+    return names;
+}
+
+// Writes the 16 bytes beside the final name, private to the user, then puts
+// them in its place.
+void WriteDeviceId(const wxString& path, const std::array<uint8_t, lasso::kDeviceIdBytes>& id)
+{
+    wxString temp;
+    const int fd = CreateReplacementFile(path, wxS(".new"), 0600, &temp);
+    if (fd < 0)
+        return;
+    const bool written = write(fd, id.data(), id.size()) == static_cast<ssize_t>(id.size()) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || std::rename(temp.fn_str(), path.fn_str()) != 0)
+        RemoveFile(temp);
+}
+
+// Switches the album answers' track lists and credits on while it lives.
+class FullAlbumAnswers
+{
+public:
+    explicit FullAlbumAnswers(lasso::Session& session)
+        : m_session(session), m_saved(session.GetAnswerFields(lasso::Switches::Album))
+    {
+        lasso::Bytes switches = m_saved;
+        switches[kTrackListSwitch] = 1;
+        switches[kCreditsSwitch] = 1;
+        m_session.SetAnswerFields(lasso::Switches::Album, switches);
+    }
+    ~FullAlbumAnswers() { m_session.SetAnswerFields(lasso::Switches::Album, m_saved); }
+    FullAlbumAnswers(const FullAlbumAnswers&) = delete;
+    FullAlbumAnswers& operator=(const FullAlbumAnswers&) = delete;
+
+private:
+    lasso::Session& m_session;
+    lasso::Bytes m_saved;
+};
+
+void AddTracks(CDAlbumInfo& album, const lasso::DiscAnswer& disc, int firstIndex)
+{
+    int index = firstIndex;
+    for (const lasso::TrackAnswer& answer : disc.tracks) {
+        TrackMatch match;
+        match.SetFromAnswer(answer);
+        auto track = std::make_unique<CDTrackInfo>();
+        track->title = match.title;
+        track->artist = match.artists;
+        track->genre = match.genre;
+        track->composer = match.composers;
+        track->index = index++;
+        album.AddTrack(std::move(track));
+    }
+}
+
+} // namespace
+
+RoviClient::RoviClient()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    m_developmentServer = config && config->ReadLong(wxS("/Lasso/DevelopmentServer"), 0) > 0;
+    const wxString product = config ? config->Read(wxS("/Lasso/Product"), wxString()).Upper() : wxString();
+    wxString keyName = wxS("RecognitionClient");
+    if (product == wxS("LC") || product == wxS("PR"))
+        keyName += product;
+
+    uint8_t deviceId[lasso::kDeviceIdBytes] = {};
+    const bool haveDeviceId = ReadDeviceId(deviceId);
+    char maker[lasso::kMakerBytes] = {};
+    std::memcpy(maker, "Vemdaro", 7);
+    if (!m_session.Open(ToUtf8(GetApiKey(keyName)), deviceId, maker))
+        return;
+    m_open = true;
+    if (!haveDeviceId)
+        RegisterDevice();
+}
+
+RoviClient::~RoviClient() = default;
+
+wxString RoviClient::GetDeviceIdPath()
+{
+    return JoinPath(GetUserDataFolder(), wxS("DeviceID"));
+}
+
+bool RoviClient::ReadDeviceId(uint8_t (&id)[lasso::kDeviceIdBytes])
+{
+    const wxString path = GetDeviceIdPath();
+    if (!wxFileName::FileExists(path))
+        return false;
+    wxFFile file(path, wxS("rb"));
+    if (!file.IsOpened())
+        return false;
+    file.Read(id, sizeof id);
+    return true;
+}
+
+void RoviClient::RegisterDevice()
+{
+    m_request = m_session.BuildRegistrationRequest();
+    const int count = Exchange();
+    if (count > 0 && m_session.GetAnswerKind(count) == lasso::kAnswerRegistration && m_session.ApplyRegistration())
+        WriteDeviceId(GetDeviceIdPath(), m_session.GetDeviceId());
+}
+
+int RoviClient::Exchange()
+{
+    if (!m_open)
+        return 0;
+    const wxString host = GetServiceUrl(m_developmentServer ? wxS("RecognitionDevelopment") : wxS("RecognitionLookup"));
+    const lasso::Bytes request = std::move(m_request);
+    m_request.clear();
+    lasso::Bytes response;
+    if (!m_exchange.Run(ToUtf8(host), kServicePort, request, response))
+        response.clear();
+    return m_session.ParseAnswers(response.data(), response.size());
+}
+
+int RoviClient::SendTextQuery(int kind, int kind2, const wxString& text, int maxResults, int language)
+{
+    if (!m_open)
+        return 0;
+    m_request = m_session.BuildTextQuery(kind, kind2, ToUtf8(text), maxResults, language);
+    return Exchange();
+}
+
+void RoviClient::Cancel()
+{
+    m_exchange.Cancel();
+}
+
+bool RoviClient::DownloadCoverImage(const wxString& imagePath, wxImage& image, int size)
+{
+    const wxString base = GetServiceUrl(wxS("CoverImages"));
+    if (imagePath.empty() || base.empty())
+        return false;
+    wxString url = base + wxS("/02/") + imagePath;
+    url.Replace(wxS("cov75"), wxString::Format(wxS("cov%d"), size));
+    return DownloadBuffer().DownloadJpeg(url, image);
+}
+
+bool RoviClient::ReadFirstAlbum(int count, lasso::AlbumAnswer& album)
+{
+    return count > 0 && m_session.GetAlbumAnswer(1, album) && !album.discs.empty();
+}
+
+bool RoviClient::LookupAlbumByToc(CDAlbumInfo* album, const CDToc* toc, int language, int coverSize)
+{
+    if (!m_open || !album || !toc || toc->tracks.empty())
+        return false;
+    std::vector<int> lengths;
+    for (const auto& track : toc->tracks)
+        lengths.push_back(track->length);
+    lasso::AlbumAnswer answer;
+    {
+        FullAlbumAnswers full(m_session);
+        m_request = m_session.BuildTocQuery(lengths, toc->tracks.front()->start, toc->leadout, 1, language);
+        if (!ReadFirstAlbum(Exchange(), answer))
+            return false;
+    }
+    AlbumMatch match;
+    match.SetFromAnswer(answer);
+    album->albumTitle = match.title;
+    album->artist = match.artist;
+    album->genre = match.genre;
+    album->year = match.year;
+    album->sourceNumber = match.extra;
+    match.LoadCover(&album->cover, coverSize);
+    AddTracks(*album, answer.discs.front(), 0);
+    return true;
+}
+
+bool RoviClient::SearchAlbums(std::vector<std::unique_ptr<CDAlbumInfo>>& albums, const wxString& text,
+                              int language, int maxResults)
+{
+    const int count = SendTextQuery(lasso::kAnswerAlbum, lasso::kAnswerAlbum, text, maxResults, language);
+    const size_t first = albums.size();
+    for (int record = 1; record <= count; ++record) {
+        lasso::AlbumAnswer answer;
+        if (m_session.GetAnswerKind(record) != lasso::kAnswerAlbum || !m_session.GetAlbumAnswer(record, answer))
+            continue;
+        AlbumMatch match;
+        match.SetFromAnswer(answer);
+        auto album = std::make_unique<CDAlbumInfo>();
+        album->albumTitle = match.title;
+        album->artist = match.artist;
+        album->year = match.year;
+        album->sourceNumber = match.extra;
+        album->coverPath = match.coverPath;
+        album->genre = match.genre;
+        album->SetMatchId(match.id.data(), static_cast<uint32_t>(match.id.size()));
+        albums.push_back(std::move(album));
+    }
+    if (albums.size() == first)
+        return false;
+
+    FullAlbumAnswers full(m_session);
+    for (size_t i = first; i < albums.size(); ++i) {
+        CDAlbumInfo& album = *albums[i];
+        m_request = m_session.BuildIdQuery(lasso::kAnswerAlbum, {album.GetMatchId()}, 1, language);
+        lasso::AlbumAnswer answer;
+        if (ReadFirstAlbum(Exchange(), answer))
+            AddTracks(album, answer.discs.front(), 1);
+    }
+    return true;
+}
+
+bool RoviClient::SubmitAlbum(const CDAlbumSubmission& album)
+{
+    if (!m_open || album.trackNumbers.size() != album.tracks.size())
+        return false;
+    lasso::AlbumDescription description;
+    description.title = ToUtf8(album.albumTitle);
+    description.artist = ToUtf8(album.artist);
+    description.genre = ToUtf8(album.genre);
+    for (size_t i = 0; i < album.tracks.size(); ++i) {
+        lasso::SubmittedTrack track;
+        track.number = album.trackNumbers[i];
+        track.title = ToUtf8(album.tracks[i].title);
+        track.performers = SplitNames(album.tracks[i].artist);
+        track.composers = SplitNames(album.tracks[i].composer);
+        description.tracks.push_back(std::move(track));
+    }
+    m_request = m_session.BuildAlbumSubmission(album.trackNumbers, album.firstStart, album.leadout, description);
+    const int count = Exchange();
+    for (int record = 1; record <= count; ++record)
+        if (m_session.GetAnswerKind(record) == lasso::kAnswerError)
+            return false;
+    return count > 0;
+}
