@@ -191,6 +191,10 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, wxEVT_MAIL_SENDING_FINISHED, ZoltFrame::OnMailSendingFinished)
     EVT_COMMAND(wxID_ANY, wxEVT_STOP_MUSIC_PLAYBACK, ZoltFrame::OnRelayToEnvelope)
     EVT_COMMAND(wxID_ANY, wxEVT_BURN_TOOLS_ENABLE, ZoltFrame::OnRelayToEnvelope)
+    EVT_COMMAND(wxID_ANY, wxEVT_AUDIO_CD_TOC_READ, ZoltFrame::OnAudioCDEvent)
+    EVT_COMMAND(wxID_ANY, wxEVT_AUDIO_CD_INFO_CHANGED, ZoltFrame::OnAudioCDEvent)
+    EVT_COMMAND(wxID_ANY, wxEVT_RIP_TRACK_REQUESTED, ZoltFrame::OnAudioCDEvent)
+    EVT_COMMAND(wxID_ANY, wxEVT_SINGLE_RIP_ENDED, ZoltFrame::OnAudioCDEvent)
 wxEND_EVENT_TABLE()
 // clang-format on
 

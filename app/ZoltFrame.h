@@ -192,6 +192,9 @@ private:
     void OnMailSendingFinished(wxCommandEvent& event);
     // Stop-playback and burn-tool notices go to the current envelope at once.
     void OnRelayToEnvelope(wxCommandEvent& event);
+    // An audio CD's requests (its table read, its information changed, a
+    // track to rip, a rip ended), acted on only while its node exists.
+    void OnAudioCDEvent(wxCommandEvent& event);
 
     PhotoEnvelope* m_photoEnvelope = nullptr;
     EnvelopeBase* m_videoEnvelope = nullptr;

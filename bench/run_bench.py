@@ -219,6 +219,11 @@ def main():
     row('1024x768 e-mail copy of 12 MP JPEG', copies.per_file(), 'convert -resize (process)',
         resize_peer.per_file(), None, '%.0f' % copies.peak, '%.0f' % resize_peer.peak)
 
+    print('movie...', flush=True)
+    movie = ours(bindir, '^BM_MovieRender(Direct)?(/|$)')
+    row('AVI of 60 photos (2 s each), per photo', movie['BM_MovieRender'].per_file(),
+        'libavformat/libavcodec, in process', movie['BM_MovieRenderDirect'].per_file(), 1.5)
+
     print('single photo view...', flush=True)
     single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True).values()))
 

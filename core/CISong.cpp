@@ -4,9 +4,9 @@
 
 #include <wx/log.h>
 
-namespace {
-
 const wxString kCleanedLabel = wxS("%%CleanedByAMG%%");
+
+namespace {
 
 void SetUnlessNull(wxString& field, const wxChar* text)
 {

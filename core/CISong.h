@@ -8,6 +8,9 @@
 
 #include <wx/image.h>
 
+// The label of a cleaned song's comment.
+extern const wxString kCleanedLabel;
+
 class CISong : public ContentItem
 {
 public:

@@ -109,12 +109,12 @@ wxString GetCommonAppDataFolder(const wxString& subFolder)
     return CommonAppDataFolder(&subFolder);
 }
 
-wxString MakeTempFilePath(const wxString& fileName)
+wxString MakeTempFilePath(const wxString& fileName, const wxString& prefix)
 {
     const wxString ext = fileName.empty() ? wxString() : wxFileName(fileName).GetExt();
     const wxString suffix = ext.empty() ? wxString() : wxS(".") + ext;
     // The name returned is the file created: no second, empty file is left behind.
-    wxCharBuffer path = (JoinPath(wxFileName::GetTempDir(), wxS("zmXXXXXX")) + suffix).fn_str();
+    wxCharBuffer path = (JoinPath(wxFileName::GetTempDir(), prefix + wxS("XXXXXX")) + suffix).fn_str();
     const int fd = mkstemps(path.data(), int(strlen(suffix.fn_str())));
     if (fd < 0)
         return wxString();

@@ -27,8 +27,8 @@ wxString GetCommonAppDataFolder(const wxString& subFolder);
 
 // A new file name in the temporary folder carrying the extension of fileName.
 // The file is created empty to reserve the name; the caller overwrites it.
-// Empty when no file could be created.
-wxString MakeTempFilePath(const wxString& fileName);
+// Its name starts with prefix. Empty when no file could be created.
+wxString MakeTempFilePath(const wxString& fileName, const wxString& prefix = wxS("zm"));
 // A new folder in the temporary folder that only the user may enter (0700);
 // empty when none could be made.
 wxString MakeTempFolder();

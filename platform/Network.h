@@ -10,4 +10,8 @@ namespace platform {
 
 bool IsNetworkAvailable();
 
+// For tests, whose machine may or may not have a route out: 0 or 1 is the
+// answer from now on, -1 asks the monitor again.
+void SetNetworkAvailableForTesting(int answer);
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "app/NodeController.h"
 #include "core/SiteSignIn.h"
 #include "app/ZoltApp.h"
+#include "cd/nodes/NodeAudioCD.h"
 #include "core/Utf8Locale.h"
 #include "library/NodeDB.h"
 #include "devices/disk/DeviceInfo.h"
@@ -34,7 +35,7 @@ bool HasDisplay()
 }
 
 // The application with the node classes this build offers (the library, the
-// disk nodes, those of removable drives, data CDs and media servers, the web services built so far and
+// disk nodes, those of removable drives, audio and data CDs and media servers, the web services built so far and
 // the media players' libraries), the worker that brings dropped items into a node and the
 // window that shows and steers it.
 class ProgramApp : public ZoltApp
@@ -56,6 +57,8 @@ public:
         });
         for (int kind : {DEVICE_DATA_CD, DEVICE_DATA_CD5})
             controller->RegisterDeviceNodeMaker(kind, [](const DeviceInfo&) { return new NodeDataCD; });
+        controller->RegisterDeviceNodeMaker(DEVICE_AUDIO_CD,
+                                            [](const DeviceInfo& device) { return new NodeAudioCD(device); });
         controller->RegisterDeviceNodeMaker(DEVICE_DLNA_SERVER,
                                             [](const DeviceInfo& device) { return new NodeDLNA(device); });
         controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });

@@ -19,12 +19,12 @@ void ScanThreadSlot::Release(VDThread* thread)
     m_thread.compare_exchange_strong(expected, nullptr);
 }
 
-void ScanThreadSlot::Stop()
+void ScanThreadSlot::Stop(const std::function<void(VDThread&)>& mark)
 {
     VDThread* thread = m_thread.load();
     if (!thread)
         return;
     if (ThreadRegistry* registry = GetThreadRegistry())
-        registry->StopThread(thread);
+        registry->StopThread(thread, mark);
     Release(thread);
 }

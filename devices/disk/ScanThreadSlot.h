@@ -6,6 +6,7 @@
 // copes with a thread that ends meanwhile.
 
 #include <atomic>
+#include <functional>
 
 class VDThread;
 
@@ -22,8 +23,10 @@ public:
     bool Start(VDThread* thread);
     // From the thread: it is done with its node.
     void Release(VDThread* thread);
-    // Stops a running thread and returns once it has ended.
-    void Stop();
+    // Stops a running thread and returns once it has ended; mark, when
+    // given, runs first on the thread while it is known to be alive (to
+    // interrupt a wait of its own).
+    void Stop(const std::function<void(VDThread&)>& mark = {});
 
 private:
     std::atomic<VDThread*> m_thread{nullptr};

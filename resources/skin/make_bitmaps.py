@@ -1029,6 +1029,19 @@ def draw_thumbnail_strip():
     for part, pw in (("left", 8), ("mid", 8), ("right", 8)):
         single(f"strip_bg_{part}.png", pw, 116, VIEW_BG, "")
 
+    # The movie maker's strip: taller cards with a band for the play symbol.
+    w, h = 120, 110
+    for name, fill, edge in (("mm_strip_frame_normal.png", WHITE, CARD_LINE),
+                             ("mm_strip_frame_selected.png", ACCENT_TINT, ACCENT)):
+        single(name, w, h, VIEW_BG, rrect(1.5, 1.5, w - 1.5, h - 1.5, 6, fill=fill, stroke=edge, width=1.5))
+    hint = rrect(1.5, 1.5, w - 1.5, h - 1.5, 6, fill=VIEW_BG, stroke=DISABLED, width=1.2) + \
+        " " + icon("plus", ICON, w / 2.0, 42, 28, 2.4) + " " + text(w / 2.0, 84, "Drop photos", 11, ICON)
+    single("mm_strip_instruction.png", w, h, VIEW_BG, hint)
+    single("mm_strip_play.png", 20, 20, None, circle(10, 10, 9, fill=ACCENT) + " " + icon("play", WHITE, 10.5, 10, 10, 2.0),
+           alpha=True)
+    for part in ("left", "mid", "right"):
+        single(f"mm_strip_bg_{part}.png", 8, 130, VIEW_BG, "")
+
 
 def draw_print_tool():
     # The print tool: orientation toggles, page arrows, its slider and the

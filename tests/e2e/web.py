@@ -41,13 +41,11 @@ class Service:
         subprocess.run(["curl", "-sf", "-o", "/dev/null", self.base + "/control/login-page"], check=True)
 
     def entries(self):
-        """The logged requests; a line the service is still writing waits."""
         if not os.path.exists(self.log):
             return []
+        # The service may be writing its last line: only whole lines count.
         with open(self.log) as file:
-            lines = file.read().split("\n")
-        # Only what ends in a line break is whole.
-        return [json.loads(line) for line in lines[:-1] if line.strip()]
+            return [json.loads(line) for line in file if line.endswith("\n") and line.strip()]
 
     def paths(self):
         """The paths of the requests."""

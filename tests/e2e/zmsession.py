@@ -315,6 +315,8 @@ class Session:
         return result.stdout
 
     def click(self, x, y):
+        # Said, so that a failed case shows where its clicks went.
+        print("click %d,%d" % (x, y), flush=True)
         self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
 
     def click_record(self, record):

@@ -57,7 +57,8 @@ public:
     wxString Url(const char* path) const { return m_server.Url(path); }
     wxString Base() const { return m_server.Url(""); }
 
-    // The request lines recorded so far, one JSON text each.
+    // The request lines recorded so far, one JSON text each; a line the
+    // service is still writing is not one yet.
     std::vector<std::string> Requests() const
     {
         std::vector<std::string> lines;
@@ -69,11 +70,8 @@ public:
             file.ReadAll(&text, wxConvUTF8);
         std::string all(text.utf8_str());
         size_t start = 0;
-        while (start < all.size()) {
-            const size_t end = all.find('\n', start);
+        for (size_t end = all.find('\n'); end != std::string::npos; end = all.find('\n', start)) {
             lines.push_back(all.substr(start, end - start));
-            if (end == std::string::npos)
-                break;
             start = end + 1;
         }
         return lines;

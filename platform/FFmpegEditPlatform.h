@@ -1,0 +1,26 @@
+#pragma once
+// The editing layer over FFmpeg's libraries: clips are decoded from their in
+// point, pictures read by the toolkit, both fitted to the frame keeping their
+// shape and centred on black; the sound is 44.1 kHz stereo, silent where no
+// clip gives any. Needs the toolkit's image handlers.
+
+#include "platform/EditPlatform.h"
+
+namespace platform {
+
+class FFmpegEditPlatform : public EditPlatform
+{
+public:
+    static constexpr int FRAME_RATE = 25;
+    static constexpr int SAMPLE_RATE = 44100;
+    static constexpr int AUDIO_BIT_RATE = 128000;
+
+    bool ProbeMedia(const wxString& file, bool still, EditMediaInfo& info) override;
+    // "Microsoft Video 1" (msvideo1) and "WMAudio Encoder DMO" (wmav2) first,
+    // then every other encoder of the kind by its long name.
+    std::vector<EditCompressor> ListCompressors(EditCategory category) override;
+    EditRenderResult RenderAvi(const EditTimeline& timeline, wxOutputStream& out, const wxString& videoEncoder,
+                               const wxString& audioEncoder, const wxSize& frameSize) override;
+};
+
+} // namespace platform
