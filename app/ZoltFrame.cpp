@@ -506,7 +506,7 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
     } else if (word == wxS("VDGO:GETPHOTOS")) {
         wxCommandEvent getMedia(wxEVT_BUTTON, ID_GET_MEDIA);
         GetMediaFromDevice(getMedia);
-    } else if (OpenUploadWizardFor(word)) {
+    } else if (OpenUploadWizardFor(word) || HandleToolWord(word, event.GetString())) {
     } else if (word.StartsWith(wxS("VDGO:HTML"))) {
         OpenHtmlPage(word);
     } else if (word == wxS("VDGO:RECORDINGS")) {

@@ -142,6 +142,16 @@ private:
     // The "VDGO:" words of the home page that lead into the program; the
     // others do nothing yet.
     void OnVdgoCommand(wxCommandEvent& event);
+    // The photo tools', print order's, shop's and updater's words (word
+    // upper-cased, received as it came); false for any other word.
+    bool HandleToolWord(const wxString& word, const wxString& received);
+    // The library in the photo view.
+    void ShowLibraryPhotos();
+    // Prints of the current list's photos from the print service of
+    // "/PrintingProviders/provider1"; false with the reason shown.
+    bool OrderPrints();
+    // "VDGO:CHECKUPDATE:message": the message, if any, then the updater.
+    void RunUpdate(const wxString& commandText);
     // The upload wizard of a "VDGO:" word; false when the word names none.
     bool OpenUploadWizardFor(const wxString& word);
     // The upload window for the first node of those kinds over the selected

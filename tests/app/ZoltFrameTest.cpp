@@ -7,6 +7,7 @@
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
+#include "core/PhotoToolServices.h"
 #include "core/ProgramFolders.h"
 #include "core/ThreadRegistry.h"
 #include "devices/import/ImportProgress.h"
@@ -19,6 +20,7 @@
 #include "ui/ControlsDocument.h"
 #include "ui/WebBrowserFrame.h"
 #include "views/EnvelopeBase.h"
+#include "web/NodeInternet.h"
 
 #include <gtest/gtest.h>
 
@@ -194,13 +196,156 @@ TEST_F(ZoltFrameGui, HomePageWordsLeadIntoTheLibraryInAnyCase)
         EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_LIBRARY) << c.first;
         EXPECT_EQ(m_controller.GetMediaType(), c.second) << c.first;
     }
-    // Words of tools not built yet change nothing.
+    // Words of no tool change nothing.
     m_frame->SetMode(ZoltFrame::ID_HOME);
-    for (const char* word : {"VDGO:SLIDESHOW", "VDGO:MOVIEMAKER", "VDGO:NOSUCHWORD", "VDGO:"}) {
+    for (const char* word : {"VDGO:MOVIEMAKER", "VDGO:NOSUCHWORD", "VDGO:"}) {
         wxCommandEvent event(wxEVT_VDGO_COMMAND);
         event.SetString(word);
         m_frame->GetEventHandler()->ProcessEvent(event);
         EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_HOME) << word;
+    }
+}
+
+// A web node of the given kinds that signs in at once.
+class StubSiteNode : public NodeInternet
+{
+public:
+    explicit StubSiteNode(unsigned kind) { AddKindBits(kind); }
+    bool Login(wxWindow*, bool) override
+    {
+        SetReady(true);
+        return true;
+    }
+};
+
+TEST_F(ZoltFrameGui, UploadWordsOpenOneUploadWindowAtATime)
+{
+    test::RecordingUserInterface ui;
+    Open();
+    auto* twitter = new StubSiteNode(ZoltNode::KIND_TWITTER);
+    twitter->SetName(wxS("Twitter"));
+    m_controller.AddNode(twitter);
+    auto send = [this](const char* text) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(text);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    };
+    auto closeWindow = [this] {
+        wxWindow* window = wxWindow::FindWindowByName(wxS("Upload Media"));
+        if (window)
+            window->Close();
+        EXPECT_TRUE(test::PumpUntil([] {
+            test::PumpEventsOnce();
+            wxTheApp->ProcessIdle();
+            return !wxWindow::FindWindowByName(wxS("Upload Media"));
+        }));
+    };
+    // The three words of the Twitter wizard open the same window.
+    for (const char* word : {"VDGO:WIZTWITTER", "vdgo:twitpic", "VDGO:TWITGOO"}) {
+        send(word);
+        wxWindow* window = wxWindow::FindWindowByName(wxS("Upload Media"));
+        ASSERT_NE(window, nullptr) << word;
+        EXPECT_TRUE(window->GetLabel().StartsWith(wxS("Upload to Twitter"))) << window->GetLabel();
+        closeWindow();
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    send("VDGO:WIZTWITTER");
+    wxWindow* first = wxWindow::FindWindowByName(wxS("Upload Media"));
+    ASSERT_NE(first, nullptr);
+    send("VDGO:WIZTWITTER");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, wxS("Another upload dialog is running"));
+    // A notice with a count keeps the window the frame's.
+    wxCommandEvent queued(wxEVT_UPLOAD_FINISHED);
+    queued.SetInt(3);
+    queued.SetClientData(twitter);
+    m_frame->GetEventHandler()->ProcessEvent(queued);
+    send("VDGO:WIZTWITTER");
+    EXPECT_EQ(ui.messages.size(), 2u);
+    closeWindow();
+    send("VDGO:WIZTWITTER");
+    EXPECT_EQ(ui.messages.size(), 2u) << "the closed window's notice freed the frame";
+    EXPECT_NE(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+    closeWindow();
+
+    // A service without a node opens nothing.
+    send("VDGO:WIZKODAK");
+    EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(ZoltFrameGui, ToolWordsOpenTheirToolsOverTheLibrarysPhotos)
+{
+    struct Recorder : PhotoToolServices
+    {
+        bool OpenTool(Tool tool, ContentList* list, wxWindow*) override
+        {
+            opened.push_back({tool, list != nullptr});
+            return true;
+        }
+        std::vector<std::pair<Tool, bool>> opened;
+    } tools;
+    SetPhotoToolServices(&tools);
+    Open();
+    const std::pair<const char*, PhotoToolServices::Tool> words[] = {
+        {"VDGO:EMAIL", PhotoToolServices::TOOL_EMAIL},         {"vdgo:print", PhotoToolServices::TOOL_PRINT},
+        {"VDGO:FRAMEMAKER", PhotoToolServices::TOOL_FRAME_MAKER}, {"VDGO:SLIDESHOW", PhotoToolServices::TOOL_SLIDESHOW},
+        {"VDGO:SCRAPBOOK", PhotoToolServices::TOOL_SCRAPBOOK},  {"VDGO:MYDIARY", PhotoToolServices::TOOL_DIARY}};
+    for (const auto& word : words) {
+        m_frame->SetMode(ZoltFrame::ID_HOME);
+        tools.opened.clear();
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(word.first);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_LIBRARY) << word.first;
+        EXPECT_EQ(m_controller.GetMediaType(), ContentItem::MEDIA_PHOTO) << word.first;
+        ASSERT_EQ(tools.opened.size(), 1u) << word.first;
+        EXPECT_EQ(tools.opened[0].first, word.second);
+        // E-mail and printing start empty, as from the home page.
+        const bool empty = word.second == PhotoToolServices::TOOL_EMAIL || word.second == PhotoToolServices::TOOL_PRINT;
+        if (empty) {
+            EXPECT_FALSE(tools.opened[0].second) << word.first;
+        }
+    }
+    SetPhotoToolServices(nullptr);
+}
+
+TEST_F(ZoltFrameGui, PrintAndUpdateWordsSayWhatStopsThem)
+{
+    test::RecordingUserInterface ui;
+    Open();
+    struct Case
+    {
+        const char* word;
+        const char* provider;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"VDGO:WIZPHOTOBUCKET", nullptr, "PhotoBucket is no longer available for this product", "PhotoBucket"},
+        {"VDGO:WIZORDERPRINTS", nullptr, "Error: No printing providers specified.", "Message"},
+        {"VDGO:WIZORDERPRINTS", "Walmart", "Error: Walmart is not enabled in this product.", "Message"},
+        {"VDGO:WIZORDERPRINTS", "Kodak", "Error: Unsupported printing provider: Kodak", "Message"},
+        {"VDGO:CHECKUPDATE:A new version is ready", nullptr, "A new version is ready", "Update"},
+        {"VDGO:CHECKUPDATE", nullptr, nullptr, nullptr},
+        {"VDGO:GIFTGENERATOR", nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        m_config->DeleteEntry(wxS("/PrintingProviders/provider1"));
+        if (c.provider)
+            m_config->Write(wxS("/PrintingProviders/provider1"), c.provider);
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(c.word);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        if (!c.message) {
+            EXPECT_TRUE(ui.messages.empty()) << c.word;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u) << c.word;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].caption, c.caption);
     }
 }
 
