@@ -1,5 +1,5 @@
 // The home page's words that open the photo tools, order prints, open the
-// shop and run the updater.
+// shop and run the updater; the print services' ordering steps.
 
 #include "app/NodeController.h"
 #include "app/UpdateCheck.h"
@@ -9,11 +9,16 @@
 #include "core/PhotoToolServices.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
+#include "phototools/ShowOrDeleteFrame.h"
 #include "views/EnvelopeBase.h"
+#include "web/DlgOrderPrints.h"
+#include "web/NodeShutterFly.h"
+#include "web/NodeWalmart.h"
 
 #include <wx/config.h>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -79,6 +84,8 @@ bool ZoltFrame::OrderPrints()
             return false;
         }
     }
+    if (OrderPrintsFromSource(list))
+        return true;
     if (m_uploadDialog) {
         ShowMessageBox(_("Another upload dialog is running"), wxS("Message"), wxOK, this);
         m_uploadDialog->SetFocus();
@@ -91,21 +98,65 @@ bool ZoltFrame::OrderPrints()
         return false;
     }
     unsigned kind = 0;
-    if (provider == wxS("Shutterfly"))
+    wxString logo;
+    if (provider == wxS("Shutterfly")) {
         kind = ZoltNode::KIND_SHUTTERFLY;
-    else if (provider == wxS("Walmart"))
+        logo = wxS("wiz_logo_ordershtfly.png");
+    } else if (provider == wxS("Walmart")) {
         kind = ZoltNode::KIND_WALMART;
+        logo = wxS("wiz_logo_orderwalmart.png");
+    }
     if (!kind) {
         ShowMessageBox(wxS("Error: Unsupported printing provider: ") + provider, wxS("Message"), wxOK, this);
         return false;
     }
-    if (!controller || !controller->FindNodeByKind(kind)) {
+    ZoltNode* node = controller ? controller->FindNodeByKind(kind) : nullptr;
+    if (!node) {
         ShowMessageBox(wxS("Error: ") + provider + wxS(" is not enabled in this product."), wxS("Message"), wxOK,
                        this);
         return false;
     }
-    // The print services' nodes and their order window are not built yet.
+    wxBusyCursor busy;
+    ShowLibraryPhotos();
+    auto* dialog = new DlgOrderPrints(this, &m_ownItems, node, logo);
+    if (!dialog->IsSignedIn()) {
+        delete dialog;
+        ShowConnectionProblem(node->GetName());
+        return false;
+    }
+    m_uploadDialog = dialog;
+    return ShowOrDeleteFrame(dialog);
+}
+
+bool ZoltFrame::OrderPrintsFromSource(const ContentList* list)
+{
+    if (!list)
+        return false;
+    ZoltNode* source = list->GetOwner();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        if (list->GetItem(i)->IsSelected()) {
+            source = list->GetItem(i)->GetOwner();
+            break;
+        }
+    }
+    if (auto* shutterfly = dynamic_cast<NodeShutterFly*>(source)) {
+        shutterfly->OrderPrints(false);
+        return true;
+    }
+    if (auto* photoCentre = dynamic_cast<NodeWalmart*>(source)) {
+        photoCentre->OpenPrintSelector(1);
+        return true;
+    }
     return false;
+}
+
+void ZoltFrame::OnOrderPrintsUploadDone(wxCommandEvent& event)
+{
+    auto* node = static_cast<ZoltNode*>(event.GetClientData());
+    if (auto* shutterfly = dynamic_cast<NodeShutterFly*>(node))
+        shutterfly->OrderPrints(true);
+    else if (auto* photoCentre = dynamic_cast<NodeWalmart*>(node))
+        photoCentre->OpenPrintSelector(1);
 }
 
 void ZoltFrame::RunUpdate(const wxString& commandText)

@@ -4,6 +4,9 @@
 #include "app/ZoltFrame.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
+#include "core/CIPhoto.h"
+#include "core/CIVideo.h"
+#include "core/CameraList.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
@@ -21,6 +24,8 @@
 #include "ui/WebBrowserFrame.h"
 #include "views/EnvelopeBase.h"
 #include "web/NodeInternet.h"
+#include "web/NodeShutterFly.h"
+#include "web/NodeWalmart.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +379,243 @@ TEST_F(ZoltFrameGui, HtmlWordOpensThePageOfTheHtmlFolderOnly)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0]->GetSize(), wxSize(300, 200));
     pages[0]->Destroy();
+}
+
+// The browser windows the frame opened, oldest first; each is destroyed.
+std::vector<std::pair<wxString, wxSize>> TakeBrowserWindows()
+{
+    std::vector<WebBrowserFrame*> windows;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* page = dynamic_cast<WebBrowserFrame*>(window))
+            windows.push_back(page);
+    std::vector<std::pair<wxString, wxSize>> pages;
+    for (WebBrowserFrame* page : windows) {
+        pages.push_back({page->GetAddress(), page->GetSize()});
+        delete page;
+    }
+    return pages;
+}
+
+TEST_F(ZoltFrameGui, HelpCommandsOpenTheirPagesWithTheLocale)
+{
+    m_config->Write(wxS("/Locale"), wxS("de_DE"));
+    m_config->Write(wxS("/WebHelp/Help"), wxS("%%HTMLFOLDER%%/DefaultHelp.html"));
+    m_config->Write(wxS("/WebHelp/TechSupport"), wxS("%%HTMLFOLDER%%/DefaultHelp.html#support"));
+    m_config->Write(wxS("/WebHelp/Tour"), wxS("%%HTMLFOLDER%%/DefaultHelp.html?tour=1"));
+    m_config->Write(wxS("/WebHelp/License"), wxString());
+    Open();
+    const wxString html = wxS("file://") + GetGraphicsFolder() + wxS("html/DefaultHelp.html");
+    struct Case
+    {
+        int command;
+        const char* word;
+        wxString expected;
+    };
+    const Case cases[] = {
+        {ZoltFrame::ID_HELP, nullptr, html + wxS("?locale=de_DE")},
+        {ZoltFrame::ID_TECH_SUPPORT, nullptr, html + wxS("?locale=de_DE#support")},
+        {ZoltFrame::ID_TOUR, nullptr, html + wxS("?tour=1&locale=de_DE")},
+        {0, "vdgo:tour", html + wxS("?tour=1&locale=de_DE")},
+        {ZoltFrame::ID_LICENSE, nullptr, wxString()},  // no address: nothing
+    };
+    for (const Case& c : cases) {
+        if (c.word) {
+            wxCommandEvent event(wxEVT_VDGO_COMMAND);
+            event.SetString(c.word);
+            m_frame->GetEventHandler()->ProcessEvent(event);
+        } else {
+            wxCommandEvent event(wxEVT_MENU, c.command);
+            m_frame->GetEventHandler()->ProcessEvent(event);
+        }
+        const auto pages = TakeBrowserWindows();
+        if (c.expected.empty()) {
+            EXPECT_TRUE(pages.empty()) << c.command;
+            continue;
+        }
+        ASSERT_EQ(pages.size(), 1u) << c.command;
+        EXPECT_EQ(pages[0].first, c.expected);
+        EXPECT_EQ(pages[0].second, wxSize(800, 600));
+    }
+}
+
+TEST_F(ZoltFrameGui, CameraManualsOpenByCommandOrByTheUsersChoice)
+{
+    test::HomeSandbox home;
+    test::RecordingUserInterface ui;
+    Open();
+    const wxString list = JoinPath(GetUserDataFolder(), wxS("camera.txt"));
+    const wxString manual = wxS("%%HTMLFOLDER%%/DefaultHelp.html");
+    ASSERT_TRUE(test::WriteTextFile(list, wxS("[Model1]\nCameraDisplayName=Alpha\nCameraManualURL=") + manual +
+                                              wxS("#alpha\n[Model2]\nCameraDisplayName=Beta\nCameraManualURL=") +
+                                              manual + wxS("#beta\n[Model51]\nCameraManualURL=") + manual +
+                                              wxS("#last\n")));
+    auto word = [this](const char* text) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(text);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    };
+    wxCommandEvent last(wxEVT_MENU, ID_CAMERA_MODEL_FIRST + 50);
+    m_frame->GetEventHandler()->ProcessEvent(last);
+    auto pages = TakeBrowserWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].first.EndsWith(wxS("#last"))) << pages[0].first;
+
+    // Two cameras: the user is asked once, and the second is chosen.
+    ui.choiceReply = 1;
+    word("VDGO:CAMERAMANUALS");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, wxS("Camera manuals"));
+    pages = TakeBrowserWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].first.EndsWith(wxS("#beta"))) << pages[0].first;
+    ui.choiceReply = -1;
+    word("VDGO:CAMERAMANUALS");
+    EXPECT_TRUE(TakeBrowserWindows().empty());
+
+    // One camera: no question.
+    ui.messages.clear();
+    ASSERT_TRUE(test::WriteTextFile(list, wxS("[Model1]\nCameraDisplayName=Alpha\nCameraManualURL=") + manual +
+                                              wxS("#alpha\n")));
+    word("VDGO:CAMERAMANUALS");
+    EXPECT_TRUE(ui.messages.empty());
+    pages = TakeBrowserWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].first.EndsWith(wxS("#alpha"))) << pages[0].first;
+}
+
+TEST_F(ZoltFrameGui, RecordingsOpenTheMusicFolderWhenTheirsCannotBeMade)
+{
+    test::HomeSandbox home;
+    ASSERT_TRUE(test::WriteTextFile(home.File(wxS(".config/user-dirs.dirs")), wxS("XDG_MUSIC_DIR=\"$HOME/Music\"\n")));
+    test::RecordingUserInterface ui;
+    Open();
+    ASSERT_TRUE(wxFileName::Mkdir(home.File(wxS("Music"))));
+    const wxString music = GetMyMusicFolder();
+    ASSERT_EQ(music, home.File(wxS("Music")));
+    {
+        test::ReadOnlyFolder readOnly(music);
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(wxS("VDGO:RECORDINGS"));
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(ui.folders, std::vector<wxString>{music});
+}
+
+// A print service that signs in at once.
+class StubPrintNode : public NodeShutterFly
+{
+public:
+    bool Login(wxWindow*, bool) override
+    {
+        SetReady(true);
+        return true;
+    }
+    bool OrderPrints(bool fromUpload) override
+    {
+        orders.push_back(fromUpload);
+        return true;
+    }
+    std::vector<bool> orders;
+};
+
+TEST_F(ZoltFrameGui, OrderPrintsTakesPicturesOnlyAndOpensTheOrderWindowOfTheProvider)
+{
+    test::RecordingUserInterface ui;
+    m_config->Write(wxS("/PrintingProviders/provider1"), wxS("Shutterfly"));
+    Open();
+    auto* shutterfly = new StubPrintNode;
+    shutterfly->SetName(wxS("Shutterfly"));
+    m_controller.AddNode(shutterfly);
+    auto orderPrints = [this] {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(wxS("VDGO:WIZORDERPRINTS"));
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    };
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    EnvelopeBase* envelope = m_controller.GetCurrentEnvelope();
+    ASSERT_NE(envelope, nullptr);
+    ContentList local;
+    local.Append(new CIPhoto(wxS("/photos/a.jpg")), false);
+    local.Append(new CIVideo(wxS("/videos/b.avi")), false);
+    local.GetItem(0)->SetSelected(true);
+    envelope->SetContentList(&local);
+    orderPrints();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, wxS("You can order prints of pictures only. You have a video selected."));
+    EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+
+    // Local photos: the print window of the provider, over the selected one.
+    local.RemoveAt(1);
+    ui.messages.clear();
+    orderPrints();
+    EXPECT_TRUE(ui.messages.empty());
+    auto* window = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName(wxS("Upload Media")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetTitle().StartsWith(wxS("Order prints on Shutterfly"))) << window->GetTitle();
+    orderPrints();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, wxS("Another upload dialog is running"));
+    window->Close();
+    EXPECT_TRUE(test::PumpUntil([] {
+        test::PumpEventsOnce();
+        wxTheApp->ProcessIdle();
+        return !wxWindow::FindWindowByName(wxS("Upload Media"));
+    }));
+
+    // Photos of the service's own account: the service orders them itself.
+    ContentList own(shutterfly);
+    own.Append(new CIPhoto(wxS("https://prints.test/1.jpg")), true);
+    envelope->SetContentList(&own);
+    orderPrints();
+    EXPECT_EQ(shutterfly->orders, std::vector<bool>{false});
+    EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+    envelope->SetContentList(nullptr);
+
+    // The uploads of an order are up: the service's ordering step.
+    wxCommandEvent done(wxEVT_ORDER_PRINTS_UPLOAD_DONE);
+    done.SetClientData(shutterfly);
+    m_frame->GetEventHandler()->ProcessEvent(done);
+    EXPECT_EQ(shutterfly->orders, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ZoltFrameGui, PhotoCentreOrdersOpenItsPrintSelectionPage)
+{
+    test::RecordingUserInterface ui;
+    m_config->Write(wxS("/ServiceURLs/WalmartPhotoSite"), wxS("https://photos.test/"));
+    Open();
+    auto* centre = new NodeWalmart;
+    m_controller.AddNode(centre);
+    wxCommandEvent done(wxEVT_ORDER_PRINTS_UPLOAD_DONE);
+    done.SetClientData(centre);
+    m_frame->GetEventHandler()->ProcessEvent(done);
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    ContentList own(centre);
+    own.Append(new CIPhoto(wxS("https://photos.test/1.jpg")), true);
+    m_controller.GetCurrentEnvelope()->SetContentList(&own);
+    wxCommandEvent event(wxEVT_VDGO_COMMAND);
+    event.SetString(wxS("VDGO:WIZORDERPRINTS"));
+    m_frame->GetEventHandler()->ProcessEvent(event);
+    m_controller.GetCurrentEnvelope()->SetContentList(nullptr);
+    EXPECT_EQ(ui.links, (std::vector<wxString>{wxS("https://photos.test/reprintsphotoselector/"),
+                                               wxS("https://photos.test/reprintsphotoselector/")}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ZoltFrameGui, ShopToolPostsTheShopWordAndOpensItsSetting)
+{
+    test::RecordingUserInterface ui;
+    m_config->Write(wxS("/WebHelp/Shop"), wxS("https://shop.test/"));
+    Open();
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    wxWindow* photos = m_frame->FindWindow(ZoltFrame::ID_PHOTO_ENVELOPE);
+    ASSERT_NE(photos, nullptr);
+    wxCommandEvent tool(wxEVT_BUTTON, 6174);
+    photos->GetEventHandler()->ProcessEvent(tool);
+    EXPECT_TRUE(test::PumpUntil([&ui] {
+        test::PumpEventsOnce();
+        return !ui.links.empty();
+    }));
+    EXPECT_EQ(ui.links, std::vector<wxString>{wxS("https://shop.test/")});
 }
 
 TEST_F(ZoltFrameGui, FullViewHidesTheTreeColumnAndUnchecksItsMenuItem)
