@@ -521,10 +521,6 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
         OpenHtmlPage(event.GetString());
     } else if (word == wxS("VDGO:RECORDINGS")) {
         OpenRecordingsFolder();
-    } else if (word == wxS("VDGO:STICKERS")) {
-        if (PhotoToolServices* tools = GetPhotoToolServices())
-            tools->OpenTool(PhotoToolServices::TOOL_STICKERS,
-                            m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
     }
 }
 

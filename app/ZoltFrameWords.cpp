@@ -29,6 +29,7 @@ const std::pair<const wxChar*, PhotoToolServices::Tool> kToolWords[] = {
     {wxS("VDGO:SLIDESHOW"), PhotoToolServices::TOOL_SLIDESHOW},
     {wxS("VDGO:SCRAPBOOK"), PhotoToolServices::TOOL_SCRAPBOOK},
     {wxS("VDGO:MYDIARY"), PhotoToolServices::TOOL_DIARY},
+    {wxS("VDGO:STICKERS"), PhotoToolServices::TOOL_STICKERS},
 };
 
 } // namespace

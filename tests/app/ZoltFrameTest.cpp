@@ -296,7 +296,8 @@ TEST_F(ZoltFrameGui, ToolWordsOpenTheirToolsOverTheLibrarysPhotos)
     const std::pair<const char*, PhotoToolServices::Tool> words[] = {
         {"VDGO:EMAIL", PhotoToolServices::TOOL_EMAIL},         {"vdgo:print", PhotoToolServices::TOOL_PRINT},
         {"VDGO:FRAMEMAKER", PhotoToolServices::TOOL_FRAME_MAKER}, {"VDGO:SLIDESHOW", PhotoToolServices::TOOL_SLIDESHOW},
-        {"VDGO:SCRAPBOOK", PhotoToolServices::TOOL_SCRAPBOOK},  {"VDGO:MYDIARY", PhotoToolServices::TOOL_DIARY}};
+        {"VDGO:SCRAPBOOK", PhotoToolServices::TOOL_SCRAPBOOK},  {"VDGO:MYDIARY", PhotoToolServices::TOOL_DIARY},
+        {"vdgo:stickers", PhotoToolServices::TOOL_STICKERS}};
     for (const auto& word : words) {
         m_frame->SetMode(ZoltFrame::ID_HOME);
         tools.opened.clear();
