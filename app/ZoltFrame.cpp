@@ -12,6 +12,7 @@
 #include "app/WebTest.h"
 #include "app/ZoltApp.h"
 #include "core/AppEvents.h"
+#include "core/CameraList.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
@@ -30,7 +31,6 @@
 #include "devices/import/MailProgress.h"
 #include "devices/import/WebProgress.h"
 #include "phototools/email/EmailPhotoWizard.h"
-#include "platform/FolderWindow.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
@@ -185,6 +185,12 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_MENU(ZoltFrame::ID_EMAIL_SUPPORT, ZoltFrame::OnEmailSupport)
     EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_PHOTO_NODE, ZoltFrame::OnRefreshPhotoNode)
     EVT_COMMAND(wxID_ANY, wxEVT_UPLOAD_FINISHED, ZoltFrame::OnUploadFinished)
+    EVT_COMMAND(wxID_ANY, wxEVT_ORDER_PRINTS_UPLOAD_DONE, ZoltFrame::OnOrderPrintsUploadDone)
+    EVT_MENU(ZoltFrame::ID_HELP, ZoltFrame::OnHelpCommand)
+    EVT_MENU(ZoltFrame::ID_LICENSE, ZoltFrame::OnHelpCommand)
+    EVT_MENU(ZoltFrame::ID_TECH_SUPPORT, ZoltFrame::OnHelpCommand)
+    EVT_MENU(ZoltFrame::ID_TOUR, ZoltFrame::OnHelpCommand)
+    EVT_MENU_RANGE(ID_CAMERA_MODEL_FIRST, ID_CAMERA_MODEL_FIRST + 50, ZoltFrame::OnCameraManual)
     EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_MUSIC_NODE, ZoltFrame::OnRefreshMusicNode)
     EVT_COMMAND(wxID_ANY, wxEVT_WEB_LOGIN_STARTED, ZoltFrame::OnWebActivityStarted)
     EVT_COMMAND(wxID_ANY, wxEVT_WEB_LOADING_STARTED, ZoltFrame::OnWebActivityStarted)
@@ -508,21 +514,15 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
     } else if (word == wxS("VDGO:GETPHOTOS")) {
         wxCommandEvent getMedia(wxEVT_BUTTON, ID_GET_MEDIA);
         GetMediaFromDevice(getMedia);
-    } else if (OpenUploadWizardFor(word)) {
+    } else if (OpenUploadWizardFor(word) || HandleToolWord(word, event.GetString())) {
+    } else if (word == wxS("VDGO:CAMERAMANUALS")) {
+        ChooseCameraManual();
+    } else if (word == wxS("VDGO:TOUR")) {
+        OpenWebHelp(wxS("Tour"), _("Product Tour"));
     } else if (word.StartsWith(wxS("VDGO:HTML"))) {
-        OpenHtmlPage(word);
+        OpenHtmlPage(event.GetString());
     } else if (word == wxS("VDGO:RECORDINGS")) {
         OpenRecordingsFolder();
-    } else if (word == wxS("VDGO:STICKERS") || word == wxS("VDGO:SCRAPBOOK")) {
-        if (PhotoToolServices* tools = GetPhotoToolServices())
-            tools->OpenTool(word == wxS("VDGO:STICKERS") ? PhotoToolServices::TOOL_STICKERS
-                                                         : PhotoToolServices::TOOL_SCRAPBOOK,
-                            m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
-    } else if (word == wxS("VDGO:MYDIARY") || word == wxS("VDGO:MYBOOKS")) {
-        if (PhotoToolServices* tools = GetPhotoToolServices())
-            tools->OpenTool(word == wxS("VDGO:MYDIARY") ? PhotoToolServices::TOOL_DIARY
-                                                        : PhotoToolServices::TOOL_STORY_BOOK,
-                            m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
     }
 }
 
@@ -559,7 +559,7 @@ void ZoltFrame::OpenRecordingsFolder()
 {
     const wxString folder = GetRecordingsFolder();
     if (!folder.empty())
-        platform::OpenFolderWindow(folder);
+        OpenFolder(folder);
 }
 
 void ZoltFrame::OnContentListUpdated(wxCommandEvent& event)

@@ -61,6 +61,10 @@ public:
         ID_ABOUT = 6120,
         ID_WEB_TEST = 6132,
         ID_TUTORIAL = 6713,
+        ID_HELP = 6144,
+        ID_LICENSE = 6151,
+        ID_TECH_SUPPORT = 6152,
+        ID_TOUR = 6156,
         ID_COPY_TO_DEVICE = 6710,
         ID_COPY_DIALOG = 10002,
         ID_GET_MEDIA = 6110,
@@ -143,6 +147,16 @@ private:
     // The "VDGO:" words of the home page that lead into the program; the
     // others do nothing yet.
     void OnVdgoCommand(wxCommandEvent& event);
+    // The photo tools', print order's, shop's and updater's words (word
+    // upper-cased, received as it came); false for any other word.
+    bool HandleToolWord(const wxString& word, const wxString& received);
+    // The library in the photo view.
+    void ShowLibraryPhotos();
+    // Prints of the current list's photos from the print service of
+    // "/PrintingProviders/provider1"; false with the reason shown.
+    bool OrderPrints();
+    // "VDGO:CHECKUPDATE:message": the message, if any, then the updater.
+    void RunUpdate(const wxString& commandText);
     // The upload wizard of a "VDGO:" word; false when the word names none.
     bool OpenUploadWizardFor(const wxString& word);
     // The upload window for the first node of those kinds over the selected
@@ -151,6 +165,14 @@ private:
     bool OpenUploadWizard(unsigned kindMask, const wxString& siteName, const wxString& logo);
     // The frame's own copies of the list's selected items.
     void CopySelectedItems(const ContentList* list);
+    // An upload or print window could not sign in to the site.
+    void ShowConnectionProblem(const wxString& siteName);
+    // Photos of a print service's own account: that service orders them.
+    // False when the current list's selected items (or the list) are not
+    // such photos.
+    bool OrderPrintsFromSource(const ContentList* list);
+    // The local photos are up on the print service: its ordering step.
+    void OnOrderPrintsUploadDone(wxCommandEvent& event);
     // Below 1 the upload window closed; otherwise the node it queued on is
     // selected.
     void OnUploadFinished(wxCommandEvent& event);
@@ -161,6 +183,16 @@ private:
     // The program's folder in the user's music folder, made when missing, or
     // the music folder itself.
     void OpenRecordingsFolder();
+    // The address of "/WebHelp/<topic>" in a help window; none: nothing.
+    void OpenWebHelp(const wxString& topic, const wxString& title);
+    // A new help window on the address (see ResolveHelpAddress).
+    void ResolveHelpPath(const wxString& address, const wxString& title);
+    // The manual of camera model (from 1) of the user's camera list.
+    void OpenCameraManual(int model);
+    // One camera's manual, or the user's choice of one when there are more.
+    void ChooseCameraManual();
+    void OnHelpCommand(wxCommandEvent& event);
+    void OnCameraManual(wxCommandEvent& event);
     // A node's list grew or was read: the current view shows it again.
     void OnContentListUpdated(wxCommandEvent& event);
     void OnGetMediaItems(wxCommandEvent& event);

@@ -80,14 +80,19 @@ bool ZoltFrame::OpenUploadWizard(unsigned kindMask, const wxString& siteName, co
     auto* dialog = new DlgUploadMedia(this, &m_ownItems, node, logo, title, title, notice);
     if (!dialog->IsSignedIn()) {
         delete dialog;
-        ShowMessageBox(wxString::Format(_("Cannot connect to %s. Please check that you have a connection to the "
-                                          "internet, and try again"),
-                                        siteName),
-                       _("Connection Problem"), wxOK, this);
+        ShowConnectionProblem(siteName);
         return false;
     }
     m_uploadDialog = dialog;
     return ShowOrDeleteFrame(dialog);
+}
+
+void ZoltFrame::ShowConnectionProblem(const wxString& siteName)
+{
+    ShowMessageBox(wxString::Format(_("Cannot connect to %s. Please check that you have a connection to the "
+                                      "internet, and try again"),
+                                    siteName),
+                   _("Connection Problem"), wxOK, this);
 }
 
 void ZoltFrame::CopySelectedItems(const ContentList* list)

@@ -21,6 +21,26 @@ bool GetCameraDisplayNames(wxArrayString& names)
     return true;
 }
 
+wxString GetCameraManualAddress(int model, const wxString& locale)
+{
+    const wxString path = JoinPath(GetUserDataFolder(), wxS("camera.txt"));
+    if (!wxFileName::FileExists(path))
+        return wxString();
+    wxFileConfig list(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+    list.SetExpandEnvVars(false);
+    const wxString group = wxString::Format("/Model%d/", model);
+    // The list is built from a file the user can write: its text is never a format.
+    wxString localised = list.Read(group + wxS("CameraManualURLLang"), wxString());
+    if (!localised.empty()) {
+        localised.Replace(wxS("%s"), locale, false);
+        const wxString file = localised.StartsWith(wxS("file://")) ? wxFileName::URLToFileName(localised).GetFullPath()
+                                                                   : localised;
+        if (wxFileName::FileExists(file))
+            return localised;
+    }
+    return list.Read(group + wxS("CameraManualURL"), wxString());
+}
+
 bool AppendCameraMenuItems(wxMenu* menu)
 {
     wxArrayString names;

@@ -13,3 +13,7 @@ const int ID_CAMERA_MODEL_FIRST = 6299;
 
 bool AppendCameraMenuItems(wxMenu* menu);
 bool GetCameraDisplayNames(wxArrayString& names);
+// The user manual's address of camera model (from 1): its
+// "CameraManualURLLang" with its "%s" replaced by locale when that names an
+// existing file, else its "CameraManualURL"; empty when there is none.
+wxString GetCameraManualAddress(int model, const wxString& locale);

@@ -26,5 +26,6 @@ WebBrowserFrame::~WebBrowserFrame()
 
 void WebBrowserFrame::LoadUrl(const wxString& url)
 {
+    m_address = url;
     m_browser->LoadUrl(url);
 }

@@ -17,8 +17,11 @@ public:
 
     // An empty address loads "about:blank".
     void LoadUrl(const wxString& url);
+    // The address last asked for.
+    const wxString& GetAddress() const { return m_address; }
     WebBrowser* GetBrowser() const { return m_browser; }
 
 private:
     WebBrowser* m_browser;
+    wxString m_address;
 };

@@ -45,13 +45,14 @@ const int ID_DIARY = 6171;
 const int ID_STORY_BOOK = 6172;
 const int ID_SCRAPBOOK = 6170;
 const int ID_STICKERS = 6173;
+const int ID_SHOP = 6174;
 const int ID_ORDER_PRINTS = 6175;
 const int ID_SHOW_TITLES = 6176;
 const int ID_WALMART = 6709;
 
 const wxChar* const DISPLAY_TITLE_KEY = wxS("/PhotoPreferences/DisplayTitle");
 
-// The upload wizards the frame opens for each command.
+// The frame's words for the upload wizards, print orders and the shop.
 const std::map<int, const wxChar*>& VdgoCommands()
 {
     static const std::map<int, const wxChar*> commands = {
@@ -59,6 +60,7 @@ const std::map<int, const wxChar*>& VdgoCommands()
         {6148, wxS("VDGO:WIZPHOTOBUCKET")}, {6166, wxS("VDGO:WIZMYSPACE")},  {6167, wxS("VDGO:WIZSHUTTERFLY")},
         {6168, wxS("VDGO:WIZKODAK")},     {ID_WALMART, wxS("VDGO:WIZWALMART")}, {6711, wxS("VDGO:TWITPIC")},
         {6712, wxS("VDGO:TWITGOO")},      {6714, wxS("VDGO:WIZTWITTER")},     {ID_ORDER_PRINTS, wxS("VDGO:WIZORDERPRINTS")},
+        {ID_SHOP, wxS("VDGO:GIFTGENERATOR")},
     };
     return commands;
 }
@@ -143,6 +145,8 @@ wxBEGIN_EVENT_TABLE(PhotoEnvelope, EnvelopeBase)
     EVT_MENU(6712, PhotoEnvelope::OnPostVdgoCommand)
     EVT_MENU(6714, PhotoEnvelope::OnPostVdgoCommand)
     EVT_BUTTON(ID_ORDER_PRINTS, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_MENU(ID_SHOP, PhotoEnvelope::OnPostVdgoCommand)
+    EVT_BUTTON(ID_SHOP, PhotoEnvelope::OnPostVdgoCommand)
 wxEND_EVENT_TABLE()
 
 PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,

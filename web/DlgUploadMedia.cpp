@@ -57,7 +57,7 @@ DlgUploadMedia::DlgUploadMedia(wxWindow* parent, ContentList* items, ZoltNode* n
 }
 
 void DlgUploadMedia::SignInAndCreate(wxWindow* parent, ContentList* items, ZoltNode* node, const wxString& logoFile,
-                                     const wxString& title, const wxString& titleText)
+                                     const wxString& title, const wxString& titleText, bool loginWithParent)
 {
     m_node = node;
     int mediaType = 0;
@@ -69,7 +69,7 @@ void DlgUploadMedia::SignInAndCreate(wxWindow* parent, ContentList* items, ZoltN
 
     auto* site = dynamic_cast<NodeInternet*>(node);
     m_wasSignedIn = site && site->IsReady();
-    m_signedIn = site && site->Login(parent, true);
+    m_signedIn = site && site->Login(loginWithParent ? parent : nullptr, true);
     if (!m_signedIn)
         return;
     m_logoFile = wxFileName(GetGraphicsFolder() + logoFile);

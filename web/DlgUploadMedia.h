@@ -58,14 +58,17 @@ public:
     XMLBitmapButton* GetUploadButton() const { return m_upload; }
 
 protected:
-    // Signs in and, when that worked, makes the window (the part both this
+    // Signs in (a sign-in window's parent is parent unless loginWithParent is
+    // false) and, when that worked, makes the window (the part both this
     // class and the print-order form share).
     void SignInAndCreate(wxWindow* parent, ContentList* items, ZoltNode* node, const wxString& logoFile,
-                         const wxString& title, const wxString& titleText);
+                         const wxString& title, const wxString& titleText, bool loginWithParent = true);
     // Copies of the items, each with album as its target, into the node's
     // queue; the transfer starts, its window opens, the parent hears of it
     // and this window closes.
     void QueueUpload(const wxString& album);
+    // "Upload": the items into the chosen album.
+    void OnUpload(wxCommandEvent& event);
     wxSize DoGetBestSize() const override;
 
     ZoltNode* m_node = nullptr;
@@ -90,7 +93,6 @@ private:
     void OnNoAlbum(wxCommandEvent& event);
     void OnExistingAlbum(wxCommandEvent& event);
     void OnNewAlbum(wxCommandEvent& event);
-    void OnUpload(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 

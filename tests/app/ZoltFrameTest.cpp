@@ -4,6 +4,9 @@
 #include "app/ZoltFrame.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
+#include "core/CIPhoto.h"
+#include "core/CIVideo.h"
+#include "core/CameraList.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
@@ -20,6 +23,9 @@
 #include "ui/ControlsDocument.h"
 #include "ui/WebBrowserFrame.h"
 #include "views/EnvelopeBase.h"
+#include "web/NodeInternet.h"
+#include "web/NodeShutterFly.h"
+#include "web/NodeWalmart.h"
 
 #include <gtest/gtest.h>
 
@@ -195,9 +201,9 @@ TEST_F(ZoltFrameGui, HomePageWordsLeadIntoTheLibraryInAnyCase)
         EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_LIBRARY) << c.first;
         EXPECT_EQ(m_controller.GetMediaType(), c.second) << c.first;
     }
-    // Words of tools not built yet change nothing.
+    // Words of no tool change nothing.
     m_frame->SetMode(ZoltFrame::ID_HOME);
-    for (const char* word : {"VDGO:SLIDESHOW", "VDGO:MOVIEMAKER", "VDGO:NOSUCHWORD", "VDGO:"}) {
+    for (const char* word : {"VDGO:MOVIEMAKER", "VDGO:NOSUCHWORD", "VDGO:"}) {
         wxCommandEvent event(wxEVT_VDGO_COMMAND);
         event.SetString(word);
         m_frame->GetEventHandler()->ProcessEvent(event);
@@ -205,33 +211,148 @@ TEST_F(ZoltFrameGui, HomePageWordsLeadIntoTheLibraryInAnyCase)
     }
 }
 
-// Records which tool the frame asks for, over which parent.
-class RecordingTools : public PhotoToolServices
+// A web node of the given kinds that signs in at once.
+class StubSiteNode : public NodeInternet
 {
 public:
-    bool OpenTool(Tool tool, ContentList*, wxWindow* parent) override
+    explicit StubSiteNode(unsigned kind) { AddKindBits(kind); }
+    bool Login(wxWindow*, bool) override
     {
-        opened.emplace_back(tool, parent);
+        SetReady(true);
         return true;
     }
-    std::vector<std::pair<Tool, wxWindow*>> opened;
 };
 
-TEST_F(ZoltFrameGui, ProjectWordsOpenTheirToolsThroughTheToolServices)
+TEST_F(ZoltFrameGui, UploadWordsOpenOneUploadWindowAtATime)
 {
+    test::RecordingUserInterface ui;
     Open();
-    RecordingTools tools;
-    SetPhotoToolServices(&tools);
-    for (const char* word : {"VDGO:SCRAPBOOK", "vdgo:stickers"}) {
+    auto* twitter = new StubSiteNode(ZoltNode::KIND_TWITTER);
+    twitter->SetName(wxS("Twitter"));
+    m_controller.AddNode(twitter);
+    auto send = [this](const char* text) {
         wxCommandEvent event(wxEVT_VDGO_COMMAND);
-        event.SetString(word);
+        event.SetString(text);
         m_frame->GetEventHandler()->ProcessEvent(event);
+    };
+    auto closeWindow = [this] {
+        wxWindow* window = wxWindow::FindWindowByName(wxS("Upload Media"));
+        if (window)
+            window->Close();
+        EXPECT_TRUE(test::PumpUntil([] {
+            test::PumpEventsOnce();
+            wxTheApp->ProcessIdle();
+            return !wxWindow::FindWindowByName(wxS("Upload Media"));
+        }));
+    };
+    // The three words of the Twitter wizard open the same window.
+    for (const char* word : {"VDGO:WIZTWITTER", "vdgo:twitpic", "VDGO:TWITGOO"}) {
+        send(word);
+        wxWindow* window = wxWindow::FindWindowByName(wxS("Upload Media"));
+        ASSERT_NE(window, nullptr) << word;
+        EXPECT_TRUE(window->GetLabel().StartsWith(wxS("Upload to Twitter"))) << window->GetLabel();
+        closeWindow();
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    send("VDGO:WIZTWITTER");
+    wxWindow* first = wxWindow::FindWindowByName(wxS("Upload Media"));
+    ASSERT_NE(first, nullptr);
+    send("VDGO:WIZTWITTER");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, wxS("Another upload dialog is running"));
+    // A notice with a count keeps the window the frame's.
+    wxCommandEvent queued(wxEVT_UPLOAD_FINISHED);
+    queued.SetInt(3);
+    queued.SetClientData(twitter);
+    m_frame->GetEventHandler()->ProcessEvent(queued);
+    send("VDGO:WIZTWITTER");
+    EXPECT_EQ(ui.messages.size(), 2u);
+    closeWindow();
+    send("VDGO:WIZTWITTER");
+    EXPECT_EQ(ui.messages.size(), 2u) << "the closed window's notice freed the frame";
+    EXPECT_NE(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+    closeWindow();
+
+    // A service without a node opens nothing.
+    send("VDGO:WIZKODAK");
+    EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(ZoltFrameGui, ToolWordsOpenTheirToolsOverTheLibrarysPhotos)
+{
+    struct Recorder : PhotoToolServices
+    {
+        bool OpenTool(Tool tool, ContentList* list, wxWindow*) override
+        {
+            opened.push_back({tool, list != nullptr});
+            return true;
+        }
+        std::vector<std::pair<Tool, bool>> opened;
+    } tools;
+    SetPhotoToolServices(&tools);
+    Open();
+    const std::pair<const char*, PhotoToolServices::Tool> words[] = {
+        {"VDGO:EMAIL", PhotoToolServices::TOOL_EMAIL},         {"vdgo:print", PhotoToolServices::TOOL_PRINT},
+        {"VDGO:FRAMEMAKER", PhotoToolServices::TOOL_FRAME_MAKER}, {"VDGO:SLIDESHOW", PhotoToolServices::TOOL_SLIDESHOW},
+        {"VDGO:SCRAPBOOK", PhotoToolServices::TOOL_SCRAPBOOK},  {"VDGO:MYDIARY", PhotoToolServices::TOOL_DIARY},
+        {"VDGO:MYBOOKS", PhotoToolServices::TOOL_STORY_BOOK},   {"vdgo:stickers", PhotoToolServices::TOOL_STICKERS}};
+    for (const auto& word : words) {
+        m_frame->SetMode(ZoltFrame::ID_HOME);
+        tools.opened.clear();
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(word.first);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_LIBRARY) << word.first;
+        EXPECT_EQ(m_controller.GetMediaType(), ContentItem::MEDIA_PHOTO) << word.first;
+        ASSERT_EQ(tools.opened.size(), 1u) << word.first;
+        EXPECT_EQ(tools.opened[0].first, word.second);
+        // E-mail and printing start empty, as from the home page.
+        const bool empty = word.second == PhotoToolServices::TOOL_EMAIL || word.second == PhotoToolServices::TOOL_PRINT;
+        if (empty) {
+            EXPECT_FALSE(tools.opened[0].second) << word.first;
+        }
     }
     SetPhotoToolServices(nullptr);
-    ASSERT_EQ(tools.opened.size(), 2u);
-    EXPECT_EQ(tools.opened[0].first, PhotoToolServices::TOOL_SCRAPBOOK);
-    EXPECT_EQ(tools.opened[1].first, PhotoToolServices::TOOL_STICKERS);
-    EXPECT_EQ(tools.opened[0].second, m_frame);
+}
+
+TEST_F(ZoltFrameGui, PrintAndUpdateWordsSayWhatStopsThem)
+{
+    test::RecordingUserInterface ui;
+    Open();
+    struct Case
+    {
+        const char* word;
+        const char* provider;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"VDGO:WIZPHOTOBUCKET", nullptr, "PhotoBucket is no longer available for this product", "PhotoBucket"},
+        {"VDGO:WIZORDERPRINTS", nullptr, "Error: No printing providers specified.", "Message"},
+        {"VDGO:WIZORDERPRINTS", "Walmart", "Error: Walmart is not enabled in this product.", "Message"},
+        {"VDGO:WIZORDERPRINTS", "Kodak", "Error: Unsupported printing provider: Kodak", "Message"},
+        {"VDGO:CHECKUPDATE:A new version is ready", nullptr, "A new version is ready", "Update"},
+        {"VDGO:CHECKUPDATE", nullptr, nullptr, nullptr},
+        {"VDGO:GIFTGENERATOR", nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        m_config->DeleteEntry(wxS("/PrintingProviders/provider1"));
+        if (c.provider)
+            m_config->Write(wxS("/PrintingProviders/provider1"), c.provider);
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(c.word);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        if (!c.message) {
+            EXPECT_TRUE(ui.messages.empty()) << c.word;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u) << c.word;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].caption, c.caption);
+    }
 }
 
 TEST_F(ZoltFrameGui, HtmlWordOpensThePageOfTheHtmlFolderOnly)
@@ -259,6 +380,243 @@ TEST_F(ZoltFrameGui, HtmlWordOpensThePageOfTheHtmlFolderOnly)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0]->GetSize(), wxSize(300, 200));
     pages[0]->Destroy();
+}
+
+// The browser windows the frame opened, oldest first; each is destroyed.
+std::vector<std::pair<wxString, wxSize>> TakeBrowserWindows()
+{
+    std::vector<WebBrowserFrame*> windows;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* page = dynamic_cast<WebBrowserFrame*>(window))
+            windows.push_back(page);
+    std::vector<std::pair<wxString, wxSize>> pages;
+    for (WebBrowserFrame* page : windows) {
+        pages.push_back({page->GetAddress(), page->GetSize()});
+        delete page;
+    }
+    return pages;
+}
+
+TEST_F(ZoltFrameGui, HelpCommandsOpenTheirPagesWithTheLocale)
+{
+    m_config->Write(wxS("/Locale"), wxS("de_DE"));
+    m_config->Write(wxS("/WebHelp/Help"), wxS("%%HTMLFOLDER%%/DefaultHelp.html"));
+    m_config->Write(wxS("/WebHelp/TechSupport"), wxS("%%HTMLFOLDER%%/DefaultHelp.html#support"));
+    m_config->Write(wxS("/WebHelp/Tour"), wxS("%%HTMLFOLDER%%/DefaultHelp.html?tour=1"));
+    m_config->Write(wxS("/WebHelp/License"), wxString());
+    Open();
+    const wxString html = wxS("file://") + GetGraphicsFolder() + wxS("html/DefaultHelp.html");
+    struct Case
+    {
+        int command;
+        const char* word;
+        wxString expected;
+    };
+    const Case cases[] = {
+        {ZoltFrame::ID_HELP, nullptr, html + wxS("?locale=de_DE")},
+        {ZoltFrame::ID_TECH_SUPPORT, nullptr, html + wxS("?locale=de_DE#support")},
+        {ZoltFrame::ID_TOUR, nullptr, html + wxS("?tour=1&locale=de_DE")},
+        {0, "vdgo:tour", html + wxS("?tour=1&locale=de_DE")},
+        {ZoltFrame::ID_LICENSE, nullptr, wxString()},  // no address: nothing
+    };
+    for (const Case& c : cases) {
+        if (c.word) {
+            wxCommandEvent event(wxEVT_VDGO_COMMAND);
+            event.SetString(c.word);
+            m_frame->GetEventHandler()->ProcessEvent(event);
+        } else {
+            wxCommandEvent event(wxEVT_MENU, c.command);
+            m_frame->GetEventHandler()->ProcessEvent(event);
+        }
+        const auto pages = TakeBrowserWindows();
+        if (c.expected.empty()) {
+            EXPECT_TRUE(pages.empty()) << c.command;
+            continue;
+        }
+        ASSERT_EQ(pages.size(), 1u) << c.command;
+        EXPECT_EQ(pages[0].first, c.expected);
+        EXPECT_EQ(pages[0].second, wxSize(800, 600));
+    }
+}
+
+TEST_F(ZoltFrameGui, CameraManualsOpenByCommandOrByTheUsersChoice)
+{
+    test::HomeSandbox home;
+    test::RecordingUserInterface ui;
+    Open();
+    const wxString list = JoinPath(GetUserDataFolder(), wxS("camera.txt"));
+    const wxString manual = wxS("%%HTMLFOLDER%%/DefaultHelp.html");
+    ASSERT_TRUE(test::WriteTextFile(list, wxS("[Model1]\nCameraDisplayName=Alpha\nCameraManualURL=") + manual +
+                                              wxS("#alpha\n[Model2]\nCameraDisplayName=Beta\nCameraManualURL=") +
+                                              manual + wxS("#beta\n[Model51]\nCameraManualURL=") + manual +
+                                              wxS("#last\n")));
+    auto word = [this](const char* text) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(text);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    };
+    wxCommandEvent last(wxEVT_MENU, ID_CAMERA_MODEL_FIRST + 50);
+    m_frame->GetEventHandler()->ProcessEvent(last);
+    auto pages = TakeBrowserWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].first.EndsWith(wxS("#last"))) << pages[0].first;
+
+    // Two cameras: the user is asked once, and the second is chosen.
+    ui.choiceReply = 1;
+    word("VDGO:CAMERAMANUALS");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, wxS("Camera manuals"));
+    pages = TakeBrowserWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].first.EndsWith(wxS("#beta"))) << pages[0].first;
+    ui.choiceReply = -1;
+    word("VDGO:CAMERAMANUALS");
+    EXPECT_TRUE(TakeBrowserWindows().empty());
+
+    // One camera: no question.
+    ui.messages.clear();
+    ASSERT_TRUE(test::WriteTextFile(list, wxS("[Model1]\nCameraDisplayName=Alpha\nCameraManualURL=") + manual +
+                                              wxS("#alpha\n")));
+    word("VDGO:CAMERAMANUALS");
+    EXPECT_TRUE(ui.messages.empty());
+    pages = TakeBrowserWindows();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].first.EndsWith(wxS("#alpha"))) << pages[0].first;
+}
+
+TEST_F(ZoltFrameGui, RecordingsOpenTheMusicFolderWhenTheirsCannotBeMade)
+{
+    test::HomeSandbox home;
+    ASSERT_TRUE(test::WriteTextFile(home.File(wxS(".config/user-dirs.dirs")), wxS("XDG_MUSIC_DIR=\"$HOME/Music\"\n")));
+    test::RecordingUserInterface ui;
+    Open();
+    ASSERT_TRUE(wxFileName::Mkdir(home.File(wxS("Music"))));
+    const wxString music = GetMyMusicFolder();
+    ASSERT_EQ(music, home.File(wxS("Music")));
+    {
+        test::ReadOnlyFolder readOnly(music);
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(wxS("VDGO:RECORDINGS"));
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(ui.folders, std::vector<wxString>{music});
+}
+
+// A print service that signs in at once.
+class StubPrintNode : public NodeShutterFly
+{
+public:
+    bool Login(wxWindow*, bool) override
+    {
+        SetReady(true);
+        return true;
+    }
+    bool OrderPrints(bool fromUpload) override
+    {
+        orders.push_back(fromUpload);
+        return true;
+    }
+    std::vector<bool> orders;
+};
+
+TEST_F(ZoltFrameGui, OrderPrintsTakesPicturesOnlyAndOpensTheOrderWindowOfTheProvider)
+{
+    test::RecordingUserInterface ui;
+    m_config->Write(wxS("/PrintingProviders/provider1"), wxS("Shutterfly"));
+    Open();
+    auto* shutterfly = new StubPrintNode;
+    shutterfly->SetName(wxS("Shutterfly"));
+    m_controller.AddNode(shutterfly);
+    auto orderPrints = [this] {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(wxS("VDGO:WIZORDERPRINTS"));
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    };
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    EnvelopeBase* envelope = m_controller.GetCurrentEnvelope();
+    ASSERT_NE(envelope, nullptr);
+    ContentList local;
+    local.Append(new CIPhoto(wxS("/photos/a.jpg")), false);
+    local.Append(new CIVideo(wxS("/videos/b.avi")), false);
+    local.GetItem(0)->SetSelected(true);
+    envelope->SetContentList(&local);
+    orderPrints();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, wxS("You can order prints of pictures only. You have a video selected."));
+    EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+
+    // Local photos: the print window of the provider, over the selected one.
+    local.RemoveAt(1);
+    ui.messages.clear();
+    orderPrints();
+    EXPECT_TRUE(ui.messages.empty());
+    auto* window = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName(wxS("Upload Media")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetTitle().StartsWith(wxS("Order prints on Shutterfly"))) << window->GetTitle();
+    orderPrints();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, wxS("Another upload dialog is running"));
+    window->Close();
+    EXPECT_TRUE(test::PumpUntil([] {
+        test::PumpEventsOnce();
+        wxTheApp->ProcessIdle();
+        return !wxWindow::FindWindowByName(wxS("Upload Media"));
+    }));
+
+    // Photos of the service's own account: the service orders them itself.
+    ContentList own(shutterfly);
+    own.Append(new CIPhoto(wxS("https://prints.test/1.jpg")), true);
+    envelope->SetContentList(&own);
+    orderPrints();
+    EXPECT_EQ(shutterfly->orders, std::vector<bool>{false});
+    EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
+    envelope->SetContentList(nullptr);
+
+    // The uploads of an order are up: the service's ordering step.
+    wxCommandEvent done(wxEVT_ORDER_PRINTS_UPLOAD_DONE);
+    done.SetClientData(shutterfly);
+    m_frame->GetEventHandler()->ProcessEvent(done);
+    EXPECT_EQ(shutterfly->orders, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ZoltFrameGui, PhotoCentreOrdersOpenItsPrintSelectionPage)
+{
+    test::RecordingUserInterface ui;
+    m_config->Write(wxS("/ServiceURLs/WalmartPhotoSite"), wxS("https://photos.test/"));
+    Open();
+    auto* centre = new NodeWalmart;
+    m_controller.AddNode(centre);
+    wxCommandEvent done(wxEVT_ORDER_PRINTS_UPLOAD_DONE);
+    done.SetClientData(centre);
+    m_frame->GetEventHandler()->ProcessEvent(done);
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    ContentList own(centre);
+    own.Append(new CIPhoto(wxS("https://photos.test/1.jpg")), true);
+    m_controller.GetCurrentEnvelope()->SetContentList(&own);
+    wxCommandEvent event(wxEVT_VDGO_COMMAND);
+    event.SetString(wxS("VDGO:WIZORDERPRINTS"));
+    m_frame->GetEventHandler()->ProcessEvent(event);
+    m_controller.GetCurrentEnvelope()->SetContentList(nullptr);
+    EXPECT_EQ(ui.links, (std::vector<wxString>{wxS("https://photos.test/reprintsphotoselector/"),
+                                               wxS("https://photos.test/reprintsphotoselector/")}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ZoltFrameGui, ShopToolPostsTheShopWordAndOpensItsSetting)
+{
+    test::RecordingUserInterface ui;
+    m_config->Write(wxS("/WebHelp/Shop"), wxS("https://shop.test/"));
+    Open();
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    wxWindow* photos = m_frame->FindWindow(ZoltFrame::ID_PHOTO_ENVELOPE);
+    ASSERT_NE(photos, nullptr);
+    wxCommandEvent tool(wxEVT_BUTTON, 6174);
+    photos->GetEventHandler()->ProcessEvent(tool);
+    EXPECT_TRUE(test::PumpUntil([&ui] {
+        test::PumpEventsOnce();
+        return !ui.links.empty();
+    }));
+    EXPECT_EQ(ui.links, std::vector<wxString>{wxS("https://shop.test/")});
 }
 
 TEST_F(ZoltFrameGui, FullViewHidesTheTreeColumnAndUnchecksItsMenuItem)

@@ -99,6 +99,38 @@ TEST(CameraList, NamesStopAtTheFirstModelWithoutADisplayName)
     EXPECT_TRUE(names.empty());
 }
 
+TEST(CameraList, ManualIsTheLocalisedFileWhenInstalledElseTheGeneralAddress)
+{
+    test::HomeSandbox sandbox;
+    EXPECT_EQ(GetCameraManualAddress(1, wxS("de_DE")), wxString());  // no camera list
+    const wxString manual = sandbox.File(wxS("manuals/cam_de_DE.pdf"));
+    ASSERT_TRUE(test::WriteTextFile(manual, wxS("manual")));
+    const wxString localised = wxS("file://") + sandbox.File(wxS("manuals/cam_%s.pdf"));
+    ASSERT_TRUE(test::WriteTextFile(
+        sandbox.File(wxS(".local/share/ZoltTest/camera.txt")),
+        wxS("[Model1]\nCameraManualURL=http://example.test/one.pdf\n"
+            "[Model2]\nCameraManualURL=http://example.test/two.pdf\nCameraManualURLLang=") +
+            localised +
+            wxS("\n[Model3]\nCameraManualURL=http://example.test/three.pdf\nCameraManualURLLang=%d%n%s%x\n"
+                "[Model51]\nCameraManualURL=http://example.test/51.pdf\n")));
+    struct Case
+    {
+        int model;
+        const char* locale;
+        wxString expected;
+    };
+    const Case cases[] = {
+        {1, "de_DE", wxS("http://example.test/one.pdf")},
+        {2, "de_DE", wxS("file://") + manual},
+        {2, "fr_FR", wxS("http://example.test/two.pdf")},  // not installed in French
+        {3, "de_DE", wxS("http://example.test/three.pdf")},  // taken literally, naming no file
+        {51, "de_DE", wxS("http://example.test/51.pdf")},
+        {4, "de_DE", wxString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetCameraManualAddress(c.model, c.locale), c.expected) << c.model << " " << c.locale;
+}
+
 TEST(SmallDialogsGui, DialogParentIsAShownToolWindowOverTheTopWindow)
 {
     auto* top = new wxFrame(nullptr, wxID_ANY, wxS("top"));

@@ -703,6 +703,9 @@ void ExpectMenuItems(const wxXmlNode* menu, const Commands& handled)
             continue;
         }
         EXPECT_FALSE(label.empty()) << Where(item);
+        // The user's cameras, whose manuals the frame opens (6299 on).
+        if (id == -4 && handled.count(6144))
+            continue;
         ASSERT_GE(id, 0) << Where(item) << ": sub-menus are not used";
         EXPECT_TRUE(handled.count(id + 5999)) << Where(item) << ": nothing handles the menu command " << id + 5999;
         EXPECT_FALSE(item->GetAttribute("Tooltip").empty()) << Where(item);
