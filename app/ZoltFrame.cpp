@@ -195,6 +195,13 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, wxEVT_AUDIO_CD_INFO_CHANGED, ZoltFrame::OnAudioCDEvent)
     EVT_COMMAND(wxID_ANY, wxEVT_RIP_TRACK_REQUESTED, ZoltFrame::OnAudioCDEvent)
     EVT_COMMAND(wxID_ANY, wxEVT_SINGLE_RIP_ENDED, ZoltFrame::OnAudioCDEvent)
+    EVT_MENU(ZoltFrame::ID_BURN_CD, ZoltFrame::OnBurnCD)
+    EVT_BUTTON(ZoltFrame::ID_BURN_CD, ZoltFrame::OnBurnCD)
+    EVT_COMMAND(wxID_ANY, wxEVT_BURN_NEXT_STEP, ZoltFrame::OnBurnNextStep)
+    EVT_COMMAND(wxID_ANY, wxEVT_BURN_PROGRESS, ZoltFrame::OnCDProgress)
+    EVT_COMMAND(wxID_ANY, wxEVT_RIP_PROGRESS, ZoltFrame::OnCDProgress)
+    EVT_COMMAND(wxID_ANY, wxEVT_BURN_FINISHED, ZoltFrame::OnBurnFinished)
+    EVT_COMMAND(wxID_ANY, wxEVT_RIP_FINISHED, ZoltFrame::OnRipFinished)
 wxEND_EVENT_TABLE()
 // clang-format on
 

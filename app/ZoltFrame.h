@@ -61,6 +61,7 @@ public:
         ID_WEB_TEST = 6132,
         ID_TUTORIAL = 6713,
         ID_COPY_TO_DEVICE = 6710,
+        ID_BURN_CD = 6115,
         ID_COPY_DIALOG = 10002,
         ID_GET_MEDIA = 6110,
         ID_GET_MEDIA_DIALOG = 10000
@@ -185,6 +186,15 @@ private:
     // An audio CD's requests (its table read, its information changed, a
     // track to rip, a rip ended), acted on only while its node exists.
     void OnAudioCDEvent(wxCommandEvent& event);
+    // Burns the blank CD's project after the burn dialog (6115).
+    void OnBurnCD(wxCommandEvent& event);
+    // The burner's next step, while the burner exists.
+    void OnBurnNextStep(wxCommandEvent& event);
+    // Burn and rip progress to their panels under the tree, which take
+    // the records; the finished notices hide the panels.
+    void OnCDProgress(wxCommandEvent& event);
+    void OnBurnFinished(wxCommandEvent& event);
+    void OnRipFinished(wxCommandEvent& event);
 
     PhotoEnvelope* m_photoEnvelope = nullptr;
     EnvelopeBase* m_videoEnvelope = nullptr;

@@ -1,10 +1,19 @@
 // The main frame's part in an audio CD's life.
 
 #include "app/NodeController.h"
+#include "app/NodeTree.h"
 #include "app/ZoltFrame.h"
+#include "cd/VDBurnCD.h"
+#include "cd/nodes/BurnProgressInfo.h"
+#include "cd/nodes/DlgBurnCD.h"
 #include "cd/nodes/NodeAudioCD.h"
+#include "cd/nodes/NodeBlankCD.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
+#include "core/NodeRegistry.h"
+#include "core/UserInterface.h"
+
+#include <wx/intl.h>
 
 void ZoltFrame::OnAudioCDEvent(wxCommandEvent& event)
 {
@@ -25,4 +34,53 @@ void ZoltFrame::OnAudioCDEvent(wxCommandEvent& event)
     } else if (type == wxEVT_SINGLE_RIP_ENDED) {
         node->OnRipStopped();
     }
+}
+
+void ZoltFrame::OnBurnCD(wxCommandEvent&)
+{
+    NodeRegistry* registry = GetNodeRegistry();
+    auto* node = registry ? dynamic_cast<NodeBlankCD*>(registry->FindNodeByKind(ZoltNode::KIND_BLANK_CD)) : nullptr;
+    if (!node)
+        return;
+    if (!node->IsIdle()) {
+        ShowMessageBox(_("Burning of a CD in progress."), _("Message"), wxOK);
+        return;
+    }
+    DlgBurnCD dialog(node, this);
+    if (dialog.ShowAndBurn() && m_nodeTree)
+        m_nodeTree->ShowBurnProgress(true);
+}
+
+void ZoltFrame::OnBurnNextStep(wxCommandEvent& event)
+{
+    auto* burner = static_cast<VDBurnCD*>(event.GetClientData());
+    if (VDBurnCD::IsAlive(burner))
+        burner->RunNextStep();
+}
+
+void ZoltFrame::OnCDProgress(wxCommandEvent& event)
+{
+    const bool burn = event.GetEventType() == wxEVT_BURN_PROGRESS;
+    wxWindow* panel = nullptr;
+    if (m_nodeTree)
+        panel = burn ? static_cast<wxWindow*>(m_nodeTree->GetBurnProgress()) : m_nodeTree->GetRipProgress();
+    if (panel) {
+        panel->GetEventHandler()->QueueEvent(event.Clone());
+        return;
+    }
+    // Nobody takes the burn's record.
+    if (burn)
+        delete static_cast<BurnProgressInfo*>(event.GetClientData());
+}
+
+void ZoltFrame::OnBurnFinished(wxCommandEvent&)
+{
+    if (m_nodeTree)
+        m_nodeTree->ShowBurnProgress(false);
+}
+
+void ZoltFrame::OnRipFinished(wxCommandEvent&)
+{
+    if (m_nodeTree)
+        m_nodeTree->ShowRipProgress(false);
 }
