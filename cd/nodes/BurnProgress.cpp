@@ -63,6 +63,10 @@ bool BurnProgress::Create(wxWindow* parent, wxWindowID id)
     m_grid->Add(m_rightCounter);
     column->Add(m_grid, 1, wxEXPAND);
     column->Add(0, 1, 1);
+    // The sizer that holds the panel goes by its height below the button,
+    // not by the height it was made with.
+    InvalidateBestSize();
+    SetMinSize(wxSize(-1, GetBestSize().y));
     PushBitmapSizerHandlers(this);
     return true;
 }
@@ -100,6 +104,8 @@ void BurnProgress::SetProgress(const BurnProgressInfo* info)
     m_status->Freeze();
     m_status->SetLabel(info->stage + counter);
     m_status->Thaw();
+    Layout();
+    Refresh();
 }
 
 void BurnProgress::OnPaint(wxPaintEvent&)

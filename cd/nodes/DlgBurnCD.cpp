@@ -60,8 +60,8 @@ bool DlgBurnCD::Create(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(100, 0);
-    row->Add(burn, 0, wxRIGHT | wxALIGN_RIGHT, 5);
-    row->Add(cancel, 0, wxRIGHT | wxALIGN_RIGHT, 5);
+    row->Add(burn, 0, wxRIGHT, 5);
+    row->Add(cancel, 0, wxRIGHT, 5);
     frame->Add(0, 20, 1, wxEXPAND);
     frame->Add(row, 0, wxALIGN_RIGHT | wxTOP, 5);
 

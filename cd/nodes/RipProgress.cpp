@@ -77,7 +77,8 @@ bool RipProgress::Create(wxWindow* parent, wxWindowID id)
     m_slider = dynamic_cast<VDSlider*>(FindToolWindow(items, ID_RIP_SLIDER));
     if (m_slider) {
         // It only shows the progress: the mouse does not move it.
-        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
+        for (const wxEventTypeTag<wxMouseEvent>& type :
+             {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
             m_slider->Bind(type, [](wxMouseEvent&) {});
     }
 
@@ -85,10 +86,14 @@ bool RipProgress::Create(wxWindow* parent, wxWindowID id)
     m_grid->Add(reading, 0, wxEXPAND);
     m_grid->Add(m_readCounter, 0, wxEXPAND);
     m_grid->Add(writing, 0, wxEXPAND);
-    m_grid->Add(m_writeCounter);
+    m_grid->Add(m_writeCounter, 0, wxEXPAND);
     column->Add(m_grid, 1, wxEXPAND);
     column->Add(0, 1, 1);
     Layout();
+    // The sizer that holds the panel goes by its height below the button,
+    // not by the height it was made with.
+    InvalidateBestSize();
+    SetMinSize(wxSize(-1, GetBestSize().y));
     PushBitmapSizerHandlers(this);
     return true;
 }

@@ -23,12 +23,10 @@ class SaveSongsAsWaveThread : public VDThread
 public:
     // songs: the files to decode, in order; names: what a failure message
     // calls each; progress: the ProgressCallback part of the node's burn
-    // listener; folder: where the WAV files go.
+    // listener; folder: where the WAV files go; stop: set to end the
+    // preparation before its next song.
     SaveSongsAsWaveThread(const wxArrayString& songs, const wxArrayString& names, ProgressCallback* progress,
-                          const wxString& folder);
-
-    // Ends the preparation before its next song (GUI thread).
-    void RequestStop() { m_stop = true; }
+                          const wxString& folder, std::shared_ptr<std::atomic<bool>> stop);
 
     bool ConfirmExit() override;
 

@@ -24,6 +24,13 @@
 
 namespace {
 
+// Stands for an inserted audio CD: the rip panel looks only at the kind.
+class AudioCDStandIn : public ZoltNode
+{
+public:
+    AudioCDStandIn() { AddKindBits(KIND_AUDIO_CD); }
+};
+
 class BurnPanelsGui : public test::PanelFixture
 {
 protected:
@@ -167,9 +174,8 @@ TEST_F(BurnPanelsGui, TheRipCountersAndSliderFollowTheRecord)
 
 TEST_F(BurnPanelsGui, BestHeightsFollowTheStopButton)
 {
-    const int button = m_frame->FindWindow(6154)->GetSize().y;
-    EXPECT_EQ(m_burn->GetBestSize().y, button + 65);
-    EXPECT_EQ(m_rip->GetBestSize().y, button + 95);
+    EXPECT_EQ(m_burn->GetBestSize().y, m_burn->FindWindow(6154)->GetSize().y + 65);
+    EXPECT_EQ(m_rip->GetBestSize().y, m_rip->FindWindow(6154)->GetSize().y + 95);
 }
 
 TEST_F(BurnPanelsGui, TheBurnStopAsksThenCancelsTheBurnOfTheBlankDisc)
@@ -202,9 +208,7 @@ TEST_F(BurnPanelsGui, TheRipStopAsksTheMainWindowOnlyWhileAnAudioCDIsThere)
     Click(m_rip, 6154);
     test::PumpUntil([] { return false; }, 50);
     EXPECT_EQ(requests, 0);
-    auto* cd = new ZoltNode;
-    cd->AddKindBits(ZoltNode::KIND_AUDIO_CD);
-    m_nodes.AddNode(cd);
+    m_nodes.AddNode(new AudioCDStandIn);
     Click(m_rip, 6154);
     EXPECT_TRUE(test::PumpUntil([&] { return requests == 1; }));
     EXPECT_TRUE(m_ui.messages.empty());
@@ -213,13 +217,15 @@ TEST_F(BurnPanelsGui, TheRipStopAsksTheMainWindowOnlyWhileAnAudioCDIsThere)
 TEST_F(BurnPanelsGui, PanelsInUseAreKeptAsScreenshots)
 {
     m_burn->Show();
-    auto* info = new BurnProgressInfo{37, 0, wxS("Burning:"), 0};
-    PostBurn(info);
+    PostBurn(new BurnProgressInfo{37, 0, wxS("Burning:"), 0});
+    m_frame->Layout();
+    EXPECT_TRUE(test::SaveScreenshot(m_burn, wxS("burn_panel.png")));
+    m_burn->Show(false);
     m_rip->Show();
     RipProgressCounts counts{3, 1, 8};
     PostRip(&counts);
     m_frame->Layout();
-    EXPECT_TRUE(test::SaveScreenshot(m_frame, wxS("burn_and_rip_panels")));
+    EXPECT_TRUE(test::SaveScreenshot(m_rip, wxS("rip_panel.png")));
 }
 
 TEST_F(BurnPanelsGui, TheAudioDialogAsksOnlyForBurn)
@@ -233,7 +239,7 @@ TEST_F(BurnPanelsGui, TheAudioDialogAsksOnlyForBurn)
     EXPECT_EQ(label->GetShownLabel(),
               wxS("You are about to record media added to Blank CD project. \n\nPress button \"Burn\" to start."));
     EXPECT_FALSE(RunDialog(dialog, [&] {
-        EXPECT_TRUE(test::SaveScreenshot(&dialog, wxS("burn_dialog_audio")));
+        EXPECT_TRUE(test::SaveScreenshot(&dialog, wxS("burn_dialog_audio.png")));
         Click(&dialog, wxID_CANCEL);
     }));
     EXPECT_TRUE(node->IsIdle());
@@ -248,7 +254,7 @@ TEST_F(BurnPanelsGui, TheDataDialogBurnsUnderTheTypedName)
     // An empty project: the node refuses and says why.
     EXPECT_FALSE(RunDialog(dialog, [&] {
         dialog.GetDiscNameField()->ChangeValue(wxS("Holiday"));
-        EXPECT_TRUE(test::SaveScreenshot(&dialog, wxS("burn_dialog_data")));
+        EXPECT_TRUE(test::SaveScreenshot(&dialog, wxS("burn_dialog_data.png")));
         Click(&dialog, wxID_OK);
     }));
     ASSERT_EQ(m_ui.messages.size(), 1u);

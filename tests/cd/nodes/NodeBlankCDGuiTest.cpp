@@ -111,6 +111,7 @@ protected:
         int taken = 0;
         for (ContentItem* item : items) {
             item->SetOwner(m_source);
+            item->LoadDetails();
             if (m_node->TransferItem(item))
                 ++taken;
             delete item;
@@ -308,7 +309,8 @@ TEST_F(NodeBlankCDGui, AnAudioBurnDecodesEverySongToCDAudioThenBurnsTheFilesInOr
         for (int i = 0; i < 3; ++i) {
             const wxString wav = folder + wxString::Format(wxS("/Track%02d.wav"), i);
             const double got = wxAtof(Soxi(wxS("-D"), wav));
-            const double want = wxAtof(Soxi(wxS("-D"), sources[i]));
+            const double want = wxAtof(test::CaptureShell(wxS("ffprobe -v error -show_entries format=duration -of "
+                                                              "csv=p=0 ") + test::ShellQuote(sources[i])));
             formats.push_back(Soxi(wxS("-r"), wav) + wxS(" ") + Soxi(wxS("-c"), wav) + wxS(" ") +
                               Soxi(wxS("-b"), wav) + (std::abs(got - want) <= 0.05 ? wxS(" same length") : wxS("")));
         }
