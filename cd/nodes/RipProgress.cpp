@@ -1,6 +1,6 @@
 #include "cd/nodes/RipProgress.h"
 
-#include "cd/nodes/RipProgressCounts.h"
+#include "cd/nodes/VDBatchRipAudioCD.h"
 #include "core/AppEvents.h"
 #include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
@@ -125,13 +125,16 @@ void RipProgress::SetProgress(const RipProgressCounts* counts)
 {
     if (!counts)
         return;
-    const int divisor = counts->total == 0 ? 1 : counts->total;
+    const int ripping = counts->ripping;
+    const int encoded = std::max(0, counts->encoded.load());
+    const int total = counts->total;
+    const int divisor = total == 0 ? 1 : total;
     if (m_slider)
-        m_slider->SetValue((counts->rippingNumber + counts->encodedCount) * 50 / divisor);
-    const int read = std::min(counts->rippingNumber, counts->total);
-    const int written = counts->rippingNumber > 0 ? std::min(counts->encodedCount, counts->total) : 0;
-    Relabel(m_readCounter, wxString::Format(wxS("%d of %d"), read, counts->total));
-    Relabel(m_writeCounter, wxString::Format(wxS("%d of %d"), written, counts->total));
+        m_slider->SetValue((ripping + encoded) * 50 / divisor);
+    const int read = std::min(ripping, total);
+    const int written = ripping > 0 ? std::min(encoded, total) : 0;
+    Relabel(m_readCounter, wxString::Format(wxS("%d of %d"), read, total));
+    Relabel(m_writeCounter, wxString::Format(wxS("%d of %d"), written, total));
     Layout();
     Refresh();
 }

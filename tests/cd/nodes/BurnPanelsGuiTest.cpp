@@ -6,7 +6,7 @@
 #include "cd/nodes/DlgBurnCD.h"
 #include "cd/nodes/NodeBlankCD.h"
 #include "cd/nodes/RipProgress.h"
-#include "cd/nodes/RipProgressCounts.h"
+#include "cd/nodes/VDBatchRipAudioCD.h"
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/NodeRegistry.h"
@@ -146,19 +146,23 @@ TEST_F(BurnPanelsGui, TheRipCountersAndSliderFollowTheRecord)
     ASSERT_TRUE(m_rip->GetSlider());
     struct Case
     {
-        RipProgressCounts counts;
+        int ripping, encoded, total;
         const char* read;
         const char* write;
         int slider;
     };
     const Case cases[] = {
-        {{3, 1, 8}, "3 of 8", "1 of 8", 25},
-        {{0, 5, 8}, "0 of 8", "0 of 8", 31},
-        {{0, 0, 0}, "0 of 0", "0 of 0", 0},
-        {{9, 9, 8}, "8 of 8", "8 of 8", 112},
+        {3, 1, 8, "3 of 8", "1 of 8", 25},
+        {0, 5, 8, "0 of 8", "0 of 8", 31},
+        {0, 0, 0, "0 of 0", "0 of 0", 0},
+        {9, 9, 8, "8 of 8", "8 of 8", 112},
+        {1, -1, 8, "1 of 8", "0 of 8", 6},
     };
     for (const Case& c : cases) {
-        RipProgressCounts counts = c.counts;
+        RipProgressCounts counts;
+        counts.ripping = c.ripping;
+        counts.encoded = c.encoded;
+        counts.total = c.total;
         PostRip(&counts);
         EXPECT_EQ(m_rip->GetReadText(), wxString(c.read));
         EXPECT_EQ(m_rip->GetWriteText(), wxString(c.write));
@@ -222,7 +226,10 @@ TEST_F(BurnPanelsGui, PanelsInUseAreKeptAsScreenshots)
     EXPECT_TRUE(test::SaveScreenshot(m_burn, wxS("burn_panel.png")));
     m_burn->Show(false);
     m_rip->Show();
-    RipProgressCounts counts{3, 1, 8};
+    RipProgressCounts counts;
+    counts.ripping = 3;
+    counts.encoded = 1;
+    counts.total = 8;
     PostRip(&counts);
     m_frame->Layout();
     EXPECT_TRUE(test::SaveScreenshot(m_rip, wxS("rip_panel.png")));

@@ -20,6 +20,7 @@ Records:
       "number", "score", "image", "discs": [[track...]...]}}
   {"kind": 84, "track": {"id": hex, "title", "performers": [], "composers": [],
       "genre", "number"}}
+  {"kind": 75, "album": {...as 65}, "matches": [{"track": hex, "number", "extra"}]}
   {"kind": n, "raw": hex}                 a payload as given
 Album track lists are sent only when the request's album switches have
 position 10 on, as the real service does.
@@ -31,10 +32,10 @@ import struct
 import sys
 import threading
 
-NUMBER_TAGS = set("kKnlNfogxy")
+NUMBER_TAGS = set("kKnlNfogxyB")
 NUMBER_LIST_TAGS = set("LP")
-TEXT_TAGS = set("trGpqe")
-NESTED_TAGS = set("ADT")
+TEXT_TAGS = set("trGpqeubw")
+NESTED_TAGS = set("ADTQ")
 
 
 def decode_fields(data):
@@ -115,6 +116,11 @@ def encode_record(record, with_tracks):
         payload = encode_album(record["album"], with_tracks)
     elif kind == 84:
         payload = encode_track(record["track"])
+    elif kind == 75:
+        payload = field("A", encode_album(record["album"], False))
+        for match in record.get("matches", []):
+            payload += field("M", field("i", bytes.fromhex(match.get("track", ""))) +
+                             number("x", match.get("number", 0)) + number("y", match.get("extra", 0)))
     else:
         payload = b""
     return bytes([kind]) + struct.pack(">I", len(payload)) + payload
