@@ -202,6 +202,13 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, wxEVT_RIP_PROGRESS, ZoltFrame::OnCDProgress)
     EVT_COMMAND(wxID_ANY, wxEVT_BURN_FINISHED, ZoltFrame::OnBurnFinished)
     EVT_COMMAND(wxID_ANY, wxEVT_RIP_FINISHED, ZoltFrame::OnRipFinished)
+    EVT_MENU(ZoltFrame::ID_RIP_CD, ZoltFrame::OnRipCD)
+    EVT_BUTTON(ZoltFrame::ID_RIP_CD, ZoltFrame::OnRipCD)
+    EVT_COMMAND(wxID_ANY, wxEVT_RIP_STOP_REQUESTED, ZoltFrame::OnRipStopRequested)
+    EVT_MENU(ZoltFrame::ID_AUDIO_CD_INFO, ZoltFrame::OnAudioCDInfo)
+    EVT_BUTTON(ZoltFrame::ID_AUDIO_CD_INFO, ZoltFrame::OnAudioCDInfo)
+    EVT_COMMAND(wxID_ANY, wxEVT_SHOW_AUDIO_CD_INFO, ZoltFrame::OnAudioCDEvent)
+    EVT_COMMAND(wxID_ANY, wxEVT_AUDIO_CD_REMOVED, ZoltFrame::OnAudioCDRemoved)
 wxEND_EVENT_TABLE()
 // clang-format on
 

@@ -7,13 +7,19 @@
 #include "cd/nodes/BurnProgress.h"
 #include "cd/nodes/BurnProgressInfo.h"
 #include "cd/nodes/DlgBurnCD.h"
+#include "cd/nodes/DlgRipCD.h"
 #include "cd/nodes/NodeAudioCD.h"
 #include "cd/nodes/NodeBlankCD.h"
 #include "cd/nodes/RipProgress.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/NodeRegistry.h"
+#include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
+#include "properties/DlgSubmitAlbum.h"
+#include "views/EnvelopeBase.h"
+
+#include <wx/toplevel.h>
 
 #include <wx/intl.h>
 
@@ -35,6 +41,8 @@ void ZoltFrame::OnAudioCDEvent(wxCommandEvent& event)
         node->StartRip();
     } else if (type == wxEVT_SINGLE_RIP_ENDED) {
         node->OnRipStopped();
+    } else if (type == wxEVT_SHOW_AUDIO_CD_INFO) {
+        ShowAudioCDInfo(node);
     }
 }
 
@@ -85,4 +93,66 @@ void ZoltFrame::OnRipFinished(wxCommandEvent&)
 {
     if (m_nodeTree)
         m_nodeTree->ShowRipProgress(false);
+    NodeRegistry* registry = GetNodeRegistry();
+    if (auto* node = registry ? dynamic_cast<NodeAudioCD*>(registry->FindNodeByKind(ZoltNode::KIND_AUDIO_CD)) : nullptr) {
+        node->OnRipFinished();
+        node->OnRipStopped();
+    }
+}
+
+NodeAudioCD* ZoltFrame::GetCurrentAudioCD() const
+{
+    NodeController* controller = GetNodeController();
+    EnvelopeBase* envelope = controller ? controller->GetCurrentEnvelope() : nullptr;
+    ContentList* list = envelope ? envelope->GetContentList() : nullptr;
+    if (auto* shown = list ? dynamic_cast<NodeAudioCD*>(list->GetOwner()) : nullptr)
+        return shown;
+    NodeRegistry* registry = GetNodeRegistry();
+    return registry ? dynamic_cast<NodeAudioCD*>(registry->FindNodeByKind(ZoltNode::KIND_AUDIO_CD)) : nullptr;
+}
+
+void ZoltFrame::OnRipCD(wxCommandEvent&)
+{
+    if (DlgRipCD::RunRipCD(this, GetCurrentAudioCD()) && m_nodeTree)
+        m_nodeTree->ShowRipProgress(true);
+}
+
+void ZoltFrame::OnRipStopRequested(wxCommandEvent&)
+{
+    NodeRegistry* registry = GetNodeRegistry();
+    if (auto* node = registry ? dynamic_cast<NodeAudioCD*>(registry->FindNodeByKind(ZoltNode::KIND_AUDIO_CD)) : nullptr)
+        node->OnRipCancelled();
+}
+
+void ZoltFrame::OnAudioCDInfo(wxCommandEvent&)
+{
+    if (NodeAudioCD* node = GetCurrentAudioCD())
+        ShowAudioCDInfo(node);
+}
+
+void ZoltFrame::ShowAudioCDInfo(NodeAudioCD* node)
+{
+    if (!IsInternetAvailable()) {
+        ShowMessageBox(_("No internet connection!  You must be connected to the internet to use this feature, please "
+                         "connect and try again"),
+                       _("Message"), wxOK);
+        return;
+    }
+    DlgSubmitAlbum::ShowForNode(this, node);
+}
+
+void ZoltFrame::OnAudioCDRemoved(wxCommandEvent& event)
+{
+    if (!(static_cast<unsigned>(event.GetInt()) & ZoltNode::KIND_AUDIO_CD))
+        return;
+    const wxString discId = event.GetString();
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* rip = dynamic_cast<DlgRipCD*>(window)) {
+            if (rip->GetDiscId() == discId && rip->IsModal())
+                rip->EndModal(DlgRipCD::ID_CANCEL);
+        } else if (auto* info = dynamic_cast<DlgSubmitAlbum*>(window)) {
+            if (info->GetDiscId() == discId && !info->IsBeingDeleted())
+                info->Close(true);
+        }
+    }
 }
