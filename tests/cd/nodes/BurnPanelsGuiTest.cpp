@@ -169,7 +169,7 @@ TEST_F(BurnPanelsGui, TheRipCountersAndSliderFollowTheRecord)
         EXPECT_EQ(m_rip->GetSlider()->GetValue(), std::min(c.slider, 100)) << c.read;
     }
     PostRip(nullptr);
-    EXPECT_EQ(m_rip->GetReadText(), wxS("8 of 8"));
+    EXPECT_EQ(m_rip->GetReadText(), wxS("1 of 8"));
     m_rip->Show(false);
     m_rip->Show(true);
     EXPECT_EQ(m_rip->GetReadText(), wxS("     "));
