@@ -2,6 +2,7 @@
 
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/email/EmailPhotoWizard.h"
+#include "projects/VDScrapBook.h"
 #include "projects/VDStickers.h"
 #include "properties/PropertiesToolOpeners.h"
 
@@ -22,6 +23,8 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenEmailPhotoWizard(list, parent);
     case TOOL_STICKERS:
         return OpenStickers(list, parent);
+    case TOOL_SCRAPBOOK:
+        return OpenScrapBook(list, parent);
     case TOOL_MUSIC_PROPERTIES:
         return OpenMusicProperties(list, parent);
     case TOOL_MUSIC_PREFERENCES:

@@ -525,9 +525,10 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
         OpenHtmlPage(word);
     } else if (word == wxS("VDGO:RECORDINGS")) {
         OpenRecordingsFolder();
-    } else if (word == wxS("VDGO:STICKERS")) {
+    } else if (word == wxS("VDGO:STICKERS") || word == wxS("VDGO:SCRAPBOOK")) {
         if (PhotoToolServices* tools = GetPhotoToolServices())
-            tools->OpenTool(PhotoToolServices::TOOL_STICKERS,
+            tools->OpenTool(word == wxS("VDGO:STICKERS") ? PhotoToolServices::TOOL_STICKERS
+                                                         : PhotoToolServices::TOOL_SCRAPBOOK,
                             m_photoEnvelope ? m_photoEnvelope->GetContentList() : nullptr, this);
     }
 }

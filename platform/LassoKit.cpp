@@ -482,6 +482,90 @@ bool Session::GetTrackAnswer(int record, TrackAnswer& track) const
     return ReadTrackAnswer(m_answer.data() + entry.offset, entry.size, track);
 }
 
+namespace {
+
+bool ReadNested(const Field& field, std::vector<Field>& fields)
+{
+    fields.clear();
+    return ReadFields(field.data, field.size, fields);
+}
+
+bool ReadVideoDetails(const Field& details, VideoDetailsAnswer& out)
+{
+    std::vector<Field> fields, nested;
+    if (!ReadNested(details, fields))
+        return false;
+    for (const Field& field : fields) {
+        switch (field.tag) {
+        case 'i': out.id.assign(field.data, field.data + field.size); break;
+        case 'u': out.seconds = FieldNumber(field); break;
+        case 'M': out.mpaa = FieldText(field); break;
+        case 'y': out.year = FieldText(field); break;
+        case 'G': out.genres.push_back(FieldText(field)); break;
+        case 'w': out.directors.push_back(FieldText(field)); break;
+        case 'o': out.producers.push_back(FieldText(field)); break;
+        case 'd': out.description = FieldText(field); break;
+        case 'e': out.preferredDescription = FieldText(field); break;
+        case 'c': {
+            if (!ReadNested(field, nested))
+                return false;
+            CastAnswer member;
+            for (const Field& part : nested) {
+                if (part.tag == 'n')
+                    member.name = FieldText(part);
+                else if (part.tag == 'r')
+                    member.role = FieldText(part);
+            }
+            out.cast.push_back(std::move(member));
+            break;
+        }
+        case '1':
+        case '2': {
+            if (!ReadNested(field, nested))
+                return false;
+            VideoChapterAnswer chapter;
+            for (const Field& part : nested) {
+                switch (part.tag) {
+                case 'x': chapter.number = FieldNumber(part); break;
+                case 'a': chapter.extra1 = FieldNumber(part); break;
+                case 'b': chapter.extra2 = FieldNumber(part); break;
+                case 't': chapter.title = FieldText(part); break;
+                default: break;
+                }
+            }
+            (field.tag == '1' ? out.side1 : out.side2).push_back(std::move(chapter));
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool Session::GetVideoAnswer(int record, VideoAnswer& video) const
+{
+    std::vector<Field> fields;
+    if (GetAnswerKind(record) != kAnswerVideo || !GetAnswerFields(record, fields))
+        return false;
+    for (const Field& field : fields) {
+        switch (field.tag) {
+        case 'i': video.id.assign(field.data, field.data + field.size); break;
+        case 't': video.title = FieldText(field); break;
+        case 'h': video.imagePath = FieldText(field); break;
+        case 'x': video.number = FieldNumber(field); break;
+        case 'V':
+            if (!ReadVideoDetails(field, video.details))
+                return false;
+            video.hasDetails = true;
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 bool Session::ApplyRegistration()
 {
     for (int record = static_cast<int>(m_records.size()); record >= 1; --record) {

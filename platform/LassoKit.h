@@ -46,7 +46,15 @@
 //   75 candidates    'A' album (the fields of kind 65), 'M' match
 //                    (repeated): 'i' track id, 'x' and 'y' the track's two
 //                    position numbers on the album
-//   (68, 78, 80 and 79 occur; their payloads are read by the lookups
+//   68 video         'i' release id, 't' title, 'h' image path, 'x' number,
+//                    'V' details: 'i' video id, and with video switch 20 on
+//                    'u' seconds, 'M' MPAA rating, 'y' year, 'G' genre,
+//                    'w' director, 'o' producer (each repeated), 'd' and
+//                    'e' the two descriptions, 'c' cast member (repeated):
+//                    'n' name, 'r' role; '1' and '2' chapter of side 1 and
+//                    side 2 (repeated): 'x' number, 'a' and 'b' numbers,
+//                    't' title
+//   (78, 80 and 79 occur; their payloads are read by the lookups
 //   that ask for them.)
 //
 // Callers may rely on:
@@ -147,6 +155,45 @@ constexpr int kFingerprintTooShort = -1;
 constexpr int kFingerprintBadFormat = -2;
 constexpr int kFingerprintWantsMore = 20;
 constexpr int kFingerprintComplete = 0;
+struct VideoChapterAnswer
+{
+    int number = 0;
+    int extra1 = 0;
+    std::string title;
+    int extra2 = 0;
+};
+
+struct CastAnswer
+{
+    std::string name;
+    std::string role;
+};
+
+struct VideoDetailsAnswer
+{
+    Bytes id;
+    int seconds = 0;
+    std::string mpaa;
+    std::string year;
+    std::vector<std::string> genres;
+    std::vector<std::string> directors;
+    std::vector<std::string> producers;
+    std::string description;
+    std::string preferredDescription;
+    std::vector<CastAnswer> cast;
+    std::vector<VideoChapterAnswer> side1;
+    std::vector<VideoChapterAnswer> side2;
+};
+
+struct VideoAnswer
+{
+    Bytes id;
+    std::string title;
+    std::string imagePath;
+    int number = 0;
+    bool hasDetails = false;
+    VideoDetailsAnswer details;
+};
 
 // What a submission says of one album: one disc of tracks.
 struct SubmittedTrack
@@ -233,6 +280,8 @@ public:
     bool GetAlbumAnswer(int record, AlbumAnswer& album) const;
     bool GetTrackAnswer(int record, TrackAnswer& track) const;
     bool GetCandidatesAnswer(int record, CandidatesAnswer& answer) const;
+    // False for another kind or a malformed details field.
+    bool GetVideoAnswer(int record, VideoAnswer& video) const;
 
     // Takes the device id of the last registration answer; false when there
     // is none.

@@ -4,15 +4,18 @@
 #include "cd/CDToc.h"
 #include "core/ApiKeys.h"
 #include "core/DownloadBuffer.h"
+#include "core/ProgressCallback.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "properties/lookup/CDAlbumSubmission.h"
 #include "properties/lookup/RoviMatches.h"
+#include "properties/lookup/VideoSearchResults.h"
 
 #include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +27,11 @@ constexpr int kServicePort = 80;
 // The album answers' switches for their track lists and the tracks' credits.
 constexpr int kTrackListSwitch = 10;
 constexpr int kCreditsSwitch = 14;
+// The video answers' switches: a search's fields, briefly or not, and every
+// field of the details.
+constexpr size_t kBriefVideoSwitches = 5;
+constexpr size_t kVideoSwitches = 20;
+constexpr size_t kAllVideoSwitches = 41;
 
 std::string ToUtf8(const wxString& text)
 {
@@ -274,4 +282,65 @@ bool RoviClient::SubmitAlbum(const CDAlbumSubmission& album)
         if (m_session.GetAnswerKind(record) == lasso::kAnswerError)
             return false;
     return count > 0;
+}
+
+void RoviClient::SetVideoSwitches(size_t on)
+{
+    lasso::Bytes switches(m_session.GetAnswerFields(lasso::Switches::Video).size(), 0);
+    std::fill(switches.begin(), switches.begin() + std::min(on, switches.size()), 1);
+    m_session.SetAnswerFields(lasso::Switches::Video, switches);
+}
+
+bool RoviClient::SearchVideos(VideoSearchResults* results, const wxString& title, bool brief, int language,
+                              ProgressCallback* progress, int count)
+{
+    if (!results)
+        return false;
+    SetVideoSwitches(brief ? kBriefVideoSwitches : kVideoSwitches);
+    const int answers = SendTextQuery(lasso::kAnswerVideo, lasso::kAnswerVideo, title, count, language);
+    if (answers == 0 || m_session.GetAnswerKind(1) != lasso::kAnswerVideo)
+        return false;
+    for (int record = 1; record <= answers; ++record) {
+        if (ProgressCallback::IsCancelled(progress))
+            return false;
+        lasso::VideoAnswer answer;
+        if (!m_session.GetVideoAnswer(record, answer))
+            continue;
+        auto release = std::make_unique<VideoSearchResult>();
+        release->SetFromAnswer(answer, true);
+        results->found.push_back(std::move(release));
+    }
+    results->MergeFound(false);
+    return true;
+}
+
+bool RoviClient::LookupVideoDetails(VideoSearchResults* results, bool fromFound, int index, int language,
+                                    ProgressCallback* progress)
+{
+    if (!results || index < 0)
+        return false;
+    VideoSearchResult* result = nullptr;
+    if (fromFound && static_cast<size_t>(index) < results->found.size())
+        result = results->found[index].get();
+    else if (!fromFound && static_cast<size_t>(index) < results->chosen.size())
+        result = results->chosen[index];
+    if (!result)
+        return false;
+    if (result->IsDetailsLoaded())
+        return true;
+    const std::string& id = result->id.empty() ? result->videoId : result->id;
+    if (!m_open || id.empty())
+        return false;
+    SetVideoSwitches(kAllVideoSwitches);
+    m_request = m_session.BuildIdQuery(lasso::kAnswerVideo, {lasso::Bytes(id.begin(), id.end())}, 1, language);
+    const int answers = Exchange();
+    if (answers == 0 || m_session.GetAnswerKind(1) != lasso::kAnswerVideo || ProgressCallback::IsCancelled(progress))
+        return false;
+    // An answer that does not read is a failed lookup, not a loaded one.
+    lasso::VideoAnswer answer;
+    if (!m_session.GetVideoAnswer(1, answer))
+        return false;
+    result->SetFromAnswer(answer, false);
+    result->SetDetailsLoaded();
+    return true;
 }

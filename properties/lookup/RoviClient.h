@@ -25,6 +25,8 @@ class wxImage;
 class CDAlbumInfo;
 struct CDAlbumSubmission;
 struct CDToc;
+class ProgressCallback;
+class VideoSearchResults;
 
 class RoviClient
 {
@@ -69,6 +71,17 @@ public:
     // True when the service answered without an error record.
     bool SubmitAlbum(const CDAlbumSubmission& album);
 
+    // Appends the releases found for title (their ids, titles, covers and
+    // movie ids; brief asks for fewer fields) and merges them by cover;
+    // false when the first answer is no video or the search was cancelled.
+    bool SearchVideos(VideoSearchResults* results, const wxString& title, bool brief, int language,
+                      ProgressCallback* progress, int count);
+    // Fills the details of entry index of found (fromFound) or chosen; true
+    // at once when they are loaded, and when the answer is of another title
+    // (the entry then stays empty but counts as loaded).
+    bool LookupVideoDetails(VideoSearchResults* results, bool fromFound, int index, int language,
+                            ProgressCallback* progress);
+
 protected:
     lasso::Session& GetSession() { return m_session; }
     // The request the next Exchange sends.
@@ -76,6 +89,8 @@ protected:
 
 private:
     void RegisterDevice();
+    // The first on switches of the video answers on, the others off.
+    void SetVideoSwitches(size_t on);
     // The album answer of record 1 with at least one disc; false otherwise.
     bool ReadFirstAlbum(int count, lasso::AlbumAnswer& album);
 

@@ -1161,6 +1161,37 @@ def draw_sticker_editor():
         single(name, 100, 100, None, mvg, alpha=True)
 
 
+def draw_scrapbook_editor():
+    # The scrapbook editor: its own tabs and narrower captioned buttons, the
+    # logo, and the page frames and background patterns it offers, each set
+    # with its "none" entry.
+    frames = state_frames(110, 36, TIMELINE)
+    for name, glyph, caption in (("wiz_tab_design.png", "palette", "Design"),
+                                 ("wiz_tab_share.png", "share", "Share")):
+        looks = []
+        for frame, colour in zip(frames, (ICON, TEXT, ICON, WHITE, DISABLED)):
+            looks.append(frame + " " + icon(glyph, colour, 20, 18, 18) + " " + text(66, 23, caption, 12, colour))
+        strip(name, 110, 36, TOOLBAR, looks)
+    boxed_button("act_btn_body_third.png", 72, 28, WHITE, DIALOG_LOOKS)
+    boxed_button("act_btn_body_quarter.png", 50, 28, WHITE, DIALOG_LOOKS)
+    single("logo_scrapbook.png", 160, 36, TOOLBAR,
+           circle(18, 18, 11, fill=ACCENT) + " " + icon("album", WHITE, 18, 18, 14) + " " +
+           text(36, 24, "Scrapbook", 16, TEXT, anchor="start"))
+    # A frame picture: its left half the corner piece, its right half the edge.
+    single("SBFrames/A_noframe.png", 100, 100, WHITE,
+           line(20, 20, 80, 80, DISABLED, 3) + " " + line(80, 20, 20, 80, DISABLED, 3))
+    for name, outer, inner in (("SBFrames/gold.png", "#b98900", "#f2b705"),
+                               ("SBFrames/navy.png", "#1d3557", "#457b9d")):
+        single(name, 400, 200, WHITE,
+               rect(0, 0, 200, 200, outer) + " " + rect(40, 40, 200, 200, inner) + " " +
+               rect(200, 0, 400, 200, outer) + " " + rect(200, 40, 400, 200, inner))
+    single("Patterns/A_nopattern.jpg", 100, 100, WHITE,
+           line(20, 20, 80, 80, DISABLED, 3) + " " + line(80, 20, 20, 80, DISABLED, 3))
+    single("Patterns/dots.jpg", 60, 60, "#fdf6e3",
+           circle(15, 15, 6, fill="#e9c46a") + " " + circle(45, 45, 6, fill="#e9c46a"))
+    single("Patterns/stripes.jpg", 60, 60, "#eaf4f4", rect(0, 0, 30, 60, "#cce3de"))
+
+
 def gradient_groove(name, w, h, surface, left, right, groove_h=6, margin=24, steps=12):
     """A slider track whose groove runs from one colour to another."""
     def rgb(colour):
@@ -1293,6 +1324,7 @@ def main():
     draw_print_tool()
     draw_sticker_templates()
     draw_sticker_editor()
+    draw_scrapbook_editor()
     draw_editor()
     draw_crop_dialog()
     draw_tree()

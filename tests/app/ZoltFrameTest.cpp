@@ -7,6 +7,7 @@
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
 #include "core/MenuManager.h"
+#include "core/PhotoToolServices.h"
 #include "core/ProgramFolders.h"
 #include "core/ThreadRegistry.h"
 #include "devices/import/ImportProgress.h"
@@ -202,6 +203,35 @@ TEST_F(ZoltFrameGui, HomePageWordsLeadIntoTheLibraryInAnyCase)
         m_frame->GetEventHandler()->ProcessEvent(event);
         EXPECT_EQ(m_frame->GetMode(), ZoltFrame::ID_HOME) << word;
     }
+}
+
+// Records which tool the frame asks for, over which parent.
+class RecordingTools : public PhotoToolServices
+{
+public:
+    bool OpenTool(Tool tool, ContentList*, wxWindow* parent) override
+    {
+        opened.emplace_back(tool, parent);
+        return true;
+    }
+    std::vector<std::pair<Tool, wxWindow*>> opened;
+};
+
+TEST_F(ZoltFrameGui, ProjectWordsOpenTheirToolsThroughTheToolServices)
+{
+    Open();
+    RecordingTools tools;
+    SetPhotoToolServices(&tools);
+    for (const char* word : {"VDGO:SCRAPBOOK", "vdgo:stickers"}) {
+        wxCommandEvent event(wxEVT_VDGO_COMMAND);
+        event.SetString(word);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+    SetPhotoToolServices(nullptr);
+    ASSERT_EQ(tools.opened.size(), 2u);
+    EXPECT_EQ(tools.opened[0].first, PhotoToolServices::TOOL_SCRAPBOOK);
+    EXPECT_EQ(tools.opened[1].first, PhotoToolServices::TOOL_STICKERS);
+    EXPECT_EQ(tools.opened[0].second, m_frame);
 }
 
 TEST_F(ZoltFrameGui, HtmlWordOpensThePageOfTheHtmlFolderOnly)

@@ -31,6 +31,7 @@ public:
         : m_plan(m_dir.File(wxS("plan.json"))),
           m_log(m_dir.File(wxS("requests.jsonl"))),
           m_cover(m_dir.File(wxS("cover.jpg"))),
+          m_cover250(m_dir.File(wxS("cover250.jpg"))),
           m_server(Args(), false)
     {
     }
@@ -39,6 +40,13 @@ public:
     // "127.0.0.1:<port>"
     wxString Address() const { return wxString::Format(wxS("127.0.0.1:%d"), m_server.GetPort()); }
     wxString CoverBase() const { return m_server.Url(""); }
+
+    // The covers served: at250 for the addresses of 250-pixel covers.
+    void SetCovers(const wxImage& at75, const wxImage& at250) const
+    {
+        at75.SaveFile(m_cover, wxBITMAP_TYPE_JPEG);
+        at250.SaveFile(m_cover250, wxBITMAP_TYPE_JPEG);
+    }
 
     // The plan as fake_recognition.py describes it.
     void SetPlan(const wxString& json) const { wxFFile(m_plan, wxS("w")).Write(json, wxConvUTF8); }
@@ -104,6 +112,13 @@ public:
         return values.empty() ? wxString() : values[0]->GetString();
     }
 
+    // The path of a cover request.
+    static wxString Path(const JsonValue& request)
+    {
+        const JsonValue* path = FindJsonMember(request.GetObject(), wxS("path"));
+        return path ? path->GetString() : wxString();
+    }
+
     static int Number(const JsonValue& request, const wxString& tag)
     {
         const JsonValue::Array& values = Field(request, tag);
@@ -114,14 +129,15 @@ private:
     std::vector<std::string> Args()
     {
         wxImage(16, 16).SaveFile(m_cover, wxBITMAP_TYPE_JPEG);
+        wxImage(16, 16).SaveFile(m_cover250, wxBITMAP_TYPE_JPEG);
         SetPlan(wxS("{}"));
         return {"python3", std::string((SourceDir() + wxS("/tests/properties/lookup/fake_recognition.py")).fn_str()),
                 "--plan", std::string(m_plan.fn_str()), "--log", std::string(m_log.fn_str()),
-                "--cover", std::string(m_cover.fn_str())};
+                "--cover", std::string(m_cover.fn_str()), "--cover250", std::string(m_cover250.fn_str())};
     }
 
     TempDir m_dir;
-    wxString m_plan, m_log, m_cover;
+    wxString m_plan, m_log, m_cover, m_cover250;
     LoopbackServer m_server;
 };
 

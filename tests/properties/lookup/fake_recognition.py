@@ -6,7 +6,8 @@ Prints the port it listens on, then serves until its standard input closes.
 Each connection carries one request: the server records it as one JSON line
 in --log, answers and closes. A connection that starts with "GET " is an HTTP
 request for a cover: its path is recorded ({"type": "HTTP", "path": ...}) and
-the file --cover is sent as image/jpeg.
+the file --cover is sent as image/jpeg (--cover250 instead for a path
+holding "cov250", when given).
 
 The plan (--plan, JSON, read again for every request) maps a request type
 ("R", "X", "I", "C", "S", or "*" for any) to an answer:
@@ -21,9 +22,15 @@ Records:
   {"kind": 84, "track": {"id": hex, "title", "performers": [], "composers": [],
       "genre", "number"}}
   {"kind": 75, "album": {...as 65}, "matches": [{"track": hex, "number", "extra"}]}
+  {"kind": 68, "video": {"id": hex, "title", "image", "number",
+      "details": {"id": hex, "seconds", "mpaa", "year", "genres": [],
+      "directors": [], "producers": [], "description", "preferred",
+      "cast": [[name, role]...], "side1": [chapter...], "side2": [...]}}}
+      chapter: {"number", "a", "title", "b"}
   {"kind": n, "raw": hex}                 a payload as given
 Album track lists are sent only when the request's album switches have
-position 10 on, as the real service does.
+position 10 on, as the real service does; a video's details beyond their id
+only when its video switches have position 20 on.
 """
 import argparse
 import json
@@ -104,7 +111,38 @@ def encode_album(album, with_tracks):
     return out
 
 
-def encode_record(record, with_tracks):
+def encode_chapter(chapter):
+    return (number("x", chapter.get("number", 0)) + number("a", chapter.get("a", 0)) +
+            text("t", chapter.get("title", "")) + number("b", chapter.get("b", 0)))
+
+
+def encode_video(video, full):
+    out = field("i", bytes.fromhex(video.get("id", "")))
+    out += text("t", video.get("title", ""))
+    out += text("h", video.get("image", ""))
+    out += number("x", video.get("number", 0))
+    details = video.get("details")
+    if details is None:
+        return out
+    inner = field("i", bytes.fromhex(details.get("id", "")))
+    if full:
+        inner += number("u", details.get("seconds", 0))
+        inner += text("M", details.get("mpaa", ""))
+        inner += text("y", details.get("year", ""))
+        for tag, key in (("G", "genres"), ("w", "directors"), ("o", "producers")):
+            for name in details.get(key, []):
+                inner += text(tag, name)
+        inner += text("d", details.get("description", ""))
+        inner += text("e", details.get("preferred", ""))
+        for name, role in details.get("cast", []):
+            inner += field("c", text("n", name) + text("r", role))
+        for tag, key in (("1", "side1"), ("2", "side2")):
+            for chapter in details.get(key, []):
+                inner += field(tag, encode_chapter(chapter))
+    return out + field("V", inner)
+
+
+def encode_record(record, with_tracks, full_video=False):
     kind = record["kind"]
     if "raw" in record:
         payload = bytes.fromhex(record["raw"])
@@ -121,16 +159,19 @@ def encode_record(record, with_tracks):
         for match in record.get("matches", []):
             payload += field("M", field("i", bytes.fromhex(match.get("track", ""))) +
                              number("x", match.get("number", 0)) + number("y", match.get("extra", 0)))
+    elif kind == 68:
+        payload = encode_video(record["video"], full_video)
     else:
         payload = b""
     return bytes([kind]) + struct.pack(">I", len(payload)) + payload
 
 
 class Server:
-    def __init__(self, plan, log, cover):
+    def __init__(self, plan, log, cover, cover250=""):
         self.plan_path = plan
         self.log_path = log
         self.cover = cover
+        self.cover250 = cover250
         self.lock = threading.Lock()
         self.turns = {}
 
@@ -185,7 +226,8 @@ class Server:
     def serve_cover(self, conn, request):
         path = request.split(b" ")[1].decode()
         self.record({"type": "HTTP", "path": path})
-        with open(self.cover, "rb") as f:
+        cover = self.cover250 if self.cover250 and "cov250" in path else self.cover
+        with open(cover, "rb") as f:
             body = f.read()
         head = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: %d\r\nConnection: close\r\n\r\n"
         conn.sendall((head % len(body)).encode() + body)
@@ -209,7 +251,9 @@ class Server:
                 return
             switches = fields.get("a", [""])[0]
             with_tracks = len(switches) >= 22 and switches[20:22] == "01"
-            out = b"".join(encode_record(r, with_tracks) for r in answer.get("records", []))
+            video_switches = fields.get("v", [""])[0]
+            full_video = len(video_switches) >= 42 and video_switches[40:42] == "01"
+            out = b"".join(encode_record(r, with_tracks, full_video) for r in answer.get("records", []))
             if mode == "cut":
                 out = out[:-3]
             elif mode == "overlong":
@@ -234,8 +278,9 @@ def main():
     parser.add_argument("--plan", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--cover", default="")
+    parser.add_argument("--cover250", default="")
     args = parser.parse_args()
-    server = Server(args.plan, args.log, args.cover)
+    server = Server(args.plan, args.log, args.cover, args.cover250)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))
