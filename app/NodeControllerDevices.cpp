@@ -6,6 +6,7 @@
 #include "app/NodeTree.h"
 #include "app/ZoltTreeCtl.h"
 #include "app/ZoltTreeItem.h"
+#include "cd/nodes/NodeAudioCD.h"
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
@@ -20,6 +21,7 @@
 #include "ui/ControlsDocument.h"
 #include "views/EnvelopeBase.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
 
 void NodeController::RegisterDeviceNodeMaker(int deviceKind, DeviceNodeMaker maker)
@@ -84,11 +86,15 @@ void NodeController::RemoveDeviceNode(const wxString& rootPath)
     // Nothing may go on reading from or writing to the node once it is gone.
     m_threads.StopThreadsUsingNode(node);
 
-    if (EnvelopeBase* envelope = GetCurrentEnvelope()) {
-        wxCommandEvent removed(wxEVT_AUDIO_CD_REMOVED, 0);
-        removed.SetInt(static_cast<int>(node->GetKindBits()));
+    wxCommandEvent removed(wxEVT_AUDIO_CD_REMOVED, 0);
+    removed.SetInt(static_cast<int>(node->GetKindBits()));
+    // The windows of a removed CD are found by its disc.
+    if (auto* disc = dynamic_cast<NodeAudioCD*>(node))
+        removed.SetString(disc->GetDiscId());
+    if (EnvelopeBase* envelope = GetCurrentEnvelope())
         envelope->GetEventHandler()->ProcessEvent(removed);
-    }
+    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+        top->GetEventHandler()->ProcessEvent(removed);
     DeleteNode(node);
 }
 

@@ -6,6 +6,8 @@
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/ZoltNode.h"
+#include "cd/nodes/BurnProgress.h"
+#include "cd/nodes/RipProgress.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/MailProgress.h"
 #include "devices/import/VDAMGProgressWnd.h"
@@ -78,10 +80,12 @@ bool NodeTree::Create(wxWindow* parent, wxWindowID id, const wxPoint& position, 
     m_webProgress = new WebProgress(this, ID_WEB_PROGRESS);
     m_mailProgress = new MailProgress(this, ID_MAIL_PROGRESS);
     m_lookupProgress = new VDAMGProgressWnd(this, wxID_ANY);
+    m_burnProgress = new BurnProgress(this, ID_BURN_PROGRESS);
+    m_ripProgress = new RipProgress(this, ID_RIP_PROGRESS);
     sizer->AddSpacer(10);
     sizer->Add(m_tree, 1, wxEXPAND);
     for (wxWindow* panel : std::initializer_list<wxWindow*>{m_importProgress, m_webProgress, m_mailProgress,
-                                                            m_lookupProgress}) {
+                                                            m_lookupProgress, m_burnProgress, m_ripProgress}) {
         sizer->Add(panel, 0, wxEXPAND);
         panel->Hide();
     }
@@ -164,6 +168,16 @@ void NodeTree::ShowMailProgress(bool show)
 void NodeTree::ShowLookupProgress(bool show)
 {
     ShowProgressPanel(m_lookupProgress, show);
+}
+
+void NodeTree::ShowBurnProgress(bool show)
+{
+    ShowProgressPanel(m_burnProgress, show);
+}
+
+void NodeTree::ShowRipProgress(bool show)
+{
+    ShowProgressPanel(m_ripProgress, show);
 }
 
 void NodeTree::PlaceProgressPanel(wxWindow* panel, const wxSize& bestSize)

@@ -11,9 +11,11 @@
 #include <wx/window.h>
 
 class ControlsDocument;
+class BurnProgress;
 class ImportProgress;
 class MailProgress;
 class ProgressData;
+class RipProgress;
 class VDAMGProgressWnd;
 class VDThread;
 class WebProgress;
@@ -31,6 +33,8 @@ public:
         ID_IMPORT_PROGRESS = 6014,
         ID_WEB_PROGRESS = 6017,
         ID_MAIL_PROGRESS = 6019,
+        ID_BURN_PROGRESS = 6025,
+        ID_RIP_PROGRESS = 6026,
         ID_CREATE_ALBUM = 6123,
         ID_REMOVE_ALBUM = 6124,
         BEST_WIDTH = 260
@@ -62,6 +66,11 @@ public:
     void ShowWebProgress(bool show);
     void ShowMailProgress(bool show);
     void ShowLookupProgress(bool show);
+    // The CD burn and batch rip panels, every time.
+    void ShowBurnProgress(bool show);
+    void ShowRipProgress(bool show);
+    BurnProgress* GetBurnProgress() const { return m_burnProgress; }
+    RipProgress* GetRipProgress() const { return m_ripProgress; }
     ImportProgress* GetImportProgress() const { return m_importProgress; }
     WebProgress* GetWebProgress() const { return m_webProgress; }
     MailProgress* GetMailProgress() const { return m_mailProgress; }
@@ -99,6 +108,8 @@ private:
     WebProgress* m_webProgress = nullptr;
     MailProgress* m_mailProgress = nullptr;
     VDAMGProgressWnd* m_lookupProgress = nullptr;
+    BurnProgress* m_burnProgress = nullptr;
+    RipProgress* m_ripProgress = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(NodeTree);
     wxDECLARE_EVENT_TABLE();

@@ -20,6 +20,7 @@ struct FrameCommandState;
 class PhotoEnvelope;
 class HomePage;
 class NodeController;
+class NodeAudioCD;
 class NodeTree;
 class DlgCopyMediaToDevice;
 class DlgGetMediaFromDevice;
@@ -66,6 +67,9 @@ public:
         ID_TECH_SUPPORT = 6152,
         ID_TOUR = 6156,
         ID_COPY_TO_DEVICE = 6710,
+        ID_BURN_CD = 6115,
+        ID_RIP_CD = 6192,
+        ID_AUDIO_CD_INFO = 6198,
         ID_COPY_DIALOG = 10002,
         ID_GET_MEDIA = 6110,
         ID_GET_MEDIA_DIALOG = 10000
@@ -220,6 +224,27 @@ private:
     // An audio CD's requests (its table read, its information changed, a
     // track to rip, a rip ended), acted on only while its node exists.
     void OnAudioCDEvent(wxCommandEvent& event);
+    // Burns the blank CD's project after the burn dialog (6115).
+    void OnBurnCD(wxCommandEvent& event);
+    // The burner's next step, while the burner exists.
+    void OnBurnNextStep(wxCommandEvent& event);
+    // Burn and rip progress to their panels under the tree, which take
+    // the records; the finished notices hide the panels.
+    void OnCDProgress(wxCommandEvent& event);
+    void OnBurnFinished(wxCommandEvent& event);
+    void OnRipFinished(wxCommandEvent& event);
+    // Rips the shown audio CD's checked tracks after the rip dialog (6192).
+    void OnRipCD(wxCommandEvent& event);
+    void OnRipStopRequested(wxCommandEvent& event);
+    // The "Audio CD Info" window of the shown audio CD (6198), and of a CD
+    // whose scan asks for it.
+    void OnAudioCDInfo(wxCommandEvent& event);
+    void ShowAudioCDInfo(NodeAudioCD* node);
+    // The removed CD's rip dialog and album window close; another disc's
+    // stay.
+    void OnAudioCDRemoved(wxCommandEvent& event);
+    // The audio-CD node the current envelope shows, else the first one.
+    NodeAudioCD* GetCurrentAudioCD() const;
 
     PhotoEnvelope* m_photoEnvelope = nullptr;
     EnvelopeBase* m_videoEnvelope = nullptr;

@@ -16,6 +16,7 @@
 
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -212,14 +213,21 @@ void VDBurnCD::PostNextStep()
 
 wxArrayString VDBurnCD::MakeDiscPaths() const
 {
-    wxArrayString paths;
+    // The name a caller gave on the disc (a song's "01 Title.mp3"), else
+    // the file's own.
+    std::vector<wxFileName> names;
     for (size_t i = 0; i < m_localFiles.size(); ++i) {
-        const wxFileName file(m_localFiles[i]);
-        const wxString name = file.GetFullName();
+        const wxString discPath = i < m_discPaths.size() ? m_discPaths[i] : wxString();
+        const wxString given = discPath.AfterLast(wxS('/'));
+        names.emplace_back(given.empty() ? wxFileName(m_localFiles[i]).GetFullName() : given);
+    }
+    wxArrayString paths;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const wxFileName& file = names[i];
         int earlier = 0;
         for (size_t j = 0; j < i; ++j)
-            earlier += wxFileName(m_localFiles[j]).GetFullName() == name;
-        wxString discName = name;
+            earlier += names[j].GetFullName() == file.GetFullName();
+        wxString discName = file.GetFullName();
         if (earlier) {
             discName = file.GetName() + wxString::Format(wxS("(%d)"), earlier);
             if (file.HasExt())

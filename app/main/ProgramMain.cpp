@@ -5,6 +5,7 @@
 #include "core/SiteSignIn.h"
 #include "app/ZoltApp.h"
 #include "cd/nodes/NodeAudioCD.h"
+#include "cd/nodes/NodeBlankCD.h"
 #include "core/Utf8Locale.h"
 #include "library/NodeDB.h"
 #include "devices/disk/DeviceInfo.h"
@@ -77,6 +78,8 @@ public:
             controller->RegisterDeviceNodeMaker(kind, [](const DeviceInfo&) { return new NodeDataCD; });
         controller->RegisterDeviceNodeMaker(DEVICE_AUDIO_CD,
                                             [](const DeviceInfo& device) { return new NodeAudioCD(device); });
+        controller->RegisterDeviceNodeMaker(DEVICE_BLANK_CD,
+                                            [](const DeviceInfo& device) { return new NodeBlankCD(device); });
         controller->RegisterDeviceNodeMaker(DEVICE_DLNA_SERVER,
                                             [](const DeviceInfo& device) { return new NodeDLNA(device); });
         controller->SetTransferThreadFactory([](ZoltNode* target) { return new ContentTransferThread(target, 0); });
