@@ -43,6 +43,7 @@ zm_pkg(zlib zlib)
 zm_pkg(expat expat)
 zm_pkg(mpdclient libmpdclient)
 zm_pkg(udev libudev)
+zm_pkg(chromaprint libchromaprint)
 
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
 add_library(deps_lame INTERFACE)

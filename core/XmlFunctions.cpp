@@ -11,13 +11,14 @@
 
 wxXmlNode* FindXmlChild(wxXmlNode* parent, const wxString& name)
 {
-    if (!parent)
-        return nullptr;
-    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetName() == name)
-            return child;
-    }
-    return nullptr;
+    return parent ? FindChildElement(parent->GetChildren(), name) : nullptr;
+}
+
+wxXmlNode* FindChildElement(wxXmlNode* node, const wxString& name)
+{
+    while (node && node->GetName() != name)
+        node = node->GetNext();
+    return node;
 }
 
 wxXmlNode* FindXmlNodeRecursive(wxXmlNode* node, const wxString& name)

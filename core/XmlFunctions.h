@@ -12,6 +12,9 @@ class wxXmlNode;
 
 // The first direct child named name (case-sensitive); null when there is none.
 wxXmlNode* FindXmlChild(wxXmlNode* parent, const wxString& name);
+// The first of node and its following siblings named name (case-sensitive);
+// null when there is none or node is null. Children are never entered.
+wxXmlNode* FindChildElement(wxXmlNode* node, const wxString& name);
 // The node itself when it is named name, else the first match of a depth-first
 // search in document order; null when there is none.
 wxXmlNode* FindXmlNodeRecursive(wxXmlNode* node, const wxString& name);

@@ -1,5 +1,7 @@
 #include "platform/LassoKit.h"
 
+#include <chromaprint.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -56,6 +58,8 @@ int HexDigit(char c)
     return -1;
 }
 
+bool ReadAlbumFields(const uint8_t* data, size_t size, AlbumAnswer& album);
+
 bool ReadDisc(const Field& disc, DiscAnswer& out)
 {
     std::vector<Field> fields;
@@ -83,6 +87,38 @@ bool WholeFields(const uint8_t* data, size_t size, int depth)
     for (const Field& field : fields)
         if ((field.tag == 'D' || field.tag == 'T') && !WholeFields(field.data, field.size, depth + 1))
             return false;
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+bool ReadAlbumFields(const uint8_t* data, size_t size, AlbumAnswer& album)
+{
+    std::vector<Field> fields;
+    if (!ReadFields(data, size, fields))
+        return false;
+    for (const Field& field : fields) {
+        switch (field.tag) {
+        case 'i': album.id.assign(field.data, field.data + field.size); break;
+        case 't': album.title = FieldText(field); break;
+        case 'r': album.artist = FieldText(field); break;
+        case 'G': album.genre = FieldText(field); break;
+        case 'y': album.releaseDate = FieldText(field); break;
+        case 'x': album.number = FieldNumber(field); break;
+        case 's': album.score = FieldNumber(field); break;
+        case 'h': album.imagePath = FieldText(field); break;
+        case 'D': {
+            DiscAnswer disc;
+            if (!ReadDisc(field, disc))
+                return false;
+            album.discs.push_back(std::move(disc));
+            break;
+        }
+        default: break;
+        }
+    }
     return true;
 }
 
@@ -132,6 +168,29 @@ bool ReadTrackAnswer(const uint8_t* data, size_t size, TrackAnswer& track)
     return true;
 }
 
+// A Chromaprint context fed up to a fixed length of audio.
+struct Session::Fingerprinter
+{
+    Fingerprinter() : context(chromaprint_new(CHROMAPRINT_ALGORITHM_DEFAULT)) {}
+    ~Fingerprinter() { chromaprint_free(context); }
+    Fingerprinter(const Fingerprinter&) = delete;
+    Fingerprinter& operator=(const Fingerprinter&) = delete;
+
+    ChromaprintContext* context;
+    // 16-bit samples, all channels, still wanted.
+    size_t samplesLeft = 0;
+};
+
+namespace {
+
+constexpr int kShortestSongMs = 6006;
+constexpr int kLongSongMs = 74006;
+constexpr int kLongSongSkipMs = 44000;
+constexpr int kLowestRate = 11025;
+constexpr int kFingerprintSeconds = 20;
+
+} // namespace
+
 Session::Session()
 {
     // Answers carry the album's own fields; its track lists (10) and credits
@@ -140,6 +199,49 @@ Session::Session()
         m_switches[record].assign(kSwitchCounts[record], 1);
     std::fill(m_switches[0].begin() + 10, m_switches[0].end(), 0);
     std::fill(m_switches[3].begin() + 20, m_switches[3].end(), 0);
+}
+
+Session::~Session() = default;
+
+int Session::BeginFingerprint(int channels, int sampleRate, int durationMs)
+{
+    m_fingerprinter.reset();
+    if (durationMs < kShortestSongMs)
+        return kFingerprintTooShort;
+    if (sampleRate < kLowestRate || (channels != 1 && channels != 2))
+        return kFingerprintBadFormat;
+    auto fingerprinter = std::make_unique<Fingerprinter>();
+    if (!fingerprinter->context || !chromaprint_start(fingerprinter->context, sampleRate, channels))
+        return kFingerprintBadFormat;
+    fingerprinter->samplesLeft = static_cast<size_t>(sampleRate) * channels * kFingerprintSeconds;
+    m_fingerprinter = std::move(fingerprinter);
+    return durationMs >= kLongSongMs ? kLongSongSkipMs : 0;
+}
+
+int Session::FeedFingerprint(const uint8_t* pcm, size_t bytes)
+{
+    if (!m_fingerprinter)
+        return -1;
+    const size_t samples = std::min(bytes / 2, m_fingerprinter->samplesLeft);
+    std::vector<int16_t> chunk(samples);
+    for (size_t i = 0; i < samples; ++i)
+        chunk[i] = static_cast<int16_t>(pcm[2 * i] | (pcm[2 * i + 1] << 8));
+    if (samples > 0 && !chromaprint_feed(m_fingerprinter->context, chunk.data(), static_cast<int>(samples)))
+        return -1;
+    m_fingerprinter->samplesLeft -= samples;
+    if (m_fingerprinter->samplesLeft > 0)
+        return kFingerprintWantsMore;
+
+    m_fingerprint.clear();
+    uint32_t* raw = nullptr;
+    int size = 0;
+    if (chromaprint_finish(m_fingerprinter->context) &&
+        chromaprint_get_raw_fingerprint(m_fingerprinter->context, &raw, &size) && raw) {
+        m_fingerprint.assign(raw, raw + size);
+    }
+    chromaprint_dealloc(raw);
+    m_fingerprinter.reset();
+    return m_fingerprint.empty() ? -1 : kFingerprintComplete;
 }
 
 bool Session::Open(const std::string& clientIdHex, const uint8_t (&deviceId)[kDeviceIdBytes],
@@ -245,6 +347,25 @@ Bytes Session::BuildIdQuery(int kind, const std::vector<Bytes>& ids, int maxResu
     return BuildRequest('I', fields);
 }
 
+Bytes Session::BuildTrackQuery(const TrackDescription& track, int flag, int language) const
+{
+    if (m_fingerprint.empty())
+        return Bytes();
+    Bytes song;
+    PutText(song, 'u', track.path);
+    PutText(song, 'r', track.artist);
+    PutText(song, 'b', track.album);
+    PutText(song, 't', track.title);
+    PutText(song, 'w', track.comment);
+    PutNumberField(song, 'B', track.bitRate);
+    PutNumberField(song, 'x', track.trackNumber);
+    Bytes fingerprint;
+    for (uint32_t value : m_fingerprint)
+        PutNumber(fingerprint, value);
+    PutField(song, 'F', fingerprint);
+    return BuildRequest('F', {{'g', NumberBytes(flag)}, {'l', NumberBytes(language)}, {'Q', song}});
+}
+
 Bytes Session::BuildTocQuery(const std::vector<int>& lengths, int firstStart, int leadout, int flag,
                              int language) const
 {
@@ -320,28 +441,35 @@ bool Session::GetAnswerFields(int record, std::vector<Field>& fields) const
 
 bool Session::GetAlbumAnswer(int record, AlbumAnswer& album) const
 {
+    if (GetAnswerKind(record) != kAnswerAlbum)
+        return false;
+    const Record& entry = m_records[record - 1];
+    return ReadAlbumFields(m_answer.data() + entry.offset, entry.size, album);
+}
+
+bool Session::GetCandidatesAnswer(int record, CandidatesAnswer& answer) const
+{
     std::vector<Field> fields;
-    if (GetAnswerKind(record) != kAnswerAlbum || !GetAnswerFields(record, fields))
+    if (GetAnswerKind(record) != kAnswerCandidates || !GetAnswerFields(record, fields))
         return false;
     for (const Field& field : fields) {
-        switch (field.tag) {
-        case 'i': album.id.assign(field.data, field.data + field.size); break;
-        case 't': album.title = FieldText(field); break;
-        case 'r': album.artist = FieldText(field); break;
-        case 'G': album.genre = FieldText(field); break;
-        case 'y': album.releaseDate = FieldText(field); break;
-        case 'x': album.number = FieldNumber(field); break;
-        case 's': album.score = FieldNumber(field); break;
-        case 'h': album.imagePath = FieldText(field); break;
-        case 'D': {
-            DiscAnswer disc;
-            if (!ReadDisc(field, disc))
-                return false;
-            album.discs.push_back(std::move(disc));
-            break;
+        if (field.tag == 'A' && !ReadAlbumFields(field.data, field.size, answer.album))
+            return false;
+        if (field.tag != 'M')
+            continue;
+        std::vector<Field> parts;
+        if (!ReadFields(field.data, field.size, parts))
+            return false;
+        CandidateMatch match;
+        for (const Field& part : parts) {
+            if (part.tag == 'i')
+                match.trackId.assign(part.data, part.data + part.size);
+            else if (part.tag == 'x')
+                match.trackNumber = FieldNumber(part);
+            else if (part.tag == 'y')
+                match.extra = FieldNumber(part);
         }
-        default: break;
-        }
+        answer.matches.push_back(std::move(match));
     }
     return true;
 }

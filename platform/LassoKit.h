@@ -23,6 +23,10 @@
 //   'C' table of contents 'N' track count, 'L' track lengths in sectors,
 //                        'f' first track's start, 'o' lead-out, 'g' flag, 'l',
 //                        album switches
+//   'F' track query      'g' flag, 'l' language, 'Q' the song: 'u' path,
+//                        'r' artist, 'b' album, 't' title, 'w' comment,
+//                        'B' bit rate, 'x' track number, 'F' fingerprint
+//                        (Chromaprint's raw values, 4 bytes each)
 //   'S' album submission 'N' track count, 'P' per-track numbers, 'f', 'o',
 //                        'A' album: 't' title, 'r' artist, 'G' genre,
 //                        'y' disc count, 'D' disc (repeated): 'x' number,
@@ -47,7 +51,10 @@
 //                    'n' name, 'r' role; '1' and '2' chapter of side 1 and
 //                    side 2 (repeated): 'x' number, 'a' and 'b' numbers,
 //                    't' title
-//   (75, 78, 80 and 79 occur; their payloads are read by the lookups
+//   75 candidates    'A' album (the fields of kind 65), 'M' match
+//                    (repeated): 'i' track id, 'x' and 'y' the track's two
+//                    position numbers on the album
+//   (78, 80 and 79 occur; their payloads are read by the lookups
 //   that ask for them.)
 //
 // Callers may rely on:
@@ -61,6 +68,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +163,37 @@ struct VideoAnswer
     bool hasDetails = false;
     VideoDetailsAnswer details;
 };
+// A song's side of a track query: its tags and its file's figures.
+struct TrackDescription
+{
+    std::string path;
+    std::string artist;
+    std::string album;
+    std::string title;
+    std::string comment;
+    int bitRate = 0;
+    int trackNumber = 0;
+};
+
+// One track of a candidates query found on the answer's album.
+struct CandidateMatch
+{
+    Bytes trackId;
+    int trackNumber = 0;
+    int extra = 0;
+};
+
+struct CandidatesAnswer
+{
+    AlbumAnswer album;
+    std::vector<CandidateMatch> matches;
+};
+
+// Fingerprinting answers.
+constexpr int kFingerprintTooShort = -1;
+constexpr int kFingerprintBadFormat = -2;
+constexpr int kFingerprintWantsMore = 20;
+constexpr int kFingerprintComplete = 0;
 
 // What a submission says of one album: one disc of tracks.
 struct SubmittedTrack
@@ -192,6 +231,9 @@ class Session
 {
 public:
     Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // clientIdHex: 80 hexadecimal characters; false leaves the session closed.
     bool Open(const std::string& clientIdHex, const uint8_t (&deviceId)[kDeviceIdBytes],
@@ -209,6 +251,21 @@ public:
                         int language) const;
     Bytes BuildAlbumSubmission(const std::vector<int>& trackNumbers, int firstStart, int leadout,
                                const AlbumDescription& album) const;
+    // Starts a fingerprint of a song of that format and length: the
+    // milliseconds of its start to skip (44000 from 74006 ms on, else 0),
+    // kFingerprintTooShort below 6006 ms, kFingerprintBadFormat below
+    // 11025 Hz or for other than 1 or 2 channels.
+    int BeginFingerprint(int channels, int sampleRate, int durationMs);
+    // Feeds 16-bit PCM of the begun format: kFingerprintWantsMore until 20 s
+    // of audio were fed (the rest of the last bytes is left unused), then
+    // kFingerprintComplete; -1 when no fingerprint was begun.
+    int FeedFingerprint(const uint8_t* pcm, size_t bytes);
+    // The last completed fingerprint; empty until one completes.
+    const std::vector<uint32_t>& GetFingerprint() const { return m_fingerprint; }
+    // A track query of the last completed fingerprint; empty when there is
+    // none.
+    Bytes BuildTrackQuery(const TrackDescription& track, int flag, int language) const;
+
     // A request of another type with the common fields first, then the given
     // fields (each tag byte and payload).
     Bytes BuildRequest(uint8_t type, const std::vector<std::pair<uint8_t, Bytes>>& fields) const;
@@ -224,6 +281,7 @@ public:
     bool GetTrackAnswer(int record, TrackAnswer& track) const;
     // False for another kind or a malformed details field.
     bool GetVideoAnswer(int record, VideoAnswer& video) const;
+    bool GetCandidatesAnswer(int record, CandidatesAnswer& answer) const;
 
     // Takes the device id of the last registration answer; false when there
     // is none.
@@ -238,7 +296,11 @@ private:
         size_t size;
     };
 
+    struct Fingerprinter;
+
     bool m_open = false;
+    std::unique_ptr<Fingerprinter> m_fingerprinter;
+    std::vector<uint32_t> m_fingerprint;
     Bytes m_clientId;
     std::array<uint8_t, kDeviceIdBytes> m_deviceId{};
     std::array<uint8_t, kMakerBytes> m_maker{};

@@ -4,7 +4,7 @@
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
 #include "core/XmlFunctions.h"
-#include "ui/BitmapFrame.h"
+#include "projects/ProjectGraphics.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -202,26 +202,7 @@ bool ScrapBookPage::DrawFrame(wxDC& dc, const wxRect& rect, float scale)
 {
     if (!m_frame.IsOk())
         return false;
-    int sw = Scaled(m_frame.GetWidth(), scale) / 2;
-    if (sw % 2 == 1)
-        ++sw;
-    const int sh = Scaled(m_frame.GetHeight(), scale) / 2;
-    if (sw < 2 || sh < 1)
-        return true;
-    const wxImage scaled = m_frame.Scale(sw, sh, wxIMAGE_QUALITY_NORMAL);
-    const int half = scaled.GetWidth() / 2;
-    const wxImage corner = scaled.GetSubImage(wxRect(0, 0, half, sh));
-    const wxImage edge = scaled.GetSubImage(wxRect(half, 0, half, sh));
-    FrameBitmaps pieces;
-    pieces[FRAME_LEFT] = wxBitmap(edge.Rotate90(false));
-    pieces[FRAME_RIGHT] = wxBitmap(edge.Rotate90(true));
-    pieces[FRAME_TOP] = wxBitmap(edge);
-    pieces[FRAME_BOTTOM] = wxBitmap(edge.Rotate180());
-    pieces[FRAME_LEFTTOP] = wxBitmap(corner);
-    pieces[FRAME_LEFTBOTTOM] = wxBitmap(corner.Rotate90(false));
-    pieces[FRAME_RIGHTTOP] = wxBitmap(corner.Rotate90(true));
-    pieces[FRAME_RIGHTBOTTOM] = wxBitmap(corner.Rotate180());
-    DrawBitmapFrame(dc, rect.x, rect.y, rect.width, rect.height, pieces, wxColour());
+    DrawImageFrame(dc, m_frame, rect.x, rect.y, rect.width, rect.height, scale, false);
     return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include "core/ProgressCallback.h"
 #include "core/UserInterface.h"
+#include "properties/lookup/RoviSongLookup.h"
 
 #include <wx/intl.h>
 
-FingerprintThread::FingerprintThread(wxWindow* sink, ContentList* items, ProgressCallback* progress)
-    : m_items(items), m_sink(sink), m_progress(progress)
+FingerprintThread::FingerprintThread(wxWindow* sink, ContentList* items, ProgressCallback* progress,
+                                     RoviSongLookup* lookup)
+    : m_items(items), m_sink(sink), m_progress(progress), m_lookup(lookup)
 {
     if (m_progress) {
         m_progress->m_cancelled = false;
@@ -21,5 +23,7 @@ bool FingerprintThread::ConfirmExit()
         return false;
     if (m_progress)
         m_progress->Cancel();
+    if (m_lookup)
+        m_lookup->Cancel();
     return true;
 }

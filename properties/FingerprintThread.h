@@ -9,14 +9,17 @@
 
 class ContentList;
 class ProgressCallback;
+class RoviSongLookup;
 class wxSemaphore;
 class wxWindow;
 
 class FingerprintThread : public VDThread
 {
 public:
-    // Clears the progress callback's cancelled flag and offset.
-    FingerprintThread(wxWindow* sink, ContentList* items, ProgressCallback* progress);
+    // Clears the progress callback's cancelled flag and offset. lookup (the
+    // panel's, may be null) is the client whose exchange a cancel stops.
+    FingerprintThread(wxWindow* sink, ContentList* items, ProgressCallback* progress,
+                      RoviSongLookup* lookup = nullptr);
 
     // "Tag cleaning is not done..." (caption "Confirm Exit"); yes cancels the
     // progress callback and the exchange and lets the application close.
@@ -31,4 +34,5 @@ protected:
     wxWindow* m_sink;
     ProgressCallback* m_progress;
     wxSemaphore* m_cancelSemaphore = nullptr;
+    RoviSongLookup* m_lookup;
 };

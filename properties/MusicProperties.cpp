@@ -25,12 +25,28 @@ wxBEGIN_EVENT_TABLE(MusicProperties, VDFrameBase)
     EVT_BUTTON(MusicProperties::ID_NEXT_SONG, MusicProperties::OnNextSong)
     EVT_BUTTON(SingleFingerprintManager::ID_SELECT_COVER, MusicProperties::OnSelectCover)
     EVT_BUTTON(SingleFingerprintManager::ID_DELETE_COVER, MusicProperties::OnRemoveCover)
+    EVT_BUTTON(SingleFingerprintManager::ID_APPLY_ALL, MusicProperties::OnApplyAll)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_TITLE, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_TRACK, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_GENRE, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_ARTIST, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_ALBUM_ARTIST, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_COMPOSER, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_ALBUM, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_COVER, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_COPY_YEAR, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_PREVIOUS_ALBUM, MusicProperties::OnCopyResult)
+    EVT_BUTTON(SingleFingerprintManager::ID_NEXT_ALBUM, MusicProperties::OnCopyResult)
+    EVT_CHOICE(SingleFingerprintManager::ID_ALBUM_CHOICE, MusicProperties::OnAlbumChosen)
+    EVT_COMMAND(wxID_ANY, wxEVT_SONG_LOOKUP_DONE, MusicProperties::OnSongLookupDone)
 wxEND_EVENT_TABLE()
 
 namespace {
 
 const wxSize kPlainSize(470, 520);
 const wxSize kCleanSize(900, 520);
+// The result code while a close waits for the lookup to end.
+constexpr int kClosePending = 2;
 
 } // namespace
 
@@ -156,6 +172,57 @@ void MusicProperties::FlagCurrentSongModified()
         m_singlePanel->GetCurrentSong()->SetChecked(true);
 }
 
+void MusicProperties::OnCopyResult(wxCommandEvent& event)
+{
+    SingleFingerprintManager& panel = *m_singlePanel;
+    switch (event.GetId()) {
+    case SingleFingerprintManager::ID_COPY_TITLE: panel.CopyTitle(); break;
+    case SingleFingerprintManager::ID_COPY_TRACK: panel.CopyTrack(); break;
+    case SingleFingerprintManager::ID_COPY_GENRE: panel.CopyGenre(); break;
+    case SingleFingerprintManager::ID_COPY_ARTIST: panel.CopyArtist(); break;
+    case SingleFingerprintManager::ID_COPY_ALBUM_ARTIST: panel.CopyAlbumArtist(); break;
+    case SingleFingerprintManager::ID_COPY_COMPOSER: panel.CopyComposer(); break;
+    case SingleFingerprintManager::ID_COPY_YEAR: panel.CopyYear(); break;
+    case SingleFingerprintManager::ID_COPY_COVER: panel.CopyCover(); break;
+    case SingleFingerprintManager::ID_PREVIOUS_ALBUM: panel.ShowPreviousAlbum(); break;
+    case SingleFingerprintManager::ID_NEXT_ALBUM: panel.ShowNextAlbum(); break;
+    case SingleFingerprintManager::ID_COPY_ALBUM:
+        // The album's cover, year and track belong with its title.
+        panel.CopyAlbum();
+        panel.CopyCover();
+        panel.CopyYear();
+        panel.CopyTrack();
+        break;
+    default: break;
+    }
+}
+
+void MusicProperties::OnAlbumChosen(wxCommandEvent& event)
+{
+    m_singlePanel->OnAlbumChosen();
+}
+
+void MusicProperties::OnApplyAll(wxCommandEvent& event)
+{
+    // This panel's button replaces every value; only the batch rows ask how.
+    m_singlePanel->ApplyAll(false);
+    SetFocus();
+}
+
+void MusicProperties::OnSongLookupDone(wxCommandEvent& event)
+{
+    m_okButton->Enable();
+    Show();
+    m_singlePanel->ShowResults(event.GetInt());
+    m_singlePanel->OnLookupFinished();
+    if (m_closeRequested) {
+        m_resultCode = 0;
+        Close();
+        return;
+    }
+    UpdateButtons();
+}
+
 void MusicProperties::OnOK(wxCommandEvent& event)
 {
     m_singlePanel->SaveTags(true);
@@ -166,6 +233,10 @@ void MusicProperties::OnOK(wxCommandEvent& event)
         updated.SetClientData(edited ? edited->GetOwner() : nullptr);
         wxPostEvent(parent, updated);
     }
+    if (m_singlePanel->IsLookupRunning()) {
+        m_closeRequested = true;
+        return;
+    }
     m_resultCode = 1;
     Close();
 }
@@ -173,12 +244,30 @@ void MusicProperties::OnOK(wxCommandEvent& event)
 void MusicProperties::OnCancel(wxCommandEvent& event)
 {
     m_singlePanel->CancelLookup();
+    if (m_singlePanel->IsLookupRunning()) {
+        m_closeRequested = true;
+        return;
+    }
     m_resultCode = 0;
     Close();
 }
 
 void MusicProperties::OnClose(wxCloseEvent& event)
 {
+    // The lookup thread reports to this window: it stays until that report.
+    if (event.CanVeto()) {
+        if (m_resultCode == kClosePending) {
+            event.Veto();
+            return;
+        }
+        if (m_resultCode == -1 && m_cleanMode && m_singlePanel->IsLookupRunning()) {
+            m_singlePanel->CancelLookup();
+            m_closeRequested = true;
+            m_resultCode = kClosePending;
+            event.Veto();
+            return;
+        }
+    }
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent changed(wxEVT_ITEM_TAGS_CHANGED, 0);
         changed.SetInt(m_resultCode);

@@ -5,7 +5,9 @@
 // (id 6023): a second request raises it. OK saves the songs and tells the
 // parent (wxEVT_CONTENT_LIST_UPDATED with int 3); closing posts
 // wxEVT_ITEM_TAGS_CHANGED with the result code (1 after OK, 0 after Cancel
-// or when nothing could be edited, -1 from the title bar). GUI thread.
+// or when nothing could be edited, -1 from the title bar). In clean mode the
+// song is looked up as the window opens; a close during the lookup cancels
+// it and is done once the lookup thread reported its end. GUI thread.
 
 #include "ui/VDFrameBase.h"
 
@@ -54,6 +56,12 @@ private:
     void OnSelectCover(wxCommandEvent& event);
     void OnRemoveCover(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event) {}
+    // The result column's buttons, forwarded to the panel.
+    void OnCopyResult(wxCommandEvent& event);
+    void OnAlbumChosen(wxCommandEvent& event);
+    void OnApplyAll(wxCommandEvent& event);
+    // The lookup thread's end: its results, then a close that waited for it.
+    void OnSongLookupDone(wxCommandEvent& event);
     void StepSong(int step);
     // The song shown gets the modified flag.
     void FlagCurrentSongModified();
@@ -69,6 +77,7 @@ private:
     SingleFingerprintManager* m_singlePanel = nullptr;
     bool m_cleanMode = false;
     int m_resultCode = -1;
+    bool m_closeRequested = false;
 
     wxDECLARE_EVENT_TABLE();
 };

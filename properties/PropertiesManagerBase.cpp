@@ -7,6 +7,7 @@
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "properties/FingerprintThread.h"
+#include "properties/lookup/RoviSongLookup.h"
 #include "ui/AppState.h"
 
 #include <wx/thread.h>
@@ -14,7 +15,8 @@
 
 PropertiesManagerBase::PropertiesManagerBase(wxWindow* parent, ContentList* items, ProgressCallback* progress,
                                              bool skipCleaned)
-    : m_parent(parent), m_skipCleaned(skipCleaned), m_progress(progress), m_cancelSemaphore(new wxSemaphore(0, 0))
+    : m_lookup(std::make_unique<RoviSongLookup>()),
+      m_parent(parent), m_skipCleaned(skipCleaned), m_progress(progress), m_cancelSemaphore(new wxSemaphore(0, 0))
 {
     if (AppState* state = GetAppState())
         state->AddToolWindow();
@@ -26,6 +28,9 @@ PropertiesManagerBase::~PropertiesManagerBase()
     if (AppState* state = GetAppState())
         state->RemoveToolWindow();
     if (m_thread) {
+        // A stop request alone would wait out an exchange the service never
+        // answers.
+        m_lookup->Cancel();
         if (ThreadRegistry* registry = GetThreadRegistry())
             registry->StopThread(m_thread);
         m_thread = nullptr;
@@ -130,6 +135,7 @@ bool PropertiesManagerBase::CancelLookup()
 {
     if (m_thread) {
         BusyScope busy;
+        m_lookup->Cancel();
         if (m_progress)
             m_progress->Cancel();
     }

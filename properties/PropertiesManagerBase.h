@@ -11,10 +11,13 @@
 
 #include <wx/string.h>
 
+#include <memory>
+
 class ContentItem;
 class ContentList;
 class FingerprintThread;
 class ProgressCallback;
+class RoviSongLookup;
 class wxSemaphore;
 class wxWindow;
 
@@ -71,6 +74,9 @@ public:
     ProgressCallback* GetProgress() const { return m_progress; }
     wxSemaphore* GetCancelSemaphore() const { return m_cancelSemaphore; }
     FingerprintThread* GetThread() const { return m_thread; }
+    // The panel's recognition client; the running thread's alone while a
+    // lookup runs.
+    RoviSongLookup* GetLookup() const { return m_lookup.get(); }
 
 protected:
     // Subclasses set the thread they start, before StartLookup's base part.
@@ -81,6 +87,7 @@ private:
     // Clears the progress callback's cancelled flag and offset.
     void ResetProgress();
 
+    std::unique_ptr<RoviSongLookup> m_lookup;
     FingerprintThread* m_thread = nullptr;
     wxWindow* m_parent = nullptr;
     ContentList* m_editedItems = nullptr;

@@ -333,6 +333,11 @@ void SingleFingerprintManager::SetCoverImage(const wxString& path, bool changed)
         if (wxFileName::FileExists(path))
             picture.LoadFile(path, wxBITMAP_TYPE_ANY);
     }
+    ShowCurrentCover(picture);
+}
+
+void SingleFingerprintManager::ShowCurrentCover(const wxImage& picture)
+{
     if (picture.IsOk()) {
         m_coverPicture = picture;
         m_currentCover->SetBitmap(wxBitmap(picture.Scale(kCoverSize, kCoverSize, wxIMAGE_QUALITY_HIGH)));

@@ -9,10 +9,13 @@
 
 #include "properties/PropertiesManagerBase.h"
 
+#include "platform/LassoKit.h"
+
 #include <wx/image.h>
 
 #include <set>
 
+class AlbumMatch;
 class CISong;
 class VDAnimateCtl;
 class XMLChoice;
@@ -35,12 +38,16 @@ public:
         ID_SELECT_COVER = 2501,
         ID_DELETE_COVER = 2502,
         ID_COPY_TITLE = 2505,
+        ID_COPY_TRACK = 2506,
         ID_COPY_GENRE = 2507,
         ID_COPY_ARTIST = 2508,
         ID_COPY_ALBUM_ARTIST = 2509,
         ID_COPY_COMPOSER = 2510,
         ID_COPY_ALBUM = 2511,
         ID_COPY_COVER = 2512,
+        ID_COPY_YEAR = 2513,
+        ID_PREVIOUS_ALBUM = 2514,
+        ID_NEXT_ALBUM = 2515,
         ID_FILE_LINK = 2516,
         ID_ALBUM_CHOICE = 2517,
         ID_TRACK = 2518,
@@ -72,6 +79,64 @@ public:
     void UpdateControls() override;
 
     void ShowCurrentTags();
+
+    // Looks the current song up on a SingleFingerprintThread, which posts
+    // wxEVT_SONG_LOOKUP_DONE (int 1 when it was recognised) to the parent.
+    void StartLookup() override;
+    // The parent's answer to that event: the results, or "No results" when
+    // found is 0; nothing once the lookup was cancelled.
+    void ShowResults(int found) override;
+    void ShowLookupResults();
+    void ShowNoResults();
+    void ClearResults();
+
+    // The album candidates of the shown result: one is chosen, and the
+    // album, album artist, year, track and cover shown follow it. The album
+    // the user copied from is remembered and chosen again for the next song
+    // that offers it.
+    void FindChosenAlbum();
+    void RememberChosenAlbum();
+    void ShowChosenAlbum();
+    void OnAlbumChosen();
+    void ShowNextAlbum();
+    void ShowPreviousAlbum();
+    // The candidate's 250-pixel cover, fetched once; the blank service album
+    // when there is none.
+    void ShowResultCover(AlbumMatch* candidate);
+    int GetChosenAlbum() const { return m_chosenAlbum; }
+    XMLChoice* GetAlbumChoice() const { return m_albumChoice; }
+
+    // Each puts a recognised value into its current-tag field and marks the
+    // panel modified.
+    void CopyTitle();
+    void CopyArtist();
+    void CopyAlbumArtist();
+    void CopyComposer();
+    void CopyGenre();
+    void CopyYear();
+    void CopyTrack();
+    void CopyAlbum();
+    // Only with a fetched cover and an album name.
+    void CopyCover();
+    // Every recognised value; conservative: only where the song has none.
+    void ApplyAll(bool conservative) override;
+
+    enum ResultLabel
+    {
+        RESULT_TITLE,
+        RESULT_ARTIST,
+        RESULT_ALBUM_ARTIST,
+        RESULT_COMPOSER,
+        RESULT_GENRE,
+        RESULT_YEAR,
+        RESULT_TRACK,
+        RESULT_POSITION
+    };
+    wxString GetResultText(ResultLabel label) const;
+    wxWindow* GetResultsPanel() const;
+    wxWindow* GetRetrievingPanel() const;
+    wxWindow* GetNoResultsPanel() const;
+    bool HasResultCover() const { return m_resultHasCover; }
 
     // What a field shows for the working copies: the one song's value; for
     // several the common value, or "(multiple values)" once a song's value
@@ -125,6 +190,9 @@ public:
     wxString GetFormatText() const;
 
 private:
+    void ShowCurrentCover(const wxImage& picture);
+    // The candidates of the shown result (empty when there is none).
+    std::vector<AlbumMatch*> Candidates() const;
     wxString CommonText(wxString (*value)(const CISong&)) const;
     // Step 2 of showing the tags for one song.
     void ShowFileDetails();
@@ -163,6 +231,7 @@ private:
     XMLChoice* m_albumChoice = nullptr;
     wxTrnspStaticText* m_albumPosition = nullptr;
     int m_chosenAlbum = 0;
+    lasso::Bytes m_rememberedAlbum;
     wxStaticBitmap* m_resultCover = nullptr;
     wxBoxSizer* m_resultCoverRow = nullptr;
     wxImage m_blankAlbum;

@@ -5,12 +5,12 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-wxBoxSizer* CreateOkCancelRow(wxWindow* dialog)
+wxBoxSizer* CreateOkCancelRow(wxWindow* dialog, int okId, int cancelId)
 {
     const wxString picture = wxS("dlg_btn_bottom.png");
     const wxString container = wxS("Dialogs");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new XMLBitmapButton(dialog, wxID_OK, picture, wxS("OK"), _("OK"), container));
-    row->Add(new XMLBitmapButton(dialog, wxID_CANCEL, picture, wxS("Cancel"), _("Cancel"), container), 0, wxLEFT, 5);
+    row->Add(new XMLBitmapButton(dialog, okId, picture, wxS("OK"), _("OK"), container));
+    row->Add(new XMLBitmapButton(dialog, cancelId, picture, wxS("Cancel"), _("Cancel"), container), 0, wxLEFT, 5);
     return row;
 }

@@ -59,18 +59,20 @@ bool VLCPlayer::AttachEvent(EventCallback callback, int eventType, void* userDat
     return true;
 }
 
-bool VLCPlayer::SetMedia(libvlc_media_t* media)
+bool VLCPlayer::SetMedia(libvlc_media_t* media, const std::vector<std::string>& options)
 {
     if (!Report(media != nullptr))
         return false;
+    for (const std::string& option : options)
+        libvlc_media_add_option(media, option.c_str());
     libvlc_media_player_set_media(m_player, media);
     libvlc_media_release(media);
     return true;
 }
 
-bool VLCPlayer::Load(const char* path)
+bool VLCPlayer::Load(const char* path, const std::vector<std::string>& options)
 {
-    return m_player && SetMedia(libvlc_media_new_path(m_instance, path));
+    return m_player && SetMedia(libvlc_media_new_path(m_instance, path), options);
 }
 
 bool VLCPlayer::LoadLocation(const char* location)

@@ -6,6 +6,7 @@
 // call reaches libvlc: operations answer false, 0 or libvlc's stopped state.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct libvlc_instance_t;
@@ -35,8 +36,8 @@ public:
 
     // Replaces the media by a local file (UTF-8 path) or by a location with a
     // scheme ("http://..."); true when libvlc took it. Nothing opens the media
-    // before Play.
-    bool Load(const char* path);
+    // before Play. Options are libvlc's media options (":start-time=1.5").
+    bool Load(const char* path, const std::vector<std::string>& options = {});
     bool LoadLocation(const char* location);
     bool Play();
     // False without a call when already paused.
@@ -65,7 +66,7 @@ private:
 
     // Reports libvlc's message when the call failed; returns ok.
     bool Report(bool ok) const;
-    bool SetMedia(libvlc_media_t* media);
+    bool SetMedia(libvlc_media_t* media, const std::vector<std::string>& options = {});
     bool GetVideoSize(unsigned* width, unsigned* height) const;
     // A reading that libvlc makes negative on failure; 0 then.
     template <typename Value>

@@ -3,6 +3,7 @@
 #include "cd/CDToc.h"
 #include "cd/VDAudioCDManager.h"
 #include "cd/nodes/ScanCDThread.h"
+#include "cd/nodes/VDBatchRipAudioCD.h"
 #include "core/AppEvents.h"
 #include "core/CISong.h"
 #include "core/ContentList.h"
@@ -47,6 +48,7 @@ NodeAudioCD::~NodeAudioCD()
 {
     m_scan.Stop([](VDThread& thread) { static_cast<ScanCDThread&>(thread).CancelLookup(); });
     m_manager->CancelRip();
+    m_batchRipper.reset();
     // A stream request still waiting gets nothing, and is left before we go.
     std::unique_lock<std::mutex> lock(m_ripLock);
     if (m_rip.ended) {
@@ -208,9 +210,36 @@ void NodeAudioCD::CancelOperation()
 void NodeAudioCD::OnRipStopped()
 {
     m_busy = false;
+    m_batchRipper.reset();
     std::lock_guard<std::mutex> lock(m_ripLock);
     if (m_rip.ended)
         m_rip.ended->Post();
+}
+
+bool NodeAudioCD::StartBatchRip(const wxString& playlistName, ContentList* tracks)
+{
+    if (m_batchRipper)
+        return false;
+    m_batchRipper = std::make_unique<VDBatchRipAudioCD>();
+    if (!m_batchRipper->Start(tracks, m_manager.get(), &m_album, playlistName)) {
+        m_batchRipper.reset();
+        return false;
+    }
+    m_busy = true;
+    return true;
+}
+
+void NodeAudioCD::OnRipFinished()
+{
+    if (m_batchRipper)
+        m_batchRipper->AddRippedSongsToLibrary();
+}
+
+void NodeAudioCD::OnRipCancelled()
+{
+    m_busy = false;
+    if (m_batchRipper)
+        m_batchRipper->Cancel();
 }
 
 void NodeAudioCD::StartRip()

@@ -13,6 +13,7 @@
 //   wxEVT_SHOW_AUDIO_CD_INFO     -> the album window
 //   wxEVT_RIP_TRACK_REQUESTED    -> StartRip
 //   wxEVT_SINGLE_RIP_ENDED       -> OnRipStopped
+// and, without the node, wxEVT_RIP_FINISHED -> OnRipFinished, OnRipStopped
 // and wxEVT_STOP_MUSIC_PLAYBACK (no node) before a rip while a track plays.
 
 #include "cd/CDAlbumInfo.h"
@@ -36,6 +37,7 @@ class CISong;
 class DBCDUnknown;
 class DBUnknownCDSongs;
 class VDAudioCDManager;
+class VDBatchRipAudioCD;
 class wxImage;
 class wxSemaphore;
 struct CDToc;
@@ -114,6 +116,22 @@ public:
     bool ArrivedWhileRunning() const { return m_drive.m_newArrival; }
     bool IsBusy() const { return m_busy; }
 
+    // Rips the checked tracks of the list into the library and the named
+    // playlist; false (and nothing runs) when the rip cannot start. GUI
+    // thread, as the three below.
+    bool StartBatchRip(const wxString& playlistName, ContentList* tracks);
+    // The batch rip ended: its songs go to the library (OnRipStopped then
+    // deletes the ripper).
+    void OnRipFinished();
+    // The stop button of the rip: the tracks already read are still encoded
+    // and wxEVT_RIP_FINISHED follows.
+    void OnRipCancelled();
+    VDBatchRipAudioCD* GetBatchRipper() const { return m_batchRipper.get(); }
+
+    // Tags the ripped file as the song, with the cover when it is valid;
+    // false when its tags cannot be read or saved.
+    static bool TagRippedFile(const wxString& path, const CISong& song, const wxImage& cover);
+
     // Posts an event of the type carrying the node to the top window.
     static void PostToTopWindow(wxEventType type, NodeAudioCD* node);
 
@@ -128,10 +146,6 @@ private:
         std::unique_ptr<wxSemaphore> ended;
         bool cancelled = false;
     };
-
-    // Tags the ripped file as the song, with the cover when it is valid;
-    // false when its tags cannot be read or saved.
-    static bool TagRippedFile(const wxString& path, const CISong& song, const wxImage& cover);
 
     std::unique_ptr<VDAudioCDManager> m_manager;
     DeviceInfo m_drive;
@@ -150,4 +164,5 @@ private:
     std::condition_variable m_ripIdle;
     // The ripped files handed out, deleted when their stream closes.
     std::map<ItemStreamHandle, wxString> m_openFiles;
+    std::unique_ptr<VDBatchRipAudioCD> m_batchRipper;
 };

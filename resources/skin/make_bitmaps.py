@@ -1125,6 +1125,11 @@ def draw_sticker_editor():
                 mvg += " " + line(9, 21.5, 19, 21.5, colour, 1.4)
             looks.append(mvg)
         strip(name, 28, 28, WHITE, looks)
+    # Font size steps: a small and a large letter.
+    for name, size in (("btn_text_smaller.png", 10), ("btn_text_bigger.png", 17)):
+        looks = [frame + " " + text(14, 20, "A", size, colour, FONT_BOLD)
+                 for frame, colour in zip(state_frames(28, 28, panel_tool), (ICON, TEXT, ICON, WHITE, DISABLED))]
+        strip(name, 28, 28, WHITE, looks)
     # Alignment: four lines, their ends flush left, centred or right.
     for name, align in (("btn_text_alignleft.png", 0.0), ("btn_text_aligncenter.png", 0.5),
                         ("btn_text_alignright.png", 1.0)):

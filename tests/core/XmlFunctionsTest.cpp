@@ -71,6 +71,22 @@ TEST(XmlFunctions, FindersFollowDocumentOrder)
     EXPECT_EQ(FindXmlChild(nullptr, wxS("hit")), nullptr);
 }
 
+TEST(XmlFunctions, FindChildElementWalksOnlyTheSiblingChain)
+{
+    wxXmlDocument doc;
+    wxXmlNode* root = Load(doc, "<projects><Project id='upper'><project id='grandchild'/></Project>"
+                                "<project id='first'/><project id='second'/></projects>");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(FindChildElement(nullptr, wxS("project")), nullptr);
+    EXPECT_EQ(FindChildElement(root, wxS("projects")), root) << "the node itself is tested";
+    wxXmlNode* found = FindChildElement(root->GetChildren(), wxS("project"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetAttribute(wxS("id")), wxS("first")) << "neither 'Project' nor its child";
+    EXPECT_EQ(FindChildElement(found->GetNext(), wxS("project"))->GetAttribute(wxS("id")), wxS("second"));
+    EXPECT_EQ(FindChildElement(root, wxS("project")), nullptr) << "children are never entered";
+    EXPECT_EQ(FindChildElement(root->GetChildren(), wxS("PROJECT")), nullptr);
+}
+
 TEST(XmlFunctions, PreviousSibling)
 {
     wxXmlDocument doc;

@@ -320,7 +320,29 @@ class Session:
         self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
 
     def click_record(self, record):
-        self.click(*record.centre)
+        settled = self.settled(record)
+        if settled.rect != record.rect:
+            print("%s moved from %s" % (settled, record.rect), flush=True)
+        self.click(*settled.centre)
+
+    def settled(self, record, timeout=30):
+        """The record's window as two successive listings show it, visible at
+        one place: a window just shown may still be laid out or placed, and a
+        click at its first place goes to whatever comes there."""
+        def path(r):
+            return (r.cls, r.name, r.id) + (path(r.parent) if r.parent else ())
+
+        def find(dump):
+            found = [r for r in dump.all() if path(r) == path(record) and r.label == record.label and r.visible]
+            # Of windows alike (a tree's rows), the one nearest its first place.
+            return min(found, key=lambda r: distance(r.rect, record.rect), default=None)
+        seen = [None]
+
+        def same_twice(dump):
+            now = find(dump)
+            before, seen[0] = seen[0], now
+            return now if now and before and now.rect == before.rect else None
+        return self.wait_for(lambda: same_twice(self.fresh_dump()), timeout, "%r to settle" % record)
 
     def key(self, *keys):
         self.run(["xdotool", "key", "--clearmodifiers"] + list(keys))

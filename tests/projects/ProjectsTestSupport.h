@@ -7,6 +7,9 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <clocale>
+#include <cstdlib>
+
 class wxXmlNode;
 
 namespace test {
@@ -31,5 +34,31 @@ inline wxString PythonElement(const wxString& file, const wxString& path)
     return CaptureShell(wxS("python3 -c ") + ShellQuote(script) + wxS(" ") + ShellQuote(file) + wxS(" ") +
                         ShellQuote(path));
 }
+
+// German formats of one locale category for the process while it lives,
+// from a locale compiled into a folder of its own (the system has none but C).
+class GermanLocale
+{
+public:
+    GermanLocale(int category, const wxString& folder) : m_category(category)
+    {
+        m_ok = RunShell(wxS("localedef -i de_DE -c -f UTF-8 ") + ShellQuote(folder + wxS("/de_DE.UTF-8")) +
+                        wxS(" >/dev/null 2>&1")) <= 1;
+        setenv("LOCPATH", folder.utf8_str(), 1);
+        m_ok = m_ok && std::setlocale(category, "de_DE.UTF-8") != nullptr;
+    }
+    ~GermanLocale()
+    {
+        std::setlocale(m_category, "C");
+        unsetenv("LOCPATH");
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+    bool IsOk() const { return m_ok; }
+
+private:
+    int m_category;
+    bool m_ok = false;
+};
 
 } // namespace test

@@ -32,29 +32,6 @@ wxString PythonChildren(const wxString& file)
         test::ShellQuote(file));
 }
 
-// German number formats for the process while it lives, from a locale
-// compiled into a folder of its own (the system has none but C).
-class GermanNumbers
-{
-public:
-    explicit GermanNumbers(const wxString& folder)
-    {
-        m_ok = test::RunShell(wxS("localedef -i de_DE -c -f UTF-8 ") + test::ShellQuote(folder + wxS("/de_DE.UTF-8")) +
-                              wxS(" >/dev/null 2>&1")) <= 1;
-        setenv("LOCPATH", folder.utf8_str(), 1);
-        m_ok = m_ok && std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanNumbers()
-    {
-        std::setlocale(LC_NUMERIC, "C");
-        unsetenv("LOCPATH");
-    }
-    bool IsOk() const { return m_ok; }
-
-private:
-    bool m_ok = false;
-};
-
 class StickersFileGui : public test::StickersPageFixture
 {
 protected:
@@ -114,7 +91,7 @@ TEST_F(StickersFileGui, SaveLoadSaveGivesTheSameFile)
 
     // Under a locale with a decimal comma the zoom is still written with a point.
     test::TempDir locales;
-    GermanNumbers german(locales.Path());
+    test::GermanLocale german(LC_NUMERIC, locales.Path());
     ASSERT_TRUE(german.IsOk());
     ASSERT_EQ(wxString::Format(wxS("%f"), 1.5), wxS("1,500000"));
     const wxString third = m_dir.File(wxS("third.xml"));

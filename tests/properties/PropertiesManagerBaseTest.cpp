@@ -8,7 +8,12 @@
 #include "properties/PropertiesManagerBase.h"
 #include "core/ThreadRegistry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/Sandbox.h"
 #include "tests/core/TestNode.h"
+#include "tests/properties/lookup/FakeRecognitionService.h"
+#include "properties/lookup/RoviSongLookup.h"
+
+#include <wx/ffile.h>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +242,106 @@ TEST(PropertiesManagerBase, TheExitQuestionKeepsOrStopsALookup)
     EXPECT_TRUE(registry.StopAllThreads());
     EXPECT_TRUE(ended);
     EXPECT_TRUE(progress.m_cancelled);
+}
+
+// Sends one text query with the panel's client and records its answer.
+class ExchangeThread : public FingerprintThread
+{
+public:
+    ExchangeThread(ProgressCallback* progress, RoviSongLookup* lookup, std::atomic<int>& answer,
+                   std::atomic<bool>& ended)
+        : FingerprintThread(nullptr, nullptr, progress, lookup), m_answer(answer), m_ended(ended)
+    {
+    }
+    ExitCode Entry() override
+    {
+        m_answer = m_lookup->SendTextQuery(65, 65, wxS("Blue"), 5, 0);
+        return nullptr;
+    }
+    void OnExit() override
+    {
+        LeaveRegistry();
+        m_ended = true;
+    }
+
+private:
+    std::atomic<int>& m_answer;
+    std::atomic<bool>& m_ended;
+};
+
+class BlockedExchange : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.IsRunning());
+        m_service.Configure(*m_config.operator->());
+        m_service.SetPlan(wxS(R"({"X": {"mode": "silent"}})"));
+        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+    }
+
+    // Starts a thread of the panel blocked in its exchange.
+    void StartBlocked(Panel& panel)
+    {
+        auto* thread = new ExchangeThread(panel.GetProgress(), panel.GetLookup(), m_answer, m_ended);
+        panel.SetThread(thread);
+        panel.StartLookup();
+        ASSERT_TRUE(thread->Start());
+        ASSERT_TRUE(m_service.WaitForRequests(1, 30000));
+    }
+
+    ThreadRegistry m_registry;
+    test::RecordingUserInterface m_ui;
+    test::ScopedConfig m_config;
+    test::FakeRecognitionService m_service;
+    std::atomic<int> m_answer{-1};
+    std::atomic<bool> m_ended{false};
+};
+
+TEST_F(BlockedExchange, CancellingReturnsPromptlyUnderTheBusyCursor)
+{
+    ProgressCallback progress;
+    Panel panel(&progress);
+    EXPECT_TRUE(panel.CancelLookup());
+    EXPECT_EQ(0, m_ui.m_busyCount);
+
+    StartBlocked(panel);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_TRUE(panel.CancelLookup());
+    // The service stays silent for minutes: only the cancel ends the exchange.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    EXPECT_TRUE(test::PumpUntil([&] { return m_ended.load(); }, 30000));
+    EXPECT_EQ(0, m_answer);
+    EXPECT_TRUE(progress.m_cancelled);
+    EXPECT_EQ(1, m_ui.m_busyCount);
+    EXPECT_EQ(0, m_ui.m_busyDepth);
+    panel.OnLookupFinished();
+    EXPECT_FALSE(panel.IsLookupRunning());
+}
+
+TEST_F(BlockedExchange, TheExitQuestionCancelsTheExchangeOnYesOnly)
+{
+    ProgressCallback progress;
+    Panel panel(&progress);
+    StartBlocked(panel);
+    m_ui.messageReply = wxNO;
+    EXPECT_FALSE(m_registry.StopAllThreads());
+    EXPECT_FALSE(m_ended);
+    m_ui.messageReply = wxYES;
+    EXPECT_TRUE(m_registry.StopAllThreads());
+    EXPECT_TRUE(m_ended);
+    EXPECT_EQ(0, m_answer);
+    panel.OnLookupFinished();
+}
+
+TEST_F(BlockedExchange, DeletingThePanelWaitsForItsThread)
+{
+    ProgressCallback progress;
+    {
+        Panel panel(&progress);
+        StartBlocked(panel);
+    }
+    EXPECT_TRUE(m_ended);
 }
 
 } // namespace

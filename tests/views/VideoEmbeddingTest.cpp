@@ -4,8 +4,8 @@
 // and while it moves on between players; double clicks on the picture, sent
 // by xdotool, reach the players through the hook. The screen is read back.
 
-#include "platform/X11Window.h"
 #include "core/ContentList.h"
+#include "tests/common/X11ScreenRect.h"
 #include "tests/ui/PlaybackSupport.h"
 #include "tests/ui/PlayerFixture.h"
 #include "ui/wxMultiMediaCtrl.h"
@@ -56,10 +56,13 @@ double ColouredShare(wxWindow* window)
 }
 
 // In the middle of the part of the window on the screen (without a window
-// manager a full-screen dialog may stand partly off it).
+// manager a full-screen dialog may stand partly off it), where the X server
+// has it.
 void DoubleClickOn(wxWindow* window)
 {
-    const wxRect rect = window->GetScreenRect();
+    wxRect rect = test::GetX11ScreenRect(window);
+    if (rect.IsEmpty())
+        rect = window->GetScreenRect();
     const int left = std::max(rect.x, 0);
     const int top = std::max(rect.y, 0);
     test::RunShell(wxString::Format("xdotool mousemove --sync %d %d click --repeat 2 --delay 80 1",
@@ -181,6 +184,7 @@ public:
     bool fullScreen = false;
     bool inDialog = false;
     bool endedByDoubleClick = true;
+    bool clicked = false;
 
 private:
     void Notify() override
@@ -195,12 +199,20 @@ private:
             m_deadline = wxGetLocalTimeMillis() + 10000;
             // Without a window manager nothing puts it on the screen.
             dialog->SetSize(0, 0, 800, 600);
-        } else if (!m_clicked) {
-            // Input reaches the dialog only once the X server shows it.
-            if (!platform::IsShownOnX11Screen(dialog))
+        } else if (!clicked) {
+            // Input reaches the picture only once the X server shows it
+            // where the dialog's layout put it.
+            wxWindow* picture = m_player->GetVideoArea()->GetMedia()->GetBackendHandle();
+            const wxRect shown = test::GetX11ScreenRect(picture);
+            if (shown.IsEmpty() || shown != picture->GetScreenRect() ||
+                test::GetX11ScreenRect(dialog).GetSize() != wxSize(800, 600)) {
+                if (wxGetLocalTimeMillis() > m_deadline)
+                    dialog->EndModal(0);
                 return;
-            m_clicked = true;
-            DoubleClickOn(m_player->GetVideoArea()->GetMedia());
+            }
+            clicked = true;
+            m_deadline = wxGetLocalTimeMillis() + 10000;
+            DoubleClickOn(picture);
         } else if (wxGetLocalTimeMillis() > m_deadline) {
             endedByDoubleClick = false;
             dialog->EndModal(0);
@@ -208,7 +220,6 @@ private:
     }
 
     VideoPlayer* m_player;
-    bool m_clicked = false;
     wxLongLong m_deadline;
 };
 
@@ -235,7 +246,8 @@ TEST_F(VideoEmbeddingGui, DoubleClicksOnLibvlcsPictureReachThePlayers)
     // The single player took the hook with the control: full screen and back.
     FullScreenProbe probe(SinglePlayer());
     DoubleClickOn(Media());
-    ASSERT_TRUE(RunUntil([&] { return probe.ran && !SinglePlayer()->IsFullScreen(); }));
+    ASSERT_TRUE(RunUntil([&] { return probe.ran && !SinglePlayer()->IsFullScreen(); }, 30000));
+    EXPECT_TRUE(probe.clicked) << "the picture never showed in the dialog";
     EXPECT_TRUE(probe.fullScreen);
     EXPECT_TRUE(probe.inDialog);
     EXPECT_TRUE(probe.endedByDoubleClick);

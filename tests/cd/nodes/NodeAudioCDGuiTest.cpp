@@ -435,3 +435,13 @@ TEST_F(NodeAudioCDGui, DeletingTheNodeDuringALookupStopsTheScan)
 }
 
 } // namespace
+
+TEST_F(NodeAudioCDRipGui, ABatchRipWithoutACheckedTrackLeavesTheNodeIdle)
+{
+    NodeAudioCD* node = InsertDisc();
+    ASSERT_TRUE(WaitForScan(node));
+    Music(node).SetAllChecked(false);
+    EXPECT_FALSE(node->StartBatchRip(wxS("Mix"), &Music(node)));
+    EXPECT_FALSE(node->IsBusy());
+    EXPECT_EQ(node->GetBatchRipper(), nullptr);
+}

@@ -26,6 +26,7 @@ Records:
       "directors": [], "producers": [], "description", "preferred",
       "cast": [[name, role]...], "side1": [chapter...], "side2": [...]}}}
       chapter: {"number", "a", "title", "b"}
+  {"kind": 75, "album": {...as 65}, "matches": [{"track": hex, "number", "extra"}]}
   {"kind": n, "raw": hex}                 a payload as given
 Album track lists are sent only when the request's album switches have
 position 10 on, as the real service does; a video's details beyond their id
@@ -38,10 +39,10 @@ import struct
 import sys
 import threading
 
-NUMBER_TAGS = set("kKnlNfogxy")
+NUMBER_TAGS = set("kKnlNfogxyB")
 NUMBER_LIST_TAGS = set("LP")
-TEXT_TAGS = set("trGpqe")
-NESTED_TAGS = set("ADT")
+TEXT_TAGS = set("trGpqeubw")
+NESTED_TAGS = set("ADTQ")
 
 
 def decode_fields(data):
@@ -155,6 +156,11 @@ def encode_record(record, with_tracks, full_video=False):
         payload = encode_track(record["track"])
     elif kind == 68:
         payload = encode_video(record["video"], full_video)
+    elif kind == 75:
+        payload = field("A", encode_album(record["album"], False))
+        for match in record.get("matches", []):
+            payload += field("M", field("i", bytes.fromhex(match.get("track", ""))) +
+                             number("x", match.get("number", 0)) + number("y", match.get("extra", 0)))
     else:
         payload = b""
     return bytes([kind]) + struct.pack(">I", len(payload)) + payload

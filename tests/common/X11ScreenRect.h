@@ -1,0 +1,16 @@
+#pragma once
+// Where the X server shows a window, for tests that send input with XTest:
+// the toolkit's idea of a window's place runs ahead of the server's, and a
+// pointer sent by XTest lands where the server has it.
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+namespace test {
+
+// The window's own X window (a top-level window's frame) in screen
+// coordinates; empty while it is not viewable or has no X window of its own.
+wxRect GetX11ScreenRect(wxWindow* window);
+
+} // namespace test
