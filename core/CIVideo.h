@@ -58,8 +58,8 @@ public:
     // Release year or date as text.
     wxString GetDate() const { return m_date; }
     void SetDate(const wxString& date) { m_date = date; }
-    wxString GetMpaaRating() const { return m_mpaaRating; }
-    void SetMpaaRating(const wxString& rating) { m_mpaaRating = rating; }
+    wxString GetMPAA() const { return m_mpaaRating; }
+    void SetMPAA(const wxString& rating) { m_mpaaRating = rating; }
     int GetNumDiscs() const { return m_numDiscs; }
     void SetNumDiscs(int discs) { m_numDiscs = discs; }
 

@@ -78,7 +78,7 @@ void DBVideoTable::AppendDetails(SQLParams& params, const CIVideo& video)
     const int width = hasThumbnail ? thumbnail->GetWidth() : 0;
     const int height = hasThumbnail ? thumbnail->GetHeight() : 0;
     params.insert(params.end(), {width, height, video.GetGenres(), video.GetDirectors(), video.GetProducers(),
-                                 video.GetCast(), video.GetChapters(), video.GetDate(), video.GetMpaaRating(),
+                                 video.GetCast(), video.GetChapters(), video.GetDate(), video.GetMPAA(),
                                  video.GetNumDiscs(), video.AreTagsCleaned() ? 1 : 0});
     // The item holds the image, so its pixels outlive the statement.
     params.push_back(SQLParam::Blob(hasThumbnail ? thumbnail->GetData() : nullptr, size_t(width) * height * 3));
@@ -120,7 +120,7 @@ CIVideo* DBVideoTable::ReadVideo(CIVideo* video, bool wholeRow)
     video->SetGenres(ReadText(*row, "Genres"));
     video->SetDate(ReadText(*row, "Date"));
     // Written with the other details, so read back with them too.
-    video->SetMpaaRating(ReadText(*row, "MPAA"));
+    video->SetMPAA(ReadText(*row, "MPAA"));
     video->SetTagsCleaned(ReadInt(*row, "AMGCleaned") == 1);
     video->SetNumDiscs(ReadInt(*row, "NumDiscs"));
     if (!wxFileExists(path)) {

@@ -9,6 +9,8 @@
 #include "core/TextUtils.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
+#include "properties/VideoFingerprintThread.h"
+#include "properties/lookup/VideoSearchResults.h"
 #include "ui/VDAnimateCtl.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLTextCtrl.h"
@@ -42,7 +44,9 @@ wxString HumanReadableSize(std::int64_t size)
 
 VideoFingerprintManager::VideoFingerprintManager(wxWindow* parent, ContentList* items, bool searchEnabled,
                                                  ProgressCallback* progress)
-    : PropertiesManagerBase(parent, items, progress, false), m_searchEnabled(searchEnabled)
+    : PropertiesManagerBase(parent, items, progress, false),
+      m_searchEnabled(searchEnabled),
+      m_client(std::make_unique<VideoLookupClient>())
 {
     const int expandIds[FIELD_COUNT] = {ID_DIRECTORS_EXPAND, ID_PRODUCERS_EXPAND, ID_DESCRIPTION_EXPAND,
                                         ID_CAST_EXPAND, ID_CHAPTERS_EXPAND};
@@ -51,12 +55,18 @@ VideoFingerprintManager::VideoFingerprintManager(wxWindow* parent, ContentList* 
     VideoFingerprintManager::Reset();
 }
 
-VideoFingerprintManager::~VideoFingerprintManager() = default;
+VideoFingerprintManager::~VideoFingerprintManager()
+{
+    // The thread fills the results and uses the client: both stay until it
+    // has ended.
+    StopLookup();
+}
 
 void VideoFingerprintManager::Reset()
 {
     m_currentVideo = nullptr;
     m_currentIndex = 0;
+    m_shownCount = 0;
     m_duration = 0;
     m_showAllReleases = false;
     m_newCover = wxImage();
@@ -112,6 +122,8 @@ void VideoFingerprintManager::SetItems(ContentList* items, bool reloadDetails)
 
     ShowCurrentTags();
     ToggleField(ID_DESCRIPTION_EXPAND);
+    if (m_searchEnabled)
+        Search();
 }
 
 void VideoFingerprintManager::SetFieldValue(int field, const wxString& value)
@@ -133,7 +145,7 @@ void VideoFingerprintManager::ShowCurrentTags()
     m_genreBox->SetValue(m_currentVideo->GetGenres());
     SetFieldValue(FIELD_CAST, m_currentVideo->GetCast());
     SetFieldValue(FIELD_CHAPTERS, m_currentVideo->GetChapters());
-    m_ratingBox->SetValue(m_currentVideo->GetMpaaRating());
+    m_ratingBox->SetValue(m_currentVideo->GetMPAA());
     SetModified(m_currentVideo->AreTagsCleaned());
 
     m_duration = m_currentVideo->GetDuration();
@@ -280,7 +292,7 @@ bool VideoFingerprintManager::SaveTags(bool apply)
     video.SetChapters(m_fields[FIELD_CHAPTERS].box->GetValue());
     video.SetCast(m_fields[FIELD_CAST].box->GetValue());
     video.SetDate(m_yearBox->GetValue());
-    video.SetMpaaRating(m_ratingBox->GetValue());
+    video.SetMPAA(m_ratingBox->GetValue());
     video.SetDuration(m_duration);
     // Any value copied from a search result makes the video a cleaned one.
     video.SetTagsCleaned(IsModified());
@@ -295,14 +307,4 @@ bool VideoFingerprintManager::SaveTags(bool apply)
     video.SetChecked(true);
     PropertiesManagerBase::SaveTags(true);
     return video.SaveDetails();
-}
-
-bool VideoFingerprintManager::CancelLookup()
-{
-    if (IsLookupRunning()) {
-        BusyScope busy;
-        if (GetProgress())
-            GetProgress()->Cancel();
-    }
-    return true;
 }

@@ -12,7 +12,13 @@
 #include <wx/arrstr.h>
 #include <wx/image.h>
 
+#include <memory>
+#include <vector>
+
 class CIVideo;
+class VideoLookupClient;
+class VideoSearchResult;
+class VideoSearchResults;
 class VDAnimateCtl;
 class XMLBitmapButton;
 class XMLCheckBox;
@@ -52,7 +58,12 @@ public:
         ID_SEARCH = 1023,
         ID_COPY_TAGS = 990,
         ID_SEARCH_FIELD = 6195,
-        ID_SEARCH_PANEL = 6196
+        ID_SEARCH_PANEL = 6196,
+        // A result group's "Copy tags" and "Details" buttons: the group's
+        // index after these.
+        ID_GROUP_COPY = 6899,
+        ID_GROUP_DETAILS = 11899,
+        ID_GROUP_LAST = 16898
     };
 
     // The covers' box.
@@ -72,8 +83,15 @@ public:
     // then stored through its node; false without a video or when the node
     // did not store it. The argument is not consulted.
     bool SaveTags(bool apply) override;
-    // Cancels the running search without saving anything.
+    // Forgets the results and the shown result; then, as the base, hands
+    // the cancel semaphore to the thread set.
+    void StartLookup() override;
+    // Cancels the running search (the progress callback and the exchange)
+    // without saving anything; the thread ends on its own.
     bool CancelLookup() override;
+    // After the search request: count above 0 lists what it found, else "No
+    // results found".
+    void ShowResults(int count) override;
 
     void SetOuterSizer(wxSizer* sizer) { m_outerSizer = sizer; }
     void ShowCurrentTags();
@@ -91,6 +109,36 @@ public:
     // "Clean video tags" in lookup mode, else "Video properties".
     void UpdateWindowTitle();
 
+    // Searches the title of the shown search box on a lookup thread. False
+    // when a lookup ran: it is cancelled, and the search is to be asked
+    // again once its done event came. True otherwise, also when the title
+    // was refused.
+    bool Search();
+    // A details report of the lookup: entries up to last (-1: all) of the
+    // movies or the releases are filled; reports of another title than the
+    // one searched (unless empty) are ignored.
+    void OnResultsArrived(int last, bool releases, const wxString& title);
+    // The right-hand column shows the search pane with "No results found".
+    void ShowNoResults();
+    // The result list again, from the details.
+    void GoBack();
+    void OpenResultDetails(int i);
+    void ShowNextResult();
+    void ShowPreviousResult();
+    // The entry chosen in the result titles' choice.
+    void OnResultChosen();
+    // The list shows every release (on) or one entry per movie.
+    void ShowAllReleases(bool on);
+    // Copies the shown result's tags and cover into the current tags, once
+    // its details have arrived.
+    void CopyAllTags();
+    void CopyResultTags(int i);
+
+    // A result's lists as the panel shows them.
+    static wxString JoinNames(const wxArrayString& names);
+    static wxString FormatCast(const VideoSearchResult& result);
+    static wxString FormatChapters(const VideoSearchResult& result);
+
     CIVideo* GetCurrentVideo() const { return m_currentVideo; }
     wxTextCtrl* GetDurationBox() const;
     // The one-line or multi-line box of the field whose grow id is given.
@@ -104,8 +152,38 @@ public:
     wxPanel* GetResultsPane() const { return m_resultsPane; }
     wxPanel* GetDetailsPane() const { return m_detailsPane; }
     wxPanel* GetProgressPane() const { return m_progressPane; }
+    VideoSearchResults* GetResults() const { return m_results.get(); }
+    int GetShownCount() const { return m_shownCount; }
+    int GetCurrentIndex() const { return m_currentIndex; }
+    bool IsShowingAllReleases() const { return m_showAllReleases; }
+    const wxImage& GetNewCover() const { return m_newCover; }
+    // The texts of result group i: title, genre, year, duration; empty
+    // without the group.
+    wxArrayString GetGroupTexts(int i) const;
+    // Whether group i's cover still shows the loading picture.
+    bool IsGroupCoverLoading(int i) const;
+    // The details pane's genre line, position and value of field (a grow id).
+    wxString GetDetailsGenre() const;
+    wxString GetPositionText() const;
+    wxString GetDetailsText(int expandId) const;
+    wxString GetResultsHeading() const;
+    wxString GetSearchHint() const;
 
 private:
+    // The controls of one result group.
+    struct ResultGroup
+    {
+        wxPanel* panel = nullptr;
+        wxTrnspStaticText* title = nullptr;
+        wxTrnspStaticText* genre = nullptr;
+        wxTrnspStaticText* year = nullptr;
+        wxTrnspStaticText* duration = nullptr;
+        wxStaticBitmap* cover = nullptr;
+        XMLBitmapButton* details = nullptr;
+        // The cover shows the loading picture.
+        bool loading = true;
+    };
+
     // One multi-line field of the left column and its twin on the right.
     struct ExpandableField
     {
@@ -136,6 +214,34 @@ private:
     int SearchMargin();
     void SetFieldValue(int field, const wxString& value);
     void RefreshPanel();
+    // Stops the lookup thread and waits for its end.
+    void StopLookup();
+
+    // The length of the list shown (releases or movies) and its entry i,
+    // or null; nothing before the search answered.
+    int ShownListSize() const;
+    VideoSearchResult* ShownResult(int i) const;
+    void SetSearchText(const wxString& text);
+    void UpdateResultsHeading();
+    void ClearResultRows();
+    void BuildResultList();
+    void CreateResultGroup(int i);
+    void FillResultGroup(int i);
+    void RefreshGroupCover(int i);
+    void UpdateGroupCover(int i);
+    void ShowDetails(bool switchPane);
+    void ShowResultDetails();
+    void ClearResultDetails(bool clearChoice);
+    void ShowDetailsCover(VideoSearchResult* result);
+    void StopAnimation();
+    void CopyTitle();
+    void CopyGenre();
+    void CopyField(int field);
+    void CopyYear();
+    void CopyRating();
+    void CopyCover();
+    // The picture scaled down (never up) to the cover box.
+    static wxBitmap FitCover(const wxImage& image, int width, int height);
 
     wxSizer* m_outerSizer = nullptr;
     CIVideo* m_currentVideo = nullptr;
@@ -180,4 +286,14 @@ private:
     XMLCheckBox* m_showAllCheck = nullptr;
     int m_duration = 0;
     bool m_showAllReleases = false;
+    wxSizer* m_navigationSizer = nullptr;
+    wxSizer* m_detailsCoverSizer = nullptr;
+    std::unique_ptr<VideoSearchResults> m_results;
+    // The search answered: the worker adds no more entries to the lists.
+    bool m_listsReady = false;
+    std::unique_ptr<VideoLookupClient> m_client;
+    std::vector<ResultGroup> m_groups;
+    int m_shownCount = 0;
+    int m_moviesLoaded = 0;
+    int m_releasesLoaded = 0;
 };

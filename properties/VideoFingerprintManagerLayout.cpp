@@ -27,6 +27,7 @@ const int kLabelId = 5105;
 const wxString kLeft = wxS("FingerprintLeft");
 const wxString kRight = wxS("FingerprintRight");
 const wxString kTitle = wxS("DialogsTitle");
+const int kGroupTextWidth = 220;
 
 wxTrnspStaticText* Label(wxWindow* parent, const wxString& key, const wxString& container,
                          const wxSize& size = wxDefaultSize, long style = 0)
@@ -216,6 +217,8 @@ void VideoFingerprintManager::BuildRightPanes(wxScrolledWindow* scrolled, wxBoxS
     resultsFrame->AddSpacer(5);
     m_resultsWindow = new wxScrolledWindow(results, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
     m_resultsWindow->SetScrollRate(0, 5);
+    // As wide as its groups, and as high as the column leaves it: it scrolls.
+    m_resultsWindow->SetMinSize(wxSize(-1, 100));
     m_resultsWindow->SetBackgroundColour(resultsFrame->GetBackgroundColour());
     m_resultsSizer = new wxBoxSizer(wxVERTICAL);
     m_resultsWindow->SetSizer(m_resultsSizer);
@@ -257,6 +260,8 @@ void VideoFingerprintManager::BuildRightPanes(wxScrolledWindow* scrolled, wxBoxS
     navigation->Add(m_nextButton);
     coverFrame->Add(navigation, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL, 10);
     column->Add(coverFrame);
+    m_navigationSizer = navigation;
+    m_detailsCoverSizer = coverFrame;
     const int yearHeight = m_yearBox->GetBestSize().GetHeight();
     for (wxTrnspStaticText** label : {&m_detailYear, &m_detailRating, &m_detailDuration, &m_detailGenre}) {
         *label = Label(details, wxString(), kRight, wxSize(210, yearHeight), wxST_NO_AUTORESIZE);
@@ -303,4 +308,53 @@ void VideoFingerprintManager::BuildRightPanes(wxScrolledWindow* scrolled, wxBoxS
         row->Add(pane, 0, wxEXPAND);
         pane->Hide();
     }
+}
+
+void VideoFingerprintManager::CreateResultGroup(int i)
+{
+    if (!ShownResult(i))
+        return;
+    const wxString container = wxS("VideoFingerprintGroup");
+    auto* panel = new wxPanel(m_resultsWindow, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
+    m_resultsSizer->Add(panel, 0, wxEXPAND);
+    auto* frame = new VDBitmapSizer(wxHORIZONTAL, panel, container);
+    panel->SetSizer(frame);
+    panel->SetBackgroundColour(frame->GetBackgroundColour());
+
+    ControlsDocument* skin = GetControlsDocument();
+    wxXmlNode* graphics = skin ? skin->FindContainer(container, wxS("ButtonGraphics")) : nullptr;
+    auto graphic = [graphics](const wxString& attribute, const wxString& fallback) {
+        return Graphic(graphics ? graphics->GetAttribute(attribute, fallback) : fallback);
+    };
+    ResultGroup group;
+    group.panel = panel;
+    frame->Add(new XMLBitmapButton(panel, ID_GROUP_COPY + i, graphic(wxS("ApplyAll"), wxS("amg_fp_btn_apply.png")),
+                                   wxS("Copy tags"), _("Copy tags"), wxS("ApplyButtons")),
+               0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    group.cover = new wxStaticBitmap(panel, wxID_ANY, FitCover(m_groupLoadingImage, 61, 82), wxDefaultPosition,
+                                     wxSize(61, 82), 0, wxS("staticBitmap"));
+    group.cover->SetMinSize(wxSize(61, 82));
+    frame->Add(group.cover, 0, wxALIGN_CENTER_VERTICAL);
+
+    // Fixed: the title box's width follows the column this list shares the
+    // window with.
+    const int width = kGroupTextWidth;
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    group.title = Label(panel, wxString(), kRight, wxSize(width, -1), wxST_NO_AUTORESIZE);
+    group.genre = Label(panel, wxString(), kRight, wxSize(width, -1), wxST_NO_AUTORESIZE);
+    column->Add(group.title);
+    column->Add(group.genre);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    group.year = Label(panel, wxString(), kRight);
+    group.duration = Label(panel, wxString(), kRight);
+    row->Add(group.year);
+    row->Add(group.duration);
+    column->Add(row);
+    column->AddSpacer(5);
+    group.details = new XMLBitmapButton(panel, ID_GROUP_DETAILS + i, graphic(wxS("Details"), wxS("amg_fp_btn_details.png")),
+                                        wxS("Details"), _("Details"), kRight);
+    column->Add(group.details);
+    frame->Add(column, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 10);
+    PushBitmapSizerHandlers(panel);
+    m_groups.push_back(group);
 }

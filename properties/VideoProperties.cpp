@@ -5,11 +5,13 @@
 #include "core/ContentList.h"
 #include "core/MediaFileTypes.h"
 #include "core/ProgramFolders.h"
+#include "core/ProgressCallback.h"
 #include "core/UserInterface.h"
 #include "properties/VideoFingerprintManager.h"
 #include "ui/DlgShowInfo.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
+#include "ui/XMLCheckBox.h"
 
 #include <wx/filedlg.h>
 #include <wx/intl.h>
@@ -27,6 +29,19 @@ wxBEGIN_EVENT_TABLE(VideoProperties, VDFrameBase)
                       VideoProperties::OnToggleField)
     EVT_CLOSE(VideoProperties::OnClose)
     EVT_COMMAND(wxID_ANY, wxEVT_VIDEO_LOOKUP_DONE, VideoProperties::OnLookupDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_VIDEO_SEARCH_DONE, VideoProperties::OnSearchDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_VIDEO_MOVIE_DETAILS, VideoProperties::OnMovieDetails)
+    EVT_COMMAND(wxID_ANY, wxEVT_VIDEO_RELEASE_DETAILS, VideoProperties::OnReleaseDetails)
+    EVT_BUTTON(VideoFingerprintManager::ID_SEARCH, VideoProperties::OnSearch)
+    EVT_BUTTON(VideoFingerprintManager::ID_COPY_TAGS, VideoProperties::OnCopyTags)
+    EVT_BUTTON(VideoFingerprintManager::ID_PREVIOUS_RESULT, VideoProperties::OnPreviousResult)
+    EVT_BUTTON(VideoFingerprintManager::ID_NEXT_RESULT, VideoProperties::OnNextResult)
+    EVT_CHOICE(VideoFingerprintManager::ID_RESULT_CHOICE, VideoProperties::OnResultChosen)
+    EVT_CHECKBOX(VideoFingerprintManager::ID_SHOW_ALL, VideoProperties::OnShowAllReleases)
+    EVT_COMMAND_RANGE(VideoFingerprintManager::ID_GROUP_COPY, VideoFingerprintManager::ID_GROUP_DETAILS - 1,
+                      wxEVT_BUTTON, VideoProperties::OnGroupCopy)
+    EVT_COMMAND_RANGE(VideoFingerprintManager::ID_GROUP_DETAILS, VideoFingerprintManager::ID_GROUP_LAST,
+                      wxEVT_BUTTON, VideoProperties::OnGroupDetails)
 wxEND_EVENT_TABLE()
 
 VideoProperties::VideoProperties(ContentList* items, wxWindow* parent, bool lookupMode, ProgressCallback* progress)
@@ -36,6 +51,10 @@ VideoProperties::VideoProperties(ContentList* items, wxWindow* parent, bool look
                 wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT,
                 wxS("VideoProperties")))
         return;
+    if (!progress) {
+        m_ownProgress = std::make_unique<ProgressCallback>();
+        progress = m_ownProgress.get();
+    }
     m_panel = new VideoFingerprintManager(this, items, lookupMode, progress);
     CreateControls();
     SetDefaultButtons(wxID_OK, wxID_CANCEL, false);
@@ -135,6 +154,7 @@ void VideoProperties::CloseAfterLookup()
 void VideoProperties::OnBack(wxCommandEvent& event)
 {
     m_backButton->Hide();
+    m_panel->GoBack();
     Layout();
     Refresh();
     SetFocus();
@@ -175,7 +195,88 @@ void VideoProperties::OnLookupDone(wxCommandEvent& event)
     if (m_closePending) {
         m_closeCode = 0;
         Close();
+        return;
     }
+    if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->Enable();
+    if (m_searchPending) {
+        m_searchWait.reset();
+        m_searchPending = false;
+        m_panel->Search();
+        return;
+    }
+    m_panel->OnResultsArrived(-1, true, wxString());
+    m_panel->OnResultsArrived(-1, false, wxString());
+}
+
+void VideoProperties::OnSearch(wxCommandEvent& event)
+{
+    if (m_searchPending || m_panel->Search())
+        return;
+    m_searchPending = true;
+    m_searchWait = std::make_unique<BusyScope>();
+}
+
+void VideoProperties::OnSearchDone(wxCommandEvent& event)
+{
+    Freeze();
+    m_panel->ShowResults(event.GetInt() == 1 ? 1 : 0);
+    Thaw();
+}
+
+void VideoProperties::OnMovieDetails(wxCommandEvent& event)
+{
+    m_panel->OnResultsArrived(event.GetInt(), false, event.GetString());
+}
+
+void VideoProperties::OnReleaseDetails(wxCommandEvent& event)
+{
+    m_panel->OnResultsArrived(event.GetInt(), true, event.GetString());
+}
+
+void VideoProperties::OnCopyTags(wxCommandEvent& event)
+{
+    m_panel->CopyAllTags();
+    SetFocus();
+}
+
+void VideoProperties::OnGroupCopy(wxCommandEvent& event)
+{
+    m_panel->CopyResultTags(event.GetId() - VideoFingerprintManager::ID_GROUP_COPY);
+    SetFocus();
+}
+
+void VideoProperties::OnGroupDetails(wxCommandEvent& event)
+{
+    m_panel->OpenResultDetails(event.GetId() - VideoFingerprintManager::ID_GROUP_DETAILS);
+    m_backButton->Show();
+    Layout();
+    Refresh();
+    SetFocus();
+}
+
+void VideoProperties::OnPreviousResult(wxCommandEvent& event)
+{
+    m_panel->ShowPreviousResult();
+}
+
+void VideoProperties::OnNextResult(wxCommandEvent& event)
+{
+    m_panel->ShowNextResult();
+}
+
+void VideoProperties::OnResultChosen(wxCommandEvent& event)
+{
+    m_panel->OnResultChosen();
+}
+
+void VideoProperties::OnShowAllReleases(wxCommandEvent& event)
+{
+    {
+        BusyScope busy;
+        m_panel->ShowAllReleases(event.IsChecked());
+    }
+    SetFocus();
 }
 
 void VideoProperties::OnClose(wxCloseEvent& event)

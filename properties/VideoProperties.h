@@ -8,6 +8,9 @@
 
 #include "ui/VDFrameBase.h"
 
+#include <memory>
+
+class BusyScope;
 class ContentList;
 class ProgressCallback;
 class VideoFingerprintManager;
@@ -28,6 +31,8 @@ public:
     ~VideoProperties() override;
 
     bool IsCreated() const { return m_panel != nullptr; }
+    bool IsSearchPending() const { return m_searchPending; }
+    bool IsClosePending() const { return m_closePending; }
     VideoFingerprintManager* GetPanel() const { return m_panel; }
     int GetCloseCode() const { return m_closeCode; }
 
@@ -51,6 +56,17 @@ private:
     void OnToggleField(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnLookupDone(wxCommandEvent& event);
+    void OnSearch(wxCommandEvent& event);
+    void OnSearchDone(wxCommandEvent& event);
+    void OnMovieDetails(wxCommandEvent& event);
+    void OnReleaseDetails(wxCommandEvent& event);
+    void OnCopyTags(wxCommandEvent& event);
+    void OnGroupCopy(wxCommandEvent& event);
+    void OnGroupDetails(wxCommandEvent& event);
+    void OnPreviousResult(wxCommandEvent& event);
+    void OnNextResult(wxCommandEvent& event);
+    void OnResultChosen(wxCommandEvent& event);
+    void OnShowAllReleases(wxCommandEvent& event);
     // Cancels a running lookup; closes now, or once the lookup has ended.
     void CloseAfterLookup();
 
@@ -59,6 +75,11 @@ private:
     VideoFingerprintManager* m_panel = nullptr;
     XMLBitmapButton* m_backButton = nullptr;
     bool m_closePending = false;
+    // A search asked for while a lookup ran: started by its done event.
+    bool m_searchPending = false;
+    std::unique_ptr<BusyScope> m_searchWait;
+    // Our own cancel token when the caller gave none.
+    std::unique_ptr<ProgressCallback> m_ownProgress;
     int m_closeCode = -1;
 
     wxDECLARE_EVENT_TABLE();

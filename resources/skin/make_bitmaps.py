@@ -1018,6 +1018,8 @@ def draw_tag_panels():
     boxed_button("amg_fp_btn_body.png", 100, 24, WHITE, DIALOG_LOOKS)
     boxed_button("amg_fp_btn_applyall.png", 110, 28, WHITE, DIALOG_LOOKS)
     boxed_button("btn_search.png", 80, 26, WHITE, DIALOG_LOOKS)
+    boxed_button("amg_fp_btn_apply.png", 80, 24, WHITE, DIALOG_LOOKS)
+    boxed_button("amg_fp_btn_details.png", 80, 24, WHITE, DIALOG_LOOKS)
     field = scheme(WHITE, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT_TINT, ACCENT_LINE, ACCENT_DARK, DISABLED)
     tool_button("btn_extend_field.png", "plus", field, w=20, h=20, icon_size=14, weight=2.2)
     tool_button("btn_collapse_field.png", "minus", field, w=20, h=20, icon_size=14, weight=2.2)

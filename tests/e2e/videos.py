@@ -21,6 +21,7 @@ ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS, ID_MEDIA = 6199, 6200, 6201, 
 ID_SHOW_DETAILS = 6232
 ID_NEXT = 6117
 ID_PLAY, ID_PAUSE, ID_FULL_SCREEN = 6249, 6250, 6254
+ID_PROPERTIES, ID_TITLE, ID_OK = 6157, 1000, 5100
 
 
 def expect(condition, message):
@@ -79,6 +80,40 @@ def expect_picture(session, before, shot, what):
 def status_text(session):
     bar = session.fresh_dump().one(name="EnvelopeStatusBar", visible=True)
     return bar.label if bar else ""
+
+
+def settled_window(session, name):
+    """The window once the window manager has placed it: the same place in
+    two listings in a row, its controls laid out."""
+    last = None
+    while True:
+        window = session.wait_dump(lambda d: d.one(name=name, visible=True), what="the window %s" % name,
+                                   after=last)
+        before = last.one(name=name, visible=True) if last is not None else None
+        if before is not None and before.rect == window.rect:
+            return window
+        last = session.fresh_dump()
+
+
+def control(window, control_id):
+    found = [r for r in window.descendants() if r.id == control_id and r.visible]
+    expect(found, "no control %d in %s" % (control_id, window))
+    return found[0]
+
+
+def video_properties(session):
+    """The properties tool opens the shown clip's tags; a new title and OK
+    store it in the clip's library row."""
+    session.click_record(session.fresh_dump().one(id=ID_PROPERTIES, visible=True))
+    window = settled_window(session, "VideoProperties")
+    session.click_record(control(window, ID_TITLE))
+    session.key("ctrl+a")
+    session.type_text("Holiday")
+    session.screenshot("videos-properties")
+    session.click_record(control(settled_window(session, "VideoProperties"), ID_OK))
+    session.wait_dump(lambda d: not d.one(name="VideoProperties", visible=True), what="the properties to close")
+    session.wait_for(lambda: media.library_query(session, "SELECT COUNT(*) FROM VIDEOS WHERE Title = 'Holiday'") ==
+                     [(1,)], 30, "the new title in the library")
 
 
 def videos(program):
@@ -149,6 +184,7 @@ def videos(program):
                      "--delay", "80", "1"])
         session.wait_dump(lambda d: d.one(cls="SingleVideoControl", visible=True) and
                           not d.one(cls="DetailsVideoControl", visible=True), what="the single view from a row")
+        video_properties(session)
         session.quit()
     finally:
         session.end()

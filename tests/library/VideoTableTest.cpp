@@ -102,7 +102,7 @@ TEST_F(VideoTable, DetailsTravelWithQuotesAndOnlyACleanedFlagOfOneCounts)
     video.SetCast(wxS("Someone \"Nick\" Else"));
     video.SetChapters(wxS("1;2"));
     video.SetDate(wxS("1999"));
-    video.SetMpaaRating(wxS("PG-13"));
+    video.SetMPAA(wxS("PG-13"));
     video.SetNumDiscs(2);
     video.SetTagsCleaned(true);
     DBVideoTable videos(&m_library);
@@ -124,7 +124,7 @@ TEST_F(VideoTable, DetailsTravelWithQuotesAndOnlyACleanedFlagOfOneCounts)
              {again.GetChapters(), video.GetChapters()},
              {again.GetGenres(), video.GetGenres()},
              {again.GetDate(), video.GetDate()},
-             {again.GetMpaaRating(), video.GetMpaaRating()},
+             {again.GetMPAA(), video.GetMPAA()},
              {again.GetVideoCodec(), video.GetVideoCodec()},
              {again.GetAudioCodec(), video.GetAudioCodec()},
              {again.GetKeywords().Join(wxS(';')), wxS("one; two; three")}})

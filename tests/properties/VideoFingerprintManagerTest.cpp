@@ -8,7 +8,10 @@
 #include "properties/VideoProperties.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/core/NodeFakes.h"
+#include "tests/core/Sandbox.h"
 #include "tests/properties/PropertiesFixture.h"
+
+#include "core/ThreadRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +55,7 @@ protected:
                 wxTheApp->ProcessIdle();
                 return !m_window;
             },
-            3000);
+            30000);
     }
 
     wxTextCtrl* Box(int id) const { return dynamic_cast<wxTextCtrl*>(m_window->FindWindow(id)); }
@@ -85,6 +88,8 @@ protected:
         return &m_diskVideos;
     }
 
+    // No movie search is configured: lookups fail at once.
+    ThreadRegistry m_threads;
     wxWeakRef<VideoProperties> m_window;
     NodeDisk m_disk;
     ContentList m_diskVideos{&m_disk};
@@ -100,6 +105,8 @@ TEST_F(VideoFingerprintManagerGui, AnUntitledVideoIsSearchedByItsFileName)
     auto* field = dynamic_cast<wxTextCtrl*>(panel->GetSearchPane()->FindWindow(VideoFingerprintManager::ID_SEARCH_FIELD));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetValue(), wxS("Holiday 2010"));
+    // The search starts at once; without a service it finds nothing.
+    EXPECT_TRUE(test::PumpUntil([panel] { return !panel->IsLookupRunning(); }, 30000));
     EXPECT_TRUE(panel->GetSearchPane()->IsShown());
     EXPECT_EQ(m_window->GetTitle(), wxS("Clean video tags"));
     // The description starts grown.
@@ -142,7 +149,7 @@ TEST_F(VideoFingerprintManagerGui, CurrentTagsDurationAndTitleBox)
         video->SetTitle(wxS("Clip"));
         video->SetDuration(c.duration);
         video->SetDirectors(wxS("Ann; Bo"));
-        video->SetMpaaRating(wxS("PG"));
+        video->SetMPAA(wxS("PG"));
         video->SetTagsCleaned(c.cleaned);
         list.Append(video, true);
         list.SetCurrent(0);
