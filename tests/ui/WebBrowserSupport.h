@@ -113,10 +113,11 @@ class ModalGuard : public RepeatUntil
 {
 public:
     explicit ModalGuard(wxDialog* dialog)
-        : RepeatUntil([dialog, end = wxGetLocalTimeMillis() + PAGE_TIMEOUT_MS] {
+        : RepeatUntil([dialog = wxWeakRef<wxDialog>(dialog), end = wxGetLocalTimeMillis() + PAGE_TIMEOUT_MS] {
               if (wxGetLocalTimeMillis() < end)
                   return false;
-              if (dialog->IsModal())
+              // A guard may outlive its dialog, which a later step then replaced.
+              if (dialog && dialog->IsModal())
                   dialog->EndModal(-1);
               return true;
           })
