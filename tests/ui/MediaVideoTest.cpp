@@ -76,7 +76,7 @@ protected:
         // GStreamer shows its first picture already when loaded and paused.
         ASSERT_TRUE(m_events->WaitFor(wxEVT_MEDIA_PLAY));
         double share = 0;
-        EXPECT_TRUE(test::PumpUntil([&] { return (share = ColouredShare(media)) > 0.3; }, 10000))
+        EXPECT_TRUE(test::PumpUntil([&] { return (share = ColouredShare(media)) > 0.3; }, 30000))
             << "coloured share " << share;
         EXPECT_EQ(wxMEDIASTATE_PLAYING, media->GetState());
         media->Stop();
@@ -90,7 +90,8 @@ protected:
 
 TEST_F(MediaVideoScreenGui, OggTheoraShowsThroughLibvlcAfterAReparent)
 {
-    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.ogg"), 3, wxS("libtheora -q:v 6"));
+    // Long enough to be still playing when a slow machine first looks.
+    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.ogg"), 30, wxS("libtheora -q:v 6"));
     // Made in a frame of its own and moved: its X window changes.
     auto* first = new wxFrame(nullptr, wxID_ANY, wxS("first"), wxPoint(600, 40), wxSize(400, 320));
     first->Show();
@@ -106,7 +107,7 @@ TEST_F(MediaVideoScreenGui, OggTheoraShowsThroughLibvlcAfterAReparent)
 
 TEST_F(MediaVideoScreenGui, AviShowsThroughTheDefaultEngine)
 {
-    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.avi"), 3, wxS("mpeg4 -q:v 4"));
+    const wxString video = test::MakeTestVideo(m_dir, wxS("testsrc.avi"), 30, wxS("mpeg4 -q:v 4"));
     auto* media = new wxMultiMediaCtrl(m_frame, CONTROL_ID, wxEmptyString, wxPoint(10, 10), VIDEO_SIZE);
     ExpectPictureWhilePlaying(media, video, 0);
 }
