@@ -28,7 +28,6 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/colordlg.h>
-#include <wx/combobox.h>
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -39,7 +38,6 @@
 #include <wx/panel.h>
 #include <wx/paper.h>
 #include <wx/statbmp.h>
-#include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -67,15 +65,6 @@ const int kTabButtonIds[] = {0,
                              VDScrapBook::ID_SHARE_TAB};
 
 // The leading decimal number of a size field ("36pt" is 36); 0 without one.
-int LeadingNumber(const wxString& text)
-{
-    long value = 0;
-    size_t digits = 0;
-    while (digits < text.length() && wxIsdigit(text[digits]))
-        ++digits;
-    return digits > 0 && text.Left(digits).ToLong(&value) && value <= 100000 ? static_cast<int>(value) : 0;
-}
-
 wxString PageName(int number)
 {
     return wxString::Format(wxS("Page%d"), number);
@@ -151,6 +140,19 @@ bool LoadLogo(wxImage& logo)
 
 wxIMPLEMENT_CLASS(VDScrapBook, VDFrameBase);
 
+// The text tools take their ids from the "Add Text" id on.
+static_assert(VDScrapBook::ID_TEXT == VDScrapBook::ID_ADD_TEXT + PageTextTools::TEXT &&
+              VDScrapBook::ID_FONT_FACE == VDScrapBook::ID_ADD_TEXT + PageTextTools::FONT_FACE &&
+              VDScrapBook::ID_BOLD == VDScrapBook::ID_ADD_TEXT + PageTextTools::BOLD &&
+              VDScrapBook::ID_ITALIC == VDScrapBook::ID_ADD_TEXT + PageTextTools::ITALIC &&
+              VDScrapBook::ID_UNDERLINE == VDScrapBook::ID_ADD_TEXT + PageTextTools::UNDERLINE &&
+              VDScrapBook::ID_FONT_SIZE == VDScrapBook::ID_ADD_TEXT + PageTextTools::FONT_SIZE &&
+              VDScrapBook::ID_TEXT_COLOUR == VDScrapBook::ID_ADD_TEXT + PageTextTools::TEXT_COLOUR &&
+              VDScrapBook::ID_ALIGN_LEFT == VDScrapBook::ID_ADD_TEXT + PageTextTools::ALIGN_LEFT &&
+              VDScrapBook::ID_ALIGN_CENTRE == VDScrapBook::ID_ADD_TEXT + PageTextTools::ALIGN_CENTRE &&
+              VDScrapBook::ID_ALIGN_RIGHT == VDScrapBook::ID_ADD_TEXT + PageTextTools::ALIGN_RIGHT,
+              "text tool ids out of order");
+
 wxBEGIN_EVENT_TABLE(VDScrapBook, VDFrameBase)
     EVT_BUTTON(VDScrapBook::ID_PROJECTS_TAB, VDScrapBook::OnProjectsTab)
     EVT_BUTTON(VDScrapBook::ID_DESIGN_TAB, VDScrapBook::OnDesignTab)
@@ -175,35 +177,24 @@ wxBEGIN_EVENT_TABLE(VDScrapBook, VDFrameBase)
     EVT_COMMAND(wxID_ANY, wxEVT_BITMAP_LIST_SELECTED, VDScrapBook::OnBitmapListSelected)
     EVT_BUTTON(VDScrapBook::ID_ADD_IMAGE, VDScrapBook::OnAddImage)
     EVT_COMMAND(wxID_ANY, wxEVT_CROPPED_IMAGE_READY, VDScrapBook::OnCroppedImage)
-    EVT_BUTTON(VDScrapBook::ID_ADD_TEXT, VDScrapBook::OnAddText)
-    EVT_TEXT(VDScrapBook::ID_TEXT, VDScrapBook::OnTextChanged)
-    EVT_CHOICE(VDScrapBook::ID_FONT_FACE, VDScrapBook::OnFontFace)
-    EVT_COMBOBOX(VDScrapBook::ID_FONT_SIZE, VDScrapBook::OnFontSize)
-    EVT_TEXT(VDScrapBook::ID_FONT_SIZE, VDScrapBook::OnFontSize)
-    EVT_BUTTON(VDScrapBook::ID_BOLD, VDScrapBook::OnBold)
-    EVT_BUTTON(VDScrapBook::ID_ITALIC, VDScrapBook::OnItalic)
-    EVT_BUTTON(VDScrapBook::ID_UNDERLINE, VDScrapBook::OnUnderline)
-    EVT_BUTTON(VDScrapBook::ID_TEXT_COLOUR, VDScrapBook::OnTextColour)
-    EVT_BUTTON(VDScrapBook::ID_ALIGN_LEFT, VDScrapBook::OnAlign)
-    EVT_BUTTON(VDScrapBook::ID_ALIGN_CENTRE, VDScrapBook::OnAlign)
-    EVT_BUTTON(VDScrapBook::ID_ALIGN_RIGHT, VDScrapBook::OnAlign)
     EVT_BUTTON(VDScrapBook::ID_DELETE_ELEMENT, VDScrapBook::OnDeleteElement)
     EVT_BUTTON(VDScrapBook::ID_DELETE_CLIPART, VDScrapBook::OnDeleteElement)
     EVT_BUTTON(VDScrapBook::ID_TO_FRONT, VDScrapBook::OnToFront)
     EVT_BUTTON(VDScrapBook::ID_TO_BACK, VDScrapBook::OnToBack)
     EVT_CHOICE(VDScrapBook::ID_CLIPART_CATEGORY, VDScrapBook::OnClipartCategory)
-    EVT_COMMAND(wxID_ANY, wxEVT_PAGE_TEXT_SELECTED, VDScrapBook::OnTextItemSelected)
-    EVT_COMMAND(wxID_ANY, wxEVT_PAGE_TEXT_DESELECTED, VDScrapBook::OnTextItemDeselected)
     EVT_BUTTON(VDScrapBook::ID_PRINT, VDScrapBook::OnPrint)
     EVT_BUTTON(VDScrapBook::ID_EXPORT, VDScrapBook::OnExport)
     EVT_TIMER(wxID_ANY, VDScrapBook::OnLabelTimer)
     EVT_COMMAND(wxID_ANY, wxEVT_LANGUAGE_CHANGED, VDScrapBook::OnLanguageChanged)
 wxEND_EVENT_TABLE()
 
-VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items) : m_labelTimer(this), m_items(items)
+VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items)
+    : m_textTools(this, ID_ADD_TEXT, PageTextTools::SHOW_AS_EDIT,
+                  [this](wxColourData& data) { return ChooseColour(data); }),
+      m_labelTimer(this),
+      m_items(items)
 {
     m_printData.SetOrientation(wxLANDSCAPE);
-    m_textColour.SetColour(*wxBLACK);
     m_clipartFolder = GraphicsSubFolder(wxS("Clipart"));
     m_framesFolder = GraphicsSubFolder(wxS("SBFrames"));
     m_patternsFolder = GraphicsSubFolder(wxS("Patterns"));
@@ -235,7 +226,7 @@ VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items) : m_labelTimer(th
     CreateControls();
     SetDefaultButtons(0, wxID_OK, true);
     LoadProjectList();
-    EnableTextControls(false);
+    m_textTools.EnableControls(false);
     Centre(wxBOTH);
     PushBitmapSizerHandlers(this);
     m_printout = new SBPrintout(m_page, wxS("Printout"));
@@ -300,6 +291,7 @@ void VDScrapBook::CreateControls()
     m_pageAreaPanel = CreatePageAreaPanel();
     middle->Add(m_pageAreaPanel, 0, wxEXPAND);
     m_page = new ScrapBookPage(this, ID_PAGE, m_framesFolder, m_patternsFolder, m_clipartFolder);
+    m_textTools.SetPage(m_page);
     middle->Add(m_page, 1, wxEXPAND | wxBOTTOM, 5);
     m_panels[TAB_DESIGN] = CreateDesignPanel();
     m_panels[TAB_EDIT] = CreateEditPanel();
@@ -394,47 +386,12 @@ wxPanel* VDScrapBook::CreateEditPanel()
     auto* column = new wxBoxSizer(wxVERTICAL);
     sizer->Add(column, 0, wxEXPAND | wxTOP, 10);
     column->Add(CaptionButton(panel, ID_ADD_TEXT, HALF_BUTTON, wxS("Add Text")), 0, wxTOP | wxBOTTOM, 5);
-    m_text = new wxTextCtrl(panel, ID_TEXT, wxString(), wxDefaultPosition, wxSize(-1, 100), wxTE_MULTILINE);
-    column->Add(m_text, 1, wxEXPAND | wxBOTTOM, 5);
-    column->Add(Label(panel, wxS("Select Font")), 0, wxTOP | wxBOTTOM, 5);
-
-    auto* fontRow = new wxBoxSizer(wxHORIZONTAL);
-    wxArrayString faces;
-    GetFontFaceNames(faces);
-    faces.Sort();
-    m_fontFace = new wxChoice(panel, ID_FONT_FACE, wxDefaultPosition, wxSize(120, -1), faces);
-    // Selected only where the system has it.
-    m_fontFace->SetStringSelection(wxS("Arial"));
-    fontRow->Add(m_fontFace);
-    fontRow->Add(5, 0, 1);
-    m_bold = ImageButton(panel, ID_BOLD, wxS("btn_font_bold.png"), wxS("Bold"));
-    m_italic = ImageButton(panel, ID_ITALIC, wxS("btn_font_italic.png"), wxS("Italic"));
-    m_underline = ImageButton(panel, ID_UNDERLINE, wxS("btn_font_underline.png"), wxS("Underline"));
-    fontRow->Add(m_bold, 0, wxLEFT | wxRIGHT, 2);
-    fontRow->Add(m_italic, 0, wxRIGHT, 2);
-    fontRow->Add(m_underline);
-    column->Add(fontRow, 0, wxEXPAND);
-
-    auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     wxArrayString sizes;
     for (const wxChar* size : {wxS("20"), wxS("22"), wxS("24"), wxS("28"), wxS("32"), wxS("36"), wxS("40"),
                                wxS("44"), wxS("48"), wxS("52"), wxS("56"), wxS("60"), wxS("72"), wxS("96"),
                                wxS("144")})
         sizes.Add(size);
-    m_fontSize =
-        new wxComboBox(panel, ID_FONT_SIZE, wxS("48"), wxDefaultPosition, wxDefaultSize, sizes, wxCB_DROPDOWN);
-    sizeRow->Add(m_fontSize, 0, wxALIGN_CENTER_VERTICAL);
-    sizeRow->Add(5, 5, 1);
-    m_textColourButton = ImageButton(panel, ID_TEXT_COLOUR, wxS("btn_text_color.png"), wxS("Set color"));
-    sizeRow->Add(m_textColourButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    m_alignButtons[0] = ImageButton(panel, ID_ALIGN_LEFT, wxS("btn_text_alignleft.png"), wxS("Left justify text"));
-    m_alignButtons[1] = ImageButton(panel, ID_ALIGN_CENTRE, wxS("btn_text_aligncenter.png"), wxS("Center text"));
-    m_alignButtons[2] = ImageButton(panel, ID_ALIGN_RIGHT, wxS("btn_text_alignright.png"), wxS("Right justify text"));
-    m_alignButtons[0]->SetSelected(true);
-    sizeRow->Add(m_alignButtons[0], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    sizeRow->Add(m_alignButtons[1], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    sizeRow->Add(m_alignButtons[2], 0, wxALIGN_CENTER_VERTICAL);
-    column->Add(sizeRow, 0, wxEXPAND);
+    m_textTools.CreateControls(panel, column, 100, sizes, wxS("48"));
 
     auto* items = new wxBoxSizer(wxVERTICAL);
     sizer->Add(items, 0, wxEXPAND | wxTOP, 10);
@@ -1126,7 +1083,7 @@ void VDScrapBook::ShowPageDesign()
     const wxString pattern = m_page->GetPatternName();
     SelectDesignEntry(m_frames, m_framesFolder, frame.empty() ? wxString(NO_FRAME) : frame);
     SelectDesignEntry(m_patterns, m_patternsFolder, pattern.empty() ? wxString(NO_PATTERN) : pattern);
-    EnableTextControls(false);
+    m_textTools.EnableControls(false);
 }
 
 bool VDScrapBook::ChooseColour(wxColourData& data)
@@ -1213,128 +1170,11 @@ void VDScrapBook::OnCroppedImage(wxCommandEvent& event)
 // ---------------------------------------------------------------------------
 // Texts and items
 
-int VDScrapBook::GetAlignment() const
-{
-    if (m_alignButtons[0]->IsSelected())
-        return 0;
-    if (m_alignButtons[1]->IsSelected())
-        return wxALIGN_CENTER;
-    if (m_alignButtons[2]->IsSelected())
-        return wxALIGN_RIGHT;
-    return 0;
-}
-
-void VDScrapBook::EnableTextControls(bool enable)
-{
-    if (enable)
-        m_text->SetFocus();
-    else
-        m_text->ChangeValue(wxString());
-    m_text->Enable(enable);
-    m_fontFace->Enable(enable);
-    m_fontSize->Enable(enable);
-    for (VDBitmapButton* button : {m_bold, m_italic, m_underline, m_textColourButton, m_alignButtons[0],
-                                   m_alignButtons[1], m_alignButtons[2]})
-        button->Enable(enable);
-}
-
-void VDScrapBook::OnAddText(wxCommandEvent& WXUNUSED(event))
-{
-    if (!m_page->AddText(m_fontFace->GetStringSelection(), LeadingNumber(m_fontSize->GetValue()),
-                         m_bold->IsSelected(), m_italic->IsSelected(), m_underline->IsSelected(), GetAlignment(),
-                         m_textColour.GetColour()))
-        return;
-    EnableTextControls(true);
-    // Sends the change: the new text takes the placeholder.
-    m_text->SetValue(_("Your text here"));
-    m_text->SetFocus();
-    m_text->SelectAll();
-}
-
-void VDScrapBook::OnTextChanged(wxCommandEvent& WXUNUSED(event))
-{
-    m_page->SetText(m_text->GetValue());
-}
-
-void VDScrapBook::OnFontFace(wxCommandEvent& WXUNUSED(event))
-{
-    m_page->SetTextFaceName(m_fontFace->GetStringSelection());
-}
-
-void VDScrapBook::OnFontSize(wxCommandEvent& WXUNUSED(event))
-{
-    m_page->SetTextSize(LeadingNumber(m_fontSize->GetValue()));
-}
-
-void VDScrapBook::OnBold(wxCommandEvent& WXUNUSED(event))
-{
-    m_bold->SetSelected(!m_bold->IsSelected());
-    m_page->SetTextBold(m_bold->IsSelected());
-}
-
-void VDScrapBook::OnItalic(wxCommandEvent& WXUNUSED(event))
-{
-    m_italic->SetSelected(!m_italic->IsSelected());
-    m_page->SetTextItalic(m_italic->IsSelected());
-}
-
-void VDScrapBook::OnUnderline(wxCommandEvent& WXUNUSED(event))
-{
-    m_underline->SetSelected(!m_underline->IsSelected());
-    m_page->SetTextUnderline(m_underline->IsSelected());
-}
-
-void VDScrapBook::OnTextColour(wxCommandEvent& WXUNUSED(event))
-{
-    wxColourData data = m_textColour;
-    if (!ChooseColour(data))
-        return;
-    m_textColour = data;
-    m_page->SetTextColour(data.GetColour());
-}
-
-void VDScrapBook::OnAlign(wxCommandEvent& event)
-{
-    const int ids[] = {ID_ALIGN_LEFT, ID_ALIGN_CENTRE, ID_ALIGN_RIGHT};
-    for (int i = 0; i < 3; ++i)
-        m_alignButtons[i]->SetSelected(ids[i] == event.GetId());
-    m_page->SetTextAlignment(GetAlignment());
-}
-
-void VDScrapBook::OnTextItemSelected(wxCommandEvent& WXUNUSED(event))
-{
-    const SBText* item = m_page->GetSelectedText();
-    if (!item)
-        return;
-    const wxString text = item->GetText();
-    const int size = item->GetSize();
-    EnableTextControls(true);
-    // Through the change notices: the item takes its own values again, and
-    // the page counts as modified.
-    m_text->SetValue(text);
-    m_fontSize->SetValue(wxString::Format(wxS("%d"), size));
-    const int face = m_fontFace->FindString(item->GetFont().GetFaceName());
-    if (face != wxNOT_FOUND)
-        m_fontFace->SetSelection(face);
-    m_bold->SetSelected(item->IsBold());
-    m_italic->SetSelected(item->IsItalic());
-    m_underline->SetSelected(item->IsUnderlined());
-    const int alignment = item->GetAlignment();
-    m_alignButtons[0]->SetSelected(alignment == 0);
-    m_alignButtons[1]->SetSelected(alignment == wxALIGN_CENTER);
-    m_alignButtons[2]->SetSelected(alignment != 0 && alignment != wxALIGN_CENTER);
-}
-
-void VDScrapBook::OnTextItemDeselected(wxCommandEvent& WXUNUSED(event))
-{
-    EnableTextControls(false);
-}
-
 void VDScrapBook::OnDeleteElement(wxCommandEvent& WXUNUSED(event))
 {
     if (m_page->m_editingEnabled)
         m_page->DeleteSelected();
-    EnableTextControls(false);
+    m_textTools.EnableControls(false);
 }
 
 void VDScrapBook::OnToFront(wxCommandEvent& WXUNUSED(event))

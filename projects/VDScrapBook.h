@@ -6,6 +6,7 @@
 // and the export of pages as JPEG files into the library's album. One
 // window, found by its name "Scrapbook". GUI thread.
 
+#include "projects/PageTextTools.h"
 #include "ui/VDFrameBase.h"
 
 #include <wx/arrstr.h>
@@ -24,12 +25,10 @@ class VDOpenCropDlg;
 class XMLRadioButton;
 class ZoltNode;
 class wxChoice;
-class wxComboBox;
 class wxListBox;
 class wxPanel;
 class wxPrintout;
 class wxStaticBitmap;
-class wxTextCtrl;
 class wxTrnspStaticText;
 class wxXmlDocument;
 class wxXmlNode;
@@ -161,8 +160,6 @@ private:
     void GoToPage(const wxString& name);
     void ShowPageDesign();
     void SelectDesignEntry(VDImgTable* table, const wxString& folder, const wxString& name);
-    void EnableTextControls(bool enable);
-    int GetAlignment() const;
     void SelectTab(int id);
     void ShowTab(int tab);
     void RunTab(int tab, int id);
@@ -191,26 +188,16 @@ private:
     void OnBitmapListSelected(wxCommandEvent& event);
     void OnAddImage(wxCommandEvent& event);
     void OnCroppedImage(wxCommandEvent& event);
-    void OnAddText(wxCommandEvent& event);
-    void OnTextChanged(wxCommandEvent& event);
-    void OnFontFace(wxCommandEvent& event);
-    void OnFontSize(wxCommandEvent& event);
-    void OnBold(wxCommandEvent& event);
-    void OnItalic(wxCommandEvent& event);
-    void OnUnderline(wxCommandEvent& event);
-    void OnTextColour(wxCommandEvent& event);
-    void OnAlign(wxCommandEvent& event);
     void OnDeleteElement(wxCommandEvent& event);
     void OnToFront(wxCommandEvent& event);
     void OnToBack(wxCommandEvent& event);
     void OnClipartCategory(wxCommandEvent& event);
-    void OnTextItemSelected(wxCommandEvent& event);
-    void OnTextItemDeselected(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
     void OnLabelTimer(wxTimerEvent& event);
     void OnLanguageChanged(wxCommandEvent& event);
 
+    PageTextTools m_textTools;
     VDBitmapButton* m_tabButtons[6] = {};
     wxPanel* m_panels[6] = {};
     wxPanel* m_pageAreaPanel = nullptr;
@@ -225,14 +212,6 @@ private:
     VDBitmapButton* m_nextPage = nullptr;
     VDBitmapButton* m_prev = nullptr;
     VDBitmapButton* m_next = nullptr;
-    wxTextCtrl* m_text = nullptr;
-    wxChoice* m_fontFace = nullptr;
-    wxComboBox* m_fontSize = nullptr;
-    VDBitmapButton* m_bold = nullptr;
-    VDBitmapButton* m_italic = nullptr;
-    VDBitmapButton* m_underline = nullptr;
-    VDBitmapButton* m_textColourButton = nullptr;
-    VDBitmapButton* m_alignButtons[3] = {};
     wxChoice* m_paper = nullptr;
     XMLRadioButton* m_printAll = nullptr;
     XMLRadioButton* m_exportAll = nullptr;
@@ -255,7 +234,6 @@ private:
     int m_pageCount = 0;
     wxSize m_newPageSize;
     int m_currentTab = TAB_PROJECTS;
-    wxColourData m_textColour;
     wxPrintData m_printData;
     SBPrintout* m_printout = nullptr;
     wxBitmap m_tileBackground;

@@ -24,7 +24,6 @@
 
 #include <wx/choice.h>
 #include <wx/colordlg.h>
-#include <wx/combobox.h>
 #include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -32,7 +31,6 @@
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
-#include <wx/textctrl.h>
 
 namespace {
 
@@ -61,12 +59,6 @@ wxString EnsureFolder(const wxFileName& folder)
     if (!folder.DirExists())
         wxFileName::Mkdir(folder.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return folder.GetPathWithSep();
-}
-
-int ParseSize(const wxString& text)
-{
-    long value = 0;
-    return text.ToLong(&value) ? static_cast<int>(value) : 0;
 }
 
 XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture, const wxString& caption)
@@ -103,6 +95,19 @@ wxTrnspStaticText* Wrapped(wxWindow* parent, const wxString& key, const wxString
 
 wxIMPLEMENT_CLASS(VDStickers, VDFrameBase);
 
+// The text tools take their ids from the "Add Text" id on.
+static_assert(VDStickers::ID_TEXT == VDStickers::ID_ADD_TEXT + PageTextTools::TEXT &&
+              VDStickers::ID_FONT_FACE == VDStickers::ID_ADD_TEXT + PageTextTools::FONT_FACE &&
+              VDStickers::ID_BOLD == VDStickers::ID_ADD_TEXT + PageTextTools::BOLD &&
+              VDStickers::ID_ITALIC == VDStickers::ID_ADD_TEXT + PageTextTools::ITALIC &&
+              VDStickers::ID_UNDERLINE == VDStickers::ID_ADD_TEXT + PageTextTools::UNDERLINE &&
+              VDStickers::ID_FONT_SIZE == VDStickers::ID_ADD_TEXT + PageTextTools::FONT_SIZE &&
+              VDStickers::ID_TEXT_COLOUR == VDStickers::ID_ADD_TEXT + PageTextTools::TEXT_COLOUR &&
+              VDStickers::ID_ALIGN_LEFT == VDStickers::ID_ADD_TEXT + PageTextTools::ALIGN_LEFT &&
+              VDStickers::ID_ALIGN_CENTRE == VDStickers::ID_ADD_TEXT + PageTextTools::ALIGN_CENTRE &&
+              VDStickers::ID_ALIGN_RIGHT == VDStickers::ID_ADD_TEXT + PageTextTools::ALIGN_RIGHT,
+              "text tool ids out of order");
+
 wxBEGIN_EVENT_TABLE(VDStickers, VDFrameBase)
     EVT_BUTTON(VDStickers::ID_PROJECTS_TAB, VDStickers::OnProjectsTab)
     EVT_BUTTON(VDStickers::ID_EDIT_TAB, VDStickers::OnEditTab)
@@ -118,22 +123,10 @@ wxBEGIN_EVENT_TABLE(VDStickers, VDFrameBase)
     EVT_BUTTON(VDStickers::ID_STICKER_COLOUR, VDStickers::OnStickerColour)
     EVT_BUTTON(VDStickers::ID_SET_IMAGE, VDStickers::OnSetImage)
     EVT_BUTTON(VDStickers::ID_REMOVE_IMAGE, VDStickers::OnRemoveImage)
-    EVT_BUTTON(VDStickers::ID_ADD_TEXT, VDStickers::OnAddText)
     EVT_BUTTON(VDStickers::ID_DELETE_TEXT, VDStickers::OnDeleteElement)
     EVT_BUTTON(VDStickers::ID_DELETE_CLIPART, VDStickers::OnDeleteElement)
     EVT_BUTTON(VDStickers::ID_TO_FRONT, VDStickers::OnToFront)
     EVT_BUTTON(VDStickers::ID_TO_BACK, VDStickers::OnToBack)
-    EVT_TEXT(VDStickers::ID_TEXT, VDStickers::OnTextChanged)
-    EVT_CHOICE(VDStickers::ID_FONT_FACE, VDStickers::OnFontFace)
-    EVT_COMBOBOX(VDStickers::ID_FONT_SIZE, VDStickers::OnFontSize)
-    EVT_TEXT(VDStickers::ID_FONT_SIZE, VDStickers::OnFontSize)
-    EVT_BUTTON(VDStickers::ID_BOLD, VDStickers::OnBold)
-    EVT_BUTTON(VDStickers::ID_ITALIC, VDStickers::OnItalic)
-    EVT_BUTTON(VDStickers::ID_UNDERLINE, VDStickers::OnUnderline)
-    EVT_BUTTON(VDStickers::ID_TEXT_COLOUR, VDStickers::OnTextColour)
-    EVT_BUTTON(VDStickers::ID_ALIGN_LEFT, VDStickers::OnAlign)
-    EVT_BUTTON(VDStickers::ID_ALIGN_CENTRE, VDStickers::OnAlign)
-    EVT_BUTTON(VDStickers::ID_ALIGN_RIGHT, VDStickers::OnAlign)
     EVT_CHOICE(VDStickers::ID_CLIPART_CATEGORY, VDStickers::OnClipartCategory)
     EVT_BUTTON(VDStickers::ID_PRINT, VDStickers::OnPrint)
     EVT_RADIOBUTTON(VDStickers::ID_FILL_PAGE, VDStickers::OnFillPage)
@@ -141,18 +134,18 @@ wxBEGIN_EVENT_TABLE(VDStickers, VDFrameBase)
     EVT_TEXT(VDStickers::ID_FROM, VDStickers::OnPrintRangeChanged)
     EVT_TEXT(VDStickers::ID_TO, VDStickers::OnPrintRangeChanged)
     EVT_CHECKBOX(VDStickers::ID_ADJUST_MARGINS, VDStickers::OnAdjustMargins)
-    EVT_COMMAND(wxID_ANY, wxEVT_PAGE_TEXT_SELECTED, VDStickers::OnTextItemSelected)
-    EVT_COMMAND(wxID_ANY, wxEVT_PAGE_TEXT_DESELECTED, VDStickers::OnTextItemDeselected)
     EVT_COMMAND(wxID_ANY, wxEVT_BITMAP_LIST_SELECTED, VDStickers::OnClipartChosen)
     EVT_COMMAND(wxID_ANY, wxEVT_CROPPED_IMAGE_READY, VDStickers::OnCroppedImage)
     EVT_COMMAND(wxID_ANY, wxEVT_LANGUAGE_CHANGED, VDStickers::OnLanguageChanged)
     EVT_CLOSE(VDStickers::OnCloseWindow)
 wxEND_EVENT_TABLE()
 
-VDStickers::VDStickers(wxWindow* parent, ContentList* items) : m_items(items)
+VDStickers::VDStickers(wxWindow* parent, ContentList* items)
+    : m_textTools(this, ID_ADD_TEXT, PageTextTools::SHOW_QUIETLY,
+                  [this](wxColourData& data) { return ChooseColour(data); }),
+      m_items(items)
 {
     m_printData.SetOrientation(wxPORTRAIT);
-    m_textColour.SetColour(*wxBLACK);
     wxFileName folder = wxFileName::DirName(GetMyDocumentsFolder());
     folder.AppendDir(wxS("Stickers"));
     m_projectsFolder = EnsureFolder(folder);
@@ -173,7 +166,7 @@ VDStickers::VDStickers(wxWindow* parent, ContentList* items) : m_items(items)
     CreateControls();
     SetDefaultButtons(0, wxID_OK, true);
     LoadProjectList();
-    EnableTextControls(false);
+    m_textTools.EnableControls(false);
     wxCommandEvent none;
     OnAdjustMargins(none);
     Centre(wxBOTH);
@@ -234,6 +227,7 @@ void VDStickers::CreateControls()
     m_panels[TAB_PROJECTS] = CreateProjectsPanel();
     middle->Add(m_panels[TAB_PROJECTS], 0, wxEXPAND);
     m_page = new StickersPage(this, ID_PAGE, m_clipartFolder, m_templatesFolder);
+    m_textTools.SetPage(m_page);
     middle->Add(m_page, 1, wxEXPAND | wxBOTTOM, 5);
     m_panels[TAB_EDIT] = CreateEditPanel();
     m_panels[TAB_CLIPART] = CreateClipartPanel();
@@ -309,47 +303,12 @@ wxPanel* VDStickers::CreateEditPanel()
     orderRow->Add(back);
     column->Add(orderRow, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
 
-    m_text = new wxTextCtrl(panel, ID_TEXT, wxString(), wxDefaultPosition, wxSize(-1, 90), wxTE_MULTILINE);
-    column->Add(m_text, 1, wxEXPAND | wxBOTTOM, 5);
-    column->Add(Label(panel, wxS("Select Font")), 0, wxTOP | wxBOTTOM, 5);
-
-    auto* fontRow = new wxBoxSizer(wxHORIZONTAL);
-    wxArrayString faces;
-    GetFontFaceNames(faces);
-    faces.Sort();
-    m_fontFace = new wxChoice(panel, ID_FONT_FACE, wxDefaultPosition, wxSize(120, -1), faces);
-    // Selected only where the system has it.
-    m_fontFace->SetStringSelection(wxS("Arial"));
-    fontRow->Add(m_fontFace);
-    fontRow->Add(5, 0, 1);
-    m_bold = ImageButton(panel, ID_BOLD, wxS("btn_font_bold.png"), wxS("Bold"));
-    m_italic = ImageButton(panel, ID_ITALIC, wxS("btn_font_italic.png"), wxS("Italic"));
-    m_underline = ImageButton(panel, ID_UNDERLINE, wxS("btn_font_underline.png"), wxS("Underline"));
-    fontRow->Add(m_bold, 0, wxLEFT | wxRIGHT, 2);
-    fontRow->Add(m_italic, 0, wxRIGHT, 2);
-    fontRow->Add(m_underline);
-    column->Add(fontRow, 0, wxEXPAND);
-
-    auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     wxArrayString sizes;
     for (const wxChar* size : {wxS("12"), wxS("14"), wxS("16"), wxS("18"), wxS("20"), wxS("22"), wxS("24"),
                                wxS("28"), wxS("32"), wxS("36"), wxS("40"), wxS("44"), wxS("48"), wxS("52"),
                                wxS("56"), wxS("60")})
         sizes.Add(wxGetTranslation(size));
-    m_fontSize = new wxComboBox(panel, ID_FONT_SIZE, wxS("24"), wxDefaultPosition, wxDefaultSize, sizes,
-                                wxCB_DROPDOWN);
-    sizeRow->Add(m_fontSize, 0, wxALIGN_CENTER_VERTICAL);
-    sizeRow->Add(5, 5, 1);
-    m_textColourButton = ImageButton(panel, ID_TEXT_COLOUR, wxS("btn_text_color.png"), wxS("Set color"));
-    sizeRow->Add(m_textColourButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    m_alignButtons[0] = ImageButton(panel, ID_ALIGN_LEFT, wxS("btn_text_alignleft.png"), wxS("Left justify text"));
-    m_alignButtons[1] = ImageButton(panel, ID_ALIGN_CENTRE, wxS("btn_text_aligncenter.png"), wxS("Center text"));
-    m_alignButtons[2] = ImageButton(panel, ID_ALIGN_RIGHT, wxS("btn_text_alignright.png"), wxS("Right justify text"));
-    m_alignButtons[0]->SetSelected(true);
-    sizeRow->Add(m_alignButtons[0], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    sizeRow->Add(m_alignButtons[1], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    sizeRow->Add(m_alignButtons[2], 0, wxALIGN_CENTER_VERTICAL);
-    column->Add(sizeRow, 0, wxEXPAND);
+    m_textTools.CreateControls(panel, column, 90, sizes, wxS("24"));
     return panel;
 }
 
@@ -823,123 +782,10 @@ void VDStickers::OnZoom(wxCommandEvent& WXUNUSED(event))
     m_page->SetBackgroundZoom(m_zoomSlider->GetValue());
 }
 
-int VDStickers::GetAlignment() const
-{
-    if (m_alignButtons[0]->IsSelected())
-        return 0;
-    if (m_alignButtons[1]->IsSelected())
-        return wxALIGN_CENTER;
-    if (m_alignButtons[2]->IsSelected())
-        return wxALIGN_RIGHT;
-    return 0;
-}
-
-void VDStickers::OnAddText(wxCommandEvent& WXUNUSED(event))
-{
-    m_page->AddText(m_fontFace->GetStringSelection(), ParseSize(m_fontSize->GetValue()), m_bold->IsSelected(),
-                    m_italic->IsSelected(), m_underline->IsSelected(), GetAlignment(), m_textColour.GetColour());
-    m_text->ChangeValue(wxString());
-    EnableTextControls(true);
-    // Sends the change: the new text takes the placeholder.
-    m_text->SetValue(_("Your text here"));
-    m_text->SetFocus();
-    m_text->SelectAll();
-}
-
-void VDStickers::OnTextChanged(wxCommandEvent& WXUNUSED(event))
-{
-    m_page->SetText(m_text->GetValue());
-}
-
-void VDStickers::OnFontFace(wxCommandEvent& WXUNUSED(event))
-{
-    m_page->SetTextFaceName(m_fontFace->GetStringSelection());
-}
-
-void VDStickers::OnFontSize(wxCommandEvent& WXUNUSED(event))
-{
-    m_page->SetTextSize(ParseSize(m_fontSize->GetValue()));
-}
-
-void VDStickers::OnBold(wxCommandEvent& WXUNUSED(event))
-{
-    m_bold->SetSelected(!m_bold->IsSelected());
-    m_page->SetTextBold(m_bold->IsSelected());
-}
-
-void VDStickers::OnItalic(wxCommandEvent& WXUNUSED(event))
-{
-    m_italic->SetSelected(!m_italic->IsSelected());
-    m_page->SetTextItalic(m_italic->IsSelected());
-}
-
-void VDStickers::OnUnderline(wxCommandEvent& WXUNUSED(event))
-{
-    m_underline->SetSelected(!m_underline->IsSelected());
-    m_page->SetTextUnderline(m_underline->IsSelected());
-}
-
-void VDStickers::OnTextColour(wxCommandEvent& WXUNUSED(event))
-{
-    wxColourData data = m_textColour;
-    if (!ChooseColour(data))
-        return;
-    m_textColour = data;
-    m_page->SetTextColour(data.GetColour());
-}
-
-void VDStickers::OnAlign(wxCommandEvent& event)
-{
-    const int ids[] = {ID_ALIGN_LEFT, ID_ALIGN_CENTRE, ID_ALIGN_RIGHT};
-    for (int i = 0; i < 3; ++i)
-        m_alignButtons[i]->SetSelected(ids[i] == event.GetId());
-    m_page->SetTextAlignment(GetAlignment());
-}
-
-void VDStickers::OnTextItemSelected(wxCommandEvent& WXUNUSED(event))
-{
-    const SBText* item = m_page->GetSelectedText();
-    if (!item)
-        return;
-    EnableTextControls(true);
-    // Filled without change notices: showing a text does not edit it.
-    m_text->ChangeValue(item->GetText());
-    const int face = m_fontFace->FindString(item->GetFont().GetFaceName());
-    if (face != wxNOT_FOUND)
-        m_fontFace->SetSelection(face);
-    m_fontSize->ChangeValue(wxString::Format(wxS("%d"), item->GetSize()));
-    m_bold->SetSelected(item->IsBold());
-    m_italic->SetSelected(item->IsItalic());
-    m_underline->SetSelected(item->IsUnderlined());
-    const int alignment = item->GetAlignment();
-    m_alignButtons[0]->SetSelected(alignment == 0);
-    m_alignButtons[1]->SetSelected(alignment == wxALIGN_CENTER);
-    m_alignButtons[2]->SetSelected(alignment != 0 && alignment != wxALIGN_CENTER);
-}
-
-void VDStickers::OnTextItemDeselected(wxCommandEvent& WXUNUSED(event))
-{
-    EnableTextControls(false);
-}
-
-void VDStickers::EnableTextControls(bool enable)
-{
-    if (enable)
-        m_text->SetFocus();
-    else
-        m_text->ChangeValue(wxString());
-    m_text->Enable(enable);
-    m_fontFace->Enable(enable);
-    m_fontSize->Enable(enable);
-    for (VDBitmapButton* button : {m_bold, m_italic, m_underline, m_textColourButton, m_alignButtons[0],
-                                   m_alignButtons[1], m_alignButtons[2]})
-        button->Enable(enable);
-}
-
 void VDStickers::OnDeleteElement(wxCommandEvent& WXUNUSED(event))
 {
     m_page->DeleteSelected();
-    EnableTextControls(false);
+    m_textTools.EnableControls(false);
 }
 
 void VDStickers::OnToFront(wxCommandEvent& WXUNUSED(event))

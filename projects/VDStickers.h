@@ -4,6 +4,7 @@
 // the photo, adding clip art and printing the design over a label sheet. One
 // window, found by its name "Stickers". GUI thread.
 
+#include "projects/PageTextTools.h"
 #include "projects/StickerLayout.h"
 #include "ui/VDFrameBase.h"
 
@@ -20,13 +21,11 @@ class VDSlider;
 class XMLCheckBox;
 class XMLRadioButton;
 class wxChoice;
-class wxComboBox;
 class wxIntTextCtrl;
 class wxListBox;
 class wxPanel;
 class wxPrintout;
 class wxStaticBitmap;
-class wxTextCtrl;
 
 class VDStickers : public VDFrameBase
 {
@@ -129,8 +128,6 @@ private:
     bool CheckProjectExists();
     void SelectTab(int id);
     void ShowTab(int tab);
-    void EnableTextControls(bool enable);
-    int GetAlignment() const;
     int NumberOfLabels() const;
 
     void OnProjectsTab(wxCommandEvent& event);
@@ -148,44 +145,26 @@ private:
     void OnSetImage(wxCommandEvent& event);
     void OnRemoveImage(wxCommandEvent& event);
     void OnZoom(wxCommandEvent& event);
-    void OnAddText(wxCommandEvent& event);
     void OnDeleteElement(wxCommandEvent& event);
     void OnToFront(wxCommandEvent& event);
     void OnToBack(wxCommandEvent& event);
-    void OnTextChanged(wxCommandEvent& event);
-    void OnFontFace(wxCommandEvent& event);
-    void OnFontSize(wxCommandEvent& event);
-    void OnBold(wxCommandEvent& event);
-    void OnItalic(wxCommandEvent& event);
-    void OnUnderline(wxCommandEvent& event);
-    void OnTextColour(wxCommandEvent& event);
-    void OnAlign(wxCommandEvent& event);
     void OnClipartCategory(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnFillPage(wxCommandEvent& event);
     void OnPositionStickers(wxCommandEvent& event);
     void OnPrintRangeChanged(wxCommandEvent& event);
     void OnAdjustMargins(wxCommandEvent& event);
-    void OnTextItemSelected(wxCommandEvent& event);
-    void OnTextItemDeselected(wxCommandEvent& event);
     void OnClipartChosen(wxCommandEvent& event);
     void OnCroppedImage(wxCommandEvent& event);
     void OnLanguageChanged(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
+    PageTextTools m_textTools;
     VDBitmapButton* m_tabButtons[5] = {};
     VDBitmapButton* m_saveButton = nullptr;
     VDBitmapButton* m_deleteProjectButton = nullptr;
     StickersPage* m_page = nullptr;
     wxPanel* m_panels[5] = {};
-    wxTextCtrl* m_text = nullptr;
-    wxChoice* m_fontFace = nullptr;
-    VDBitmapButton* m_bold = nullptr;
-    VDBitmapButton* m_italic = nullptr;
-    VDBitmapButton* m_underline = nullptr;
-    wxComboBox* m_fontSize = nullptr;
-    VDBitmapButton* m_textColourButton = nullptr;
-    VDBitmapButton* m_alignButtons[3] = {};
     VDBitmapButton* m_prev = nullptr;
     VDBitmapButton* m_next = nullptr;
     wxListBox* m_projectList = nullptr;
@@ -207,7 +186,6 @@ private:
     wxString m_projectsFolder;
     wxString m_imagesFolder;
     wxString m_projectName;
-    wxColourData m_textColour;
     wxPrintData m_printData;
     StickersPrintout* m_printout = nullptr;
     ContentList* m_items;
