@@ -47,6 +47,18 @@ public:
     };
     using ColourChooser = std::function<bool(wxColourData&)>;
 
+    // Whether the window's text ids lie in the order above.
+    template <class Window>
+    static constexpr bool FollowsIdOrder()
+    {
+        const int first = Window::ID_ADD_TEXT;
+        return Window::ID_TEXT == first + TEXT && Window::ID_FONT_FACE == first + FONT_FACE &&
+               Window::ID_BOLD == first + BOLD && Window::ID_ITALIC == first + ITALIC &&
+               Window::ID_UNDERLINE == first + UNDERLINE && Window::ID_FONT_SIZE == first + FONT_SIZE &&
+               Window::ID_TEXT_COLOUR == first + TEXT_COLOUR && Window::ID_ALIGN_LEFT == first + ALIGN_LEFT &&
+               Window::ID_ALIGN_CENTRE == first + ALIGN_CENTRE && Window::ID_ALIGN_RIGHT == first + ALIGN_RIGHT;
+    }
+
     // Handles the clicks and the page's selection reports reaching owner.
     PageTextTools(wxWindow* owner, int addTextId, ShowMode showMode, ColourChooser chooseColour);
 

@@ -140,18 +140,7 @@ bool LoadLogo(wxImage& logo)
 
 wxIMPLEMENT_CLASS(VDScrapBook, VDFrameBase);
 
-// The text tools take their ids from the "Add Text" id on.
-static_assert(VDScrapBook::ID_TEXT == VDScrapBook::ID_ADD_TEXT + PageTextTools::TEXT &&
-              VDScrapBook::ID_FONT_FACE == VDScrapBook::ID_ADD_TEXT + PageTextTools::FONT_FACE &&
-              VDScrapBook::ID_BOLD == VDScrapBook::ID_ADD_TEXT + PageTextTools::BOLD &&
-              VDScrapBook::ID_ITALIC == VDScrapBook::ID_ADD_TEXT + PageTextTools::ITALIC &&
-              VDScrapBook::ID_UNDERLINE == VDScrapBook::ID_ADD_TEXT + PageTextTools::UNDERLINE &&
-              VDScrapBook::ID_FONT_SIZE == VDScrapBook::ID_ADD_TEXT + PageTextTools::FONT_SIZE &&
-              VDScrapBook::ID_TEXT_COLOUR == VDScrapBook::ID_ADD_TEXT + PageTextTools::TEXT_COLOUR &&
-              VDScrapBook::ID_ALIGN_LEFT == VDScrapBook::ID_ADD_TEXT + PageTextTools::ALIGN_LEFT &&
-              VDScrapBook::ID_ALIGN_CENTRE == VDScrapBook::ID_ADD_TEXT + PageTextTools::ALIGN_CENTRE &&
-              VDScrapBook::ID_ALIGN_RIGHT == VDScrapBook::ID_ADD_TEXT + PageTextTools::ALIGN_RIGHT,
-              "text tool ids out of order");
+static_assert(PageTextTools::FollowsIdOrder<VDScrapBook>(), "text tool ids out of order");
 
 wxBEGIN_EVENT_TABLE(VDScrapBook, VDFrameBase)
     EVT_BUTTON(VDScrapBook::ID_PROJECTS_TAB, VDScrapBook::OnProjectsTab)

@@ -95,18 +95,7 @@ wxTrnspStaticText* Wrapped(wxWindow* parent, const wxString& key, const wxString
 
 wxIMPLEMENT_CLASS(VDStickers, VDFrameBase);
 
-// The text tools take their ids from the "Add Text" id on.
-static_assert(VDStickers::ID_TEXT == VDStickers::ID_ADD_TEXT + PageTextTools::TEXT &&
-              VDStickers::ID_FONT_FACE == VDStickers::ID_ADD_TEXT + PageTextTools::FONT_FACE &&
-              VDStickers::ID_BOLD == VDStickers::ID_ADD_TEXT + PageTextTools::BOLD &&
-              VDStickers::ID_ITALIC == VDStickers::ID_ADD_TEXT + PageTextTools::ITALIC &&
-              VDStickers::ID_UNDERLINE == VDStickers::ID_ADD_TEXT + PageTextTools::UNDERLINE &&
-              VDStickers::ID_FONT_SIZE == VDStickers::ID_ADD_TEXT + PageTextTools::FONT_SIZE &&
-              VDStickers::ID_TEXT_COLOUR == VDStickers::ID_ADD_TEXT + PageTextTools::TEXT_COLOUR &&
-              VDStickers::ID_ALIGN_LEFT == VDStickers::ID_ADD_TEXT + PageTextTools::ALIGN_LEFT &&
-              VDStickers::ID_ALIGN_CENTRE == VDStickers::ID_ADD_TEXT + PageTextTools::ALIGN_CENTRE &&
-              VDStickers::ID_ALIGN_RIGHT == VDStickers::ID_ADD_TEXT + PageTextTools::ALIGN_RIGHT,
-              "text tool ids out of order");
+static_assert(PageTextTools::FollowsIdOrder<VDStickers>(), "text tool ids out of order");
 
 wxBEGIN_EVENT_TABLE(VDStickers, VDFrameBase)
     EVT_BUTTON(VDStickers::ID_PROJECTS_TAB, VDStickers::OnProjectsTab)
