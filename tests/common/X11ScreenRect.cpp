@@ -28,4 +28,29 @@ wxRect GetX11ScreenRect(wxWindow* window)
     return wxRect(x, y, attributes.width, attributes.height);
 }
 
+bool IsX11WindowAt(wxWindow* window, const wxPoint& screenPoint)
+{
+    GdkWindow* drawing = window ? window->GTKGetDrawingWindow() : nullptr;
+    if (!drawing || !GDK_IS_X11_WINDOW(drawing) || !gdk_window_has_native(drawing))
+        return false;
+    Display* display = GDK_WINDOW_XDISPLAY(drawing);
+    const Window wanted = GDK_WINDOW_XID(drawing);
+    // Down from the root through the topmost window under the point.
+    Window parent = DefaultRootWindow(display);
+    int x = screenPoint.x;
+    int y = screenPoint.y;
+    for (;;) {
+        Window child = 0;
+        int unused = 0;
+        if (!XTranslateCoordinates(display, parent, parent, x, y, &unused, &unused, &child) || !child)
+            return false;
+        if (child == wanted)
+            return true;
+        Window ignored = 0;
+        if (!XTranslateCoordinates(display, parent, child, x, y, &x, &y, &ignored))
+            return false;
+        parent = child;
+    }
+}
+
 } // namespace test

@@ -13,4 +13,9 @@ namespace test {
 // coordinates; empty while it is not viewable or has no X window of its own.
 wxRect GetX11ScreenRect(wxWindow* window);
 
+// Whether the X server shows the window (or a window inside it) at that
+// screen point: no other window covers it there, so a pointer sent there
+// reaches it.
+bool IsX11WindowAt(wxWindow* window, const wxPoint& screenPoint);
+
 } // namespace test

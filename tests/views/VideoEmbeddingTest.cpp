@@ -55,18 +55,28 @@ double ColouredShare(wxWindow* window)
     return pixels ? double(coloured) / pixels : 0;
 }
 
-// In the middle of the part of the window on the screen (without a window
-// manager a full-screen dialog may stand partly off it), where the X server
-// has it.
+// The middle of the part of the rectangle on the screen (without a window
+// manager a full-screen dialog may stand partly off it).
+wxPoint VisibleMiddle(const wxRect& rect)
+{
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    return wxPoint((left + rect.GetRight()) / 2, (top + rect.GetBottom()) / 2);
+}
+
+void DoubleClickAt(const wxPoint& point)
+{
+    test::RunShell(
+        wxString::Format("xdotool mousemove --sync %d %d click --repeat 2 --delay 80 1", point.x, point.y));
+}
+
+// Where the X server has the window.
 void DoubleClickOn(wxWindow* window)
 {
     wxRect rect = test::GetX11ScreenRect(window);
     if (rect.IsEmpty())
         rect = window->GetScreenRect();
-    const int left = std::max(rect.x, 0);
-    const int top = std::max(rect.y, 0);
-    test::RunShell(wxString::Format("xdotool mousemove --sync %d %d click --repeat 2 --delay 80 1",
-                                    (left + rect.GetRight()) / 2, (top + rect.GetBottom()) / 2));
+    DoubleClickAt(VisibleMiddle(rect));
 }
 
 // Runs the toolkit, idle time included (a reparented window shows again
@@ -201,18 +211,20 @@ private:
             dialog->SetSize(0, 0, 800, 600);
         } else if (!clicked) {
             // Input reaches the picture only once the X server shows it
-            // where the dialog's layout put it.
+            // where the dialog's layout put it, with no other window (the
+            // engine's own, while it moves its output) over it.
             wxWindow* picture = m_player->GetVideoArea()->GetMedia()->GetBackendHandle();
             const wxRect shown = test::GetX11ScreenRect(picture);
+            const wxPoint point = VisibleMiddle(shown);
             if (shown.IsEmpty() || shown != picture->GetScreenRect() ||
-                test::GetX11ScreenRect(dialog).GetSize() != wxSize(800, 600)) {
+                test::GetX11ScreenRect(dialog).GetSize() != wxSize(800, 600) || !test::IsX11WindowAt(picture, point)) {
                 if (wxGetLocalTimeMillis() > m_deadline)
                     dialog->EndModal(0);
                 return;
             }
             clicked = true;
             m_deadline = wxGetLocalTimeMillis() + 10000;
-            DoubleClickOn(picture);
+            DoubleClickAt(point);
         } else if (wxGetLocalTimeMillis() > m_deadline) {
             endedByDoubleClick = false;
             dialog->EndModal(0);
