@@ -361,7 +361,7 @@ protected:
     }
 };
 
-TEST_F(NodeBlankCDStopGui, AStopWhileTheSecondSongDecodesFinishesItAndBurnsNothing)
+TEST_F(NodeBlankCDStopGui, AStopWhileSongsArePreparedBeginsNoOtherSongAndBurnsNothing)
 {
     m_top->onProgress = [&](const BurnProgressInfo& info) {
         if (info.value == 1)
@@ -371,7 +371,11 @@ TEST_F(NodeBlankCDStopGui, AStopWhileTheSecondSongDecodesFinishesItAndBurnsNothi
     const wxString folder = m_node->GetWaveFolder();
     ASSERT_TRUE(test::PumpUntil([&] { return !m_node->IsPreparing(); }, kToolWait));
     Settle();
-    EXPECT_EQ(m_top->progress.back().value, 2);
+    // The stop is seen once the first song is done: the worker then decodes
+    // the second to its end, or, when the stop came before it began the
+    // second, stops there. It never begins the third.
+    const int prepared = m_top->progress.back().value;
+    EXPECT_TRUE(prepared == 1 || prepared == 2) << prepared;
     EXPECT_TRUE(Calls("-audio").empty());
     EXPECT_EQ(m_top->views, std::vector<int>({0, 1}));
     EXPECT_TRUE(m_node->IsStopped());
