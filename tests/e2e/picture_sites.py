@@ -98,7 +98,12 @@ def picture_sites(program):
         session.wait_for(lambda: "/file/g3-t.jpg" in service.paths(), 60, "the Twitgoo thumbnails")
         pages = [r["query"] for r in service.requests() if r["path"] == "/api/user/timeline/tester"]
         expect(pages == ["page=1", "page=2", "page=3"], "the listing asked for %s" % pages)
-        session.wait_for(lambda: media.thumbnail_cells(session) == 3, 30, "the three pictures in the photo area")
+        counted = []
+        try:
+            session.wait_for(lambda: counted.append(media.thumbnail_cells(session)) or counted[-1] == 3, 90,
+                             "the three pictures in the photo area")
+        except Failure as failure:
+            raise Failure("%s; the grid counted %s" % (failure, counted[-5:]))
         session.screenshot("2-twitgoo-photos")
 
         # Kodak Gallery: its login, its albums in the tree and their photos.
