@@ -61,6 +61,21 @@ def drag(session, start, end):
                  "sleep", "0.2", "mouseup", "1"])
 
 
+def save_button_enabled(session, chooser):
+    """Whether the chooser's Save button, at its bottom right, is drawn
+    enabled (its caption dark, not greyed). The chooser disables it while it
+    checks a typed folder, and a key pressed then goes elsewhere."""
+    geometry = session.run(["xdotool", "getwindowgeometry", "--shell", chooser])
+    values = dict(line.split("=", 1) for line in geometry.split())
+    x, y, w, h = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    image = session.screenshot()
+    dark = 0
+    for py in range(max(y + h - 46, 0), min(y + h - 4, image.height)):
+        for px in range(max(x + w - 100, 0), min(x + w - 4, image.width)):
+            dark += max(image.pixel(px, py)) < 90
+    return dark > 10
+
+
 def movie_maker(program):
     session = Session(program, "movie_maker")
     try:
@@ -132,9 +147,12 @@ def movie_maker(program):
         # Save Movie to PC: the name typed into the file chooser.
         movie = os.path.join(session.user_folder("Videos"), "holiday-movie")
         session.click_record(session.fresh_dump().one(id=ID_SAVE_MOVIE, visible=True))
-        session.wait_for(lambda: session.find_window("Choose a movie file to save"), 30, "the file chooser")
+        chooser = session.wait_for(lambda: session.find_window("Choose a movie file to save"), 30, "the file chooser")
+        session.wait_for(lambda: session.run(["xdotool", "getactivewindow"], check=False).strip() == chooser, 30,
+                         "the file chooser to take the keys")
         session.key("ctrl+a")
         session.type_text(movie)
+        session.wait_for(lambda: save_button_enabled(session, chooser), 60, "the chooser's Save button")
         # The chooser's Save button by its mnemonic (Return may only take
         # the name's completion).
         session.key("alt+s")
