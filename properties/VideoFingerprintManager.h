@@ -236,7 +236,13 @@ private:
     void StopAnimation();
     void CopyTitle();
     void CopyGenre();
+    // A multi-line field's result text into both its boxes.
     void CopyField(int field);
+    void CopyDirectors() { CopyField(FIELD_DIRECTORS); }
+    void CopyProducers() { CopyField(FIELD_PRODUCERS); }
+    void CopyDescription() { CopyField(FIELD_DESCRIPTION); }
+    void CopyCast() { CopyField(FIELD_CAST); }
+    void CopyChapters() { CopyField(FIELD_CHAPTERS); }
     void CopyYear();
     void CopyRating();
     void CopyCover();

@@ -182,6 +182,10 @@ void VideoFingerprintManager::CreateSearchRow(wxWindow* parent, wxSizer* sizer, 
         sizer->Add(5, 5);
     }
     if (wxWindow* field = parent->FindWindow(ID_SEARCH_FIELD)) {
+        // Enter must reach the field's handler rather than the dialog's
+        // default button.
+        field->SetWindowStyleFlag((field->GetWindowStyleFlag() & ~(wxBORDER_MASK | wxVSCROLL)) | wxBORDER_NONE |
+                                  wxWANTS_CHARS);
         wxWindow* window = GetParent();
         field->Bind(wxEVT_CHAR, [window](wxKeyEvent& event) {
             if (event.GetKeyCode() != WXK_RETURN) {

@@ -566,14 +566,14 @@ void VideoFingerprintManager::CopyAllTags()
     }
     CopyTitle();
     CopyGenre();
-    CopyField(FIELD_DIRECTORS);
-    CopyField(FIELD_PRODUCERS);
+    CopyDirectors();
+    CopyProducers();
     CopyYear();
     CopyRating();
     CopyCover();
-    CopyField(FIELD_CAST);
-    CopyField(FIELD_DESCRIPTION);
-    CopyField(FIELD_CHAPTERS);
+    CopyCast();
+    CopyDescription();
+    CopyChapters();
     GetParent()->Layout();
     RefreshPanel();
 }

@@ -40,13 +40,14 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def start_recognition(session):
-    """The service's stand-in and the user's settings that point at it."""
+def start_recognition(session, answers=PLAN):
+    """The service's stand-in answering as answers says, and the user's
+    settings that point at it."""
     folder = os.path.join(session.home, "recognition")
     os.makedirs(folder, exist_ok=True)
     plan, log, cover = (os.path.join(folder, name) for name in ("plan.json", "requests.jsonl", "cover.jpg"))
     with open(plan, "w") as file:
-        json.dump(PLAN, file)
+        json.dump(answers, file)
     subprocess.run(["convert", "-size", "250x250", "xc:orange", cover], check=True)
     server = subprocess.Popen(["python3", RECOGNITION, "--plan", plan, "--log", log, "--cover", cover],
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)

@@ -25,6 +25,9 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using test::FakeRecognitionService;
@@ -333,6 +336,103 @@ TEST_F(VideoLookupGui, ShortTitlesEmptyResultsAndTheEnterKey)
     ASSERT_TRUE(LookupEnded(panel));
     EXPECT_EQ(panel->GetResultsHeading(), wxS("Rovi search results: one movie (one release)"));
     EXPECT_EQ(SearchField(panel, panel->GetResultsPane())->GetValue(), wxS("Film"));
+}
+
+// The windows shown under window where the display has them: the toolkit
+// moves them some time after the layout placed them. Empty when all are.
+wxString Unsettled(wxWindow* window)
+{
+    wxString moving;
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        if (child->GetScreenPosition() != window->ClientToScreen(child->GetPosition()))
+            moving += wxString::Format(wxS("%s id %d; "), child->GetClassInfo()->GetClassName(), child->GetId());
+        moving += Unsettled(child);
+    }
+    return moving;
+}
+
+// Where the tag column reaches into the right-hand pane shown, or the pane
+// beyond the visible area, as the display shows them; empty when they sit
+// side by side.
+wxString ColumnOverlaps(Manager* panel)
+{
+    wxWindow* area = panel->GetPanel();
+    wxPanel* panes[] = {panel->GetSearchPane(), panel->GetResultsPane(), panel->GetDetailsPane(),
+                        panel->GetProgressPane()};
+    wxPanel* shown = nullptr;
+    for (wxPanel* pane : panes)
+        if (pane->IsShown())
+            shown = pane;
+    if (!shown)
+        return wxS("no pane shown");
+    const wxRect right = shown->GetScreenRect();
+    const wxRect visible(area->GetScreenPosition(), area->GetClientSize());
+    wxString faults;
+    if (right.GetRight() > visible.GetRight())
+        faults += wxString::Format(wxS("pane ends at %d beyond %d; "), right.GetRight(), visible.GetRight());
+    for (wxWindow* child : area->GetChildren()) {
+        if (!child->IsShown() || std::find(std::begin(panes), std::end(panes), child) != std::end(panes))
+            continue;
+        const wxRect left = child->GetScreenRect();
+        if (left.GetRight() >= right.GetLeft())
+            faults += wxString::Format(wxS("%s id %d at %d-%d over the pane at %d; "),
+                                       child->GetClassInfo()->GetClassName(), child->GetId(), left.GetLeft(),
+                                       left.GetRight(), right.GetLeft());
+    }
+    for (wxWindow* child : shown->GetChildren()) {
+        if (child->IsShown() && child->GetScreenRect().GetRight() > right.GetRight())
+            faults += wxString::Format(wxS("pane's id %d ends at %d beyond %d; "), child->GetId(),
+                                       child->GetScreenRect().GetRight(), right.GetRight());
+    }
+    return faults;
+}
+
+TEST_F(VideoLookupGui, TheColumnsSitSideBySideAtEverySize)
+{
+    Manager* panel = Open(test::VideoPlan(3, 1));
+    ASSERT_TRUE(LookupEnded(panel));
+    auto check = [this, panel](const char* state) {
+        // The smallest size is the window's minimum; a smaller request is
+        // held at it.
+        for (const wxSize& size : {wxSize(600, 400), wxSize(900, 500), wxSize(1180, 760), wxSize(940, 900)}) {
+            SCOPED_TRACE(wxString::Format(wxS("%s at %dx%d"), state, size.x, size.y).ToStdString());
+            m_window->SetSize(size);
+            wxSize expected = size;
+            expected.IncTo(m_window->GetMinSize());
+            ASSERT_TRUE(test::PumpUntil([this, expected] { return m_window->GetSize() == expected; }, 30000))
+                << m_window->GetSize().x << "x" << m_window->GetSize().y;
+            EXPECT_TRUE(test::PumpUntil([this] { return Unsettled(m_window).empty(); }, 30000))
+                << Unsettled(m_window);
+            EXPECT_EQ(ColumnOverlaps(panel), wxString());
+        }
+    };
+    // The moved windows repaint one by one: the picture waits for the column
+    // and the pane.
+    auto shoot = [this, panel](wxWindow* pane, const wxString& name) {
+        EXPECT_TRUE(test::RepaintOnScreen(panel->GetPanel()));
+        EXPECT_TRUE(test::RepaintOnScreen(pane));
+        test::SaveScreenshot(m_window, name);
+    };
+    ASSERT_TRUE(panel->GetResultsPane()->IsShown());
+    check("results");
+    shoot(panel->GetResultsPane(), wxS("video_lookup_columns.png"));
+    Press(Manager::ID_GROUP_DETAILS + 1);
+    ASSERT_TRUE(panel->GetDetailsPane()->IsShown());
+    check("details");
+    shoot(panel->GetDetailsPane(), wxS("video_lookup_columns_details.png"));
+    // Every field grown.
+    for (int id = Manager::ID_DIRECTORS_EXPAND; id <= Manager::ID_CHAPTERS_EXPAND; id += 2)
+        Press(id);
+    check("details, grown");
+    m_service.SetPlan(wxS(R"({"X": {"records": [{"kind": 69, "error": "none"}]}})"));
+    Press(VideoProperties::ID_BACK);
+    Press(Manager::ID_SEARCH);
+    ASSERT_TRUE(LookupEnded(panel));
+    ASSERT_TRUE(panel->GetSearchPane()->IsShown());
+    check("search");
+    shoot(panel->GetSearchPane(), wxS("video_lookup_columns_search.png"));
 }
 
 TEST(VideoResultText, Formats)
