@@ -217,6 +217,30 @@ TEST_F(VideoFingerprintManagerGui, FileDetailsLines)
     }
 }
 
+TEST_F(VideoFingerprintManagerGui, GrowingAndShrinkingCarryTheTypedText)
+{
+    VideoFingerprintManager* panel = Open(DiskVideo(wxS("clip.avi")));
+    const int expand = VideoFingerprintManager::ID_DESCRIPTION_EXPAND;
+    wxTextCtrl* line = panel->GetFieldBox(expand, false);
+    wxTextCtrl* lines = panel->GetFieldBox(expand, true);
+    // Shown grown at first.
+    Press(expand + 1);
+    ASSERT_TRUE(line->IsShown());
+    line->SetValue(wxS("Typed in one line"));
+    Press(expand);
+    ASSERT_TRUE(lines->IsShown());
+    EXPECT_FALSE(line->IsShown());
+    EXPECT_EQ(lines->GetValue(), wxS("Typed in one line"));
+    EXPECT_TRUE(m_window->FindWindow(expand + 1)->IsShown());
+    EXPECT_FALSE(m_window->FindWindow(expand)->IsShown());
+    lines->SetValue(wxS("Edited\nin four"));
+    Press(expand + 1);
+    EXPECT_TRUE(line->IsShown());
+    EXPECT_FALSE(lines->IsShown());
+    EXPECT_EQ(line->GetValue(), lines->GetValue());
+    EXPECT_TRUE(line->GetValue().StartsWith(wxS("Edited")));
+}
+
 TEST_F(VideoFingerprintManagerGui, SavingAGrownFieldStoresItsLines)
 {
     for (bool apply : {true, false}) {
@@ -255,6 +279,14 @@ TEST_F(VideoFingerprintManagerGui, ChosenDroppedAndUndecodableCovers)
     VideoFingerprintManager* panel = Open(videos);
     EXPECT_EQ(panel->GetCurrentCover()->GetSize(), wxSize(92, 120));
     test::SaveScreenshot(m_window, wxS("video_properties.png"));
+    // Any file may be chosen: only pictures are taken.
+    const wxString notes = m_media.File(wxS("notes.txt"));
+    ASSERT_EQ(0, test::RunShell(wxS("echo notes > ") + test::ShellQuote(notes)));
+    m_window->SelectCoverFile(notes);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("Invalid picture format"));
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Message"));
+    EXPECT_FALSE(panel->IsCoverChanged());
     m_window->SelectCoverFile(picture);
     EXPECT_TRUE(panel->IsCoverChanged());
     EXPECT_EQ(panel->GetCurrentCover()->GetBitmap().GetSize(), wxSize(80, 120));
