@@ -98,6 +98,15 @@ protected:
 
     size_t Searches() const { return m_service.RequestsOfType(wxS("X")).size(); }
 
+    // The window as the display shows it once the tag area and the pane
+    // have repainted: moved windows repaint one by one, after the frame.
+    void Shoot(Manager* panel, wxWindow* pane, const wxString& name)
+    {
+        EXPECT_TRUE(test::RepaintOnScreen(panel->GetPanel()));
+        EXPECT_TRUE(test::RepaintOnScreen(pane));
+        test::SaveScreenshot(m_window, name);
+    }
+
     ThreadRegistry m_threads;
     FakeRecognitionService m_service;
     wxWeakRef<VideoProperties> m_window;
@@ -120,7 +129,7 @@ TEST_F(VideoLookupGui, GroupsFillAsTheLookupReports)
     EXPECT_FALSE(panel->IsGroupCoverLoading(0));
     EXPECT_EQ(panel->GetGroupTexts(4)[1], wxS("Loading..."));
     EXPECT_TRUE(panel->IsGroupCoverLoading(4));
-    test::SaveScreenshot(m_window, wxS("video_lookup_results.png"));
+    Shoot(panel, panel->GetResultsPane(), wxS("video_lookup_results.png"));
 
     // Closed from the title bar: it waits for the cancelled lookup.
     m_window->Close();
@@ -170,7 +179,7 @@ TEST_F(VideoLookupGui, DetailsAreBrowsedBetweenTheFirstAndTheLast)
     EXPECT_EQ(panel->GetDetailsText(Manager::ID_CAST_EXPAND), wxS("Actor 2 (Lead); Extra ()"));
     EXPECT_EQ(panel->GetDetailsText(Manager::ID_CHAPTERS_EXPAND), wxS("Side 1: Start 2; End"));
     EXPECT_TRUE(panel->GetDetailsCover()->GetBitmap().IsOk());
-    test::SaveScreenshot(m_window, wxS("video_lookup_details.png"));
+    Shoot(panel, panel->GetDetailsPane(), wxS("video_lookup_details.png"));
 
     Press(Manager::ID_PREVIOUS_RESULT);
     Press(Manager::ID_PREVIOUS_RESULT);
@@ -408,20 +417,13 @@ TEST_F(VideoLookupGui, TheColumnsSitSideBySideAtEverySize)
             EXPECT_EQ(ColumnOverlaps(panel), wxString());
         }
     };
-    // The moved windows repaint one by one: the picture waits for the column
-    // and the pane.
-    auto shoot = [this, panel](wxWindow* pane, const wxString& name) {
-        EXPECT_TRUE(test::RepaintOnScreen(panel->GetPanel()));
-        EXPECT_TRUE(test::RepaintOnScreen(pane));
-        test::SaveScreenshot(m_window, name);
-    };
     ASSERT_TRUE(panel->GetResultsPane()->IsShown());
     check("results");
-    shoot(panel->GetResultsPane(), wxS("video_lookup_columns.png"));
+    Shoot(panel, panel->GetResultsPane(), wxS("video_lookup_columns.png"));
     Press(Manager::ID_GROUP_DETAILS + 1);
     ASSERT_TRUE(panel->GetDetailsPane()->IsShown());
     check("details");
-    shoot(panel->GetDetailsPane(), wxS("video_lookup_columns_details.png"));
+    Shoot(panel, panel->GetDetailsPane(), wxS("video_lookup_columns_details.png"));
     // Every field grown.
     for (int id = Manager::ID_DIRECTORS_EXPAND; id <= Manager::ID_CHAPTERS_EXPAND; id += 2)
         Press(id);
@@ -432,7 +434,7 @@ TEST_F(VideoLookupGui, TheColumnsSitSideBySideAtEverySize)
     ASSERT_TRUE(LookupEnded(panel));
     ASSERT_TRUE(panel->GetSearchPane()->IsShown());
     check("search");
-    shoot(panel->GetSearchPane(), wxS("video_lookup_columns_search.png"));
+    Shoot(panel, panel->GetSearchPane(), wxS("video_lookup_columns_search.png"));
 }
 
 TEST(VideoResultText, Formats)
