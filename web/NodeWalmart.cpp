@@ -791,6 +791,9 @@ bool NodeWalmart::UploadImage(ContentItem* item, const wxString& albumId, const 
 
 bool NodeWalmart::RefreshAlbums()
 {
+    // The scan may not have read the album list yet.
+    if (IsReady())
+        CallGetAlbums(1);
     for (const WalmartAlbum& album : GetAlbums())
         AnnounceAlbum(album.name);
     return true;

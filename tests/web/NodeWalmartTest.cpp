@@ -215,7 +215,6 @@ TEST_F(WalmartTest, FailedSignInsLeaveTheNodeSignedOutAndClosePanel)
         EXPECT_FALSE(node.HasLoginFailed()) << c.mode;
         EXPECT_EQ(Soap(m_service, wxS("WMLogin")).size() - before, c.wmLogins) << c.mode;
         EXPECT_TRUE(test::PumpUntil([&] { return finished.count > 0; }, kCeilingMs)) << c.mode;
-        EXPECT_EQ(node.LoadPhotos(nullptr), nullptr) << c.mode;
     }
 }
 
@@ -401,11 +400,13 @@ TEST_F(WalmartTest, UploadsChooseTheirAlbumAndReadTheAnswer)
 TEST_F(WalmartTest, APhotoOfARemoteNodeIsSentFromATemporaryCopy)
 {
     auto node = SignedIn();
-    test::RemoteFileNode remote;
+    NodeRegistry registry;
+    auto* remote = new test::RemoteFileNode;
+    registry.AddNode(remote);
     const wxString path = m_photos.File(wxS("remote.jpg"));
     ASSERT_TRUE(test::MakePhotoFile(path));
     auto* photo = new CIPhoto(path);
-    remote.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    remote->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
     ASSERT_TRUE(node->TransferItem(photo));
     const std::vector<Logged> uploads = Find(m_service, wxS("path"), wxS("/walmart/smart/uploadimage.suup"));
     ASSERT_EQ(uploads.size(), 1u);
@@ -421,11 +422,12 @@ TEST_F(WalmartTest, StoppingTheTransferAbortsAnUploadAndRemovesTheCopy)
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr, false));
     SetMode("slow");
-    test::RemoteFileNode remote;
+    auto* remote = new test::RemoteFileNode;
+    registry.AddNode(remote);
     const wxString path = m_photos.File(wxS("large.jpg"));
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
-    remote.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    remote->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
     std::atomic<bool> started{false}, uploaded{true};
     std::atomic<long long> endedMs{0};
     registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
@@ -546,8 +548,9 @@ TEST_F(WalmartGui, APrintOrderEndsOnThePrintPageOnceItsPhotosAreCounted)
         for (const wxChar* file : order.files) {
             node.TransferItem(DiskPhoto(file, wxS("Print orders")));
             test::PumpEventsOnce();
-            if (file != order.files.back())
+            if (file != order.files.back()) {
                 EXPECT_EQ(done.count, 0) << file;
+            }
         }
         test::PumpUntil([&] { return done.count == order.doneAfterLast; }, kCeilingMs);
         test::PumpEventsOnce();

@@ -78,7 +78,7 @@ def authenticate(handler, values):
     reply(handler, '<?xml version="1.0" encoding="utf-8"?>\n<soapenv:Envelope '
                    'xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/">\n <soapenv:Body>\n'
                    '  <authenticateCustomerResponse><authenticateCustomerReturn><customer>'
-                   '<firstName>T</firstName><walmartCustomerId>%s</walmartCustomerId></customer>'
+                   '<walmartCustomerId>%s</walmartCustomerId><firstName>T</firstName></customer>'
                    '</authenticateCustomerReturn></authenticateCustomerResponse>\n </soapenv:Body>\n'
                    '</soapenv:Envelope>' % customer)
 
