@@ -29,8 +29,10 @@ class Service:
                     ("w1", "jpg"), ("w2", "jpg"), ("w3", "jpg")]
         for name, extension in pictures:
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + "." +
-                                                                                   extension)], check=True)
+                # Red to blue: no pixel looks like the grid's light background,
+                # which would split a cell in two when the grid is counted.
+                subprocess.run(["convert", "-size", size, "plasma:red-blue",
+                                os.path.join(root, name + suffix + "." + extension)], check=True)
         self.log = os.path.join(root, "requests.log")
         self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -123,11 +125,20 @@ def picture_sites(program):
         open_node(session, "Walmart Photo Center", "^Walmart Login$")
         sign_in(session, "^Walmart Login$", "tester", "a<b&c")
         session.wait_for(lambda: service.actions().count("GetAlbumInfo") == 2, 60, "the pictures of both albums")
-        session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label="Uploaded by Calvorin", visible=True),
-                          what="the photo centre's albums in the tree")
         session.wait_for(lambda: "/file/w3-t.jpg" in service.paths(), 60, "the photo centre's thumbnails")
         session.wait_dump(lambda d: d.one(name="EnvelopeStatusBar", label="Walmart Photo Center, 3 photos",
                                           visible=True), what="the three pictures in the photo area")
+        # Its albums wait below the node, folded: the node's arrow shows them.
+        row = session.fresh_dump().one(cls="ZoltTreeItem", label="Walmart Photo Center", visible=True)
+        session.click(row.rect[0] + 22, row.rect[1] + row.rect[3] // 2)
+        album = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label="Uploaded by Calvorin", visible=True),
+                                  what="the photo centre's albums in the tree")
+        expect(session.fresh_dump().one(cls="ZoltTreeItem", label="Holidays", visible=True),
+               "the first album is not in the tree")
+        session.click_record(album)
+        session.wait_dump(lambda d: d.one(name="EnvelopeStatusBar", visible=True,
+                                          label="Uploaded by Calvorin - Walmart Photo Center, 1 photos"),
+                          what="the album's one picture")
         session.screenshot("4-walmart-photos")
         session.quit()
     finally:
