@@ -29,10 +29,8 @@ class Service:
                     ("w1", "jpg"), ("w2", "jpg"), ("w3", "jpg")]
         for name, extension in pictures:
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                # Red to blue: no pixel looks like the grid's light background,
-                # which would split a cell in two when the grid is counted.
-                subprocess.run(["convert", "-size", size, "plasma:red-blue",
-                                os.path.join(root, name + suffix + "." + extension)], check=True)
+                path = os.path.join(root, name + suffix + "." + extension)
+                subprocess.run(["convert", "-size", size, *media.DARK_PLASMA, path], check=True)
         self.log = os.path.join(root, "requests.log")
         self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
