@@ -92,6 +92,9 @@ def print_orders(program):
         session.wait_for(lambda: "/sfbrand/callback/loginsuccessful.php" in service.paths(), 60, "the callback page")
         session.wait_dump(lambda d: not d.one(cls="WebBrowserDialog", visible=True), what="the sign-in window to go")
         session.wait_for(lambda: "/openfly/user/jo%20doe/album/A2" in service.paths(), 60, "both albums' photos")
+        # The albums stand below the node once it is opened.
+        row = session.fresh_dump().one(cls="ZoltTreeItem", label="Shutterfly", visible=True)
+        session.click(row.rect[0] + 22, row.rect[1] + row.rect[3] // 2)
         for album in ("Holidays", "Pets"):
             session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=album, visible=True),
                               what="the album %s in the tree" % album)
