@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The print service's node, stood in for by tests/web/fake_shutterfly.py on
-127.0.0.1 (the settings name its hosts): a click on the Shutterfly node opens
+127.0.0.1 (the settings name its hosts; its interface over HTTPS, checked
+against an authority of the case's own): a click on the Shutterfly node opens
 the service's token page in the program's sign-in window, which closes by
 itself on the brand site's callback page; the account's albums join the tree
 and their photos fill the photo area. Then two of the library's photos are
@@ -28,19 +29,42 @@ def expect(condition, message):
         raise Failure(message)
 
 
+def make_authority(folder):
+    """A certificate authority of the case's own and a certificate for
+    127.0.0.1 signed by it: (authority, certificate, key)."""
+    run = lambda *args: subprocess.run(args, cwd=folder, check=True, capture_output=True)
+    curve = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    run("openssl", "req", "-x509", *curve, "-days", "2", "-subj", "/CN=ZoltE2ECA", "-keyout", "ca.key",
+        "-out", "ca.pem")
+    run("openssl", "req", *curve, "-subj", "/CN=127.0.0.1", "-keyout", "server.key", "-out", "server.csr")
+    with open(os.path.join(folder, "san.ext"), "w") as file:
+        file.write("subjectAltName=IP:127.0.0.1\n")
+    run("openssl", "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+        "-days", "2", "-extfile", "san.ext", "-out", "server.pem")
+    return [os.path.join(folder, name) for name in ("ca.pem", "server.pem", "server.key")]
+
+
 class Service:
-    """tests/web/fake_service.py over plain http, with its request log."""
+    """tests/web/fake_service.py twice, sharing one request log: the
+    service's interface over HTTPS with a certificate of the case's own
+    authority, which the program is told to trust, and the pages the
+    program's browser shows (token, callback and order pages) over plain
+    http."""
 
     def __init__(self, root):
         names = ["beach", "hills", "cat"] + ["up%d" % i for i in range(1, 5)]
         for name in names:
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + ".jpg")],
-                               check=True)
+                path = os.path.join(root, name + suffix + ".jpg")
+                subprocess.run(["convert", "-size", size, *media.DARK_PLASMA, path], check=True)
         self.log = os.path.join(root, "requests.log")
-        self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.base = "http://127.0.0.1:%d" % int(self.process.stdout.readline())
+        self.authority, cert, key = make_authority(root)
+        command = ["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log]
+        self.pages_process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.pages = "http://127.0.0.1:%d" % int(self.pages_process.stdout.readline())
+        self.process = subprocess.Popen(command + ["--cert", cert, "--key", key], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, env=dict(os.environ, SF_PAGE_BASE=self.pages))
+        self.base = "https://127.0.0.1:%d" % int(self.process.stdout.readline())
 
     def entries(self, method=None):
         if not os.path.exists(self.log):
@@ -54,23 +78,26 @@ class Service:
         return [entry["path"] for entry in self.entries() if entry["method"] in ("GET", "POST")]
 
     def stop(self):
-        self.process.stdin.close()
-        self.process.wait()
+        for process in (self.process, self.pages_process):
+            process.stdin.close()
+            process.wait()
 
 
 def settings_for(service, installed):
     with open(os.path.join(installed, "Config.txt")) as file:
         settings = file.read()
     values = {"SFAppID": "SFAPP", "SFSecret": "SFSECRET",
-              "SFLoginURL": service.base + "/oflyuser/createToken.sfly?",
+              "SFLoginURL": service.pages + "/oflyuser/createToken.sfly?",
               "ShutterflyWS": service.base + "/openfly", "ShutterflyUpload": service.base + "/sfupload",
-              "BrandSite": service.base + "/sfbrand", "ShutterflyGo2ue": "http://go2ue.test.invalid",
+              "BrandSite": service.pages + "/sfbrand", "ShutterflyGo2ue": "http://go2ue.test.invalid",
               "ShutterflyOpenFly": "http://openfly.test.invalid"}
     for entry, value in values.items():
         expect(entry + "=\n" in settings, "the installed settings have no " + entry)
         settings = settings.replace(entry + "=\n", "%s=%s\n" % (entry, value))
     expect("[PrintingProviders]\nprovider1=Shutterfly\n" in settings, "Shutterfly is not the print provider")
-    return settings
+    # The interface's certificate is checked against the case's authority.
+    expect("[Network]\n" not in settings, "the installed settings have a [Network] group")
+    return settings + "[Network]\nCertificateAuthority=%s\n" % service.authority
 
 
 def print_orders(program):

@@ -22,11 +22,14 @@ sf-cut-album (the second album's feed cut off), sf-large-only (an upload
 answer without the small picture), sf-fail-second (the second upload from
 then on fails), sf-fail-all, sf-no-alternate (the order answer without its
 page link), sf-no-query (an order page address without a query); "slow"
-reads uploads slowly.
+reads uploads slowly. The order page's link names the host of the
+environment's SF_PAGE_BASE when set (a browser may trust no test authority),
+else this service.
 """
 import email.parser
 import email.policy
 import hashlib
+import os
 import urllib.parse
 import xml.etree.ElementTree as ElementTree
 
@@ -175,7 +178,8 @@ def order(handler, body):
     if not signature_ok(handler, "/go2ue") or not authorised(handler) or not well_formed:
         handler.reply(401, "refused", "text/plain")
         return
-    page = handler.base() + "/go2ue/start.sfly" + ("" if handler.mode == "sf-no-query" else "?ref=ORD1&amp;step=2")
+    page = (os.environ.get("SF_PAGE_BASE") or handler.base()) + "/go2ue/start.sfly"
+    page += "" if handler.mode == "sf-no-query" else "?ref=ORD1&amp;step=2"
     links = '<link rel="self" href="%s/openfly/go2ue/ORD1"/>' % handler.base()
     if handler.mode != "sf-no-alternate":
         links += '<link href="%s" rel="alternate"/>' % page
