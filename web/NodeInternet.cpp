@@ -1,5 +1,6 @@
 #include "web/NodeInternet.h"
 
+#include "core/ApiKeys.h"
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
@@ -433,6 +434,12 @@ bool NodeInternet::PostForm(CURL* handle, const wxString& url, const std::vector
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
     curl_mime_free(form);
     return ok;
+}
+
+wxString NodeInternet::GetBrandCallbackUrl()
+{
+    const wxString site = GetServiceUrl(wxS("BrandSite"));
+    return site.empty() ? wxString() : site + wxS("/callback/loginsuccessful.php");
 }
 
 std::string NodeInternet::GetUploadMimeType(const ContentItem* item, const char* fallback)

@@ -178,6 +178,11 @@ protected:
     bool PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts, curl_slist* headers,
                   bool stoppable, wxString* response, long* status = nullptr);
 
+    // The brand site's callback page ("/ServiceURLs/BrandSite" +
+    // "/callback/loginsuccessful.php"), where the services' sign-in pages
+    // end; empty when the site is not set.
+    static wxString GetBrandCallbackUrl();
+
     // The MIME type of an item's file by its name; fallback when unknown.
     static std::string GetUploadMimeType(const ContentItem* item, const char* fallback = "application/octet-stream");
 

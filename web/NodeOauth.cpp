@@ -278,12 +278,6 @@ void NodeOauth::ReadAccessAnswer(const wxString&)
 {
 }
 
-wxString NodeOauth::GetBrandCallbackUrl()
-{
-    const wxString site = GetServiceUrl(wxS("BrandSite"));
-    return site.empty() ? wxString() : site + wxS("/callback/loginsuccessful.php");
-}
-
 bool NodeOauth::SignIn(const Endpoints& endpoints, wxWindow* parent, bool interactive)
 {
     if (NotifyLoginStart())

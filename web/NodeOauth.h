@@ -96,10 +96,6 @@ protected:
     // The service's own fields of the access-token answer.
     virtual void ReadAccessAnswer(const wxString& answer);
 
-    // The brand site's callback page ("/ServiceURLs/BrandSite" +
-    // "/callback/loginsuccessful.php"); empty when the site is not set.
-    static wxString GetBrandCallbackUrl();
-
     std::string m_token;
     std::string m_tokenSecret;
     std::string m_screenName;

@@ -25,6 +25,7 @@
 #include "web/NodeYouTube.h"
 #include "web/NodeKodakGallery.h"
 #include "web/NodeMySpace.h"
+#include "web/NodeShutterFly.h"
 #include "web/NodeTinyPic.h"
 #include "web/NodeTwitgoo.h"
 #include "web/NodeTwitpic.h"
@@ -68,6 +69,7 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_KODAK_GALLERY, [] { return new NodeKodakGallery; });
         controller->RegisterNodeFactory(ZoltNode::KIND_TINYPIC, [] { return new NodeTinyPic; });
         controller->RegisterNodeFactory(ZoltNode::KIND_MYSPACE, [] { return new NodeMySpace; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_SHUTTERFLY, [] { return new NodeShutterFly; });
         controller->RegisterNodeFactory(ZoltNode::KIND_WALMART, [] { return new NodeWalmart; });
         controller->RegisterNodeFactory(ZoltNode::KIND_WMP, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeWMP); });
         controller->RegisterNodeFactory(ZoltNode::KIND_ITUNES, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeiTunes); });

@@ -46,7 +46,8 @@ parts, the signature's check and the file's SHA-1), and pictures under
 /farmN/ (the file "static.jpg" of --root). The OAuth 2 sign-in and the
 video and photo-album APIs of fake_google.py under /o/oauth2/, /oauth2/,
 /youtube/, /upload/ and /data/. The photo centre's SOAP services of
-fake_walmart.py under /walmart/.
+fake_walmart.py under /walmart/; the print service of fake_shutterfly.py
+under its paths there.
 """
 import argparse
 import xml.etree.ElementTree as ElementTree
@@ -66,6 +67,7 @@ import urllib.parse
 
 import fake_flickr
 import fake_google
+import fake_shutterfly
 import fake_walmart
 
 try:
@@ -78,7 +80,7 @@ CONSUMERS = {"CK": "CS", "DK": "DS"}
 TOKENS = {"RT1": "RS1", "AT1": "AS1"}
 # The uploads the mode "slow" reads at 160 KiB a second.
 SLOW_UPLOADS = ("/1.1/media/upload.json", "/api/uploadAndPost", "/kodak/upload", "/roa/09/mediaitems/",
-                "/walmart/smart/uploadimage.suup")
+                "/sfupload/images", "/walmart/smart/uploadimage.suup")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -742,6 +744,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(data[i:i + 1])
                 self.wfile.flush()
                 time.sleep(0.05)
+        elif path.startswith(fake_shutterfly.PREFIXES):
+            fake_shutterfly.answer(self, path, body)
         elif path == "/login":
             target = "/callback?code=C1"
             self.reply(200, "<html><head><title>Sign in</title>"
