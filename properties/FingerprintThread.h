@@ -7,6 +7,10 @@
 
 #include "core/VDThread.h"
 
+#include <wx/string.h>
+
+#include <vector>
+
 class ContentList;
 class ProgressCallback;
 class RoviSongLookup;
@@ -30,6 +34,14 @@ public:
     wxSemaphore* GetCancelSemaphore() const { return m_cancelSemaphore; }
 
 protected:
+    // The batch lookups' steps. SortItemsByAlbum orders the working copies
+    // so that an album's songs follow each other. PrepareBatch puts the local
+    // files of the songs from start to end into paths and then extends end
+    // while the next song is on the same (non-empty) album as the one before,
+    // up to twice batchSize from start; false when cancelled or asked to stop.
+    void SortItemsByAlbum();
+    bool PrepareBatch(std::vector<wxString>& paths, int count, int start, int& end, int batchSize);
+
     ContentList* m_items;
     wxWindow* m_sink;
     ProgressCallback* m_progress;

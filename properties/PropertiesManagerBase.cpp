@@ -27,17 +27,27 @@ PropertiesManagerBase::~PropertiesManagerBase()
 {
     if (AppState* state = GetAppState())
         state->RemoveToolWindow();
-    if (m_thread) {
-        // A stop request alone would wait out an exchange the service never
-        // answers.
-        m_lookup->Cancel();
-        if (ThreadRegistry* registry = GetThreadRegistry())
-            registry->StopThread(m_thread);
-        m_thread = nullptr;
-    }
+    StopLookupThread();
     delete m_editedItems;
     delete m_sourceItems;
     delete m_cancelSemaphore;
+}
+
+void PropertiesManagerBase::SetLookup(std::unique_ptr<RoviSongLookup> lookup)
+{
+    m_lookup = std::move(lookup);
+}
+
+void PropertiesManagerBase::StopLookupThread()
+{
+    if (!m_thread)
+        return;
+    // A stop request alone would wait out an exchange the service never
+    // answers.
+    m_lookup->Cancel();
+    if (ThreadRegistry* registry = GetThreadRegistry())
+        registry->StopThread(m_thread);
+    m_thread = nullptr;
 }
 
 void PropertiesManagerBase::ResetProgress()

@@ -82,6 +82,12 @@ protected:
     // Subclasses set the thread they start, before StartLookup's base part.
     void SetThread(FingerprintThread* thread) { m_thread = thread; }
     void SetPanel(wxWindow* panel) { m_panel = panel; }
+    // Stops a running lookup thread and waits for its end; subclasses whose
+    // members the thread uses call it first in their destructor.
+    void StopLookupThread();
+    // Another recognition client in place of the panel's own; only while
+    // no lookup runs.
+    void SetLookup(std::unique_ptr<RoviSongLookup> lookup);
 
 private:
     // Clears the progress callback's cancelled flag and offset.

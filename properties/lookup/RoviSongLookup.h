@@ -69,10 +69,13 @@ public:
     const std::vector<std::unique_ptr<TrackMatch>>& GetTracks() const { return m_tracks; }
     const std::vector<std::unique_ptr<AlbumGroup>>& GetAlbumGroups() const { return m_albumGroups; }
 
-private:
+protected:
+    // Each under the results lock.
     void AppendTrack(std::unique_ptr<TrackMatch> track);
     void AppendGroup(std::unique_ptr<AlbumGroup> group);
     void AppendUnmatchedGroup(const std::vector<int>& indices);
+
+private:
 
     std::mutex m_resultsLock;
     std::vector<std::unique_ptr<TrackMatch>> m_tracks;

@@ -1027,6 +1027,8 @@ def draw_tag_panels():
     tool_button("amg_fp_btn_next.png", "chevron_right", field, w=24, h=24, icon_size=16, weight=2.4)
     tile("blank_dlg_album.png", "#8896a6", "album", "")
     tile("blank_amg_album.png", "#7d8ea3", "album", "")
+    tile("blank_amg_album_group.png", "#8896a6", "album", "")
+    tool_button("btn_fp_expand.png", "chevron_right", field, w=24, h=24, icon_size=16, weight=2.4)
     for name, colour, glyph in (("blank_dlg_cover.png", "#6f7f91", "film"), ("blank_amg_cover.png", "#7d8ea3", "film"),
                                 ("blank_amg_cover_group.png", "#8896a6", "film"),
                                 ("loading_amg_cover_group.png", "#a3b1c2", "sync")):
