@@ -22,10 +22,17 @@
 
 namespace {
 
+// Songs only: the commands are in the frame's menus whatever the view shows.
+bool ShowsMusic(NodeController* controller)
+{
+    return controller && controller->GetMediaType() == ContentItem::MEDIA_MUSIC;
+}
+
 ContentList* CurrentList()
 {
     NodeController* controller = GetNodeController();
-    EnvelopeBase* envelope = controller && controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
+    EnvelopeBase* envelope =
+        ShowsMusic(controller) && controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
     return envelope ? envelope->GetContentList() : nullptr;
 }
 
@@ -77,7 +84,7 @@ void ZoltFrame::OnCleanAllTags(wxCommandEvent& event)
 void ZoltFrame::OnCleanNodeTags(wxCommandEvent& event)
 {
     NodeController* controller = GetNodeController();
-    ContentList* list = controller ? controller->GetContextList() : nullptr;
+    ContentList* list = ShowsMusic(controller) ? controller->GetContextList() : nullptr;
     if (!list)
         return;
     ZoltNode* node = list->GetOwner();

@@ -14,6 +14,7 @@
 #include "properties/MultiFingerprintManager.h"
 #include "properties/MusicPreferences.h"
 #include "properties/MusicProperties.h"
+#include "properties/SingleFingerprintManager.h"
 #include "tests/app/ZoltFrameFixture.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/core/Sandbox.h"
@@ -256,6 +257,23 @@ TEST_F(FrameTagCleaningGui, ANodesSongsAreAskedAboutWhileItLoadsAndRefusedWhenRe
         m_ui.messages.pop_back();
         EXPECT_FALSE(m_frame->GetLookupWindow());
     }
+}
+
+TEST_F(FrameTagCleaningGui, OutsideTheMusicViewTheCommandsLeaveTheListAlone)
+{
+    ShowSongs();
+    SendCommand(ZoltFrame::ID_PHOTOS, wxEVT_BUTTON);
+    ASSERT_NE(m_controller.GetMediaType(), ContentItem::MEDIA_MUSIC);
+    Select({}, 0);
+    for (int id : {ZoltFrame::ID_CLEAN_ALL_TAGS_AUTO, ZoltFrame::ID_CLEAN_ALL_TAGS_MANUAL,
+                   ZoltFrame::ID_CLEAN_NODE_TAGS_AUTO, ZoltFrame::ID_CLEAN_NODE_TAGS_MANUAL,
+                   ZoltFrame::ID_CLEAN_TAGS_MANUAL, ZoltFrame::ID_CLEAN_TAGS_AUTO}) {
+        SendCommand(id);
+        EXPECT_EQ(SelectedCount(), 0) << id;
+        EXPECT_EQ(m_frame->GetTagManager(), nullptr) << id;
+        EXPECT_FALSE(m_frame->GetLookupWindow()) << id;
+    }
+    EXPECT_TRUE(m_ui.messages.empty());
 }
 
 TEST_F(FrameTagCleaningGui, TagsChangedElsewhereReachTheMusicViewOnceNoLookupRuns)

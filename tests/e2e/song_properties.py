@@ -8,10 +8,10 @@ looked up: the tag-cleaning tool opens the window beside the tags the
 recognition service (its stand-in, named by the user's settings) found for
 the song, "Apply all" copies them and OK writes them into the file, marked
 as cleaned. Last both songs are selected and cleaned together from the
-menu: the window shows the album the service put them on, "Copy tags"
-(after the preferences, kept as they are: only empty tags are filled)
-gives the other song its year and track, and OK writes them into its
-file."""
+menu: the window shows the album the service put them on, and "Copy tags"
+with the preferences set to replace every tag, then OK, writes the album's
+year and track numbers into the files. The player still holds the other
+song, which the program refuses to write while it is in use, and says so."""
 import os
 import json
 import subprocess
@@ -44,9 +44,9 @@ PLAN = {
 # first song again, then the second, both on "Early Hours".
 MOONRISE = {"kind": 84, "track": {"id": "0c0d", "title": "Moonrise", "performers": ["Dawn Trio"], "genre": "Jazz"}}
 BATCH_PLAN = dict(PLAN, F=[PLAN["F"], {"records": [MOONRISE]}], I={"records": [
-    {"kind": 75, "album": {"id": "c1", "title": "Early Hours", "artist": "Dawn Trio", "date": "2001-04-01",
+    {"kind": 75, "album": {"id": "c1", "title": "Early Hours", "artist": "Dawn Trio", "date": "2004-04-01",
                            "image": "pic/cov75/early.jpg"},
-     "matches": [{"track": "0a0b", "number": 3}, {"track": "0c0d", "number": 4}]}]})
+     "matches": [{"track": "0a0b", "number": 7}, {"track": "0c0d", "number": 8}]}]})
 
 
 def expect(condition, message):
@@ -140,10 +140,7 @@ def clean_both_songs(session, grid, cleaned):
     others = [row[0] for row in media.library_query(session, "SELECT SongFilePath FROM MUSIC")
               if row[0] != cleaned]
     expect(len(others) == 1, "not one other song: %s" % others)
-    other = others[0]
-    lengthen(other, "Song 2")
-    before = file_tags(other)
-    expect("date" not in before and "track" not in before, "the other song has a year or track: %s" % before)
+    lengthen(others[0], "Song 2")
     with open(os.path.join(session.home, "recognition", "plan.json"), "w") as file:
         json.dump(BATCH_PLAN, file)
 
@@ -167,6 +164,9 @@ def clean_both_songs(session, grid, cleaned):
     session.click_record(copy[0])
     dialog = session.wait_dump(lambda d: d.one(id=ID_TAG_PREFERENCES_DIALOG, visible=True), 30,
                                "the tag-cleaning preferences")
+    bold = [r for r in dialog.descendants() if r.label == "Bold AutoClean" and r.visible]
+    expect(bold, "no bold choice in the preferences")
+    session.click_record(bold[0])
     session.screenshot("tag-preferences")
     ok = [r for r in dialog.descendants() if r.id == ID_OK and r.visible]
     expect(ok, "no OK in the preferences")
@@ -175,13 +175,17 @@ def clean_both_songs(session, grid, cleaned):
     window = session.fresh_dump().one(name="MusicProperties", visible=True)
     ok = [r for r in window.descendants() if r.id == ID_OK and r.visible]
     expect(ok, "no OK button")
+    windows = len(session.x_windows())
     session.click_record(ok[0])
+    # The song in the player is not written: a message box says so.
+    session.wait_for(lambda: len(session.x_windows()) > windows, 30, "the message about the song in use")
+    session.screenshot("song-in-use")
+    session.key("Return")
     session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
-    tags = session.wait_for(lambda: (lambda t: t if t.get("date") == "2001" else None)(file_tags(other)), 30,
-                            "the album's year in the other song's file")
-    expect(tags.get("track") in ("4", "4/0"), "the other song's track is %r" % tags.get("track"))
-    # Kept as they were: only empty tags are filled.
-    expect(tags.get("title") == "Song 2" and tags.get("album") == media.PLAYLIST, "the file's tags are %s" % tags)
+    tags = session.wait_for(lambda: (lambda t: t if t.get("date") == "2004" else None)(file_tags(cleaned)), 30,
+                            "the album's year in the file")
+    expect(tags.get("track") == "7" and tags.get("title") == "Sunrise" and tags.get("album") == "Early Hours",
+           "the file's tags are %s" % tags)
 
 
 def song_properties(program):
