@@ -24,6 +24,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDefaultBatchSize = 50;
@@ -134,6 +136,8 @@ void MultiFingerprintManager::ShowResults(int count)
         wxSafeYield(nullptr, true);
     }
     LayOutColumns();
+    for (int row = m_rowsShown; row < groups; ++row)
+        AlignRowHeights(row);
     parent->Thaw();
     for (int row = m_rowsShown; row < groups; ++row) {
         ShowAlbumMatch(row);
@@ -154,6 +158,17 @@ void MultiFingerprintManager::LayOutColumns()
     m_rightColumn->Layout();
     GetPanel()->Layout();
     GetParent()->Layout();
+}
+
+void MultiFingerprintManager::AlignRowHeights(int row)
+{
+    // The two halves of a row sit in different columns; they line up only
+    // when they are equally high.
+    wxWindow* left = m_leftRows[row];
+    wxWindow* right = m_rightRows[row];
+    const int height = std::max(left->GetBestSize().GetHeight(), right->GetBestSize().GetHeight());
+    left->SetMinSize(wxSize(left->GetMinSize().GetWidth(), height));
+    right->SetMinSize(wxSize(right->GetMinSize().GetWidth(), height));
 }
 
 bool MultiFingerprintManager::CanSave()
@@ -255,7 +270,11 @@ void MultiFingerprintManager::RefreshAlbumStatus(int row)
     }
     if (cleaned > 0)
         countText += wxString::Format(_(" (%d cleaned)"), cleaned);
-    m_songCounts[row]->SetLabel(countText);
+    wxTrnspStaticText* count = m_songCounts[row];
+    count->SetLabel(countText);
+    // The row's sizer keeps the size the text had when it was made.
+    count->SetMinSize(count->GetSize());
+    count->GetParent()->Layout();
 
     choice->Insert(_("All"), 0);
     if (songs < 2) {

@@ -169,6 +169,7 @@ private:
     int ChosenSongIndex(int row);
     int GroupCount();
     void LayOutColumns();
+    void AlignRowHeights(int row);
     void SetMatchText(int row, MatchValue value, const wxString& text);
 
     std::vector<wxTrnspStaticText*> m_artistValues;
@@ -181,6 +182,9 @@ private:
     std::vector<XMLChoice*> m_trackChoices;
     std::vector<XMLBitmapButton*> m_reviewButtons;
     std::vector<XMLBitmapButton*> m_copyButtons;
+    // Each row's two halves.
+    std::vector<wxWindow*> m_leftRows;
+    std::vector<wxWindow*> m_rightRows;
     // The group indexes' no-tags flags, kept per row.
     std::vector<bool> m_noTagsRows;
     XMLBitmapButton* m_applyAllButton = nullptr;

@@ -61,7 +61,7 @@ void MultiFingerprintManager::CreateControls()
     m_leftColumn = new VDBitmapSizer(wxVERTICAL, scrolled, kLeft);
     m_rightColumn = new VDBitmapSizer(wxVERTICAL, scrolled, kRight);
     columns->Add(m_leftColumn, 1, wxEXPAND);
-    columns->Add(m_rightColumn, 0, wxEXPAND | wxALIGN_RIGHT);
+    columns->Add(m_rightColumn, 0, wxEXPAND);
 
     m_applyAllButton = new XMLBitmapButton(scrolled, ID_APPLY_ALL, ApplyAllGraphic(kFieldsRight), wxS("Apply all"),
                                            _("Apply all"), kApply);
@@ -95,6 +95,7 @@ void MultiFingerprintManager::AddAlbumGroup(int row)
                              wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
     left->SetBackgroundColour(m_leftColumn->GetBackgroundColour());
     m_leftColumn->Add(left, 0, wxEXPAND);
+    m_leftRows.push_back(left);
     auto* leftFrame = new VDBitmapSizer(wxHORIZONTAL, left, wxS("MultiFingerprintLeftGroup"));
     left->SetSizer(leftFrame);
     auto* grid = new wxFlexGridSizer(3, 5, 2);
@@ -108,8 +109,7 @@ void MultiFingerprintManager::AddAlbumGroup(int row)
     grid->Add(5, 1);
     grid->Add(count, 0, wxALIGN_CENTER_VERTICAL);
 
-    auto* review = new XMLBitmapButton(left, ID_REVIEW + row, wxS("btn_fp_expand.png"), wxS("Review"), _("Review"),
-                                       kLeft);
+    auto* review = new XMLBitmapButton(left, ID_REVIEW + row, wxS("btn_fp_expand.png"), wxDefaultPosition, kLeft);
     m_reviewButtons.push_back(review);
     auto* choice = new XMLChoice(left, ID_TRACK_CHOICE + row, kFieldsLeft, wxDefaultPosition, wxSize(160, -1), 0,
                                  nullptr, 0, wxDefaultValidator, wxS("choice"));
@@ -128,7 +128,8 @@ void MultiFingerprintManager::AddAlbumGroup(int row)
     auto* right = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
                               wxS("panel"));
     right->SetBackgroundColour(m_rightColumn->GetBackgroundColour());
-    m_rightColumn->Add(right, 0, wxEXPAND | wxALIGN_RIGHT);
+    m_rightColumn->Add(right, 0, wxEXPAND);
+    m_rightRows.push_back(right);
     auto* rightFrame = new VDBitmapSizer(wxHORIZONTAL, right, wxS("MultiFingerprintRightGroup"));
     right->SetSizer(rightFrame);
     auto* cover = new wxStaticBitmap(right, kLabelId, wxNullBitmap, wxDefaultPosition, wxSize(60, 60), 0,
@@ -137,8 +138,9 @@ void MultiFingerprintManager::AddAlbumGroup(int row)
     m_covers.push_back(cover);
 
     if (group.unmatched) {
-        rightFrame->Add(Label(right, wxS("No Results"), kFieldsRight), 0,
-                        wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL | wxLEFT, 20);
+        rightFrame->AddStretchSpacer();
+        rightFrame->Add(Label(right, wxS("No Results"), kFieldsRight), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
+        rightFrame->AddStretchSpacer();
         cover->Hide();
         for (auto* values : {&m_artistValues, &m_albumValues, &m_trackValues, &m_yearValues}) {
             wxTrnspStaticText* value = Label(right, wxString(), kFieldsRight);

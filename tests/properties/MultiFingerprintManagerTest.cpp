@@ -31,7 +31,8 @@ protected:
     {
         PropertiesFixture::SetUp();
         WritePicture(wxS("btn_fp_expand.png"), 24, 24, *wxLIGHT_GREY);
-        WritePicture(wxS("amg_fp_btn_applyall.png"), 80, 24, *wxLIGHT_GREY);
+        // Four button states side by side.
+        WritePicture(wxS("amg_fp_btn_applyall.png"), 400, 24, *wxLIGHT_GREY);
         WritePicture(wxS("blank_amg_album_group.png"), 90, 90, *wxBLUE);
         m_window = new wxFrame(m_parent, wxID_ANY, wxS("Song properties"), wxDefaultPosition, wxSize(900, 600));
         m_window->SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -273,11 +274,24 @@ TEST_F(MultiFingerprintManagerGui, RowsShowTheirAlbumCovers)
         ASSERT_TRUE(panel.GetCover(row)->GetBitmap().IsOk());
         EXPECT_EQ(wxSize(60, 60), panel.GetCover(row)->GetBitmap().GetSize());
     }
-    ASSERT_TRUE(test::RepaintOnScreen(m_window));
-    const wxImage shot = test::CaptureScreen(panel.GetCover(1)->GetScreenRect());
-    ASSERT_TRUE(shot.IsOk());
-    EXPECT_EQ(200, shot.GetRed(30, 30));
-    EXPECT_EQ(40, shot.GetGreen(30, 30));
+    // The display shows the cover where the row has it once the moves of
+    // the laid-out rows have reached it.
+    wxImage shot;
+    EXPECT_TRUE(test::PumpUntil(
+        [&] {
+            if (!test::RepaintOnScreen(m_window))
+                return false;
+            shot = test::CaptureScreen(panel.GetCover(1)->GetScreenRect());
+            return shot.IsOk() && shot.GetRed(30, 30) == 200 && shot.GetGreen(30, 30) == 40;
+        },
+        30000));
+    // The halves of a row line up across the columns.
+    for (int row = 0; row < 2; ++row) {
+        const wxRect left = panel.GetTrackChoice(row)->GetParent()->GetRect();
+        const wxRect right = panel.GetCover(row)->GetParent()->GetRect();
+        EXPECT_EQ(left.GetTop(), right.GetTop());
+        EXPECT_EQ(left.GetHeight(), right.GetHeight());
+    }
     test::SaveScreenshot(m_window, wxS("batch_tag_cleaning_two_rows.png"));
 }
 
