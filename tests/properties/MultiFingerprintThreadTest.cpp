@@ -246,3 +246,45 @@ TEST_F(MultiFingerprintThreadGui, DeletingThePanelDuringARunStopsTheThreadFirst)
 }
 
 } // namespace
+
+namespace {
+
+// The GUI copies, applies and reviews rows while the thread appends the
+// next batch's results; run under ThreadSanitizer this shows the two never
+// touch the records unguarded.
+TEST_F(MultiFingerprintThreadGui, RowsAreCopiedWhileTheNextBatchIsLookedUp)
+{
+    m_config->Write(wxS("/BatchTagValue"), 40);
+    MakeSongs(400, [](int i) { return wxString::Format(wxS("Album %02d"), i / 10); });
+    CountingPanel& panel = Panel();
+    panel.counting->albumOf = [](const wxString& path) {
+        return wxS("Found ") + path.AfterLast(wxS('g')).Left(2);
+    };
+    int rounds = 0;
+    m_sink->onResults = [&](int) {
+        // Lets the thread go on at once, as the end of showing a batch
+        // does, and copies rows until its next recognition call has begun
+        // and a little longer.
+        const size_t before = panel.counting->Calls().size();
+        panel.GetBatchSemaphore().Post();
+        for (int after = 0; after < 5 && before < 10;) {
+            int groups = 0;
+            {
+                std::lock_guard<std::mutex> lock(panel.GetLookup()->GetResultsLock());
+                groups = static_cast<int>(panel.GetLookup()->GetAlbumGroups().size());
+            }
+            for (int row = 0; row < groups; ++row)
+                panel.CleanAlbumTracks(row, rounds % 2 == 0, 0);
+            ++rounds;
+            if (panel.counting->Calls().size() > before)
+                ++after;
+        }
+    };
+    m_sink->panel = nullptr;
+    panel.StartLookup();
+    EXPECT_TRUE(test::PumpUntil([this] { return m_sink->done; }, 120000));
+    EXPECT_EQ(10u, panel.counting->Calls().size());
+    EXPECT_GT(rounds, 0);
+}
+
+} // namespace
