@@ -56,6 +56,8 @@ std::optional<FrameCommandAnswer> DecideFrameCommand(int id, const FrameCommandS
     FrameCommandAnswer answer;
     if (IsOneOf(id, {6188, 6157, 6189})) {
         answer.enabled = state.toolWindows < 1;
+    } else if (id == 6193) {
+        answer.enabled = !state.tagLookupRunning && !state.lookupWindowOpen;
     } else if (IsOneOf(id, {6125, 6183, 6184, 6185, 6110})) {
         answer.enabled = !state.hasController || !state.importRunning;
     } else if (id == 6176) {

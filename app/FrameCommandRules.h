@@ -34,6 +34,9 @@ struct FrameCommandState
     // An import scan or a get-from-device transfer runs.
     bool importRunning = false;
     int toolWindows = 0;
+    // A batch tag lookup runs; the tag lookup's results window is open.
+    bool tagLookupRunning = false;
+    bool lookupWindowOpen = false;
     bool fullView = false;
     bool hasCurrentEnvelope = false;
     bool currentIsVideoEnvelope = false;

@@ -31,6 +31,7 @@
 #include "devices/import/MailProgress.h"
 #include "devices/import/WebProgress.h"
 #include "phototools/email/EmailPhotoWizard.h"
+#include "properties/MultiFingerprintManager.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
@@ -181,6 +182,16 @@ wxBEGIN_EVENT_TABLE(ZoltFrame, wxFrame)
     EVT_BUTTON(ZoltFrame::ID_ADD_TO_ALBUM, ZoltFrame::OnAddToAlbum)
     EVT_MENU(ZoltFrame::ID_CLEAN_TAGS_MANUAL, ZoltFrame::OnCleanTagsManual)
     EVT_BUTTON(ZoltFrame::ID_CLEAN_TAGS_MANUAL, ZoltFrame::OnCleanTagsManual)
+    EVT_MENU(ZoltFrame::ID_CLEAN_TAGS_AUTO, ZoltFrame::OnCleanTagsAuto)
+    EVT_BUTTON(ZoltFrame::ID_CLEAN_TAGS_AUTO, ZoltFrame::OnCleanTagsAuto)
+    EVT_MENU(ZoltFrame::ID_CLEAN_ALL_TAGS_MANUAL, ZoltFrame::OnCleanAllTags)
+    EVT_MENU(ZoltFrame::ID_CLEAN_ALL_TAGS_AUTO, ZoltFrame::OnCleanAllTags)
+    EVT_MENU(ZoltFrame::ID_CLEAN_NODE_TAGS_AUTO, ZoltFrame::OnCleanNodeTags)
+    EVT_MENU(ZoltFrame::ID_CLEAN_NODE_TAGS_MANUAL, ZoltFrame::OnCleanNodeTags)
+    EVT_COMMAND(wxID_ANY, wxEVT_MANUAL_TAG_LOOKUP_RESULTS, ZoltFrame::OnManualTagLookupResults)
+    EVT_COMMAND(wxID_ANY, wxEVT_MANUAL_TAG_LOOKUP_DONE, ZoltFrame::OnManualTagLookupDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_AUTO_TAG_LOOKUP_DONE, ZoltFrame::OnAutoTagLookupDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_ITEM_TAGS_CHANGED, ZoltFrame::OnItemTagsChanged)
     EVT_MENU(ZoltFrame::ID_UPDATES, ZoltFrame::OnUpdates)
     EVT_MENU(ZoltFrame::ID_EMAIL_SUPPORT, ZoltFrame::OnEmailSupport)
     EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_PHOTO_NODE, ZoltFrame::OnRefreshPhotoNode)
@@ -278,6 +289,7 @@ ZoltFrame::ZoltFrame(const wxString& title)
 ZoltFrame::~ZoltFrame()
 {
     CloseUploadDialog();
+    DeleteTagManager();
     if (NodeController* controller = GetNodeController()) {
         controller->SetMediaType(0);
         // The windows it points at go with the frame.
@@ -763,6 +775,8 @@ FrameCommandState ZoltFrame::GetCommandState() const
 {
     FrameCommandState state;
     state.mode = m_mode;
+    state.tagLookupRunning = m_tagManager && m_tagManager->IsLookupRunning();
+    state.lookupWindowOpen = m_lookupWindow.get() != nullptr;
     if (const AppState* app = GetAppState())
         state.toolWindows = app->GetToolWindowCount();
     NodeController* controller = GetNodeController();

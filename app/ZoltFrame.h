@@ -19,6 +19,7 @@ class EnvelopeBase;
 struct FrameCommandState;
 class PhotoEnvelope;
 class HomePage;
+class MultiFingerprintManager;
 class NodeController;
 class NodeAudioCD;
 class NodeTree;
@@ -57,6 +58,11 @@ public:
         ID_REMOVE_ALBUM = 6124,
         ID_ADD_TO_ALBUM = 6187,
         ID_CLEAN_TAGS_MANUAL = 6188,
+        ID_CLEAN_TAGS_AUTO = 6189,
+        ID_CLEAN_NODE_TAGS_AUTO = 6190,
+        ID_CLEAN_NODE_TAGS_MANUAL = 6191,
+        ID_CLEAN_ALL_TAGS_MANUAL = 6706,
+        ID_CLEAN_ALL_TAGS_AUTO = 6707,
         ID_UPDATES = 6150,
         ID_EMAIL_SUPPORT = 6705,
         ID_ABOUT = 6120,
@@ -106,6 +112,9 @@ public:
     FrameCommandState GetCommandState() const;
 
     HomePage* GetHomePage() const { return m_homePage; }
+    // The batch tag lookup and its results window (or one song's), or null.
+    MultiFingerprintManager* GetTagManager() const { return m_tagManager; }
+    wxFrame* GetLookupWindow() const { return m_lookupWindow.get(); }
     NodeTree* GetNodeTree() const { return m_nodeTree; }
     wxSizer* GetTopBarSizer() const { return m_topBarSizer; }
     wxSizer* GetMainRowSizer() const { return m_mainRowSizer; }
@@ -207,8 +216,33 @@ private:
     // The selected items of the current list into one album the node asks
     // for once.
     void OnAddToAlbum(wxCommandEvent& event);
-    // The selected songs of the current list looked up for the user to review.
+    // The selected songs of the current list looked up for the user to review
+    // (6188), or cleaned without asking (6189); 6706 and 6707 select every
+    // song first.
     void OnCleanTagsManual(wxCommandEvent& event);
+    void OnCleanTagsAuto(wxCommandEvent& event);
+    void OnCleanAllTags(wxCommandEvent& event);
+    // Every song of the node or album whose tree menu was opened last.
+    void OnCleanNodeTags(wxCommandEvent& event);
+    // The current envelope's list, or null (with a message when its node
+    // cannot be written).
+    ContentList* GetTagCleaningList();
+    // Both refuse (focusing the results window) while a lookup runs or the
+    // results window is open, and need the internet.
+    void RunAutoTagCleaning(ContentList* list);
+    void RunManualTagLookup(ContentList* list);
+    bool CanStartTagLookup();
+    // The batch manager (AutoClean when automatic) with its songs taken from
+    // the list's selection and the lookup panel showing "Building song
+    // list..."; false (the panel hidden again) when no song is to be looked
+    // up.
+    bool StartTagManager(ContentList* list, bool automatic);
+    void DeleteTagManager();
+    void CloseLookupWindow();
+    void OnManualTagLookupResults(wxCommandEvent& event);
+    void OnManualTagLookupDone(wxCommandEvent& event);
+    void OnAutoTagLookupDone(wxCommandEvent& event);
+    void OnItemTagsChanged(wxCommandEvent& event);
     void OnUpdates(wxCommandEvent& event);
     // A message to the skin's support address in the desktop's mail program.
     void OnEmailSupport(wxCommandEvent& event);
@@ -274,6 +308,10 @@ private:
     bool m_webBusy = false;
     // The menu command being passed to a view's handler, or null.
     wxEvent* m_routedCommand = nullptr;
+    // The batch tag lookup (owned) and the window that shows its results or
+    // one song's lookup.
+    MultiFingerprintManager* m_tagManager = nullptr;
+    wxWeakRef<wxFrame> m_lookupWindow;
     // The records of the tool windows; the windows are the frame's children.
     ToolItemList m_mediaTypeTools;
     ToolItemList m_modeTools;

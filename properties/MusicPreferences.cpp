@@ -115,3 +115,17 @@ bool MusicPreferences::Run(wxWindow* parent)
                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     return dialog.ShowModal() == wxID_OK;
 }
+
+bool MusicPreferences::AskUnlessDefault(wxWindow* parent)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config && config->ReadBool(kGroup + wxS("/SetAsDefault"), false))
+        return true;
+    return Run(parent);
+}
+
+bool MusicPreferences::IsConservative()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    return !config || config->ReadBool(kGroup + wxS("/ApplyAllConservative"), true);
+}

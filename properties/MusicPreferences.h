@@ -32,6 +32,11 @@ public:
     // The dialog as the song windows and the music area open it: id 6024,
     // "Tag cleaning preferences", 400 x 300 before fitting. True after OK.
     static bool Run(wxWindow* parent);
+    // Before tags are copied: true at once when the choice was kept as the
+    // default, else what Run answers.
+    static bool AskUnlessDefault(wxWindow* parent);
+    // The stored choice: only empty tags are filled.
+    static bool IsConservative();
 
 private:
     void CreateControls();

@@ -9,6 +9,8 @@
 #include "core/ProgramFolders.h"
 #include "core/ProgressCallback.h"
 #include "core/UserInterface.h"
+#include "properties/MultiFingerprintManager.h"
+#include "properties/MusicPreferences.h"
 #include "properties/SingleFingerprintManager.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
@@ -39,6 +41,16 @@ wxBEGIN_EVENT_TABLE(MusicProperties, VDFrameBase)
     EVT_BUTTON(SingleFingerprintManager::ID_NEXT_ALBUM, MusicProperties::OnCopyResult)
     EVT_CHOICE(SingleFingerprintManager::ID_ALBUM_CHOICE, MusicProperties::OnAlbumChosen)
     EVT_COMMAND(wxID_ANY, wxEVT_SONG_LOOKUP_DONE, MusicProperties::OnSongLookupDone)
+    EVT_BUTTON(MusicProperties::ID_BACK_TO_ALBUMS, MusicProperties::OnBackToAlbums)
+    EVT_COMMAND_RANGE(MultiFingerprintManager::ID_COPY_TAGS,
+                      MultiFingerprintManager::ID_COPY_TAGS + MultiFingerprintManager::ID_ROW_RANGE - 1, wxEVT_BUTTON,
+                      MusicProperties::OnCopyAlbumTags)
+    EVT_COMMAND_RANGE(MultiFingerprintManager::ID_REVIEW,
+                      MultiFingerprintManager::ID_REVIEW + MultiFingerprintManager::ID_ROW_RANGE - 1, wxEVT_BUTTON,
+                      MusicProperties::OnReviewAlbum)
+    EVT_COMMAND_RANGE(MultiFingerprintManager::ID_TRACK_CHOICE,
+                      MultiFingerprintManager::ID_TRACK_CHOICE + MultiFingerprintManager::ID_ROW_RANGE - 1,
+                      wxEVT_CHOICE, MusicProperties::OnAlbumChoice)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -50,7 +62,8 @@ constexpr int kClosePending = 2;
 
 } // namespace
 
-MusicProperties::MusicProperties(ContentList* items, wxWindow* parent, bool singleTrack, bool cleanMode)
+MusicProperties::MusicProperties(ContentList* items, wxWindow* parent, bool singleTrack, bool cleanMode,
+                                 MultiFingerprintManager* existing)
 {
     if (wxWindow* open = wxWindow::FindWindowById(ID_WINDOW)) {
         open->Raise();
@@ -68,12 +81,23 @@ MusicProperties::MusicProperties(ContentList* items, wxWindow* parent, bool sing
         SetIcon(folder->GetAppIcon());
 
     m_singlePanel = new SingleFingerprintManager(this, items, cleanMode, new ProgressCallback);
-    if (singleTrack && items)
-        m_songs = items->Clone(false);
-    if (m_songs)
-        m_songs->SetOwnsItems(false);
+    if (existing) {
+        m_batchPanel = existing;
+        m_batchPanel->SetParent(this);
+        m_batchHandedIn = true;
+        m_activePanel = m_batchPanel;
+    } else if (singleTrack) {
+        m_activePanel = m_singlePanel;
+        if (items) {
+            m_songs = items->Clone(false);
+            m_songs->SetOwnsItems(false);
+        }
+    } else {
+        m_batchPanel = new MultiFingerprintManager(this, items, nullptr, false);
+        m_activePanel = m_batchPanel;
+    }
     CreateControls();
-    if (!LoadSongs(items)) {
+    if (!existing && !LoadSongs(items)) {
         m_created = false;
         return;
     }
@@ -91,6 +115,8 @@ MusicProperties::~MusicProperties()
     // The panel's controls report their last focus change to the panel.
     DestroyChildren();
     delete m_singlePanel;
+    if (!m_batchHandedIn)
+        delete m_batchPanel;
     delete m_songs;
 }
 
@@ -104,7 +130,18 @@ void MusicProperties::CreateControls()
     auto* sizer = new VDBitmapSizer(wxVERTICAL, this, wxS("FingerprintDlg"));
     SetSizer(sizer);
     m_singlePanel->CreateControls();
-    m_singlePanel->Show(true);
+    m_singlePanel->Show(m_singleTrack);
+    if (m_batchPanel) {
+        m_batchPanel->CreateControls();
+        m_batchPanel->Show(!m_singleTrack);
+        // Rows that came into view while the thumb was dragged are drawn at its end.
+        if (wxWindow* rows = m_batchPanel->GetPanel())
+            rows->Bind(wxEVT_SCROLLWIN_THUMBRELEASE, [rows](wxScrollWinEvent& event) {
+                rows->Layout();
+                rows->Refresh();
+                event.Skip();
+            });
+    }
 
     const wxString dialogs = wxS("Dialogs");
     auto button = [&](int id, const wxString& caption) {
@@ -134,17 +171,17 @@ bool MusicProperties::LoadSongs(ContentList* items)
 {
     if (!items)
         return false;
-    m_singlePanel->SetItems(items, true);
-    ContentList* edited = m_singlePanel->GetEditedItems();
+    m_activePanel->SetItems(items, true);
+    ContentList* edited = m_activePanel->GetEditedItems();
     if (!edited || edited->GetCount() == 0) {
         ShowMessageBox(_("The selected files cannot be modified."), _("Message"), wxOK, this);
         m_resultCode = 0;
         Close();
         return false;
     }
-    m_cleanMode = m_singlePanel->IsCleanMode();
+    m_cleanMode = m_activePanel->IsCleanMode();
     if (m_cleanMode) {
-        m_singlePanel->StartLookup();
+        m_activePanel->StartLookup();
         UpdateButtons();
     }
     Layout();
@@ -154,12 +191,13 @@ bool MusicProperties::LoadSongs(ContentList* items)
 void MusicProperties::UpdateButtons()
 {
     SetFocus();
-    m_okButton->Enable(m_singlePanel->CanSave());
-    const bool navigable = m_songs && m_cleanMode && m_singleTrack;
+    if (m_activePanel == m_singlePanel)
+        m_okButton->Enable(m_singlePanel->CanSave());
+    const bool navigable = m_songs && m_cleanMode && (m_singleTrack || IsReviewing());
     m_previousButton->Show(navigable);
     m_nextButton->Show(navigable);
     if (navigable) {
-        const bool idle = !m_singlePanel->IsLookupRunning();
+        const bool idle = !m_activePanel->IsLookupRunning();
         m_previousButton->Enable(idle && m_songs->GetCurrent() > 0);
         m_nextButton->Enable(idle && m_songs->GetCurrent() < m_songs->GetCount() - 1);
     }
@@ -168,8 +206,8 @@ void MusicProperties::UpdateButtons()
 
 void MusicProperties::FlagCurrentSongModified()
 {
-    if (m_singlePanel->GetCurrentSong())
-        m_singlePanel->GetCurrentSong()->SetChecked(true);
+    if (ContentItem* song = m_songs && m_songs->GetCount() > 0 ? m_songs->GetItem(m_songs->GetCurrent()) : nullptr)
+        song->SetChecked(true);
 }
 
 void MusicProperties::OnCopyResult(wxCommandEvent& event)
@@ -202,19 +240,52 @@ void MusicProperties::OnAlbumChosen(wxCommandEvent& event)
     m_singlePanel->OnAlbumChosen();
 }
 
+bool MusicProperties::AskCleaningPreferences()
+{
+    if (!MusicPreferences::AskUnlessDefault(this))
+        return false;
+    m_conservative = MusicPreferences::IsConservative();
+    return true;
+}
+
 void MusicProperties::OnApplyAll(wxCommandEvent& event)
 {
-    // This panel's button replaces every value; only the batch rows ask how.
-    m_singlePanel->ApplyAll(false);
+    // The single-song panel's button replaces every value; only the batch asks how.
+    if (m_activePanel == m_batchPanel) {
+        if (!AskCleaningPreferences())
+            return;
+        m_batchPanel->ApplyAll(m_conservative);
+    } else {
+        m_singlePanel->ApplyAll(false);
+    }
     SetFocus();
 }
 
-void MusicProperties::OnSongLookupDone(wxCommandEvent& event)
+void MusicProperties::OnCopyAlbumTags(wxCommandEvent& event)
+{
+    if (!m_batchPanel || !AskCleaningPreferences())
+        return;
+    m_batchPanel->ApplyAlbum(event.GetId() - MultiFingerprintManager::ID_COPY_TAGS, m_conservative);
+    SetFocus();
+}
+
+void MusicProperties::OnAlbumChoice(wxCommandEvent& event)
+{
+    if (m_batchPanel)
+        m_batchPanel->UpdateAlbumRow(event.GetId() - MultiFingerprintManager::ID_TRACK_CHOICE, wxString());
+}
+
+void MusicProperties::ShowResults(int count)
 {
     m_okButton->Enable();
     Show();
-    m_singlePanel->ShowResults(event.GetInt());
-    m_singlePanel->OnLookupFinished();
+    PropertiesManagerBase* panel = IsReviewing() ? m_batchPanel : m_activePanel;
+    panel->ShowResults(count);
+}
+
+void MusicProperties::OnLookupFinished()
+{
+    (m_batchPanel ? static_cast<PropertiesManagerBase*>(m_batchPanel) : m_activePanel)->OnLookupFinished();
     if (m_closeRequested) {
         m_resultCode = 0;
         Close();
@@ -223,17 +294,113 @@ void MusicProperties::OnSongLookupDone(wxCommandEvent& event)
     UpdateButtons();
 }
 
+void MusicProperties::OnSongLookupDone(wxCommandEvent& event)
+{
+    m_okButton->Enable();
+    Show();
+    PropertiesManagerBase* panel = IsReviewing() ? m_batchPanel : m_activePanel;
+    panel->ShowResults(event.GetInt());
+    m_activePanel->OnLookupFinished();
+    if (m_closeRequested) {
+        m_resultCode = 0;
+        Close();
+        return;
+    }
+    UpdateButtons();
+}
+
+void MusicProperties::ShowReviewedSong()
+{
+    const TrackMatch* result = m_batchPanel->GetChosenResult(m_reviewedAlbum);
+    m_singlePanel->SetChosenResult(result);
+    m_singlePanel->SetItems(m_songs, false);
+    m_singlePanel->ShowResults(result ? 1 : 0);
+}
+
+void MusicProperties::OnReviewAlbum(wxCommandEvent& event)
+{
+    if (!m_batchPanel)
+        return;
+    const int row = event.GetId() - MultiFingerprintManager::ID_REVIEW;
+    delete m_songs;
+    m_songs = new ContentList(m_batchPanel->GetEditedItems() ? m_batchPanel->GetEditedItems()->GetOwner() : nullptr);
+    m_songs->SetOwnsItems(false);
+    if (!m_batchPanel->CollectAlbumTracks(row, m_songs) || m_songs->GetCount() == 0) {
+        delete m_songs;
+        m_songs = nullptr;
+        return;
+    }
+    m_reviewedAlbum = row;
+    // The panel shows the current song alone, never the album's songs at once.
+    m_songs->SetAllSelected(false);
+    ShowReviewedSong();
+    m_activePanel = m_singlePanel;
+    m_batchPanel->Show(false);
+    m_singlePanel->Show(true);
+    UpdateButtons();
+    Layout();
+    Refresh();
+}
+
+void MusicProperties::OnBackToAlbums(wxCommandEvent& event)
+{
+    if (IsReviewing())
+        BackToAlbums();
+}
+
+void MusicProperties::BackToAlbums()
+{
+    m_activePanel = m_batchPanel;
+    m_batchPanel->RefreshAlbumStatus(m_reviewedAlbum);
+    m_batchPanel->UpdateAlbumRow(m_reviewedAlbum, wxString());
+    m_batchPanel->Show(true);
+    m_singlePanel->Show(false);
+    Layout();
+    Refresh();
+    m_reviewedAlbum = -1;
+    delete m_songs;
+    m_songs = nullptr;
+    UpdateButtons();
+    SetFocus();
+}
+
+void MusicProperties::KeepReviewedSong()
+{
+    m_singlePanel->ApplyFieldsToItem(nullptr);
+    if (m_singlePanel->IsModified())
+        FlagCurrentSongModified();
+    m_singlePanel->SaveTags(true);
+}
+
+bool MusicProperties::ConfirmStopCleaning()
+{
+    if (!m_batchPanel || m_activePanel != m_batchPanel || !m_batchPanel->IsLookupRunning())
+        return true;
+    return ShowMessageBox(_("Tag cleaning is still in progress. Are you sure you want to close this window and stop "
+                            "the tag cleaning?"),
+                          _("Confirm Exit"), wxYES_NO, this) == wxYES;
+}
+
 void MusicProperties::OnOK(wxCommandEvent& event)
 {
-    m_singlePanel->SaveTags(true);
+    if (IsReviewing()) {
+        KeepReviewedSong();
+        BackToAlbums();
+        return;
+    }
+    if (!ConfirmStopCleaning())
+        return;
+    m_activePanel->SaveTags(true);
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent updated(wxEVT_CONTENT_LIST_UPDATED, wxID_ANY);
         updated.SetInt(ContentItem::MEDIA_MUSIC);
-        ContentList* edited = m_singlePanel->GetEditedItems();
+        ContentList* edited = m_activePanel->GetEditedItems();
         updated.SetClientData(edited ? edited->GetOwner() : nullptr);
         wxPostEvent(parent, updated);
     }
-    if (m_singlePanel->IsLookupRunning()) {
+    if (m_activePanel == m_batchPanel)
+        m_batchPanel->CancelLookup();
+    if (m_activePanel->IsLookupRunning()) {
         m_closeRequested = true;
         return;
     }
@@ -243,8 +410,14 @@ void MusicProperties::OnOK(wxCommandEvent& event)
 
 void MusicProperties::OnCancel(wxCommandEvent& event)
 {
-    m_singlePanel->CancelLookup();
-    if (m_singlePanel->IsLookupRunning()) {
+    if (IsReviewing()) {
+        BackToAlbums();
+        return;
+    }
+    if (!ConfirmStopCleaning())
+        return;
+    m_activePanel->CancelLookup();
+    if (m_activePanel->IsLookupRunning()) {
         m_closeRequested = true;
         return;
     }
@@ -254,18 +427,32 @@ void MusicProperties::OnCancel(wxCommandEvent& event)
 
 void MusicProperties::OnClose(wxCloseEvent& event)
 {
-    // The lookup thread reports to this window: it stays until that report.
+    // The lookup threads report to this window or through it: it stays until
+    // the running one has reported its end.
     if (event.CanVeto()) {
         if (m_resultCode == kClosePending) {
             event.Veto();
             return;
         }
-        if (m_resultCode == -1 && m_cleanMode && m_singlePanel->IsLookupRunning()) {
-            m_singlePanel->CancelLookup();
-            m_closeRequested = true;
-            m_resultCode = kClosePending;
-            event.Veto();
-            return;
+        if (m_resultCode == -1 && m_cleanMode) {
+            if (!ConfirmStopCleaning()) {
+                event.Veto();
+                return;
+            }
+            bool running = false;
+            PropertiesManagerBase* reviewed = IsReviewing() ? m_batchPanel : nullptr;
+            for (PropertiesManagerBase* panel : {m_activePanel, reviewed}) {
+                if (panel && panel->IsLookupRunning()) {
+                    panel->CancelLookup();
+                    running = true;
+                }
+            }
+            if (running) {
+                m_closeRequested = true;
+                m_resultCode = kClosePending;
+                event.Veto();
+                return;
+            }
         }
     }
     if (wxWindow* parent = GetParent()) {
@@ -278,14 +465,22 @@ void MusicProperties::OnClose(wxCloseEvent& event)
 
 void MusicProperties::StepSong(int step)
 {
-    if (!m_songs || m_singlePanel->IsLookupRunning())
+    if (!m_songs || m_activePanel->IsLookupRunning())
         return;
     const int next = m_songs->GetCurrent() + step;
     if (next < 0 || next >= m_songs->GetCount())
         return;
+    if (IsReviewing())
+        KeepReviewedSong();
     m_songs->SetAllSelected(false);
     m_songs->SetCurrent(next);
-    m_singlePanel->SaveTags(true);
+    if (IsReviewing()) {
+        m_batchPanel->SelectChoiceTrack(m_reviewedAlbum, next);
+        ShowReviewedSong();
+        UpdateButtons();
+        return;
+    }
+    m_activePanel->SaveTags(true);
     LoadSongs(m_songs);
 }
 
@@ -318,7 +513,8 @@ void MusicProperties::SelectCoverFile(const wxString& path)
         return;
     }
     m_singlePanel->SetCoverImage(path, true);
-    FlagCurrentSongModified();
+    if (CISong* song = m_singlePanel->GetCurrentSong())
+        song->SetChecked(true);
 }
 
 void MusicProperties::OnRemoveCover(wxCommandEvent& event)
@@ -327,5 +523,6 @@ void MusicProperties::OnRemoveCover(wxCommandEvent& event)
     if (!m_singlePanel->CheckAlbumNameForCover())
         return;
     m_singlePanel->SetCoverImage(wxS("Nocover"), true);
-    FlagCurrentSongModified();
+    if (CISong* song = m_singlePanel->GetCurrentSong())
+        song->SetChecked(true);
 }

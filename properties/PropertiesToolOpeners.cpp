@@ -7,35 +7,35 @@
 
 namespace {
 
-// Shows a properties window in front, or answers false when it was not made.
-template <class Window> bool ShowCreated(Window* window)
+// Shows a properties window in front, or answers null when it was not made.
+template <class Window> Window* ShowCreated(Window* window)
 {
     if (!window->IsCreated()) {
         // A window that began closing destroys itself; one never made is ours.
         if (!window->GetHandle())
             delete window;
-        return false;
+        return nullptr;
     }
     window->Show();
     window->Raise();
-    return true;
+    return window;
 }
 
 } // namespace
 
 bool OpenMusicProperties(ContentList* items, wxWindow* parent)
 {
-    return ShowCreated(new MusicProperties(items, parent, true, false));
+    return ShowCreated(new MusicProperties(items, parent, true, false)) != nullptr;
 }
 
-bool OpenSongLookup(ContentList* items, wxWindow* parent)
+MusicProperties* OpenSongLookup(ContentList* items, wxWindow* parent, MultiFingerprintManager* batch)
 {
-    return ShowCreated(new MusicProperties(items, parent, true, true));
+    return ShowCreated(new MusicProperties(items, parent, batch == nullptr, true, batch));
 }
 
 bool OpenVideoProperties(ContentList* items, wxWindow* parent, bool lookup)
 {
-    return ShowCreated(new VideoProperties(items, parent, lookup));
+    return ShowCreated(new VideoProperties(items, parent, lookup)) != nullptr;
 }
 
 bool OpenMusicPreferences(wxWindow* parent)

@@ -80,6 +80,7 @@ void SingleFingerprintManager::Reset()
 {
     m_chosenAlbum = 0;
     m_currentSong = nullptr;
+    m_chosenResult = nullptr;
     m_blankAlbum = LoadGraphic(wxS("blank_dlg_album.png"));
     m_blankServiceAlbum = LoadGraphic(wxS("blank_amg_album.png"));
 }

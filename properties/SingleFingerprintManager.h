@@ -17,6 +17,7 @@
 
 class AlbumMatch;
 class CISong;
+class TrackMatch;
 class VDAnimateCtl;
 class XMLChoice;
 class XMLCombo;
@@ -81,8 +82,14 @@ public:
     void ShowCurrentTags();
 
     // Looks the current song up on a SingleFingerprintThread, which posts
-    // wxEVT_SONG_LOOKUP_DONE (int 1 when it was recognised) to the parent.
+    // wxEVT_SONG_LOOKUP_DONE (int 1 when it was recognised) to the parent;
+    // nothing when a result was handed in.
     void StartLookup() override;
+    // A result another panel's lookup found for the current song, shown
+    // instead of this panel's own (not owned; null: the panel's own).
+    void SetChosenResult(const TrackMatch* result) { m_chosenResult = result; }
+    // The chosen result, else the panel's own first result, or null.
+    const TrackMatch* GetShownResult() const;
     // The parent's answer to that event: the results, or "No results" when
     // found is 0; nothing once the lookup was cancelled.
     void ShowResults(int found) override;
@@ -231,6 +238,7 @@ private:
     XMLChoice* m_albumChoice = nullptr;
     wxTrnspStaticText* m_albumPosition = nullptr;
     int m_chosenAlbum = 0;
+    const TrackMatch* m_chosenResult = nullptr;
     lasso::Bytes m_rememberedAlbum;
     wxStaticBitmap* m_resultCover = nullptr;
     wxBoxSizer* m_resultCoverRow = nullptr;

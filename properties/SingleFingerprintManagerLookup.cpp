@@ -32,6 +32,8 @@ void SingleFingerprintManager::StartLookup()
         ShowResults(0);
         return;
     }
+    if (m_chosenResult)
+        return;
     auto* thread = new SingleFingerprintThread(GetParent(), GetEditedItems(), GetLookup(), GetProgress());
     SetThread(thread);
     PropertiesManagerBase::StartLookup();
@@ -80,10 +82,16 @@ void SingleFingerprintManager::ClearResults()
 
 std::vector<AlbumMatch*> SingleFingerprintManager::Candidates() const
 {
+    const TrackMatch* result = GetShownResult();
+    return result ? result->candidates : std::vector<AlbumMatch*>();
+}
+
+const TrackMatch* SingleFingerprintManager::GetShownResult() const
+{
+    if (m_chosenResult)
+        return m_chosenResult;
     // Read once the thread has reported: nothing appends to it meanwhile.
-    if (GetLookup()->GetTracks().empty())
-        return {};
-    return GetLookup()->GetTracks().front()->candidates;
+    return GetLookup()->GetTracks().empty() ? nullptr : GetLookup()->GetTracks().front().get();
 }
 
 void SingleFingerprintManager::ShowLookupResults()
@@ -91,9 +99,10 @@ void SingleFingerprintManager::ShowLookupResults()
     if (!IsCleanMode())
         return;
     ClearResults();
-    if (GetLookup()->GetTracks().empty())
+    const TrackMatch* shown = GetShownResult();
+    if (!shown)
         return;
-    const TrackMatch& track = *GetLookup()->GetTracks().front();
+    const TrackMatch& track = *shown;
     m_resultTitle->SetLabel(track.title);
     m_resultArtist->SetLabel(track.artists);
     m_resultGenre->SetLabel(track.genre);

@@ -173,8 +173,19 @@ TEST(FrameCommandRules, ChecksFollowFullViewAndTitles)
 TEST(FrameCommandRules, IdsWithoutARuleAreLeftToOthers)
 {
     const FrameCommandState state = LibraryState();
-    for (int id : {6119, 6120, 6101, 6100, 6193, 6135, 6700})
+    for (int id : {6119, 6120, 6101, 6100, 6135, 6700})
         EXPECT_FALSE(DecideFrameCommand(id, state).has_value()) << id;
+}
+
+TEST(FrameCommandRules, TagPreferencesWaitForTheTagLookupAndItsWindow)
+{
+    FrameCommandState state = LibraryState();
+    EXPECT_TRUE(DecideFrameCommand(6193, state)->enabled);
+    state.tagLookupRunning = true;
+    EXPECT_FALSE(DecideFrameCommand(6193, state)->enabled);
+    state.tagLookupRunning = false;
+    state.lookupWindowOpen = true;
+    EXPECT_FALSE(DecideFrameCommand(6193, state)->enabled);
 }
 
 } // namespace

@@ -7,7 +7,11 @@ with the song's title in its field, and a new title confirmed with Return
 looked up: the tag-cleaning tool opens the window beside the tags the
 recognition service (its stand-in, named by the user's settings) found for
 the song, "Apply all" copies them and OK writes them into the file, marked
-as cleaned."""
+as cleaned. Last both songs are selected and cleaned together from the
+menu: the window shows the album the service put them on, and "Copy tags"
+with the preferences set to replace every tag, then OK, writes the album's
+year and track numbers into the files. The player still holds the other
+song, which the program refuses to write while it is in use, and says so."""
 import os
 import json
 import subprocess
@@ -20,6 +24,7 @@ from zmsession import Failure, Session, run_case  # noqa: E402
 ID_MUSIC, ID_SONG_LIST, ID_PLAY, ID_PAUSE = 6177, 6499, 6249, 6250
 ID_SONG_PROPERTIES, ID_SONG_TITLE = 6157, 2500
 ID_TAG_CLEANING, ID_APPLY_ALL, ID_OK = 6188, 990, 5100
+ID_COPY_ALBUM_TAGS, ID_TAG_PREFERENCES_DIALOG = 6899, 6024
 
 RECOGNITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "properties", "lookup",
                            "fake_recognition.py")
@@ -33,6 +38,15 @@ PLAN = {
         {"kind": 75, "album": {"id": "c2", "title": "Best Of", "artist": "Various"},
          "matches": [{"track": "0a0b", "number": 9}]}]},
 }
+
+
+# The batch (the answers in turn, from the first batch request on): the
+# first song again, then the second, both on "Early Hours".
+MOONRISE = {"kind": 84, "track": {"id": "0c0d", "title": "Moonrise", "performers": ["Dawn Trio"], "genre": "Jazz"}}
+BATCH_PLAN = dict(PLAN, F=[PLAN["F"], {"records": [MOONRISE]}], I={"records": [
+    {"kind": 75, "album": {"id": "c1", "title": "Early Hours", "artist": "Dawn Trio", "date": "2004-04-01",
+                           "image": "pic/cov75/early.jpg"},
+     "matches": [{"track": "0a0b", "number": 7}, {"track": "0c0d", "number": 8}]}]})
 
 
 def expect(condition, message):
@@ -76,14 +90,18 @@ def file_tags(path):
     return {k.lower(): v for k, v in json.loads(out).get("format", {}).get("tags", {}).items()}
 
 
-def look_song_up(session, grid, path, log):
-    # Recognition needs more than the fixture's two seconds: a longer
-    # recording of the song takes the place of its file.
+def lengthen(path, title):
+    """Recognition needs more than the fixture's two seconds: a longer
+    recording of the song takes the place of its file."""
     subprocess.run(["sox", "-R", "-n", "-r", "44100", "-c", "2", path + ".wav", "synth", "25", "pinknoise",
                     "synth", "25", "sine", "amod", "3", "gain", "-3"], check=True)
-    subprocess.run(["lame", "--quiet", "--tt", "Morning Tune", "--ta", "Artist", "--tl", media.PLAYLIST,
+    subprocess.run(["lame", "--quiet", "--tt", title, "--ta", "Artist", "--tl", media.PLAYLIST,
                     path + ".wav", path], check=True)
     os.remove(path + ".wav")
+
+
+def look_song_up(session, grid, path, log):
+    lengthen(path, "Morning Tune")
     x0, y0, w, h = grid.rect
     session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
     envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
@@ -119,8 +137,62 @@ def look_song_up(session, grid, path, log):
     expect(tags.get("comment", "").endswith("%%CleanedByAMG%%"), "the song is not marked cleaned: %s" % tags)
 
 
+def clean_both_songs(session, grid, cleaned):
+    others = [row[0] for row in media.library_query(session, "SELECT SongFilePath FROM MUSIC")
+              if row[0] != cleaned]
+    expect(len(others) == 1, "not one other song: %s" % others)
+    lengthen(others[0], "Song 2")
+    with open(os.path.join(session.home, "recognition", "plan.json"), "w") as file:
+        json.dump(BATCH_PLAN, file)
+
+    # The first song, and the second with Shift held.
+    x0, y0, w, h = grid.rect
+    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+    session.key("shift+Down")
+    expect(session.choose_menu_command(ID_TAG_CLEANING) == "sent", "the tag-cleaning command was not taken")
+
+    def album_row(dump):
+        window = dump.one(name="MusicProperties", visible=True)
+        if not window:
+            return None
+        labels = {r.label for r in window.descendants() if r.visible}
+        return window if "Early Hours" in labels and any(text.startswith("2 Songs") for text in labels) else None
+
+    window = session.wait_dump(album_row, 120, "the album row of both songs")
+    session.screenshot("album-rows")
+    copy = [r for r in window.descendants() if r.id == ID_COPY_ALBUM_TAGS and r.visible]
+    expect(copy, "no Copy tags button on the album row")
+    session.click_record(copy[0])
+    dialog = session.wait_dump(lambda d: d.one(id=ID_TAG_PREFERENCES_DIALOG, visible=True), 30,
+                               "the tag-cleaning preferences")
+    bold = [r for r in dialog.descendants() if r.label == "Bold AutoClean" and r.visible]
+    expect(bold, "no bold choice in the preferences")
+    session.click_record(bold[0])
+    session.screenshot("tag-preferences")
+    ok = [r for r in dialog.descendants() if r.id == ID_OK and r.visible]
+    expect(ok, "no OK in the preferences")
+    session.click_record(ok[0])
+    session.wait_dump(lambda d: not d.one(id=ID_TAG_PREFERENCES_DIALOG, visible=True), 30, "the preferences to close")
+    window = session.fresh_dump().one(name="MusicProperties", visible=True)
+    ok = [r for r in window.descendants() if r.id == ID_OK and r.visible]
+    expect(ok, "no OK button")
+    windows = len(session.x_windows())
+    session.click_record(ok[0])
+    # The song in the player is not written: a message box says so.
+    session.wait_for(lambda: len(session.x_windows()) > windows, 30, "the message about the song in use")
+    session.screenshot("song-in-use")
+    session.key("Return")
+    session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
+    tags = session.wait_for(lambda: (lambda t: t if t.get("date") == "2004" else None)(file_tags(cleaned)), 30,
+                            "the album's year in the file")
+    expect(tags.get("track") == "7" and tags.get("title") == "Sunrise" and tags.get("album") == "Early Hours",
+           "the file's tags are %s" % tags)
+
+
 def song_properties(program):
     session = Session(program, "song_properties")
+    # Online whatever the machine: the service's stand-in is on this machine.
+    session.env["GIO_USE_NETWORK_MONITOR"] = "base"
     server = None
     try:
         server, log = start_recognition(session)
@@ -163,6 +235,7 @@ def song_properties(program):
         expect(tag == "Morning Tune", "the file's title is %r" % tag)
 
         look_song_up(session, grid, path, log)
+        clean_both_songs(session, grid, path)
         session.quit()
     finally:
         session.end()
