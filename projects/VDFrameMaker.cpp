@@ -41,6 +41,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+wxIMPLEMENT_CLASS(VDFrameMaker, PhotoWizardBase);
+
 wxBEGIN_EVENT_TABLE(VDFrameMaker, PhotoWizardBase)
     EVT_BUTTON(VDFrameMaker::ID_FRAME_TAB, VDFrameMaker::OnTab)
     EVT_BUTTON(VDFrameMaker::ID_DESIGN_TAB, VDFrameMaker::OnTab)
@@ -353,8 +355,9 @@ wxPanel* VDFrameMaker::CreateDesignPage(wxWindow* parent)
 {
     wxSizer* column = nullptr;
     wxPanel* page = CreatePage(parent, ID_DESIGN_PAGE, column);
-    column->AddSpacer(kGap);
-    column->Add(Label(page, wxS("Photo scale:")), 0, wxLEFT | wxRIGHT, kMargin);
+    // Scale, turns and flips share a grid, label beside control.
+    auto* turns = new wxFlexGridSizer(2, 4, 6);
+    turns->Add(Label(page, wxS("Photo scale:")), 0, wxALIGN_CENTER_VERTICAL);
     const ControlsDocument* skin = GetControlsDocument();
     m_zoomSlider = skin ? skin->CreateSlider(wxS("FrameMaker"), wxS("Zoom"), page) : nullptr;
     if (!m_zoomSlider)
@@ -364,9 +367,7 @@ wxPanel* VDFrameMaker::CreateDesignPage(wxWindow* parent)
     m_zoomSlider->SetValue(100);
     Bind(wxEVT_VDSLIDER_CHANGED, [this](VDSliderEvent& event) { m_view->SetZoom(event.GetValue()); }, ID_ZOOM);
     Bind(wxEVT_VDSLIDER_THUMBTRACK, [this](VDSliderEvent& event) { m_view->SetZoom(event.GetValue()); }, ID_ZOOM);
-    column->Add(m_zoomSlider, 0, wxLEFT | wxRIGHT, kMargin);
-
-    auto* turns = new wxFlexGridSizer(2, 4, 6);
+    turns->Add(m_zoomSlider, 0, wxALIGN_CENTER_VERTICAL);
     turns->Add(Label(page, wxS("Rotate Photo")), 0, wxALIGN_CENTER_VERTICAL);
     auto* rotate = new wxBoxSizer(wxHORIZONTAL);
     rotate->Add(ImageButton(page, ID_ROTATE_PHOTO_LEFT, wxS("wiz_btn_rotateleft.png"), wxS("Rotate photo left")));
@@ -473,9 +474,14 @@ void VDFrameMaker::FillFrameCategories()
     wxDir dir;
     if (!wxDir::Exists(m_framesFolder) || !dir.Open(m_framesFolder))
         return;
+    // Sorted, so that the first category is the same on every system.
+    wxArrayString keys;
     wxString name;
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
-        m_categoryChoice->Append(wxGetTranslation(name), new wxStringClientData(name));
+        keys.Add(name);
+    keys.Sort();
+    for (const wxString& key : keys)
+        m_categoryChoice->Append(wxGetTranslation(key), new wxStringClientData(key));
     if (m_categoryChoice->GetCount() == 0)
         return;
     m_categoryChoice->SetSelection(0);

@@ -166,6 +166,7 @@ private:
     std::unique_ptr<ContentItem> m_ownSavedItem;
     ToolItemList m_uploadTools;
 
+    wxDECLARE_CLASS(VDFrameMaker);
     wxDECLARE_EVENT_TABLE();
 };
 

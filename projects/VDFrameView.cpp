@@ -9,6 +9,8 @@
 
 wxDEFINE_EVENT(wxEVT_FRAME_VIEW_MODIFIED, wxCommandEvent);
 
+wxIMPLEMENT_CLASS(VDFrameView, wxWindow);
+
 wxBEGIN_EVENT_TABLE(VDFrameView, wxWindow)
     EVT_PAINT(VDFrameView::OnPaint)
     EVT_SIZE(VDFrameView::OnSize)

@@ -111,5 +111,6 @@ private:
     int m_textWidth = 0;
     bool m_modified = false;
 
+    wxDECLARE_CLASS(VDFrameView);
     wxDECLARE_EVENT_TABLE();
 };

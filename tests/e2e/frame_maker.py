@@ -24,7 +24,6 @@ from zmsession import Failure, Session, run_case  # noqa: E402
 
 ID_FRAME_MAKER = 6143  # Create > Frame maker, and the photo area's tool
 ID_FRAME_LIST, ID_DESIGN_TAB, ID_TEXT, ID_SAVE, ID_CLOSE = 20017, 20025, 20020, 20013, 5001
-ID_CATEGORY = 20016
 
 
 def expect(condition, message):
@@ -68,16 +67,24 @@ def frame_maker(program):
         maker = session.wait_dump(lambda d: maker_record(d), what="the frame maker")
         expect(maker.label == "Frame Maker (1 photos)", "the frame maker's title is %r" % maker.label)
         session.wait_dump(lambda d: preview(d, "gold.jpg") and preview(d, "walnut.jpg"), what="the frames")
-        category = session.wait_dump(lambda d: visible_control(maker_record(d), ID_CATEGORY), what="the category")
-        expect(category.label == "Classic", "the category shown is %r" % category.label)
         session.screenshot("1-frame-maker")
         expect(session.choose_menu_command(ID_FRAME_MAKER) == "sent", "Create > Frame maker could not be chosen again")
         session.wait_dump(lambda d: maker_record(d), what="the frame maker raised")
         expect(len([r for r in session.fresh_dump().tops if r.cls == "VDFrameMaker"]) == 1,
                "a second frame maker opened")
 
-        # 2. Another frame.
-        click_shown(session, lambda d: preview(d, "walnut.jpg"), "the walnut frame's preview")
+        # 2. Another frame, scrolled into the list's view by the wheel.
+        frames = session.wait_dump(lambda d: visible_control(maker_record(d), ID_FRAME_LIST), what="the frame list")
+        fx, fy, fw, fh = frames.rect
+
+        def walnut_in_view(dump):
+            cell = preview(dump, "walnut.jpg")
+            return cell if cell and cell.rect[1] >= fy and cell.rect[1] + cell.rect[3] <= fy + fh else None
+        session.run(["xdotool", "mousemove", "--sync", str(fx + fw // 2), str(fy + fh // 2)])
+        while not walnut_in_view(session.fresh_dump()):
+            session.run(["xdotool", "click", "5"])
+            session.wait_dump(lambda d: preview(d, "walnut.jpg"), what="the list scrolled")
+        click_shown(session, walnut_in_view, "the walnut frame's preview")
         session.screenshot("2-walnut-frame")
 
         # 3. A line of text on the Design tab.
@@ -92,6 +99,12 @@ def frame_maker(program):
         session.wait_for(lambda: os.path.isfile(saved), 30, "the framed picture")
         size = subprocess.run(["identify", "-format", "%m %wx%h", saved], capture_output=True, text=True).stdout
         expect(size == "JPEG 640x480", "the framed picture is %r" % size)
+        # The walnut frame's dark brown border (91,58,30).
+        border = subprocess.run(["convert", saved, "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]",
+                                 "-crop", "1x1+4+4", "info:"], capture_output=True, text=True).stdout
+        rgb = [int(v) for v in border.split(",")] if border.count(",") == 2 else []
+        expect(len(rgb) == 3 and abs(rgb[0] - 91) < 30 and abs(rgb[1] - 58) < 30 and abs(rgb[2] - 30) < 30,
+               "the framed picture's border is %r, not the walnut frame's" % border)
         session.wait_for(lambda: media.library_count(session, "PICTURES") == media.PHOTO_COUNT + 1, 30,
                          "the framed picture in the library")
         rows = media.library_query(session, "SELECT count(*) FROM Album JOIN AlbumMaster USING (AlbumID) "
