@@ -722,13 +722,13 @@ void VDFrameMaker::OnEmail(wxCommandEvent& WXUNUSED(event))
 
 bool VDFrameMaker::OpenUploadDialog(unsigned kindMask, const wxString& logo, const wxString& serviceName)
 {
+    if (!PrepareShareList())
+        return false;
     if (m_uploadDialog) {
         ShowMessageBox(_("Another upload dialog is running"), wxS("Message"), wxOK | wxCENTRE);
         m_uploadDialog->SetFocus();
         return false;
     }
-    if (!PrepareShareList())
-        return false;
     NodeRegistry* registry = GetNodeRegistry();
     ZoltNode* node = registry ? registry->FindNodeByKind(kindMask) : nullptr;
     if (!node)
@@ -739,7 +739,7 @@ bool VDFrameMaker::OpenUploadDialog(unsigned kindMask, const wxString& logo, con
     auto* dialog = new DlgUploadMedia(this, &m_shareList, node, logo, title, title, wxString());
     Enable();
     if (!dialog->IsSignedIn()) {
-        dialog->Destroy();
+        delete dialog;
         return false;
     }
     m_uploadDialog = dialog;
