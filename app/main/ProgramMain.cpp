@@ -28,6 +28,7 @@
 #include "web/NodeTinyPic.h"
 #include "web/NodeTwitgoo.h"
 #include "web/NodeTwitpic.h"
+#include "web/NodeWalmart.h"
 #include "web/NodeTwitter.h"
 
 #include <wx/init.h>
@@ -67,6 +68,7 @@ public:
         controller->RegisterNodeFactory(ZoltNode::KIND_KODAK_GALLERY, [] { return new NodeKodakGallery; });
         controller->RegisterNodeFactory(ZoltNode::KIND_TINYPIC, [] { return new NodeTinyPic; });
         controller->RegisterNodeFactory(ZoltNode::KIND_MYSPACE, [] { return new NodeMySpace; });
+        controller->RegisterNodeFactory(ZoltNode::KIND_WALMART, [] { return new NodeWalmart; });
         controller->RegisterNodeFactory(ZoltNode::KIND_WMP, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeWMP); });
         controller->RegisterNodeFactory(ZoltNode::KIND_ITUNES, [] { return NodeMediaPlayer::KeepIfInstalled(new NodeiTunes); });
         controller->RegisterDeviceNodeMaker(DEVICE_REMOVABLE_DISK, [](const DeviceInfo& device) {

@@ -4,7 +4,8 @@ service of the test's own on 127.0.0.1 that the settings name: a click on
 the Twitgoo node asks for the Twitter login in the sign-in dialog, and once
 it is typed the pictures posted through Twitgoo fill the photo area; a
 click on the Kodak Gallery node asks for that site's login, and then its
-albums join the tree and their photos fill the photo area."""
+albums join the tree and their photos fill the photo area; the Walmart Photo
+Center node does the same through its SOAP services."""
 import json
 import os
 import subprocess
@@ -24,7 +25,8 @@ class Service:
     """tests/web/fake_service.py over plain http, with its request log."""
 
     def __init__(self, root):
-        pictures = [("g1", "jpg"), ("g2", "jpg"), ("g3", "jpg"), ("a", "jpeg"), ("b", "png"), ("d", "gif")]
+        pictures = [("g1", "jpg"), ("g2", "jpg"), ("g3", "jpg"), ("a", "jpeg"), ("b", "png"), ("d", "gif"),
+                    ("w1", "jpg"), ("w2", "jpg"), ("w3", "jpg")]
         for name, extension in pictures:
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
                 path = os.path.join(root, name + suffix + "." + extension)
@@ -82,7 +84,9 @@ def picture_sites(program):
             settings = file.read()
         for entry, value in (("TwitgooSite", service.base), ("TwitgooHome", service.base + "/home"),
                              ("KGSecureServer", service.base + "/kodak/secure"),
-                             ("KGUploadServer", service.base + "/kodak/upload")):
+                             ("KGUploadServer", service.base + "/kodak/upload"),
+                             ("WalmartMainSite", service.base + "/walmart/main"),
+                             ("WalmartPhotoSite", service.base + "/walmart/photo")):
             expect(entry + "=\n" in settings, "the installed settings have no " + entry)
             settings = settings.replace(entry + "=\n", "%s=%s\n" % (entry, value))
         os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
@@ -114,6 +118,26 @@ def picture_sites(program):
         session.wait_dump(lambda d: d.one(name="EnvelopeStatusBar", label="Kodak Gallery, 3 photos", visible=True),
                           what="the album's three photos in the photo area")
         session.screenshot("3-kodak-photos")
+
+        # The photo centre: its login, then its albums and their pictures.
+        open_node(session, "Walmart Photo Center", "^Walmart Login$")
+        sign_in(session, "^Walmart Login$", "tester", "a<b&c")
+        session.wait_for(lambda: service.actions().count("GetAlbumInfo") == 2, 60, "the pictures of both albums")
+        session.wait_for(lambda: "/file/w3-t.jpg" in service.paths(), 60, "the photo centre's thumbnails")
+        session.wait_dump(lambda d: d.one(name="EnvelopeStatusBar", label="Walmart Photo Center, 3 photos",
+                                          visible=True), what="the three pictures in the photo area")
+        # Its albums wait below the node, folded: the node's arrow shows them.
+        row = session.fresh_dump().one(cls="ZoltTreeItem", label="Walmart Photo Center", visible=True)
+        session.click(row.rect[0] + 22, row.rect[1] + row.rect[3] // 2)
+        album = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label="Uploaded by Calvorin", visible=True),
+                                  what="the photo centre's albums in the tree")
+        expect(session.fresh_dump().one(cls="ZoltTreeItem", label="Holidays", visible=True),
+               "the first album is not in the tree")
+        session.click_record(album)
+        session.wait_dump(lambda d: d.one(name="EnvelopeStatusBar", visible=True,
+                                          label="Uploaded by Calvorin - Walmart Photo Center, 1 photos"),
+                          what="the album's one picture")
+        session.screenshot("4-walmart-photos")
         session.quit()
     finally:
         session.end()

@@ -45,7 +45,8 @@ methods under /services/rest in their XML-RPC wrapping, uploads under
 parts, the signature's check and the file's SHA-1), and pictures under
 /farmN/ (the file "static.jpg" of --root). The OAuth 2 sign-in and the
 video and photo-album APIs of fake_google.py under /o/oauth2/, /oauth2/,
-/youtube/, /upload/ and /data/.
+/youtube/, /upload/ and /data/. The photo centre's SOAP services of
+fake_walmart.py under /walmart/.
 """
 import argparse
 import xml.etree.ElementTree as ElementTree
@@ -65,6 +66,7 @@ import urllib.parse
 
 import fake_flickr
 import fake_google
+import fake_walmart
 
 try:
     from oauthlib.oauth1.rfc5849 import signature as oauth_signature
@@ -75,7 +77,8 @@ except ImportError:  # the provider paths answer 500 without it
 CONSUMERS = {"CK": "CS", "DK": "DS"}
 TOKENS = {"RT1": "RS1", "AT1": "AS1"}
 # The uploads the mode "slow" reads at 160 KiB a second.
-SLOW_UPLOADS = ("/1.1/media/upload.json", "/api/uploadAndPost", "/kodak/upload", "/roa/09/mediaitems/")
+SLOW_UPLOADS = ("/1.1/media/upload.json", "/api/uploadAndPost", "/kodak/upload", "/roa/09/mediaitems/",
+                "/walmart/smart/uploadimage.suup")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -711,6 +714,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.partner(path, body)
         elif path == "/tinypic/api.php":
             self.tinypic()
+        elif path.startswith("/walmart/"):
+            fake_walmart.answer(self, path, body)
         elif path.startswith(("/oauth/", "/api/", "/control/", "/signin", "/1.1/")):
             self.oauth(path, body)
         elif path.startswith("/file/"):
