@@ -3,6 +3,7 @@
 #include "moviemaker/MovieMaker.h"
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/email/EmailPhotoWizard.h"
+#include "projects/VDFrameMaker.h"
 #include "projects/VDScrapBook.h"
 #include "projects/VDStickers.h"
 #include "projects/VDStoryMaker.h"
@@ -23,6 +24,8 @@ bool ToolOpeners::OpenTool(Tool tool, ContentList* list, wxWindow* parent)
         return OpenGeotag(list, parent);
     case TOOL_EMAIL:
         return OpenEmailPhotoWizard(list, parent);
+    case TOOL_FRAME_MAKER:
+        return OpenFrameMaker(list, parent);
     case TOOL_STICKERS:
         return OpenStickers(list, parent);
     case TOOL_SCRAPBOOK:

@@ -12,11 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-namespace {
-
-// The digits a size field starts with ("36pt" is 36); 0 without any, or for
-// a size no font could have.
-int LeadingNumber(const wxString& text)
+int PageTextTools::ReadSize(const wxString& text)
 {
     long value = 0;
     size_t digits = 0;
@@ -24,6 +20,8 @@ int LeadingNumber(const wxString& text)
         ++digits;
     return digits > 0 && text.Left(digits).ToLong(&value) && value <= 100000 ? static_cast<int>(value) : 0;
 }
+
+namespace {
 
 XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip)
 {
@@ -112,7 +110,7 @@ int PageTextTools::GetAlignment() const
 
 int PageTextTools::GetSize() const
 {
-    return LeadingNumber(m_fontSize->GetValue());
+    return ReadSize(m_fontSize->GetValue());
 }
 
 void PageTextTools::EnableControls(bool enable)

@@ -18,6 +18,7 @@ class wxChoice;
 class wxComboBox;
 class wxSizer;
 class wxTextCtrl;
+class wxString;
 class wxWindow;
 
 class PageTextTools : public wxEvtHandler
@@ -58,6 +59,10 @@ public:
                Window::ID_TEXT_COLOUR == first + TEXT_COLOUR && Window::ID_ALIGN_LEFT == first + ALIGN_LEFT &&
                Window::ID_ALIGN_CENTRE == first + ALIGN_CENTRE && Window::ID_ALIGN_RIGHT == first + ALIGN_RIGHT;
     }
+
+    // The digits a size text starts with ("36pt" is 36); 0 without any, or
+    // for a size no font could have.
+    static int ReadSize(const wxString& text);
 
     // Handles the clicks and the page's selection reports reaching owner.
     PageTextTools(wxWindow* owner, int addTextId, ShowMode showMode, ColourChooser chooseColour);

@@ -1,8 +1,14 @@
 #include "projects/ProjectGraphics.h"
 
+#include "core/AppEvents.h"
+#include "core/CIPhoto.h"
 #include "core/GraphicsFolder.h"
 #include "core/ReplacingFileStream.h"
+#include "core/ZoltNode.h"
+#include "library/NodeDB.h"
 #include "ui/BitmapFrame.h"
+
+#include <wx/app.h>
 
 #include <wx/arrstr.h>
 #include <wx/config.h>
@@ -11,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
+#include <wx/window.h>
 
 wxString ProjectGraphic(const wxString& name)
 {
@@ -101,4 +108,26 @@ wxSize DrawImageFrame(wxDC& dc, const wxImage& frame, int x, int y, int width, i
     }
     DrawBitmapFrame(dc, x, y, width, height, pieces, wxColour());
     return piece;
+}
+
+ContentItem* RecordPictureInAlbum(ZoltNode* library, const wxString& path, const wxString& album)
+{
+    ContentItem* photo = library->FindPhotoByPath(path);
+    if (photo) {
+        photo->FreeThumbnail();
+        photo->LoadThumbnail(320, 320);
+    } else if (auto* database = dynamic_cast<NodeDB*>(library)) {
+        photo = database->AddPhotoFile(path, false);
+    }
+    library->AddToPhotoAlbum(album, path);
+    return photo;
+}
+
+void NotifyPhotoAlbumChanged(ZoltNode* library, const wxString& album)
+{
+    wxCommandEvent refresh(wxEVT_REFRESH_PHOTO_NODE);
+    refresh.SetString(album);
+    refresh.SetClientData(library);
+    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+        top->GetEventHandler()->ProcessEvent(refresh);
 }

@@ -10,7 +10,6 @@
 #include "core/UserInterface.h"
 #include "core/XmlFunctions.h"
 #include "core/ZoltNode.h"
-#include "library/NodeDB.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "projects/DlgSBCreateProject.h"
 #include "projects/ProjectGraphics.h"
@@ -25,7 +24,6 @@
 #include "ui/wxIntTextCtrl.h"
 #include "ui/wxTrnspStaticText.h"
 
-#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/colordlg.h>
 #include <wx/config.h>
@@ -1210,13 +1208,7 @@ void VDScrapBook::ExportPage(ZoltNode* library, wxXmlNode* element)
     // Written whole over an older export.
     if (!m_page->SaveAsImage(path) || !library)
         return;
-    if (ContentItem* photo = library->FindPhotoByPath(path)) {
-        photo->FreeThumbnail();
-        photo->LoadThumbnail(320, 320);
-    } else if (auto* database = dynamic_cast<NodeDB*>(library)) {
-        database->AddPhotoFile(path, false);
-    }
-    library->AddToPhotoAlbum(wxGetTranslation(ALBUM), path);
+    RecordPictureInAlbum(library, path, wxGetTranslation(ALBUM));
 }
 
 void VDScrapBook::OnExport(wxCommandEvent& WXUNUSED(event))
@@ -1246,11 +1238,7 @@ void VDScrapBook::OnExport(wxCommandEvent& WXUNUSED(event))
     }
     m_exportNotice->Show();
     m_labelTimer.StartOnce(kLabelMilliseconds);
-    wxCommandEvent refresh(wxEVT_REFRESH_PHOTO_NODE);
-    refresh.SetString(album);
-    refresh.SetClientData(library);
-    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
-        top->GetEventHandler()->ProcessEvent(refresh);
+    NotifyPhotoAlbumChanged(library, album);
 }
 
 void VDScrapBook::OnLabelTimer(wxTimerEvent& WXUNUSED(event))

@@ -1269,6 +1269,71 @@ def draw_movie_maker():
     single("slider_view_zoom.png", 200, 24, WHITE, rrect(22, 10.5, 178, 13.5, 1.5, fill=GROOVE_LIGHT))
 
 
+# The frame maker's catalogue: per category folder a frame picture (PNG, its
+# window clear) and beside it a preview of the same name (JPEG) for the list.
+FRAMES = {
+    "Classic": [
+        ("gold", "#b98900", "#f2c94c", "rect"),
+        ("walnut", "#5b3a1e", "#8a5a32", "rect"),
+    ],
+    "Fun": [
+        ("party", "#e0245e", "#f7b2c8", "oval"),
+        ("ocean", "#1d6fa5", "#8fd3f4", "rounded"),
+    ],
+}
+
+
+def frame_mvg(w, h, outer, inner, window):
+    """A frame of w x h whose window is cut out (even-odd fill)."""
+    b = round(min(w, h) * 0.11)
+    if window == "oval":
+        hole = (f"M{fmt(w / 2 - (w / 2 - b))},{fmt(h / 2)} a{fmt(w / 2 - b)},{fmt(h / 2 - b)} 0 1,0 "
+                f"{fmt(2 * (w / 2 - b))},0 a{fmt(w / 2 - b)},{fmt(h / 2 - b)} 0 1,0 {fmt(-2 * (w / 2 - b))},0 Z")
+    elif window == "rounded":
+        r = b
+        hole = (f"M{b + r},{b} H{w - b - r} A{r},{r} 0 0,1 {w - b},{b + r} V{h - b - r} "
+                f"A{r},{r} 0 0,1 {w - b - r},{h - b} H{b + r} A{r},{r} 0 0,1 {b},{h - b - r} "
+                f"V{b + r} A{r},{r} 0 0,1 {b + r},{b} Z")
+    else:
+        hole = f"M{b},{b} H{w - b} V{h - b} H{b} Z"
+    card = f"M0,0 H{w} V{h} H0 Z "
+    mvg = (f"push graphic-context fill-rule evenodd fill '{outer}' stroke none path '{card}{hole}' "
+           "pop graphic-context")
+    # A lighter inner band, cut by the same window, gives the frame depth.
+    m = round(b * 0.35)
+    band = f"M{m},{m} H{w - m} V{h - m} H{m} Z "
+    mvg += (f" push graphic-context fill-rule evenodd fill '{inner}' stroke none path '{band}{hole}' "
+            "pop graphic-context")
+    return mvg
+
+
+def draw_frame_maker():
+    for category, frames in FRAMES.items():
+        for name, outer, inner, window in frames:
+            single(f"FrameMaker/{category}/{name}.png", 640, 480, None,
+                   frame_mvg(640, 480, outer, inner, window), alpha=True)
+            single(f"FrameMaker/{category}/{name}.jpg", 160, 120, "#d9e2ec",
+                   frame_mvg(160, 120, outer, inner, window))
+    # The share page's upload buttons: the service's badge and its name.
+    on_page = scheme(WHITE, ICON, TOOLBAR_HOVER, TEXT, ACCENT_LINE, ACCENT_TINT, ACCENT_LINE, ACCENT_DARK, DISABLED)
+    for name, colour, letters, title in (("fm_btn_facebook.png", "#4267b2", "f", "Facebook"),
+                                         ("fm_btn_flickr.png", "#e0267d", "fl", "Flickr"),
+                                         ("fm_btn_picasa.png", "#8e44ad", "P", "Picasa"),
+                                         ("fm_btn_myspace.png", "#3b4856", "M", "MySpace"),
+                                         ("fm_btn_twitter.png", "#1d9bf0", "t", "Twitter"),
+                                         ("fm_btn_walmart.png", "#0071ce", "W", "Walmart"),
+                                         ("fm_btn_shutterfly.png", "#e8731e", "S", "Shutterfly"),
+                                         ("fm_btn_kodakgallery.png", "#d9a300", "K", "Kodak Gallery")):
+        looks = []
+        for frame, text_colour, badge_colour in zip(state_frames(190, 30, on_page),
+                                                    (TEXT, TEXT, TEXT, ACCENT_DARK, DISABLED),
+                                                    (colour, colour, colour, colour, DISABLED)):
+            looks.append(frame + " " + circle(20, 15, 10, fill=badge_colour) + " " +
+                         text(20, 19.5, letters, 12 if len(letters) == 1 else 10, WHITE) + " " +
+                         text(40, 20, title, 12, text_colour, anchor="start"))
+        strip(name, 190, 30, WHITE, looks)
+
+
 # Coarse outlines of the land, (longitude, latitude) corners, for the map on
 # which the geotag page picks a position.
 LAND = [
@@ -1352,6 +1417,7 @@ def main():
     draw_scrapbook_editor()
     draw_editor()
     draw_movie_maker()
+    draw_frame_maker()
     draw_crop_dialog()
     draw_tree()
     draw_icons()
