@@ -18,6 +18,7 @@
 #include "projects/ScrapBookPage.h"
 #include "projects/VDOpenCropDlg.h"
 #include "ui/ControlsDocument.h"
+#include "ui/RaiseOpenWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDImgTable.h"
 #include "ui/XMLBitmapButton.h"
@@ -1251,14 +1252,8 @@ void VDScrapBook::OnLanguageChanged(wxCommandEvent& event)
 
 bool OpenScrapBook(ContentList* items, wxWindow* parent)
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetName() == wxS("Scrapbook") && !window->IsBeingDeleted()) {
-            window->Show();
-            window->Raise();
-            window->SetFocus();
-            return true;
-        }
-    }
+    if (RaiseOpenWindow(wxS("Scrapbook")))
+        return true;
     auto* scrapbook = new VDScrapBook(parent, items);
     scrapbook->Show();
     scrapbook->SetFocus();

@@ -12,6 +12,7 @@
 #include "projects/ProjectGraphics.h"
 #include "projects/VDOpenCropDlg.h"
 #include "ui/ControlsDocument.h"
+#include "ui/RaiseOpenWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
 #include "ui/VDSliderEvent.h"
@@ -859,14 +860,8 @@ void VDStickers::OnCloseWindow(wxCloseEvent& event)
 
 bool OpenStickers(ContentList* items, wxWindow* parent)
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetName() == wxS("Stickers") && !window->IsBeingDeleted()) {
-            window->Show();
-            window->Raise();
-            window->SetFocus();
-            return true;
-        }
-    }
+    if (RaiseOpenWindow(wxS("Stickers")))
+        return true;
     auto* stickers = new VDStickers(parent, items);
     stickers->Show();
     stickers->SetFocus();
