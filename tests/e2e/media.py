@@ -75,6 +75,12 @@ def start_after_first_import(session, tutorial=None, change_media=None):
     session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
 
 
+# A picture of random colours kept below 70 % brightness: thumbnail_cells
+# tells pictures from the grid's pale background, so a pale patch inside a
+# picture would split it into two cells.
+DARK_PLASMA = ["plasma:", "+level", "0%,70%"]
+
+
 def thumbnail_cells(session, name=None):
     """The number of thumbnail cells the grid shows, counted on a screenshot:
     along each pixel row, the runs unlike the grid's background; rows of

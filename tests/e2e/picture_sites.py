@@ -27,8 +27,8 @@ class Service:
         pictures = [("g1", "jpg"), ("g2", "jpg"), ("g3", "jpg"), ("a", "jpeg"), ("b", "png"), ("d", "gif")]
         for name, extension in pictures:
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + "." +
-                                                                                   extension)], check=True)
+                path = os.path.join(root, name + suffix + "." + extension)
+                subprocess.run(["convert", "-size", size, *media.DARK_PLASMA, path], check=True)
         self.log = os.path.join(root, "requests.log")
         self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)

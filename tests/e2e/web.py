@@ -38,9 +38,10 @@ class Service:
     def __init__(self, root):
         for name in ("beach", "hills", "cat"):
             for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                subprocess.run(["convert", "-size", size, "plasma:", os.path.join(root, name + suffix + ".jpg")],
-                               check=True)
-        subprocess.run(["convert", "-size", "240x180", "plasma:", os.path.join(root, "static.jpg")], check=True)
+                path = os.path.join(root, name + suffix + ".jpg")
+                subprocess.run(["convert", "-size", size, *media.DARK_PLASMA, path], check=True)
+        static = os.path.join(root, "static.jpg")
+        subprocess.run(["convert", "-size", "240x180", *media.DARK_PLASMA, static], check=True)
         # The Picasa albums' thumbnails and the videos' pictures.
         names = ["t%s-%d.jpg" % (album, i) for album, count in (("101", 25), ("102", 2), ("103", 1))
                  for i in range(count)] + ["UU%d-%d-m.jpg" % (p, i) for p, count in ((1, 25), (2, 2))
