@@ -1,5 +1,6 @@
 #include "cd/CDTools.h"
 
+#include "cd/LaunchCommandLineThread.h"
 #include "core/ProgramFolders.h"
 
 #include <wx/config.h>
@@ -20,4 +21,17 @@ wxString FindCDTool(const wxString& name)
             return candidate;
     }
     return name;
+}
+
+LaunchCommandLineThread* CreateRipCommand(const wxString& deviceAddress, const wxString& tracks,
+                                          LaunchCommandLineListener* listener)
+{
+    wxArrayString arguments;
+    for (const wxString& argument :
+         {wxString(wxS("-H")), wxString(wxS("-D")), deviceAddress, tracks, wxString(wxS("-"))})
+        arguments.Add(argument);
+    auto* command = new LaunchCommandLineThread(FindCDTool(CD_RIPPER_TOOL), arguments, listener, true);
+    command->SetFlags(LaunchCommandLineThread::RAW_OUTPUT);
+    command->SetMayExit(false);
+    return command;
 }

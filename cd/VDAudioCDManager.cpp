@@ -150,13 +150,7 @@ bool VDAudioCDManager::RipTrack(int track, const wxString& targetPath, CDAlbumIn
         m_transcode = std::make_unique<RipTranscodeThread>(targetPath, RIP_BIT_RATE, track, album, progress);
         m_wave = m_transcode->GetWave();
     }
-    wxArrayString arguments;
-    for (const wxString& argument : {wxString(wxS("-H")), wxString(wxS("-D")), m_deviceAddress,
-                                     wxString::Format(wxS("-t%d"), track), wxString(wxS("-"))})
-        arguments.Add(argument);
-    auto* command = new LaunchCommandLineThread(FindCDTool(CD_RIPPER_TOOL), arguments, this, true);
-    command->SetFlags(LaunchCommandLineThread::RAW_OUTPUT);
-    command->SetMayExit(false);
+    LaunchCommandLineThread* command = CreateRipCommand(m_deviceAddress, wxString::Format(wxS("-t%d"), track), this);
     m_command = command;
     const bool started = command->Start();
     m_ripLaunch = started ? LAUNCH_STARTED : LAUNCH_FAILED;
@@ -199,9 +193,7 @@ void VDAudioCDManager::OnOutputData(const char* data, int size)
         offset = headerPart;
         if (before + headerPart < WaveBuffer::HeaderSize)
             return;
-        m_wave->SetChannels(static_cast<int>(ReadLittleEndian(&m_header[22], 2)));
-        m_wave->SetSampleRate(static_cast<int>(ReadLittleEndian(&m_header[24], 4)));
-        m_wave->SetBitsPerSample(static_cast<int>(ReadLittleEndian(&m_header[34], 2)));
+        m_wave->SetFormatFromHeader(m_header.data());
         if (m_progress)
             m_progress->Start(static_cast<int>(ReadLittleEndian(&m_header[4], 4)), wxS("Ripping"));
         if (offset == size)

@@ -21,11 +21,28 @@ void Put32(uint8_t* at, uint32_t value)
     Put16(at + 2, value >> 16);
 }
 
+uint32_t Get16(const uint8_t* at)
+{
+    return at[0] | (uint32_t(at[1]) << 8);
+}
+
+uint32_t Get32(const uint8_t* at)
+{
+    return Get16(at) | (Get16(at + 2) << 16);
+}
+
 } // namespace
 
 WaveBuffer::~WaveBuffer()
 {
     std::free(m_data);
+}
+
+void WaveBuffer::SetFormatFromHeader(const uint8_t* header)
+{
+    SetChannels(static_cast<int>(Get16(header + 22)));
+    SetSampleRate(static_cast<int>(Get32(header + 24)));
+    SetBitsPerSample(static_cast<int>(Get16(header + 34)));
 }
 
 int WaveBuffer::GetBytesPerSecond() const

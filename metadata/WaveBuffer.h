@@ -23,6 +23,9 @@ public:
     void SetBitsPerSample(int bits) { m_bitsPerSample = bits; }
     int GetSampleRate() const { return m_sampleRate; }
     void SetSampleRate(int rate) { m_sampleRate = rate; }
+    // Takes channels, rate and bits from a canonical header, as the ripper
+    // writes before its samples.
+    void SetFormatFromHeader(const uint8_t* header);
 
     int GetBytesPerSecond() const;
 

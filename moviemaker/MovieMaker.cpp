@@ -17,6 +17,7 @@
 #include "moviemaker/ScrolledMMVideoPlayerControl.h"
 #include "moviemaker/wxTimeSpanCtrl.h"
 #include "ui/ControlsDocument.h"
+#include "ui/RaiseOpenWindow.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
@@ -1572,15 +1573,8 @@ void MovieMaker::OnVideoEffect(wxCommandEvent&)
 bool OpenMovieMaker(ContentList* items, wxWindow* parent)
 {
     // Two windows on one project would overwrite each other's saves.
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetName() == wxS("MovieMaker") && !window->IsBeingDeleted() &&
-            !wxPendingDelete.Member(window)) {
-            window->Show();
-            window->Raise();
-            window->SetFocus();
-            return true;
-        }
-    }
+    if (RaiseOpenWindow(wxS("MovieMaker")))
+        return true;
     auto* maker = new MovieMaker(parent, items);
     maker->Show();
     return true;

@@ -17,6 +17,7 @@
 #include "projects/ScrapBookPage.h"
 #include "projects/VDOpenCropDlg.h"
 #include "ui/ControlsDocument.h"
+#include "ui/RaiseOpenWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDImgTable.h"
 #include "ui/XMLBitmapButton.h"
@@ -259,10 +260,9 @@ void VDScrapBook::CreateControls()
                                    wxS("wiz_tab_clipart.png"),
                                    wxS("wiz_tab_share.png")};
     for (int tab = TAB_PROJECTS; tab <= TAB_SHARE; ++tab) {
-        m_tabButtons[tab] = ImageButton(this, kTabButtonIds[tab], tabPictures[tab]);
-        top->Add(m_tabButtons[tab], 0, wxALIGN_CENTER_VERTICAL);
+        m_tabs.SetButton(tab, ImageButton(this, kTabButtonIds[tab], tabPictures[tab]));
+        top->Add(m_tabs.GetButton(tab), 0, wxALIGN_CENTER_VERTICAL);
     }
-    m_tabButtons[TAB_PROJECTS]->SetSelected(true);
     top->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL);
     wxImage logo;
     if (LoadLogo(logo)) {
@@ -273,19 +273,19 @@ void VDScrapBook::CreateControls()
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     outer->Add(middle, 1, wxEXPAND);
-    m_panels[TAB_PROJECTS] = CreateProjectsPanel();
-    middle->Add(m_panels[TAB_PROJECTS], 0, wxEXPAND);
+    m_tabs.SetPanel(TAB_PROJECTS, CreateProjectsPanel());
+    middle->Add(m_tabs.GetPanel(TAB_PROJECTS), 0, wxEXPAND);
     m_pageAreaPanel = CreatePageAreaPanel();
     middle->Add(m_pageAreaPanel, 0, wxEXPAND);
     m_page = new ScrapBookPage(this, ID_PAGE, m_framesFolder, m_patternsFolder, m_clipartFolder);
     m_textTools.SetPage(m_page);
     middle->Add(m_page, 1, wxEXPAND | wxBOTTOM, 5);
-    m_panels[TAB_DESIGN] = CreateDesignPanel();
-    m_panels[TAB_EDIT] = CreateEditPanel();
-    m_panels[TAB_CLIPART] = CreateClipartPanel();
-    m_panels[TAB_SHARE] = CreateSharePanel();
+    m_tabs.SetPanel(TAB_DESIGN, CreateDesignPanel());
+    m_tabs.SetPanel(TAB_EDIT, CreateEditPanel());
+    m_tabs.SetPanel(TAB_CLIPART, CreateClipartPanel());
+    m_tabs.SetPanel(TAB_SHARE, CreateSharePanel());
     for (int tab = TAB_DESIGN; tab <= TAB_SHARE; ++tab)
-        middle->Add(m_panels[tab], 0, wxEXPAND | wxFIXED_MINSIZE);
+        middle->Add(m_tabs.GetPanel(tab), 0, wxEXPAND | wxFIXED_MINSIZE);
 
     outer->Add(CreateBottomBar(), 0, wxEXPAND);
 }
@@ -472,35 +472,22 @@ wxSizer* VDScrapBook::CreateBottomBar()
              wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     bar->Add(CaptionButton(this, wxID_OK, BOTTOM_BUTTON, wxS("Close"), wxS("Close Scrapbook Workshop")), 0,
              wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-    m_prev = CaptionButton(this, ID_PREV, BOTTOM_BUTTON, wxS("<< Previous"), wxS("Previous wizard page"));
-    m_prev->Disable();
-    bar->Add(m_prev, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    m_next = CaptionButton(this, ID_NEXT, BOTTOM_BUTTON, wxS("Next >>"), wxS("Next wizard page"));
-    bar->Add(m_next, 0, wxALIGN_CENTER_VERTICAL);
+    XMLBitmapButton* prev =
+        CaptionButton(this, ID_PREV, BOTTOM_BUTTON, wxS("<< Previous"), wxS("Previous wizard page"));
+    prev->Disable();
+    bar->Add(prev, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    XMLBitmapButton* next = CaptionButton(this, ID_NEXT, BOTTOM_BUTTON, wxS("Next >>"), wxS("Next wizard page"));
+    bar->Add(next, 0, wxALIGN_CENTER_VERTICAL);
+    m_tabs.SetStepButtons(prev, next);
     return bar;
 }
 
 // ---------------------------------------------------------------------------
 // Tabs
 
-void VDScrapBook::SelectTab(int id)
-{
-    if (id == 0)
-        return;
-    for (int tab = TAB_PROJECTS; tab <= TAB_SHARE; ++tab) {
-        const bool current = kTabButtonIds[tab] == id;
-        if (current)
-            m_currentTab = tab;
-        m_tabButtons[tab]->SetSelected(current);
-    }
-    m_next->Enable(m_currentTab < TAB_SHARE);
-    m_prev->Enable(m_currentTab > TAB_PROJECTS);
-}
-
 void VDScrapBook::ShowTab(int tab)
 {
-    for (int other = TAB_PROJECTS; other <= TAB_SHARE; ++other)
-        m_panels[other]->Show(other == tab);
+    m_tabs.ShowPanel(tab);
     m_pageAreaPanel->Show(tab != TAB_PROJECTS);
 }
 
@@ -509,7 +496,7 @@ void VDScrapBook::RunTab(int tab, int id)
     if (tab != TAB_PROJECTS && CheckSampleProject())
         return;
     ShowTab(tab);
-    SelectTab(id);
+    m_tabs.Select(id);
     Layout();
 }
 
@@ -540,27 +527,17 @@ void VDScrapBook::OnShareTab(wxCommandEvent& event)
 
 void VDScrapBook::OnPrev(wxCommandEvent& WXUNUSED(event))
 {
-    if (CheckSampleProject() || m_currentTab <= TAB_PROJECTS)
+    if (CheckSampleProject() || !m_tabs.Step(-1))
         return;
-    m_tabButtons[m_currentTab]->SetSelected(false);
-    --m_currentTab;
-    m_tabButtons[m_currentTab]->SetSelected(true);
-    m_next->Enable();
-    m_prev->Enable(m_currentTab > TAB_PROJECTS);
-    ShowTab(m_currentTab);
+    ShowTab(m_tabs.GetCurrent());
     Layout();
 }
 
 void VDScrapBook::OnNext(wxCommandEvent& WXUNUSED(event))
 {
-    if (CheckSampleProject() || m_currentTab >= TAB_SHARE)
+    if (CheckSampleProject() || !m_tabs.Step(1))
         return;
-    m_tabButtons[m_currentTab]->SetSelected(false);
-    ++m_currentTab;
-    m_tabButtons[m_currentTab]->SetSelected(true);
-    m_prev->Enable();
-    m_next->Enable(m_currentTab < TAB_SHARE);
-    ShowTab(m_currentTab);
+    ShowTab(m_tabs.GetCurrent());
     Layout();
 }
 
@@ -1263,14 +1240,8 @@ void VDScrapBook::OnLanguageChanged(wxCommandEvent& event)
 
 bool OpenScrapBook(ContentList* items, wxWindow* parent)
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetName() == wxS("Scrapbook") && !window->IsBeingDeleted()) {
-            window->Show();
-            window->Raise();
-            window->SetFocus();
-            return true;
-        }
-    }
+    if (RaiseOpenWindow(wxS("Scrapbook")))
+        return true;
     auto* scrapbook = new VDScrapBook(parent, items);
     scrapbook->Show();
     scrapbook->SetFocus();

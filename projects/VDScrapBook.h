@@ -7,6 +7,7 @@
 // window, found by its name "Scrapbook". GUI thread.
 
 #include "projects/PageTextTools.h"
+#include "projects/WizardTabs.h"
 #include "ui/VDFrameBase.h"
 
 #include <wx/arrstr.h>
@@ -105,7 +106,7 @@ public:
     ~VDScrapBook() override;
 
     ScrapBookPage* GetPage() const { return m_page; }
-    int GetCurrentTab() const { return m_currentTab; }
+    int GetCurrentTab() const { return m_tabs.GetCurrent(); }
     int GetPageCount() const { return m_pageCount; }
     const wxString& GetProjectName() const { return m_projectName; }
     const wxString& GetProjectFolder() const { return m_projectFolder; }
@@ -160,7 +161,6 @@ private:
     void GoToPage(const wxString& name);
     void ShowPageDesign();
     void SelectDesignEntry(VDImgTable* table, const wxString& folder, const wxString& name);
-    void SelectTab(int id);
     void ShowTab(int tab);
     void RunTab(int tab, int id);
     void ExportPage(ZoltNode* library, wxXmlNode* element);
@@ -198,8 +198,7 @@ private:
     void OnLanguageChanged(wxCommandEvent& event);
 
     PageTextTools m_textTools;
-    VDBitmapButton* m_tabButtons[6] = {};
-    wxPanel* m_panels[6] = {};
+    WizardTabs m_tabs{TAB_SHARE};
     wxPanel* m_pageAreaPanel = nullptr;
     ScrapBookPage* m_page = nullptr;
     wxListBox* m_projectList = nullptr;
@@ -210,8 +209,6 @@ private:
     wxChoice* m_clipartCategory = nullptr;
     VDBitmapButton* m_prevPage = nullptr;
     VDBitmapButton* m_nextPage = nullptr;
-    VDBitmapButton* m_prev = nullptr;
-    VDBitmapButton* m_next = nullptr;
     wxChoice* m_paper = nullptr;
     XMLRadioButton* m_printAll = nullptr;
     XMLRadioButton* m_exportAll = nullptr;
@@ -233,7 +230,6 @@ private:
     wxXmlNode* m_currentPage = nullptr;
     int m_pageCount = 0;
     wxSize m_newPageSize;
-    int m_currentTab = TAB_PROJECTS;
     wxPrintData m_printData;
     SBPrintout* m_printout = nullptr;
     wxBitmap m_tileBackground;

@@ -12,6 +12,7 @@
 #include "projects/ProjectGraphics.h"
 #include "projects/VDOpenCropDlg.h"
 #include "ui/ControlsDocument.h"
+#include "ui/RaiseOpenWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
 #include "ui/VDSliderEvent.h"
@@ -198,10 +199,9 @@ void VDStickers::CreateControls()
     const wxChar* tabPictures[] = {nullptr, wxS("wiz_tab_projects.png"), wxS("wiz_tab_edit.png"),
                                    wxS("wiz_tab_clipart.png"), wxS("wiz_tab_print.png")};
     for (int tab = TAB_PROJECTS; tab <= TAB_PRINT; ++tab) {
-        m_tabButtons[tab] = ImageButton(this, kTabButtonIds[tab], tabPictures[tab]);
-        top->Add(m_tabButtons[tab], 0, wxALIGN_CENTER_VERTICAL);
+        m_tabs.SetButton(tab, ImageButton(this, kTabButtonIds[tab], tabPictures[tab]));
+        top->Add(m_tabs.GetButton(tab), 0, wxALIGN_CENTER_VERTICAL);
     }
-    m_tabButtons[TAB_PROJECTS]->SetSelected(true);
     top->Add(5, 5, 1);
     wxImage logo;
     const wxString logoPath = ProjectGraphic(wxS("logo_stickers.png"));
@@ -213,16 +213,16 @@ void VDStickers::CreateControls()
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     outer->Add(middle, 1, wxEXPAND);
-    m_panels[TAB_PROJECTS] = CreateProjectsPanel();
-    middle->Add(m_panels[TAB_PROJECTS], 0, wxEXPAND);
+    m_tabs.SetPanel(TAB_PROJECTS, CreateProjectsPanel());
+    middle->Add(m_tabs.GetPanel(TAB_PROJECTS), 0, wxEXPAND);
     m_page = new StickersPage(this, ID_PAGE, m_clipartFolder, m_templatesFolder);
     m_textTools.SetPage(m_page);
     middle->Add(m_page, 1, wxEXPAND | wxBOTTOM, 5);
-    m_panels[TAB_EDIT] = CreateEditPanel();
-    m_panels[TAB_CLIPART] = CreateClipartPanel();
-    m_panels[TAB_PRINT] = CreatePrintPanel();
+    m_tabs.SetPanel(TAB_EDIT, CreateEditPanel());
+    m_tabs.SetPanel(TAB_CLIPART, CreateClipartPanel());
+    m_tabs.SetPanel(TAB_PRINT, CreatePrintPanel());
     for (int tab = TAB_EDIT; tab <= TAB_PRINT; ++tab)
-        middle->Add(m_panels[tab], 0, wxEXPAND | wxFIXED_MINSIZE);
+        middle->Add(m_tabs.GetPanel(tab), 0, wxEXPAND | wxFIXED_MINSIZE);
 
     outer->Add(CreateBottomBar(), 0, wxEXPAND);
 }
@@ -414,11 +414,12 @@ wxSizer* VDStickers::CreateBottomBar()
     m_saveButton = CaptionButton(this, ID_SAVE, picture, wxS("Save"));
     bar->Add(m_saveButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     bar->Add(CaptionButton(this, wxID_OK, picture, wxS("Close")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-    m_prev = CaptionButton(this, ID_PREV, picture, wxS("<< Prev"));
-    m_prev->Disable();
-    bar->Add(m_prev, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    m_next = CaptionButton(this, ID_NEXT, picture, wxS("Next >>"));
-    bar->Add(m_next, 0, wxALIGN_CENTER_VERTICAL);
+    XMLBitmapButton* prev = CaptionButton(this, ID_PREV, picture, wxS("<< Prev"));
+    prev->Disable();
+    bar->Add(prev, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    XMLBitmapButton* next = CaptionButton(this, ID_NEXT, picture, wxS("Next >>"));
+    bar->Add(next, 0, wxALIGN_CENTER_VERTICAL);
+    m_tabs.SetStepButtons(prev, next);
     return bar;
 }
 
@@ -506,8 +507,8 @@ bool VDStickers::AskSaveIfModified()
 void VDStickers::EnableProjectButtons(bool enable)
 {
     for (int tab = TAB_EDIT; tab <= TAB_PRINT; ++tab)
-        m_tabButtons[tab]->Enable(enable);
-    m_next->Enable(enable);
+        m_tabs.GetButton(tab)->Enable(enable);
+    m_tabs.GetNextButton()->Enable(enable);
     m_saveButton->Enable(enable);
     m_deleteProjectButton->Enable(enable);
 }
@@ -520,32 +521,17 @@ bool VDStickers::CheckProjectExists()
     return false;
 }
 
-void VDStickers::SelectTab(int id)
-{
-    if (id == 0)
-        return;
-    for (int tab = TAB_PROJECTS; tab <= TAB_PRINT; ++tab) {
-        const bool current = kTabButtonIds[tab] == id;
-        if (current)
-            m_currentTab = tab;
-        m_tabButtons[tab]->SetSelected(current);
-    }
-    m_next->Enable(m_currentTab < TAB_PRINT);
-    m_prev->Enable(m_currentTab > TAB_PROJECTS);
-}
-
 void VDStickers::ShowTab(int tab)
 {
     m_page->m_editingEnabled = tab == TAB_EDIT || tab == TAB_CLIPART;
     m_page->Refresh();
-    for (int other = TAB_PROJECTS; other <= TAB_PRINT; ++other)
-        m_panels[other]->Show(other == tab);
+    m_tabs.ShowPanel(tab);
 }
 
 void VDStickers::OnProjectsTab(wxCommandEvent& event)
 {
     ShowTab(TAB_PROJECTS);
-    SelectTab(event.GetId());
+    m_tabs.Select(event.GetId());
     Layout();
 }
 
@@ -554,7 +540,7 @@ void VDStickers::OnEditTab(wxCommandEvent& event)
     if (!CheckProjectExists())
         return;
     ShowTab(TAB_EDIT);
-    SelectTab(event.GetId());
+    m_tabs.Select(event.GetId());
     Layout();
 }
 
@@ -563,7 +549,7 @@ void VDStickers::OnClipartTab(wxCommandEvent& event)
     if (!CheckProjectExists())
         return;
     ShowTab(TAB_CLIPART);
-    SelectTab(event.GetId());
+    m_tabs.Select(event.GetId());
     Layout();
 }
 
@@ -572,21 +558,16 @@ void VDStickers::OnPrintTab(wxCommandEvent& event)
     if (!CheckProjectExists())
         return;
     ShowTab(TAB_PRINT);
-    SelectTab(event.GetId());
+    m_tabs.Select(event.GetId());
     Layout();
 }
 
 void VDStickers::OnPrev(wxCommandEvent& WXUNUSED(event))
 {
-    if (!CheckProjectExists() || m_currentTab <= TAB_PROJECTS)
+    if (!CheckProjectExists() || !m_tabs.Step(-1))
         return;
-    m_tabButtons[m_currentTab]->SetSelected(false);
-    --m_currentTab;
-    m_tabButtons[m_currentTab]->SetSelected(true);
-    m_next->Enable();
-    m_prev->Enable(m_currentTab > TAB_PROJECTS);
     wxCommandEvent none;
-    switch (m_currentTab) {
+    switch (m_tabs.GetCurrent()) {
     case TAB_PROJECTS:
         OnProjectsTab(none);
         break;
@@ -601,15 +582,10 @@ void VDStickers::OnPrev(wxCommandEvent& WXUNUSED(event))
 
 void VDStickers::OnNext(wxCommandEvent& WXUNUSED(event))
 {
-    if (!CheckProjectExists() || m_currentTab >= TAB_PRINT)
+    if (!CheckProjectExists() || !m_tabs.Step(1))
         return;
-    m_tabButtons[m_currentTab]->SetSelected(false);
-    ++m_currentTab;
-    m_tabButtons[m_currentTab]->SetSelected(true);
-    m_prev->Enable();
-    m_next->Enable(m_currentTab < TAB_PRINT);
     wxCommandEvent none;
-    switch (m_currentTab) {
+    switch (m_tabs.GetCurrent()) {
     case TAB_EDIT:
         OnEditTab(none);
         break;
@@ -884,14 +860,8 @@ void VDStickers::OnCloseWindow(wxCloseEvent& event)
 
 bool OpenStickers(ContentList* items, wxWindow* parent)
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetName() == wxS("Stickers") && !window->IsBeingDeleted()) {
-            window->Show();
-            window->Raise();
-            window->SetFocus();
-            return true;
-        }
-    }
+    if (RaiseOpenWindow(wxS("Stickers")))
+        return true;
     auto* stickers = new VDStickers(parent, items);
     stickers->Show();
     stickers->SetFocus();

@@ -6,6 +6,7 @@
 
 #include "projects/PageTextTools.h"
 #include "projects/StickerLayout.h"
+#include "projects/WizardTabs.h"
 #include "ui/VDFrameBase.h"
 
 #include <wx/cmndata.h>
@@ -90,7 +91,7 @@ public:
     ~VDStickers() override;
 
     StickersPage* GetPage() const { return m_page; }
-    int GetCurrentTab() const { return m_currentTab; }
+    int GetCurrentTab() const { return m_tabs.GetCurrent(); }
     const wxString& GetProjectName() const { return m_projectName; }
     const wxString& GetProjectsFolder() const { return m_projectsFolder; }
     const wxString& GetImagesFolder() const { return m_imagesFolder; }
@@ -126,7 +127,6 @@ private:
     bool AskSaveIfModified();
     void EnableProjectButtons(bool enable);
     bool CheckProjectExists();
-    void SelectTab(int id);
     void ShowTab(int tab);
     int NumberOfLabels() const;
 
@@ -160,13 +160,10 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
 
     PageTextTools m_textTools;
-    VDBitmapButton* m_tabButtons[5] = {};
+    WizardTabs m_tabs{TAB_PRINT};
     VDBitmapButton* m_saveButton = nullptr;
     VDBitmapButton* m_deleteProjectButton = nullptr;
     StickersPage* m_page = nullptr;
-    wxPanel* m_panels[5] = {};
-    VDBitmapButton* m_prev = nullptr;
-    VDBitmapButton* m_next = nullptr;
     wxListBox* m_projectList = nullptr;
     VDImgTable* m_clipartTable = nullptr;
     wxChoice* m_clipartCategory = nullptr;
@@ -180,7 +177,6 @@ private:
     wxChoice* m_topMargin = nullptr;
     wxStaticBitmap* m_logo = nullptr;
     VDOpenCropDlg* m_cropDialog = nullptr;
-    int m_currentTab = TAB_PROJECTS;
     wxString m_clipartFolder;
     wxString m_templatesFolder;
     wxString m_projectsFolder;

@@ -15,6 +15,7 @@
 #include "projects/StoryPrintout.h"
 #include "projects/VDTextFormatPanel.h"
 #include "ui/ControlsDocument.h"
+#include "ui/RaiseOpenWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDImgTable.h"
 #include "ui/XMLBitmapButton.h"
@@ -1612,14 +1613,8 @@ void VDStoryMaker::OnPrintButton(wxCommandEvent& event)
 
 bool OpenStoryMaker(int mode, ContentList* photos, wxWindow* parent)
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetName() == wxS("StoryMaker") && !window->IsBeingDeleted()) {
-            window->Show();
-            window->Raise();
-            window->SetFocus();
-            return true;
-        }
-    }
+    if (RaiseOpenWindow(wxS("StoryMaker")))
+        return true;
     auto* editor = new VDStoryMaker(mode, parent, photos);
     editor->Show();
     editor->Raise();

@@ -3,30 +3,24 @@
 #include "cd/nodes/BurnProgressInfo.h"
 #include "cd/nodes/NodeBlankCD.h"
 #include "core/AppEvents.h"
-#include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
 #include "core/UserInterface.h"
 #include "devices/import/ProgressPanelLook.h"
 #include "ui/VDAnimateCtl.h"
 #include "ui/VDBitmapButton.h"
-#include "ui/VDBitmapSizer.h"
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
 #include <memory>
 
-wxIMPLEMENT_DYNAMIC_CLASS(BurnProgress, wxWindow);
+wxIMPLEMENT_DYNAMIC_CLASS(BurnProgress, CDProgressPanel);
 
-wxBEGIN_EVENT_TABLE(BurnProgress, wxWindow)
-    EVT_PAINT(BurnProgress::OnPaint)
-    EVT_SIZE(BurnProgress::OnSize)
+wxBEGIN_EVENT_TABLE(BurnProgress, CDProgressPanel)
     EVT_BUTTON(PROGRESS_STOP_ID, BurnProgress::OnStop)
     EVT_COMMAND(wxID_ANY, wxEVT_BURN_PROGRESS, BurnProgress::OnBurnProgress)
-    EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_CURRENT_VIEW, BurnProgress::OnRefreshView)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -44,11 +38,9 @@ BurnProgress::BurnProgress(wxWindow* parent, wxWindowID id)
 
 bool BurnProgress::Create(wxWindow* parent, wxWindowID id)
 {
-    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxSize(-1, CREATED_HEIGHT), 0, wxS("BurnProgress")))
+    wxSizer* column = CreatePanel(parent, id, CREATED_HEIGHT, HEIGHT_BELOW_STOP_BUTTON, wxS("BurnProgress"));
+    if (!column)
         return false;
-    VDBitmapSizer* frame = CreateProgressFrame(this);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    frame->Add(column, 0, wxEXPAND | wxALL, 10);
 
     wxTrnspStaticText* title = CreateProgressText(this, wxS("Burning CD:"));
     m_status = CreateProgressText(this, wxS("Preparing:"));
@@ -63,11 +55,7 @@ bool BurnProgress::Create(wxWindow* parent, wxWindowID id)
     m_grid->Add(m_rightCounter);
     column->Add(m_grid, 1, wxEXPAND);
     column->Add(0, 1, 1);
-    // The sizer that holds the panel goes by its height below the button,
-    // not by the height it was made with.
-    InvalidateBestSize();
-    SetMinSize(wxSize(-1, GetBestSize().y));
-    PushBitmapSizerHandlers(this);
+    FinishPanel();
     return true;
 }
 
@@ -75,12 +63,6 @@ bool BurnProgress::Show(bool show)
 {
     RunProgressAnimation(m_animation, show);
     return wxWindow::Show(show);
-}
-
-wxSize BurnProgress::DoGetBestSize() const
-{
-    const wxSize best = wxWindow::DoGetBestSize();
-    return wxSize(best.x, m_stopButton->GetSize().y + HEIGHT_BELOW_STOP_BUTTON);
 }
 
 wxString BurnProgress::GetStatusText() const
@@ -108,17 +90,6 @@ void BurnProgress::SetProgress(const BurnProgressInfo* info)
     Refresh();
 }
 
-void BurnProgress::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    PrepareDC(dc);
-}
-
-void BurnProgress::OnSize(wxSizeEvent&)
-{
-    Layout();
-}
-
 void BurnProgress::OnStop(wxCommandEvent&)
 {
     NodeRegistry* registry = GetNodeRegistry();
@@ -140,10 +111,4 @@ void BurnProgress::OnBurnProgress(wxCommandEvent& event)
 {
     std::unique_ptr<BurnProgressInfo> info(static_cast<BurnProgressInfo*>(event.GetClientData()));
     SetProgress(info.get());
-}
-
-void BurnProgress::OnRefreshView(wxCommandEvent&)
-{
-    if (NodeControllerServices* controller = GetNodeControllerServices())
-        controller->RefreshCurrentView(0, nullptr);
 }

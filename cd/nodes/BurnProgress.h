@@ -4,15 +4,14 @@
 // asks first and then cancels the burn on the blank-CD node. Fed by
 // wxEVT_BURN_PROGRESS, whose record it deletes.
 
-#include <wx/window.h>
+#include "cd/nodes/CDProgressPanel.h"
 
 class VDAnimateCtl;
-class VDBitmapButton;
 class wxGridSizer;
 class wxTrnspStaticText;
 struct BurnProgressInfo;
 
-class BurnProgress : public wxWindow
+class BurnProgress : public CDProgressPanel
 {
 public:
     BurnProgress() = default;
@@ -26,21 +25,14 @@ public:
 
     wxString GetStatusText() const;
 
-protected:
-    wxSize DoGetBestSize() const override;
-
 private:
-    void OnPaint(wxPaintEvent& event);
-    void OnSize(wxSizeEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnBurnProgress(wxCommandEvent& event);
-    void OnRefreshView(wxCommandEvent& event);
 
     wxGridSizer* m_grid = nullptr;
     wxTrnspStaticText* m_status = nullptr;
     wxTrnspStaticText* m_leftCounter = nullptr;
     wxTrnspStaticText* m_rightCounter = nullptr;
-    VDBitmapButton* m_stopButton = nullptr;
     VDAnimateCtl* m_animation = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(BurnProgress);

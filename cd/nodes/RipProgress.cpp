@@ -2,30 +2,24 @@
 
 #include "cd/nodes/VDBatchRipAudioCD.h"
 #include "core/AppEvents.h"
-#include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
 #include "core/ZoltNode.h"
 #include "devices/import/ProgressPanelLook.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
-#include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
 
-wxIMPLEMENT_DYNAMIC_CLASS(RipProgress, wxWindow);
+wxIMPLEMENT_DYNAMIC_CLASS(RipProgress, CDProgressPanel);
 
-wxBEGIN_EVENT_TABLE(RipProgress, wxWindow)
-    EVT_PAINT(RipProgress::OnPaint)
-    EVT_SIZE(RipProgress::OnSize)
+wxBEGIN_EVENT_TABLE(RipProgress, CDProgressPanel)
     EVT_BUTTON(PROGRESS_STOP_ID, RipProgress::OnStop)
     EVT_COMMAND(wxID_ANY, wxEVT_RIP_PROGRESS, RipProgress::OnRipProgress)
-    EVT_COMMAND(wxID_ANY, wxEVT_REFRESH_CURRENT_VIEW, RipProgress::OnRefreshView)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -51,11 +45,9 @@ RipProgress::RipProgress(wxWindow* parent, wxWindowID id)
 
 bool RipProgress::Create(wxWindow* parent, wxWindowID id)
 {
-    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxSize(-1, CREATED_HEIGHT), 0, wxS("RipProgress")))
+    wxSizer* column = CreatePanel(parent, id, CREATED_HEIGHT, HEIGHT_BELOW_STOP_BUTTON, wxS("RipProgress"));
+    if (!column)
         return false;
-    VDBitmapSizer* frame = CreateProgressFrame(this);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    frame->Add(column, 0, wxEXPAND | wxALL, 10);
 
     wxTrnspStaticText* title = CreateProgressText(this, wxS("Ripping CD..."));
     wxTrnspStaticText* reading = CreateProgressText(this, wxS("Reading:"));
@@ -90,11 +82,7 @@ bool RipProgress::Create(wxWindow* parent, wxWindowID id)
     column->Add(m_grid, 1, wxEXPAND);
     column->Add(0, 1, 1);
     Layout();
-    // The sizer that holds the panel goes by its height below the button,
-    // not by the height it was made with.
-    InvalidateBestSize();
-    SetMinSize(wxSize(-1, GetBestSize().y));
-    PushBitmapSizerHandlers(this);
+    FinishPanel();
     return true;
 }
 
@@ -103,12 +91,6 @@ bool RipProgress::Show(bool show)
     m_readCounter->SetLabel(BLANK_COUNTER);
     m_writeCounter->SetLabel(BLANK_COUNTER);
     return wxWindow::Show(show);
-}
-
-wxSize RipProgress::DoGetBestSize() const
-{
-    const wxSize best = wxWindow::DoGetBestSize();
-    return wxSize(best.x, m_stopButton->GetSize().y + HEIGHT_BELOW_STOP_BUTTON);
 }
 
 wxString RipProgress::GetReadText() const
@@ -139,17 +121,6 @@ void RipProgress::SetProgress(const RipProgressCounts* counts)
     Refresh();
 }
 
-void RipProgress::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    PrepareDC(dc);
-}
-
-void RipProgress::OnSize(wxSizeEvent&)
-{
-    Layout();
-}
-
 void RipProgress::OnStop(wxCommandEvent&)
 {
     NodeRegistry* registry = GetNodeRegistry();
@@ -163,10 +134,4 @@ void RipProgress::OnStop(wxCommandEvent&)
 void RipProgress::OnRipProgress(wxCommandEvent& event)
 {
     SetProgress(static_cast<RipProgressCounts*>(event.GetClientData()));
-}
-
-void RipProgress::OnRefreshView(wxCommandEvent&)
-{
-    if (NodeControllerServices* controller = GetNodeControllerServices())
-        controller->RefreshCurrentView(0, nullptr);
 }

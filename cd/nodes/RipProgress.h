@@ -6,15 +6,14 @@
 
 #include "ui/ToolItem.h"
 
-#include <wx/window.h>
+#include "cd/nodes/CDProgressPanel.h"
 
-class VDBitmapButton;
 class VDSlider;
 class wxGridSizer;
 class wxTrnspStaticText;
 struct RipProgressCounts;
 
-class RipProgress : public wxWindow
+class RipProgress : public CDProgressPanel
 {
 public:
     RipProgress() = default;
@@ -30,20 +29,13 @@ public:
     wxString GetWriteText() const;
     VDSlider* GetSlider() const { return m_slider; }
 
-protected:
-    wxSize DoGetBestSize() const override;
-
 private:
-    void OnPaint(wxPaintEvent& event);
-    void OnSize(wxSizeEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnRipProgress(wxCommandEvent& event);
-    void OnRefreshView(wxCommandEvent& event);
 
     wxGridSizer* m_grid = nullptr;
     wxTrnspStaticText* m_readCounter = nullptr;
     wxTrnspStaticText* m_writeCounter = nullptr;
-    VDBitmapButton* m_stopButton = nullptr;
     VDSlider* m_slider = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(RipProgress);

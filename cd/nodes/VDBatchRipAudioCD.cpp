@@ -32,14 +32,6 @@ const int kRipBitRate = 160;
 const int kSectorBytes = 2352;
 const size_t kHeaderBytes = 44;
 
-int ReadLittleEndian(const unsigned char* bytes, int count)
-{
-    int value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
 bool StartsLikeHeader(const std::vector<unsigned char>& bytes)
 {
     return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
@@ -128,13 +120,7 @@ bool VDBatchRipAudioCD::Start(ContentList* tracks, VDAudioCDManager* manager, CD
     m_playlistName = playlistName;
     m_library = FindLibraryNode();
 
-    wxArrayString arguments;
-    for (const wxString& argument : {wxString(wxS("-H")), wxString(wxS("-D")), manager->GetDeviceAddress(),
-                                     wxString(wxS("--alltracks")), wxString(wxS("-"))})
-        arguments.Add(argument);
-    auto* command = new LaunchCommandLineThread(FindCDTool(CD_RIPPER_TOOL), arguments, this, true);
-    command->SetFlags(LaunchCommandLineThread::RAW_OUTPUT);
-    command->SetMayExit(false);
+    LaunchCommandLineThread* command = CreateRipCommand(manager->GetDeviceAddress(), wxS("--alltracks"), this);
     m_command = command;
     const bool started = command->Start();
     m_launch = started ? LAUNCH_STARTED : LAUNCH_FAILED;
@@ -264,9 +250,7 @@ bool VDBatchRipAudioCD::StartTrack(int position)
         m_pending = std::make_unique<RipTranscodeThread>(target, kRipBitRate, position + 1, m_album,
                                                          new BatchRipProgressCallback(position, target, this));
         m_wave = m_pending->GetWave();
-        m_wave->SetChannels(ReadLittleEndian(&m_header[22], 2));
-        m_wave->SetSampleRate(ReadLittleEndian(&m_header[24], 4));
-        m_wave->SetBitsPerSample(ReadLittleEndian(&m_header[34], 2));
+        m_wave->SetFormatFromHeader(m_header.data());
     }
     PostProgress();
     return true;

@@ -190,3 +190,28 @@ TEST(WaveBuffer, HeaderAndDataMakeAPlayableFile)
         EXPECT_EQ(wxString::Format("%d", c.rate), test::CaptureShell("soxi -r '" + path + "'"));
     }
 }
+
+TEST(WaveBuffer, FormatIsTakenFromTheHeaderOfAFileSoxWrote)
+{
+    struct Case
+    {
+        int channels, bits, rate;
+    };
+    const Case cases[] = {{2, 16, 44100}, {1, 8, 22050}, {2, 16, 48000}};
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const wxString path = dir.File("made.wav");
+        ASSERT_EQ(0, test::RunShell(wxString::Format("sox -n -c %d -b %d -r %d '%s' synth 0.1 sine 440", c.channels,
+                                                     c.bits, c.rate, path)));
+        std::ifstream in(path.utf8_string(), std::ios::binary);
+        uint8_t header[WaveBuffer::HeaderSize] = {};
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(header), sizeof header));
+        ASSERT_EQ("data", Tag(header + 36));
+        WaveBuffer buffer;
+        buffer.SetFormatFromHeader(header);
+        EXPECT_EQ(c.channels, buffer.GetChannels());
+        EXPECT_EQ(c.bits, buffer.GetBitsPerSample());
+        EXPECT_EQ(c.rate, buffer.GetSampleRate());
+    }
+}

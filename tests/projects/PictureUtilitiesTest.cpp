@@ -5,18 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 #include <wx/dcmemory.h>
-#include <wx/ffile.h>
 
 namespace {
-
-wxString ReadFile(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, wxS("rb"));
-    if (file.IsOpened())
-        file.ReadAll(&text, wxConvISO8859_1);
-    return text;
-}
 
 class PictureUtilities : public test::SkinFixture
 {
@@ -44,13 +34,13 @@ TEST_F(PictureUtilities, LanguageVariantReplacesTheStockFileOnlyWhenItExists)
     const wxString folder = m_dir.File(wxS("Frames"));
     ASSERT_TRUE(test::WriteTextFile(folder + wxS("/A_noframe.png"), wxS("stock")));
     CopyLanguageVariant(folder, wxS("A_noframe.png"), wxS("de"));
-    EXPECT_EQ(ReadFile(folder + wxS("/A_noframe.png")), wxS("stock")) << "no language folder";
+    EXPECT_EQ(test::ReadBytes(folder + wxS("/A_noframe.png")), wxS("stock")) << "no language folder";
     ASSERT_TRUE(test::WriteTextFile(folder + wxS("/de/other.png"), wxS("other")));
     CopyLanguageVariant(folder, wxS("A_noframe.png"), wxS("de"));
-    EXPECT_EQ(ReadFile(folder + wxS("/A_noframe.png")), wxS("stock")) << "no such file in it";
+    EXPECT_EQ(test::ReadBytes(folder + wxS("/A_noframe.png")), wxS("stock")) << "no such file in it";
     ASSERT_TRUE(test::WriteTextFile(folder + wxS("/de/A_noframe.png"), wxS("german")));
     CopyLanguageVariant(folder, wxS("A_noframe.png"), wxS("de"));
-    EXPECT_EQ(ReadFile(folder + wxS("/A_noframe.png")), wxS("german"));
+    EXPECT_EQ(test::ReadBytes(folder + wxS("/A_noframe.png")), wxS("german"));
 
     ASSERT_TRUE(test::WriteTextFile(folder + wxS("/fr/A_noframe.png"), wxS("french")));
     {
@@ -58,7 +48,7 @@ TEST_F(PictureUtilities, LanguageVariantReplacesTheStockFileOnlyWhenItExists)
         wxLogNull quiet;
         CopyLanguageVariant(folder, wxS("A_noframe.png"), wxS("fr"));
     }
-    EXPECT_EQ(ReadFile(folder + wxS("/A_noframe.png")), wxS("german")) << "a read-only install keeps its file";
+    EXPECT_EQ(test::ReadBytes(folder + wxS("/A_noframe.png")), wxS("german")) << "a read-only install keeps its file";
 }
 
 class PictureUtilitiesGui : public test::SkinFixture

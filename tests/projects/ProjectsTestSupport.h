@@ -4,6 +4,7 @@
 
 #include "tests/common/TestSupport.h"
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/string.h>
 
@@ -13,6 +14,16 @@
 class wxXmlNode;
 
 namespace test {
+
+// The file's bytes as Latin-1 text; empty when it cannot be read.
+inline wxString ReadBytes(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, wxS("rb"));
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvISO8859_1);
+    return text;
+}
 
 // A width x height picture of one colour (an ImageMagick colour name) at
 // path, its folders made; false when convert failed.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
-#include <wx/ffile.h>
 #include <wx/log.h>
 
 #include <sys/stat.h>
@@ -30,15 +29,6 @@ const char* const kTemplates =
     "  </layout></template>\n"
     " </Templates>\n"
     "</T>\n";
-
-wxString ReadFile(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, wxS("rb"));
-    if (file.IsOpened())
-        file.ReadAll(&text, wxConvISO8859_1);
-    return text;
-}
 
 class StoryProjectStoreTest : public ::testing::Test
 {
@@ -69,7 +59,7 @@ TEST_F(StoryProjectStoreTest, FirstStartWritesAnEmptyIndexThatReloads)
         ASSERT_TRUE(store.GetStories().GetRoot());
     }
     EXPECT_EQ(test::PythonElement(StoriesFile(), wxS(".")), wxS("projects"));
-    EXPECT_TRUE(ReadFile(StoriesFile()).Contains(wxS("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
+    EXPECT_TRUE(test::ReadBytes(StoriesFile()).Contains(wxS("<?xml version=\"1.0\" encoding=\"utf-8\"?>")));
     StoryProjectStore again;
     ASSERT_TRUE(again.GetStories().GetRoot());
     EXPECT_EQ(again.GetStories().GetRoot()->GetName(), wxS("projects"));
@@ -92,7 +82,7 @@ TEST_F(StoryProjectStoreTest, MalformedIndexIsNeverRewritten)
     EXPECT_FALSE(store.DeleteChapter(wxS("a")));
     EXPECT_FALSE(store.DeleteProject(wxS("Trip")));
     EXPECT_FALSE(store.Save());
-    EXPECT_EQ(ReadFile(StoriesFile()), broken);
+    EXPECT_EQ(test::ReadBytes(StoriesFile()), broken);
 }
 
 TEST_F(StoryProjectStoreTest, ProjectsOfBothTypesKeepTheirNames)
@@ -142,7 +132,7 @@ TEST_F(StoryProjectStoreTest, ChaptersAreCountedListedAndInserted)
     EXPECT_EQ(wxJoin(pages, '|'), _("Cover page") + wxS("|Zero|One|Half|Two"));
     EXPECT_EQ(store.FindChapter(wxS("HALF"))->GetAttribute(wxS("id")), wxS("Half"));
     // Inserting writes nothing; the editor saves.
-    EXPECT_FALSE(ReadFile(StoriesFile()).Contains(wxS("Zero")));
+    EXPECT_FALSE(test::ReadBytes(StoriesFile()).Contains(wxS("Zero")));
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(test::PythonElement(StoriesFile(), wxS("project[2]/chapter[1]")), wxS("chapter id=Zero"));
 }
@@ -297,7 +287,7 @@ TEST_F(StoryDeletionTest, ProjectGoesWithItsFilesAndFolder)
         EXPECT_FALSE(wxFileExists(file)) << file;
     EXPECT_FALSE(wxDirExists(m_folder));
     EXPECT_EQ(test::PythonElement(StoriesFile(), wxS(".")), wxS("projects"));
-    EXPECT_FALSE(ReadFile(StoriesFile()).Contains(wxS("Trip")));
+    EXPECT_FALSE(test::ReadBytes(StoriesFile()).Contains(wxS("Trip")));
 }
 
 TEST_F(StoryDeletionTest, EmptyAuthorRemovesNoFolder)
@@ -325,8 +315,8 @@ TEST_F(StoryDeletionTest, FilesOutsideTheProjectFolderStay)
                                   planted, planted, climbing, link, sibling));
     StoryProjectStore store;
     ASSERT_TRUE(store.DeleteProject(wxS("Trip")));
-    EXPECT_EQ(ReadFile(planted), wxS("keep"));
-    EXPECT_EQ(ReadFile(sibling), wxS("keep"));
+    EXPECT_EQ(test::ReadBytes(planted), wxS("keep"));
+    EXPECT_EQ(test::ReadBytes(sibling), wxS("keep"));
     struct stat info;
     EXPECT_EQ(lstat(link.fn_str(), &info), 0) << "the link itself is no regular file";
     EXPECT_TRUE(wxDirExists(wxFileName(planted).GetPath()));

@@ -14,6 +14,7 @@
 #include "tests/cd/FakeCDTools.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/devices/import/PanelFixture.h"
+#include "tests/devices/import/RecordingController.h"
 #include "tests/platform/FakeOpticalDrives.h"
 #include "ui/VDSlider.h"
 
@@ -180,6 +181,17 @@ TEST_F(BurnPanelsGui, BestHeightsFollowTheStopButton)
 {
     EXPECT_EQ(m_burn->GetBestSize().y, m_burn->FindWindow(6154)->GetSize().y + 65);
     EXPECT_EQ(m_rip->GetBestSize().y, m_rip->FindWindow(6154)->GetSize().y + 95);
+}
+
+TEST_F(BurnPanelsGui, BothPanelsKeepTheirBestHeightAndPassViewRefreshesOn)
+{
+    test::RecordingController controller;
+    for (wxWindow* panel : std::initializer_list<wxWindow*>{m_burn, m_rip}) {
+        EXPECT_EQ(panel->GetMinSize().y, panel->GetBestSize().y) << panel->GetName();
+        wxCommandEvent refresh(wxEVT_REFRESH_CURRENT_VIEW, 0);
+        panel->GetEventHandler()->ProcessEvent(refresh);
+    }
+    EXPECT_EQ(controller.refreshes, (std::vector<std::pair<int, ZoltNode*>>{{0, nullptr}, {0, nullptr}}));
 }
 
 TEST_F(BurnPanelsGui, TheBurnStopAsksThenCancelsTheBurnOfTheBlankDisc)

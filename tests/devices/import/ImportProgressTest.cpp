@@ -5,13 +5,13 @@
 #include "core/AppEvents.h"
 #include "core/GraphicsFolder.h"
 #include "core/MediaImportData.h"
-#include "core/NodeControllerServices.h"
 #include "core/ThreadRegistry.h"
 #include "core/ImportCounts.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/ProgressPanelLook.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/devices/import/PanelFixture.h"
+#include "tests/devices/import/RecordingController.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -134,24 +134,9 @@ TEST_F(ImportProgressGui, CountsAreRunningTotalsInFiveCharacterFields)
     EXPECT_EQ(ShownRows(), (Rows{{wxS("Videos Imported:"), wxString()}}));
 }
 
-class RecordingController : public NodeControllerServices
-{
-public:
-    RecordingController() { SetNodeControllerServices(this); }
-    ~RecordingController() override { SetNodeControllerServices(nullptr); }
-
-    void AddAlbumItem(ZoltNode*, const wxString&, int, bool) override {}
-    void RefreshCurrentView(int mediaType, ZoltNode* node) override { refreshes.emplace_back(mediaType, node); }
-    bool SelectNode(ZoltNode*) override { return false; }
-    void UpdateNodeItem(ZoltNode*) override {}
-    bool IsClosing() const override { return false; }
-
-    std::vector<std::pair<int, ZoltNode*>> refreshes;
-};
-
 TEST_F(ImportProgressGui, ScanningRefreshAndTitleEventsAndDoneEventsTravelOnToTheFrame)
 {
-    RecordingController controller;
+    test::RecordingController controller;
     int doneSeen = 0;
     m_frame->Bind(wxEVT_MEDIA_IMPORT_DONE, [&doneSeen](wxCommandEvent&) { ++doneSeen; });
 

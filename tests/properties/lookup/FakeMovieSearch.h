@@ -3,14 +3,13 @@
 // a certificate of a test authority: the answer it gives, the requests it
 // received, and the settings that point the program at it.
 
-#include "core/JsonValue.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/properties/lookup/RequestLog.h"
 #include "tests/phototools/email/SmtpTestServer.h"
 
 #include <wx/config.h>
 #include <wx/ffile.h>
-#include <wx/textfile.h>
 
 #include <memory>
 #include <vector>
@@ -48,14 +47,7 @@ public:
     // {"path", "user", "password"} of each request, oldest first.
     std::vector<std::unique_ptr<JsonValue>> Requests() const
     {
-        std::vector<std::unique_ptr<JsonValue>> requests;
-        wxTextFile file;
-        if (!wxFileExists(m_log) || !file.Open(m_log, wxConvUTF8))
-            return requests;
-        for (size_t n = 0; n < file.GetLineCount(); ++n)
-            if (JsonValue* value = JsonValue::Parse(file.GetLine(n)))
-                requests.emplace_back(value);
-        return requests;
+        return ReadRequestLog(m_log);
     }
 
     static wxString Member(const JsonValue& request, const wxString& key)

@@ -4,14 +4,13 @@
 // the log of the requests it received, and the settings that point the
 // program's clients at it.
 
-#include "core/JsonValue.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/properties/lookup/RequestLog.h"
 
 #include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/image.h>
-#include <wx/textfile.h>
 
 #include <memory>
 #include <vector>
@@ -65,14 +64,7 @@ public:
     // The requests received so far, oldest first.
     std::vector<std::unique_ptr<JsonValue>> Requests() const
     {
-        std::vector<std::unique_ptr<JsonValue>> requests;
-        wxTextFile file;
-        if (!wxFileExists(m_log) || !file.Open(m_log, wxConvUTF8))
-            return requests;
-        for (size_t n = 0; n < file.GetLineCount(); ++n)
-            if (JsonValue* value = JsonValue::Parse(file.GetLine(n)))
-                requests.emplace_back(value);
-        return requests;
+        return ReadRequestLog(m_log);
     }
 
     // The requests of one type ("R", "X", "I", "C", "S", "HTTP").
