@@ -69,11 +69,13 @@ struct RipOutcome
 {
     std::atomic<int> ends{0};
     wxString failure;  // written before ends counts the end
+    std::atomic<bool> released{false};  // the thread has deleted its receiver: it is all but gone
 };
 
 struct Receiver : ProgressCallback
 {
     explicit Receiver(RipOutcome& outcome) : m_outcome(outcome) {}
+    ~Receiver() override { m_outcome.released = true; }
     void Fail(const wxChar* message) override
     {
         m_outcome.failure = message;
@@ -90,6 +92,10 @@ protected:
     RipTranscodeThreadTest() : m_previousTemp(wxGetenv(wxS("TMPDIR"))) { wxSetEnv(wxS("TMPDIR"), m_temp.Path()); }
     ~RipTranscodeThreadTest() override
     {
+        // The receiver hears the end before the thread has finished with
+        // the folders and the registry this fixture is about to remove.
+        if (m_outcome.ends.load())
+            test::PumpUntil([&] { return m_outcome.released.load(); });
         if (m_previousTemp.empty())
             wxUnsetEnv(wxS("TMPDIR"));
         else

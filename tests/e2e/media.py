@@ -27,7 +27,8 @@ def make_photos(folder, count=PHOTO_COUNT, first=0):
 def make_songs(folder, count=SONG_COUNT):
     os.makedirs(folder, exist_ok=True)
     tone = os.path.join(folder, "tone.wav")
-    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", tone, "synth", "2", "sine", "440"], check=True)
+    # Long enough that a loaded machine still sees a song playing.
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", tone, "synth", "10", "sine", "440"], check=True)
     for i in range(count):
         subprocess.run(["lame", "--quiet", "--tt", "Song %d" % i, "--ta", "Artist", "--tl", PLAYLIST, tone,
                         os.path.join(folder, "song%d.mp3" % i)], check=True)
