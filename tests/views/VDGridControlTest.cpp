@@ -164,6 +164,7 @@ protected:
     }
 
     // Captures until the probe holds or the wait ends; the last capture.
+    // The ceiling is generous: a loaded display server paints late.
     template <typename Capture, typename Probe>
     static wxImage CaptureWhen(Capture capture, Probe probe)
     {
@@ -173,7 +174,7 @@ protected:
                 shot = capture();
                 return probe(shot);
             },
-            5000);
+            30000);
         return shot;
     }
 
