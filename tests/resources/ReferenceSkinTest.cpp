@@ -531,7 +531,10 @@ TEST(ReferenceSkin, ToolItemsAreWellFormed)
             continue;
         }
         const long id = CommandId(item);
-        EXPECT_TRUE(id >= 6000 && id <= 6800) << Where(item) << " stands for command " << id;
+        // The frame maker's upload buttons are its own ids, not program commands.
+        const bool frameMaker = item->GetParent()->GetParent()->GetName() == "FrameMaker";
+        EXPECT_TRUE(frameMaker ? id >= 7039 && id <= 7048 : id >= 6000 && id <= 6800)
+            << Where(item) << " stands for command " << id;
         if (type == "BITMAPBUTTON") {
             ExpectStrip(item->GetAttribute("Graphic"), 5, false, Where(item));
             if (item->HasAttribute("Text")) {
