@@ -580,6 +580,17 @@ def boxed_button(name, w, h, surface, looks, radius=6):
     strip(name, w, h, surface, frames)
 
 
+def icon_caption_button(name, glyph, w, h=36):
+    """Captioned buttons with an icon at their left (x 10 to 28) on the white
+    page; the control draws the caption right of it."""
+    frames = []
+    for (fill, stroke, width), colour in zip(DIALOG_LOOKS, (ICON, TEXT, ICON, ACCENT_DARK, DISABLED)):
+        d = width / 2.0
+        frames.append(rrect(0.5 + d, 0.5 + d, w - 0.5 - d, h - 0.5 - d, 6, fill=fill, stroke=stroke,
+                            width=width) + " " + icon(glyph, colour, 19, h / 2.0, 18))
+    strip(name, w, h, WHITE, frames)
+
+
 def round_button(name, size, surface, glyph, fills, icon_colours, ring, icon_size):
     """Round buttons (player): fills and icon colours per state; the focused
     state draws a ring."""
@@ -1228,15 +1239,9 @@ def draw_editor():
                  (WHITE, CARD_LINE, 1.0), (VIEW_BG, TOOLBAR_LINE, 1.0)]
     for name in ("wiz_tab_one.png", "wiz_tab_three.png"):
         boxed_button(name, 110, 30, VIEW_BG, tab_looks)
-    w, h = 124, 36
     for name, glyph in (("wiz_btn_autoenhance.png", "wand"), ("wiz_btn_redeye.png", "eye"),
                         ("wiz_btn_crop.png", "crop"), ("wiz_btn_resize.png", "resize")):
-        frames = []
-        for (fill, stroke, width), colour in zip(DIALOG_LOOKS, (ICON, TEXT, ICON, ACCENT_DARK, DISABLED)):
-            d = width / 2.0
-            frames.append(rrect(0.5 + d, 0.5 + d, w - 0.5 - d, h - 0.5 - d, 6, fill=fill, stroke=stroke,
-                                width=width) + " " + icon(glyph, colour, 19, h / 2.0, 18))
-        strip(name, w, h, WHITE, frames)
+        icon_caption_button(name, glyph, 124)
     single("separator_edit.png", 220, 4, WHITE, line(8, 2, 212, 2, TOOLBAR_LINE))
     for name, left, right in (("slider_brightness.png", "#2b2f33", "#f4f4f4"),
                               ("slider_contrast.png", "#9aa0a6", "#101418"),
@@ -1267,6 +1272,10 @@ def draw_movie_maker():
     for name in ("fm_tab_one.png", "fm_tab_two.png", "fm_tab_three.png"):
         boxed_button(name, 96, 30, VIEW_BG, tabs)
     single("slider_view_zoom.png", 200, 24, WHITE, rrect(22, 10.5, 178, 13.5, 1.5, fill=GROOVE_LIGHT))
+    # The share buttons, wide enough for their captions beside the icon.
+    for name, glyph in (("mm_btn_save_movie.png", "film"), ("mm_btn_email_movie.png", "mail"),
+                        ("mm_btn_upload_movie.png", "share")):
+        icon_caption_button(name, glyph, 200)
 
 
 # The frame maker's catalogue: per category folder a frame picture (PNG, its
