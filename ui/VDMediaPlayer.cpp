@@ -206,6 +206,10 @@ bool VDMediaPlayer::LoadURI(const wxString& address)
 
 void VDMediaPlayer::StopAndRewind()
 {
+    // Stopping rewinds the media: the time shows its start, and the engine
+    // lets go of the file.
+    if (m_media)
+        m_media->Stop();
     if (m_progressSlider)
         m_progressSlider->SetValue(0);
     PostClick(ID_PAUSE);
