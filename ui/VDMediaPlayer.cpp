@@ -391,6 +391,12 @@ void VDMediaPlayer::OnKeyDown(wxKeyEvent& event)
         wxPostEvent(parent->GetEventHandler(), event);
 }
 
+void VDMediaPlayer::AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const
+{
+    records.push_back({depth, wxS("VDMediaPlayerTime"), wxString(), wxID_ANY, m_drawnTime, IsShownOnScreen(), true,
+                       wxRect(ClientToScreen(m_timeRect.GetTopLeft()), m_timeRect.GetSize()), wxDefaultPosition, -1});
+}
+
 void VDMediaPlayer::DrawBackground(wxDC& dc)
 {
     if (!m_toolSizer)
@@ -433,6 +439,7 @@ void VDMediaPlayer::OnPaint(wxPaintEvent&)
     m_timeRect = wxRect(sliderAt.x + sliderWidth - 1 - tw, sliderAt.y - th - 1, tw, th);
     if (!timeText.empty())
         dc.DrawText(timeText, m_timeRect.GetTopLeft());
+    m_drawnTime = timeText;
 
     wxCoord titleWidth = 0;
     wxCoord titleHeight = 0;
