@@ -1,6 +1,7 @@
 #include "devices/dlna/DlnaGlue.h"
 
 #include "devices/dlna/DidlLite.h"
+#include "devices/dlna/DlnaDescription.h"
 #include "devices/dlna/DlnaHttpStream.h"
 #include "devices/dlna/DlnaRecords.h"
 
@@ -284,9 +285,11 @@ bool ControlUrlOf(const char* serverId, std::string& url)
 bool DescribeServer(const Sighting& sighting, Server& server)
 {
     IXML_Document* description = nullptr;
-    if (UpnpDownloadXmlDoc(sighting.location.c_str(), &description) != UPNP_E_SUCCESS)
+    std::string reason;
+    if (ReadDlnaDescription(sighting.location, &description, reason) != UPNP_E_SUCCESS)
     {
-        DlnaLogSink(kModule, DLNA_LOG_WARN, "no description at %s", sighting.location.c_str());
+        DlnaLogSink(kModule, DLNA_LOG_WARN, "description at %s refused: %s", sighting.location.c_str(),
+                    reason.c_str());
         return false;
     }
     std::string base = ElementText(description, "URLBase");
@@ -809,7 +812,10 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
         for (DidlObject& object : result.objects)
             if (gathered.size() < size_t(count))
                 gathered.push_back(std::move(object));
-        if (long(next) + long(gathered.size()) >= result.total)
+        // A total of 0 beside objects means the server does not know it
+        // (a server still reading its media answers so): ask on until a
+        // request returns none.
+        if (result.total > 0 && long(next) + long(gathered.size()) >= result.total)
             break;
     }
     const DlnaSelectionContext context = SelectionContext(server->serverId);
@@ -818,7 +824,10 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
     next += int32_t(gathered.size());
     if (updateText)
         std::snprintf(updateText, 11, "%lu", result.updateId % 10000000000UL);
-    return result.total > 0 ? int32_t(result.total) : DLNA_ERR_NOT_FOUND;
+    if (result.total > 0)
+        return int32_t(std::min<long>(result.total, INT32_MAX));
+    // An unknown total: as many children as are known so far.
+    return gathered.empty() ? DLNA_ERR_NOT_FOUND : next;
 }
 
 int32_t DlnaBrowseMetadata(const DlnaServerRecord* server, const DlnaObjectRecord* object,

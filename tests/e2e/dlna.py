@@ -2,9 +2,13 @@
 """A media server on the home network: minidlna, with three photos, a clip
 and songs made by real tools, runs on the test's own network (the DLNA
 tests' namespace, run_in_network_namespace.sh); the program searches there.
-The server becomes a node of the tree, a click on it shows its photos,
-which fill in as the node is browsed, and the Videos mode its clip."""
+The server is started only once the program runs (ZM_DLNA_SERVER_LATE), so
+the program finds it by itself and browses it while it still reads its
+media, when it answers its totals as 0. The server becomes a node of the
+tree, a click on it shows its photos, which fill in as the node is browsed,
+and the Videos mode its clip."""
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,6 +36,7 @@ def dlna(program):
     try:
         session.start()
         session.leave_home()
+        subprocess.run([os.environ["ZM_DLNA_START_SERVER"]], check=True)
         node = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=SERVER, visible=True), 120,
                                  "the media server's node in the tree")
         session.screenshot("1-server-node")
