@@ -3,10 +3,11 @@
 and songs made by real tools, runs on the test's own network (the DLNA
 tests' namespace, run_in_network_namespace.sh); the program searches there.
 The server is started only once the program runs (ZM_DLNA_SERVER_LATE), so
-the program finds it by itself and browses it while it still reads its
-media, when it answers its totals as 0. The server becomes a node of the
-tree, a click on it shows its photos, which fill in as the node is browsed,
-and the Videos mode its clip."""
+the program finds it by itself and its Browse requests are the server's
+first: minidlna answers the first of all with a total of 0 beside the
+children it returns. The server becomes a node of the tree, a click on it
+(once the server has read its media) shows its photos, which fill in as the
+node is browsed, and the Videos mode its clip."""
 import os
 import subprocess
 import sys
@@ -25,6 +26,11 @@ def expect(condition, message):
         raise Failure(message)
 
 
+def read_text(path):
+    with open(path, errors="replace") as file:
+        return file.read()
+
+
 def status(dump):
     bar = [r for r in dump.find(name="EnvelopeStatusBar") if r.visible]
     return bar[0].label if bar else ""
@@ -40,6 +46,10 @@ def dlna(program):
         node = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=SERVER, visible=True), 120,
                                  "the media server's node in the tree")
         session.screenshot("1-server-node")
+        # Clicked once the server has read its media, so that it lists them
+        # all; nothing has browsed it yet.
+        session.wait_for(lambda: "Initial file scan completed" in read_text(os.environ["ZM_DLNA_SERVER_LOG"]), 120,
+                         "the server to read its media")
 
         session.click_record(node)
         session.wait_dump(lambda d: status(d).startswith("%s, %d photos" % (SERVER, PHOTOS)), 120,
