@@ -25,6 +25,7 @@
 #include <cstring>
 #include <deque>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -280,16 +281,34 @@ bool ControlUrlOf(const char* serverId, std::string& url)
     return false;
 }
 
+Clock::time_point ExpiryOf(int maxAge)
+{
+    return Clock::now() + std::chrono::seconds(maxAge > 0 ? maxAge : kDefaultMaxAge);
+}
+
+// Descriptions refused for their size, nesting or slowness, by device and
+// place, until their announcement expires: a server answers every search,
+// and each answer would be read again. Kit thread only.
+std::map<std::string, Clock::time_point> g_refused;
+
+std::string RefusalKey(const Sighting& sighting)
+{
+    return sighting.udn + '\n' + sighting.location;
+}
+
 // Reads the description of a server seen for the first time; false when it
 // offers no ContentDirectory.
 bool DescribeServer(const Sighting& sighting, Server& server)
 {
     IXML_Document* description = nullptr;
     std::string reason;
-    if (ReadDlnaDescription(sighting.location, &description, reason) != UPNP_E_SUCCESS)
+    const int read = ReadDlnaDescription(sighting.location, &description, reason);
+    if (read != UPNP_E_SUCCESS)
     {
         DlnaLogSink(kModule, DLNA_LOG_WARN, "description at %s refused: %s", sighting.location.c_str(),
                     reason.c_str());
+        if (read == UPNP_E_OUTOF_BOUNDS || read == UPNP_E_SOCKET_READ)
+            g_refused[RefusalKey(sighting)] = ExpiryOf(sighting.maxAge);
         return false;
     }
     std::string base = ElementText(description, "URLBase");
@@ -336,11 +355,6 @@ void ReportServer(const std::string& id, bool appeared)
         callback(context, id.c_str(), appeared ? 1 : 0);
 }
 
-Clock::time_point ExpiryOf(int maxAge)
-{
-    return Clock::now() + std::chrono::seconds(maxAge > 0 ? maxAge : kDefaultMaxAge);
-}
-
 void HandleSighting(const Sighting& sighting)
 {
     std::string vanished;
@@ -363,6 +377,13 @@ void HandleSighting(const Sighting& sighting)
         ReportServer(vanished, false);
     if (sighting.gone)
         return;
+    const auto refused = g_refused.find(RefusalKey(sighting));
+    if (refused != g_refused.end())
+    {
+        if (refused->second > Clock::now())
+            return;
+        g_refused.erase(refused);
+    }
     Server server;
     if (!DescribeServer(sighting, server))
         return;
@@ -479,6 +500,7 @@ void Teardown()
         std::lock_guard<std::mutex> lock(g_kitMutex);
         g_sightings.clear();
     }
+    g_refused.clear();
     {
         std::lock_guard<std::mutex> lock(g_optionsMutex);
         g_options = Options();

@@ -386,14 +386,17 @@ TEST_F(DlnaServerTest, DescriptionsPastTheLimitsAreRefused)
     }
 
     // The announced server whose description is 350 KB nested 50,000 deep
-    // is refused at once, and never listed.
+    // is refused at once, and never listed; its further answers to the
+    // search (three for each) are not read again.
     const std::string huge = Split(Environment("ZM_DLNA_FAKE_IDS"), ',').at(4);
-    EXPECT_TRUE(WaitFor([] {
-        return std::any_of(g_reports.log.begin(), g_reports.log.end(), [](const std::string& line) {
+    const auto refusals = [] {
+        return std::count_if(g_reports.log.begin(), g_reports.log.end(), [](const std::string& line) {
             return line.find("/5/description.xml refused: it is larger than") != std::string::npos;
         });
-    }));
+    };
+    EXPECT_TRUE(WaitFor([&] { return refusals() > 0; }));
     std::lock_guard<std::mutex> lock(g_reports.mutex);
+    EXPECT_EQ(refusals(), 1);
     EXPECT_EQ(g_reports.appeared.count(huge), 0u);
 }
 
