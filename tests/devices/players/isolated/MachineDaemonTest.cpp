@@ -15,20 +15,29 @@
 
 #include <wx/memconf.h>
 
-#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
-// Only a private loopback and an empty /run: nothing of the machine's.
+std::string LinkOf(const char* path)
+{
+    char target[256] = {};
+    const ssize_t length = readlink(path, target, sizeof target - 1);
+    return length > 0 ? std::string(target, size_t(length)) : std::string();
+}
+
+// Network and mount namespaces other than the machine's, and nothing in
+// /run: the daemons started here are seen by no one else.
 bool IsIsolated()
 {
-    std::ifstream mounts("/proc/self/mounts");
-    for (std::string device, point, type; mounts >> device >> point >> type;) {
-        mounts.ignore(1 << 12, '\n');
-        if (point == "/run")
-            return type == "tmpfs" && !wxFileName::Exists("/run/mpd");
+    for (const char* kind : {"net", "mnt"}) {
+        const std::string own = LinkOf((std::string("/proc/self/ns/") + kind).c_str());
+        if (own.empty() || own == LinkOf((std::string("/proc/1/ns/") + kind).c_str()))
+            return false;
     }
-    return false;
+    return !wxFileName::Exists("/run/mpd");
 }
 
 class MachineDaemonTest : public testing::Test
