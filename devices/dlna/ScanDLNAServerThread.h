@@ -18,11 +18,11 @@
 #include <cstdint>
 
 struct DlnaObjectRecord;
+class ContentList;
+class NodeDLNA;
 
 // 50 children a page: 200,000 children per scan.
 constexpr int kMaxDlnaPagesPerScan = 4000;
-class ContentList;
-class NodeDLNA;
 
 // The first of count records whose title begins with name, byte for byte;
 // -1 when none does.
