@@ -159,6 +159,8 @@ private:
     wxRect m_timeRect;
     // The time text as last drawn.
     wxString m_drawnTime;
+    // Rewound at the end of the media and not played since.
+    bool m_rewound = false;
     FrameBitmaps m_background;
 
     static const int TIMER_ID = 1;

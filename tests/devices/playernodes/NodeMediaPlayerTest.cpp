@@ -107,7 +107,8 @@ TEST_F(PlayerNodeTest, WithoutSettingsThePlayersAreFoundWhereTheDesktopKeepsThem
     test::ScopedEnv dataHome(wxS("XDG_DATA_HOME"), data.Path());
     EXPECT_TRUE(DefaultNodeNames().empty());
     ASSERT_TRUE(wxFileName::Mkdir(data.File("rhythmbox"), 0755, wxPATH_MKDIR_FULL));
-    wxFFile(data.File("rhythmbox/rhythmdb.xml"), "w").Write("<rhythmdb version=\"2.0\"/>\n");
+    const wxString desktopDatabase = wxFileName(data.File("rhythmbox"), "rhythmdb.xml").GetFullPath();
+    wxFFile(desktopDatabase, "w").Write("<rhythmdb version=\"2.0\"/>\n");
     EXPECT_EQ(DefaultNodeNames(), std::vector<wxString>{"Windows Media Player icon_wmp.png"});
     EXPECT_EQ(CWMPRemoteWin::GetLibraryFolder(), data.File("rhythmbox"));
     // The folder is looked up at each start, never written into the setting.
@@ -118,7 +119,7 @@ TEST_F(PlayerNodeTest, WithoutSettingsThePlayersAreFoundWhereTheDesktopKeepsThem
     WriteLibrary(1, m_library.Path());
     EXPECT_EQ(CWMPRemoteWin::GetLibraryFolder(), m_library.Path());
     config->Write("/Players/WMPLibrary", m_library.File("nowhere"));
-    wxRemoveFile(data.File("rhythmbox/rhythmdb.xml"));
+    wxRemoveFile(desktopDatabase);
 
     // The daemon MPD_HOST names.
     config->Write("/Players/iTunesServer", wxString());
@@ -131,7 +132,7 @@ TEST_F(PlayerNodeTest, WithoutSettingsThePlayersAreFoundWhereTheDesktopKeepsThem
     }
     // Without MPD_HOST, the user's own daemon in the runtime folder.
     test::TempDir runtime;
-    test::TestMpd own(runtime.File("mpd/socket"));
+    test::TestMpd own(runtime.Path() + "/mpd/socket");
     ASSERT_TRUE(own.Start());
     {
         test::ScopedEnv host(wxS("MPD_HOST"), wxString(), true);

@@ -134,8 +134,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(WaitFor([] { return g_reports.appeared.size() >= 3; })) << "servers never appeared";
-        ASSERT_TRUE(FindServer(kServerName, m_server));
+        ASSERT_TRUE(WaitFor([this] { return FindServer(kServerName, m_server); })) << "minidlna never appeared";
     }
 
     template <typename Condition>
