@@ -215,9 +215,9 @@ def song_properties(program):
         session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True) and not d.one(id=ID_PAUSE, visible=True), 30,
                           "the songs to end")
         # The bar stays on the last song, back at its start.
-        shown = session.wait_dump(lambda d: (lambda t: t if t and t.label.startswith("00:00 / ") else None)(
-            d.one(cls="VDMediaPlayerTime")), 30, "the player's time back at 00:00")
-        expect(shown.visible, "the player's time is not on the screen: %s" % shown)
+        session.wait_dump(lambda d: [t for t in d.find(cls="VDMediaPlayerTime")
+                                     if t.visible and t.label.startswith("00:00 / ")], 30,
+                          "the player's time back at 00:00")
         session.screenshot("songs-ended")
 
         envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
