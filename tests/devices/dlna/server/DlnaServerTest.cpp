@@ -195,8 +195,11 @@ TEST_F(DlnaServerTest, ListsTheServersSeenEachOnce)
     // The fifth fake server's description is refused (see below).
     const std::vector<std::string> fakes = Split(Environment("ZM_DLNA_FAKE_IDS"), ',');
     ASSERT_EQ(fakes.size(), 5u);
+    // A server is listed before its appearance is reported, so wait for the
+    // reports of all five that are listed.
     ASSERT_TRUE(WaitFor([&] {
-        return std::all_of(fakes.begin(), fakes.begin() + 4,
+        return g_reports.appeared.count(m_server.serverId) == 1 &&
+               std::all_of(fakes.begin(), fakes.begin() + 4,
                            [](const std::string& id) { return g_reports.appeared.count(id) == 1; });
     }));
     DlnaServerRecord records[2];
