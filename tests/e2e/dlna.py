@@ -2,12 +2,11 @@
 """A media server on the home network: minidlna, with three photos, a clip
 and songs made by real tools, runs on the test's own network (the DLNA
 tests' namespace, run_in_network_namespace.sh); the program searches there.
-The server is started only once the program runs (ZM_DLNA_SERVER_LATE), so
-the program finds it by itself and its Browse requests are the server's
-first: minidlna answers the first of all with a total of 0 beside the
-children it returns. The server becomes a node of the tree, a click on it
-(once the server has read its media) shows its photos, which fill in as the
-node is browsed, and the Videos mode its clip."""
+The server has read its media beforehand but is started only once the
+program runs (ZM_DLNA_SERVER_LATE), so the program finds it by itself and
+its Browse requests are the server's first. The server becomes a node of
+the tree, a click on it shows its photos, which fill in as the node is
+browsed, and the Videos mode its clip."""
 import os
 import subprocess
 import sys
@@ -26,11 +25,6 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def read_text(path):
-    with open(path, errors="replace") as file:
-        return file.read()
-
-
 def status(dump):
     bar = [r for r in dump.find(name="EnvelopeStatusBar") if r.visible]
     return bar[0].label if bar else ""
@@ -46,11 +40,6 @@ def dlna(program):
         node = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=SERVER, visible=True), 120,
                                  "the media server's node in the tree")
         session.screenshot("1-server-node")
-        # Clicked once the server has read its media, so that it lists them
-        # all; nothing has browsed it yet.
-        session.wait_for(lambda: "Initial file scan completed" in read_text(os.environ["ZM_DLNA_SERVER_LOG"]), 120,
-                         "the server to read its media")
-
         session.click_record(node)
         session.wait_dump(lambda d: status(d).startswith("%s, %d photos" % (SERVER, PHOTOS)), 120,
                           "the server's photos in the status bar")

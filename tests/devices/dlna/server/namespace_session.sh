@@ -2,9 +2,9 @@
 # Inside the new network namespace: loopback and a veth pair v0/v1, media
 # made by real tools, minidlna on v0 and the fake servers, then the test on
 # v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
-# With ZM_DLNA_SERVER_LATE=1 minidlna is not started: the test starts it
-# when it is ready, by running the script $ZM_DLNA_START_SERVER (which
-# returns at once), and nothing waits for its scan.
+# With ZM_DLNA_SERVER_LATE=1 minidlna only reads its media and stops: the
+# test starts it when it is ready, by running the script
+# $ZM_DLNA_START_SERVER (which returns at once).
 set -eu
 server=$1
 shift
@@ -63,7 +63,9 @@ media_dir=V,$media/video
 friendly_name=P3TestServer
 inotify=no
 db_dir=$work/db
-log_dir=$work
+# Its own log file must not be the one its output goes to: two writers
+# at different offsets overwrite each other's lines.
+log_dir=$work/db
 CONF
 cat > "$work/start-server" <<START
 #!/bin/bash
@@ -78,7 +80,17 @@ export ZM_DLNA_FAKE_PORT=8300
 fakes=5
 python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes" "$here/fake_layouts.json" > "$work/fake.log" 2>&1 &
 pids+=($!)
-if [ "${ZM_DLNA_SERVER_LATE:-}" != 1 ]; then
+if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
+    # The server reads its media once, before the test runs: started again
+    # later it serves that database at once instead of answering from a
+    # scan still under way.
+    "$work/start-server"
+    python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
+    first=$(cat "$work/server.pid")
+    kill -TERM "$first"
+    while kill -0 "$first" 2>/dev/null; do sleep 0.1; done
+    : > "$work/server.pid"
+else
     "$work/start-server"
     export ZM_DLNA_SERVER_PID=$(cat "$work/server.pid")
     # The server answers counts of 0 while its scan writes: wait until all
