@@ -12,6 +12,7 @@
 #include "core/ReplacingFileStream.h"
 #include "core/SmallDialogs.h"
 #include "core/ThreadRegistry.h"
+#include "core/UserInterface.h"
 #include "core/VDThread.h"
 
 #include <wx/arrstr.h>
@@ -750,15 +751,37 @@ bool ZoltNode::DeleteAlbum(int mediaType, const wxString& name)
     }
 }
 
+bool ZoltNode::ListAlbumNames(int mediaType, wxArrayString& names)
+{
+    if (!LoadAlbums(mediaType))
+        return false;
+    wxString next;
+    while (GetNextAlbumName(mediaType, next))
+        names.Add(next);
+    return true;
+}
+
+bool ZoltNode::HasAlbum(int mediaType, const wxString& name)
+{
+    wxArrayString names;
+    return ListAlbumNames(mediaType, names) && names.Index(name, true) != wxNOT_FOUND;
+}
+
 bool ZoltNode::AddToAlbum(int mediaType, wxString& name, const wxString& path)
 {
     if (name.empty()) {
-        if (!LoadAlbums(mediaType))
-            return false;
         wxArrayString names;
-        wxString next;
-        while (GetNextAlbumName(mediaType, next))
-            names.Add(next);
+        if (!ListAlbumNames(mediaType, names))
+            return false;
+        // An empty choice would offer nothing to pick.
+        if (names.empty()) {
+            const bool photos = mediaType == ContentItem::MEDIA_PHOTO;
+            ShowMessageBox(photos ? _("There is no album to add to yet.\n\nCreate one first with File > New album...")
+                                  : _("There is no playlist to add to yet.\n\nCreate one first with File > New "
+                                      "album..."),
+                           photos ? _("Albums") : _("Playlists"), wxOK | wxCENTRE);
+            return false;
+        }
         name = AskSingleChoice(names, mediaType);
         if (name.empty())
             return false;

@@ -240,8 +240,14 @@ public:
     ContentList* SelectAlbum(int mediaType, const wxString& name);
     bool CreateAlbum(int mediaType, const wxString& name);
     bool DeleteAlbum(int mediaType, const wxString& name);
+    // The names of the node's albums of that media type, in its order; false
+    // when it could not list them.
+    bool ListAlbumNames(int mediaType, wxArrayString& names);
+    // Whether the node has an album of exactly that name.
+    bool HasAlbum(int mediaType, const wxString& name);
     // With an empty name the user picks one of the node's albums first; the
-    // pick is written back into name (empty when cancelled).
+    // pick is written back into name (empty when cancelled, or when there is
+    // no album to pick, which the user is told).
     bool AddToAlbum(int mediaType, wxString& name, const wxString& path);
 
     // Stops the thumbnail loaders of the three media lists.

@@ -44,6 +44,8 @@ namespace {
 
 const wxString DEFAULT_PROJECT_NAME = wxS("New Movie Maker Project");
 const int MOVIE_SIZES[][2] = {{480, 320}, {640, 480}, {800, 600}, {1920, 1080}};
+// Where the share buttons' captions start: right of their pictures' icons.
+const int SHARE_CAPTION_X = 36;
 
 // Reads a choice entry such as "14"; false for anything but a decimal number.
 bool ReadNumber(const wxString& text, int& number)
@@ -153,7 +155,8 @@ bool MovieMaker::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
         SetIcon(graphics->GetAppIcon());
     m_projectTable = new DBProjectTable(GetLibraryDatabase());
     BuildMovieMakerWindow();
-    Centre(wxBOTH);
+    // On the screen, not over the main window, which may stand low.
+    CentreOnScreen(wxBOTH);
     PushBitmapSizerHandlers(this);
     FillTextChoices();
     FillProjectList();
@@ -327,13 +330,16 @@ void MovieMaker::BuildProjectsPanel(wxPanel* panel)
              wxALIGN_CENTER | wxRIGHT, 1);
     AddSeparator(panel, sizer);
     AddLabel(panel, sizer, wxS("Share Movie:"), wxLEFT, 20);
+    // Buttons of their own, wide enough for the caption beside the icon.
     const std::tuple<int, const char*, const char*> shares[] = {
-        {ID_SAVE_MOVIE, "wiz_btn_redeye.png", "Save Movie to PC"},
-        {ID_EMAIL_MOVIE, "wiz_btn_autoenhance.png", "Email Movie"},
-        {ID_UPLOAD_MOVIE, "wiz_btn_redeye.png", "Upload Movie to YouTube"}};
-    for (const auto& [id, picture, caption] : shares)
-        sizer->Add(new VDBitmapButton(panel, id, graphics + picture, caption, wxGetTranslation(caption)), 0,
-                   wxALIGN_CENTER_HORIZONTAL | wxTOP, 10);
+        {ID_SAVE_MOVIE, "mm_btn_save_movie.png", "Save Movie to PC"},
+        {ID_EMAIL_MOVIE, "mm_btn_email_movie.png", "Email Movie"},
+        {ID_UPLOAD_MOVIE, "mm_btn_upload_movie.png", "Upload Movie to YouTube"}};
+    for (const auto& [id, picture, caption] : shares) {
+        auto* button = new VDBitmapButton(panel, id, graphics + picture, caption, wxGetTranslation(caption));
+        button->m_captionX = SHARE_CAPTION_X;
+        sizer->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 10);
+    }
 }
 
 void MovieMaker::BuildSettingsPanel(wxPanel* panel)

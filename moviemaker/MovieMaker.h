@@ -129,11 +129,12 @@ public:
     };
 
     // The items are not looked at: the window works on the stored projects.
-    // Null renderer: the program's own.
+    // Null renderer: the program's own. It floats on its parent, so that a
+    // click into the main window to pick photos leaves it in view.
     MovieMaker(wxWindow* parent, ContentList* items, wxWindowID id = 0, const wxString& title = wxS("Movie Maker"),
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(800, 600),
                long style = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
-                            wxCLOSE_BOX,
+                            wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT,
                const wxString& name = wxS("MovieMaker"), MMProjectRenderer* renderer = nullptr);
     // Saves a modified project when no close event came first.
     ~MovieMaker() override;

@@ -329,22 +329,15 @@ int MovieMakerThumbnailStrip::HitTest(const wxPoint& point) const
 int MovieMakerThumbnailStrip::GetDropIndex(int x, int) const
 {
     const int count = m_items ? static_cast<int>(m_items->GetCount()) : 0;
-    if (count == 0)
-        return -1;
-    const wxRect last = GetItemRect(count - 1);
-    const int lastRight = last.x + last.width;
-    const int offset = GetScrollOffset();
-    if (x + offset > lastRight)
-        return -1;
-    wxPoint probe(x, m_stripHeight / 2);
-    int hit = HitTest(probe);
-    while (hit < 0) {
-        probe.x += 5;
-        if (probe.x + offset > lastRight)
-            return -1;
-        hit = HitTest(probe);
+    const int at = x + GetScrollOffset();
+    for (int i = 0; i < count; ++i) {
+        if (IsTransition(m_items->GetItem(i)))
+            continue;
+        const wxRect box = GetItemRect(i);
+        if (at < box.x + box.width / 2)
+            return i;
     }
-    return IsTransition(m_items->GetItem(hit)) ? hit - 1 : hit;
+    return -1;
 }
 
 void MovieMakerThumbnailStrip::SendToParent(wxEventType type, int id)

@@ -95,7 +95,10 @@ public:
     wxRect GetViewRect() const;
     // The box under a client point, or -1.
     int HitTest(const wxPoint& point) const;
-    // Where items dropped at a client point go (before the index), or -1 for the end.
+    // Where items dropped at a client point go (before the index), or -1 for
+    // the end: before the first photo, clip or slide whose middle lies right
+    // of the point, so a drop on an item's right half or on the transition
+    // after it lands behind the two.
     int GetDropIndex(int x, int y) const;
     void UpdateScrollbars();
     void EnsureCurrentVisible();

@@ -77,8 +77,12 @@ wxRect ScrolledMMVideoPlayerControl::GetPictureRect()
     const wxSize scaled = FitSizeToBox(image->GetWidth(), image->GetHeight(), box.x, box.y, true);
     if (scaled.x <= 0 || scaled.y <= 0)
         return wxRect();
+    // Centred in the area, as the movie shows it; at actual size only when
+    // the movie is smaller than the area (else it scrolls from its corner).
     wxPoint at(0, 0);
-    if (!m_fitToWindow && (m_videoSize.x < client.x || m_videoSize.y < client.y))
+    if (m_fitToWindow)
+        at = wxPoint((box.x - scaled.x) / 2, (box.y - scaled.y) / 2);
+    else if (m_videoSize.x < client.x || m_videoSize.y < client.y)
         at = wxPoint((client.x - scaled.x) / 2, (client.y - scaled.y) / 2);
     return wxRect(at, scaled);
 }

@@ -2,16 +2,23 @@
 
 #include "core/UserInterface.h"
 #include "ui/OkCancelButtons.h"
+#include "ui/TextFitting.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/intl.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+
+#include <algorithm>
 
 namespace {
 
 const size_t kLongestName = 30;
+// A list row's height beyond its text, and the most rows shown at once.
+const int kRowPadding = 10;
+const unsigned kMostRowsShown = 6;
 
 // Characters a file name of the project cannot carry.
 const wxChar* const kExcludedCharacters[] = {wxS("/"), wxS("\\"), wxS("<"), wxS("%"), wxS("*"),
@@ -40,6 +47,12 @@ bool DlgCreateProject::Create(wxWindow* parent, wxWindowID id, const wxString& t
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
+    // The window manager cuts a title wider than the bar in its middle.
+    const int titleWidth = TitleBarWidth(*this, title);
+    if (GetSize().x < titleWidth) {
+        SetMinSize(wxSize(titleWidth, GetMinSize().y));
+        SetSize(titleWidth, -1);
+    }
     Centre(wxBOTH);
     PushBitmapSizerHandlers(this);
     SetDefaultButtons(wxID_OK, wxID_CANCEL);
@@ -67,6 +80,12 @@ void DlgCreateProject::CreateControls()
 
     main->Add(0, 20, 1, wxEXPAND);
     main->Add(CreateOkCancelRow(this), 0, wxALIGN_RIGHT | wxTOP, 10);
+}
+
+void DlgCreateProject::ShowAllRows(wxListBox* list)
+{
+    const int rows = static_cast<int>(std::min(std::max(list->GetCount(), 1u), kMostRowsShown));
+    list->SetMinSize(wxSize(-1, rows * (list->GetCharHeight() + kRowPadding) + 4));
 }
 
 void DlgCreateProject::OnOK(wxCommandEvent& event)

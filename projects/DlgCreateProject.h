@@ -9,6 +9,7 @@
 #include "ui/VDDialogBase.h"
 
 class VDBitmapSizer;
+class wxListBox;
 class wxTextCtrl;
 
 class DlgCreateProject : public VDDialogBase
@@ -35,6 +36,9 @@ public:
 
 protected:
     virtual void CreateControls();
+    // Makes a choice list tall enough to show its entries without scrolling
+    // (up to a handful): the toolkit's own estimate hides the third.
+    static void ShowAllRows(wxListBox* list);
 
     VDBitmapSizer* m_contentSizer = nullptr;
     wxString m_prompt;

@@ -35,6 +35,7 @@ void DlgSBCreateProject::CreateControls()
     m_listBox = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, names, wxLB_SINGLE,
                               wxDefaultValidator, wxS("listBox"));
     m_listBox->SetSelection(0);
+    ShowAllRows(m_listBox);
     m_contentSizer->Add(m_listBox, 0, wxEXPAND);
 }
 

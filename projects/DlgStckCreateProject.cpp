@@ -84,6 +84,7 @@ void DlgStckCreateProject::CreateControls()
                               wxDefaultValidator, wxS("listBox"));
     if (!names.empty())
         m_listBox->SetSelection(0);
+    ShowAllRows(m_listBox);
     m_contentSizer->Add(m_listBox, 0, wxEXPAND);
 }
 

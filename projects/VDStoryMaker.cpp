@@ -170,7 +170,9 @@ VDStoryMaker::VDStoryMaker(int mode, wxWindow* parent, ContentList* photos) : m_
         CreateField(id);
     GetField(ID_DATE)->SetEditable(false);
     LoadLayoutTable();
-    Centre(wxBOTH);
+    // On the screen, not over the main window: wherever that stands, the
+    // editor is then whole on a screen of its size.
+    CentreOnScreen(wxBOTH);
     Layout();
     PushBitmapSizerHandlers(this);
     SendClick(ID_PROJECTS_TAB);

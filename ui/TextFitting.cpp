@@ -4,10 +4,14 @@
 
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/window.h>
 
 namespace {
 
 const wxString ELLIPSIS = wxS("...");
+// The window icon, the iconify, maximise and close buttons of a title bar
+// and the space around them.
+const int TITLE_BAR_CONTROLS = 120;
 
 int MeasureWidth(wxDC& dc, const wxString& text, const wxFont& font)
 {
@@ -116,6 +120,14 @@ wxString EllipsizeText(wxDC& dc, const wxString& text, int maxWidth, const wxFon
         dotsWidth = MeasureWidth(dc, dots, font);
     }
     return kept + dots;
+}
+
+int TitleBarWidth(const wxWindow& window, const wxString& title)
+{
+    const wxFont bold = window.GetFont().Bold();
+    int width = 0;
+    window.GetTextExtent(title, &width, nullptr, nullptr, nullptr, &bold);
+    return width + TITLE_BAR_CONTROLS;
 }
 
 wxString FormatSecondsAsHms(int seconds)

@@ -7,6 +7,7 @@
 
 class wxDC;
 class wxFont;
+class wxWindow;
 
 // Draws one line in the DC's current font into the rectangle, shortened with
 // "..." when too wide. Not centred vertically, the text sits on the
@@ -23,6 +24,12 @@ wxString WrapTextToWidth(wxDC& dc, const wxString& text, int maxWidth, int maxLi
 // keeping at least one character and shortening the dots when even they
 // do not fit beside it.
 wxString EllipsizeText(wxDC& dc, const wxString& text, int maxWidth, const wxFont& font);
+
+// The width a top-level window needs for the window manager's title bar to
+// show its title whole: the title in the window's font made bold (no
+// narrower than the bars' usual font) and room for the bar's icon and
+// buttons.
+int TitleBarWidth(const wxWindow& window, const wxString& title);
 
 // "%.2i:%.2i:%.2i" of hours, minutes and seconds; hours are not limited.
 wxString FormatSecondsAsHms(int seconds);

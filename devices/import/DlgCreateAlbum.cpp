@@ -75,8 +75,17 @@ void DlgCreateAlbum::OnOK(wxCommandEvent&)
         return;
     }
     if (!m_node->CreateAlbum(m_mediaType, name)) {
-        ShowError(IsPhotoAlbum() ? _("Error creating Album, Please check that Album does not exist already.")
-                                 : _("Error creating Playlist, Please check that Playlist does not exist already."));
+        // A name in use is the usual refusal: say so plainly.
+        if (m_node->HasAlbum(m_mediaType, name))
+            ShowError(wxString::Format(IsPhotoAlbum() ? _("There is already an album named \"%s\".\n\nPlease choose "
+                                                          "another name.")
+                                                      : _("There is already a playlist named \"%s\".\n\nPlease "
+                                                          "choose another name."),
+                                       name));
+        else
+            ShowError(IsPhotoAlbum() ? _("Error creating Album, Please check that Album does not exist already.")
+                                     : _("Error creating Playlist, Please check that Playlist does not exist "
+                                         "already."));
         return;
     }
     EndDialog(wxID_OK);

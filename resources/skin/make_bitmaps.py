@@ -580,6 +580,17 @@ def boxed_button(name, w, h, surface, looks, radius=6):
     strip(name, w, h, surface, frames)
 
 
+def icon_caption_button(name, glyph, w, h=36):
+    """Captioned buttons with an icon at their left (x 10 to 28) on the white
+    page; the control draws the caption right of it."""
+    frames = []
+    for (fill, stroke, width), colour in zip(DIALOG_LOOKS, (ICON, TEXT, ICON, ACCENT_DARK, DISABLED)):
+        d = width / 2.0
+        frames.append(rrect(0.5 + d, 0.5 + d, w - 0.5 - d, h - 0.5 - d, 6, fill=fill, stroke=stroke,
+                            width=width) + " " + icon(glyph, colour, 19, h / 2.0, 18))
+    strip(name, w, h, WHITE, frames)
+
+
 def round_button(name, size, surface, glyph, fills, icon_colours, ring, icon_size):
     """Round buttons (player): fills and icon colours per state; the focused
     state draws a ring."""
@@ -1203,6 +1214,104 @@ def draw_scrapbook_editor():
     single("Patterns/stripes.jpg", 60, 60, "#eaf4f4", rect(0, 0, 30, 60, "#cce3de"))
 
 
+# The story editor's layouts as its layout tab offers them: per mode the
+# templates of MyDiary/Templates.xml, covers in the first sub-folder and
+# pages in the second (the tab lists the sub-folders sorted).
+STORY_LAYOUTS = {
+    "StoryTemplates": {"Covers": ["BookCover", "TitleCover"], "Pages": ["ChapterPage", "ChapterText"]},
+    "DiaryTemplates": {"Covers": ["DiaryCover", "TitleCover"], "Pages": ["DiaryPage", "DiaryText"]},
+}
+STORY_PAGE = (402, 496)  # the page panel's size, in which the boxes are given
+STORY_TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "graphics", "MyDiary",
+                               "Templates.xml")
+
+# The page frames: a frame picture's left half is its top-left corner, its
+# right half a piece of its top edge that is repeated along the sides; clear
+# inside. (name, band, line)
+STORY_FRAMES = [("classic", "#c9a227", "#8a6d1d"), ("navy", "#1d3557", "#a8dadc"),
+                ("garden", "#2a9d8f", "#e9c46a")]
+
+
+def story_boxes(template, margin_x, margin_y):
+    """The boxes of a layout template as the editor places them:
+    (type, field, x, y, width, height) in page pixels."""
+    page_w, page_h = STORY_PAGE
+    boxes = []
+    for box in template.find("layout"):
+        w, h = int(box.get("width")), int(box.get("height"))
+        x, y = int(box.get("posX")), int(box.get("posY"))
+        x = (page_w - w) // 2 if x == -1 else margin_x if x == -2 else x
+        y = margin_y if y == -2 else y
+        w = page_w - margin_x - x if w == -2 else page_w - 2 * x if w == -1 else w
+        h = page_h - margin_y - y if h == -2 else page_h - 2 * y if h == -1 else h
+        boxes.append((box.get("type"), box.get("src"), x, y, w, h))
+    return boxes
+
+
+def story_layout_mvg(boxes, scale):
+    """A page in miniature: the picture box, and grey lines where text goes."""
+    page_w, page_h = STORY_PAGE
+    mvg = [rect(0, 0, page_w * scale, page_h * scale, WHITE),
+           rrect(0.5, 0.5, page_w * scale - 0.5, page_h * scale - 0.5, 1, stroke=CARD_LINE)]
+    for kind, field, x, y, w, h in boxes:
+        x0, y0, x1, y1 = x * scale, y * scale, (x + w) * scale, (y + h) * scale
+        if kind != "RichText":
+            mvg.append(rect(x0, y0, x1, y1, ACCENT_TINT))
+            mvg.append(icon("picture", ACCENT, (x0 + x1) / 2, (y0 + y1) / 2, min(x1 - x0, y1 - y0) * 0.6, 1.6))
+            continue
+        middle = (y0 + y1) / 2
+        if field == "title":
+            mvg.append(line(x0 + (x1 - x0) * 0.15, middle, x1 - (x1 - x0) * 0.15, middle, ICON, 4))
+        elif field in ("author", "date"):
+            share = 0.25 if field == "date" else 0.3
+            mvg.append(line(x0 + (x1 - x0) * share, middle, x1 - (x1 - x0) * share, middle,
+                            ACCENT if field == "date" else TEXT3, 2.5))
+        else:
+            rows = int((y1 - y0 - 4) // 6)
+            for row in range(max(rows, 1)):
+                at = y0 + 4 + row * 6
+                end = x1 if row < rows - 1 else x0 + (x1 - x0) * 0.6
+                mvg.append(line(x0, at, end, at, DISABLED, 2))
+    return " ".join(mvg)
+
+
+def story_frame_mvg(band, line_colour, name):
+    """The two 100 x 100 halves of a frame picture: the corner, bands along
+    its top and left, and the edge, the same band along its top."""
+    mvg = [rect(8, 8, 100, 44, band), rect(8, 8, 44, 100, band),
+           rect(56, 56, 100, 62, line_colour), rect(56, 56, 62, 100, line_colour),
+           rect(100, 8, 200, 44, band), rect(100, 56, 200, 62, line_colour)]
+    if name == "garden":
+        # Blossoms along the band, one a piece, so they repeat evenly.
+        for cx in (26, 150):
+            mvg.append(circle(cx, 26, 10, fill=line_colour))
+            mvg.append(circle(cx, 26, 4, fill=WHITE))
+    else:
+        mvg.append(circle(26, 26, 9, fill=line_colour))
+    return " ".join(mvg)
+
+
+def draw_story_maker():
+    import xml.etree.ElementTree as ElementTree
+    root = ElementTree.parse(STORY_TEMPLATES).getroot()
+    margin_x, margin_y = int(root.get("MarginHoriz", "40")), int(root.get("MarginVert", "40"))
+    sections = {"Covers": root.find("CoverTemplates"), "Pages": root.find("Templates")}
+    scale = 1 / 3.0
+    for folder, kinds in STORY_LAYOUTS.items():
+        for kind, names in kinds.items():
+            templates = {t.get("name"): t for t in sections[kind].findall("template")}
+            for name in names:
+                if name not in templates:
+                    sys.exit(f"{STORY_TEMPLATES} has no {kind} template {name}")
+                boxes = story_boxes(templates[name], margin_x, margin_y)
+                single(f"{folder}/{kind}/{name}.png", round(STORY_PAGE[0] * scale), round(STORY_PAGE[1] * scale),
+                       VIEW_BG, story_layout_mvg(boxes, scale))
+    single("StoryFrames/A_noframe.png", 70, 70, WHITE,
+           line(18, 18, 52, 52, DISABLED, 3) + " " + line(52, 18, 18, 52, DISABLED, 3))
+    for name, band, line_colour in STORY_FRAMES:
+        single(f"StoryFrames/{name}.png", 200, 100, None, story_frame_mvg(band, line_colour, name), alpha=True)
+
+
 def gradient_groove(name, w, h, surface, left, right, groove_h=6, margin=24, steps=12):
     """A slider track whose groove runs from one colour to another."""
     def rgb(colour):
@@ -1228,15 +1337,9 @@ def draw_editor():
                  (WHITE, CARD_LINE, 1.0), (VIEW_BG, TOOLBAR_LINE, 1.0)]
     for name in ("wiz_tab_one.png", "wiz_tab_three.png"):
         boxed_button(name, 110, 30, VIEW_BG, tab_looks)
-    w, h = 124, 36
     for name, glyph in (("wiz_btn_autoenhance.png", "wand"), ("wiz_btn_redeye.png", "eye"),
                         ("wiz_btn_crop.png", "crop"), ("wiz_btn_resize.png", "resize")):
-        frames = []
-        for (fill, stroke, width), colour in zip(DIALOG_LOOKS, (ICON, TEXT, ICON, ACCENT_DARK, DISABLED)):
-            d = width / 2.0
-            frames.append(rrect(0.5 + d, 0.5 + d, w - 0.5 - d, h - 0.5 - d, 6, fill=fill, stroke=stroke,
-                                width=width) + " " + icon(glyph, colour, 19, h / 2.0, 18))
-        strip(name, w, h, WHITE, frames)
+        icon_caption_button(name, glyph, 124)
     single("separator_edit.png", 220, 4, WHITE, line(8, 2, 212, 2, TOOLBAR_LINE))
     for name, left, right in (("slider_brightness.png", "#2b2f33", "#f4f4f4"),
                               ("slider_contrast.png", "#9aa0a6", "#101418"),
@@ -1267,6 +1370,10 @@ def draw_movie_maker():
     for name in ("fm_tab_one.png", "fm_tab_two.png", "fm_tab_three.png"):
         boxed_button(name, 96, 30, VIEW_BG, tabs)
     single("slider_view_zoom.png", 200, 24, WHITE, rrect(22, 10.5, 178, 13.5, 1.5, fill=GROOVE_LIGHT))
+    # The share buttons, wide enough for their captions beside the icon.
+    for name, glyph in (("mm_btn_save_movie.png", "film"), ("mm_btn_email_movie.png", "mail"),
+                        ("mm_btn_upload_movie.png", "share")):
+        icon_caption_button(name, glyph, 200)
 
 
 # The frame maker's catalogue: per category folder a frame picture (PNG, its
@@ -1415,6 +1522,7 @@ def main():
     draw_sticker_templates()
     draw_sticker_editor()
     draw_scrapbook_editor()
+    draw_story_maker()
     draw_editor()
     draw_movie_maker()
     draw_frame_maker()

@@ -275,6 +275,22 @@ TEST(ZoltNode, AddToAlbumWithoutANameLetsTheUserChoose)
     wxString name;
     EXPECT_FALSE(node.AddToAlbum(1, name, wxS("/m/x")));
     EXPECT_TRUE(ui.messages.empty());
+    // Without any album there is nothing to choose: the user is told so, and
+    // nothing is added.
+    for (const Case& c : {Case{1, "There is no album to add to yet.\n\nCreate one first with File > New album...",
+                               "Albums"},
+                          Case{3, "There is no playlist to add to yet.\n\nCreate one first with File > New album...",
+                               "Playlists"}}) {
+        test::RecordingUserInterface told;
+        test::AlbumNode empty;
+        wxString none;
+        EXPECT_FALSE(empty.AddToAlbum(c.mediaType, none, wxS("/m/x")));
+        EXPECT_TRUE(none.empty());
+        ASSERT_EQ(told.messages.size(), 1u);
+        EXPECT_EQ(told.messages[0].text, c.message);
+        EXPECT_EQ(told.messages[0].caption, c.caption);
+        EXPECT_TRUE(empty.added.empty());
+    }
     // A node without albums neither asks nor adds.
     test::KindNode plain;
     name = wxS("Named");

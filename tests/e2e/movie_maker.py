@@ -2,21 +2,30 @@
 """A movie from the user's photos: the video area's movie-maker tool opens
 the movie maker (a second click raises it, no second window), "New Project"
 names a project, a photo dragged from the photo area onto the item strip
-becomes its first item and shows in the preview, and "Save Movie to PC"
-renders it into the file typed in the file chooser: an AVI that ffprobe
-reads."""
+becomes its first item and shows in the preview, centred, while the movie
+maker stays above the main window that the drag started in; "Save Movie to
+PC" renders it into the file typed in the file chooser: an AVI that ffprobe
+reads. Then a photo dropped on the transition after the first photo comes
+behind it, and one dropped on the first photo's left half comes first."""
 import os
+import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Failure, Session, distance, run_case  # noqa: E402
 
 ID_PHOTOS, ID_VIDEOS = 6108, 6109
 ID_MOVIE_MAKER = 6241
-ID_NEW, ID_FOOTAGE_TAB, ID_SAVE_MOVIE = 5002, 16, 19
+ID_NEW, ID_SAVE_PROJECT, ID_FOOTAGE_TAB, ID_SAVE_MOVIE = 5002, 5003, 16, 19
 ID_PLAY = 6269
+# From one thumbnail of the photo area to the next, across and down, and
+# the area's background.
+TILE_STEP = 172
+GRID_BACKGROUND = (236, 239, 243)
+# The space before the strip's first box, and half that between two boxes.
+STRIP_GAP = 6
 
 
 def expect(condition, message):
@@ -42,6 +51,45 @@ def bring_up(session, window):
     task entry does."""
     session.run(["xdotool", "windowactivate", "--sync", window])
     session.run(["xdotool", "windowraise", window])
+
+
+def frame_width(session):
+    """The width of a photo's box on the strip: its frame picture's."""
+    picture = os.path.join(os.path.dirname(session.program), "graphics", "mm_strip_frame_normal.png")
+    return int(session.run(["identify", "-format", "%w", picture]))
+
+
+def stacked_above(session, upper, lower):
+    """Whether the window manager stacks window upper above window lower."""
+    out = session.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+    order = [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
+    return int(upper) in order and int(lower) in order and order.index(int(upper)) > order.index(int(lower))
+
+
+def stored_items(session):
+    """The stored project's items in their order: (type, library row)."""
+    return media.library_query(session, "SELECT f.Type, f.UniqueItemID FROM MMFrames f JOIN MMProjects p "
+                                        "ON f.ProjectID = p.ID WHERE p.Name = 'Holiday movie' ORDER BY f.Position")
+
+
+def save_project(session, count):
+    """Save Project, and the stored items once they are count."""
+    session.click_record(session.fresh_dump().one(id=ID_SAVE_PROJECT, visible=True))
+    return session.wait_for(lambda: (lambda rows: rows if rows and len(rows) == count else None)(
+        stored_items(session)), 30, "%d stored items" % count)
+
+
+def picture_centred(image, area, background):
+    """Whether the preview area shows its picture in the middle: as much of
+    the area's background left of the picture as right of it."""
+    x0, y0, w, h = area
+    y = y0 + h // 2
+    row = [distance(image.pixel(x, y), background) > 20 for x in range(x0 + 2, x0 + w - 2)]
+    if True not in row:
+        return False
+    left = row.index(True)
+    right = row[::-1].index(True)
+    return abs(left - right) <= 4
 
 
 def drag(session, start, end):
@@ -123,16 +171,21 @@ def movie_maker(program):
         session.key("Return")
         session.wait_dump(lambda d: enabled(d, id=ID_SAVE_MOVIE), what="the new project")
 
-        # The photo area again, the movie maker above it, and a photo dragged
-        # onto the strip.
+        # The photo area again: the click into the main window leaves the
+        # movie maker above it. Then a photo dragged onto the strip.
         session.click_record(session.fresh_dump().one(id=ID_PHOTOS, visible=True))
         session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo envelope")
-        media.wait_photos(session)
-        bring_up(session, window)
+        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photo grid")
+        # The movie maker covers a corner of the grid: the photos dragged are
+        # the first two of the first row and the first of the second.
+        tiles = [(grid.rect[0] + 60, grid.rect[1] + 50), (grid.rect[0] + 60, grid.rect[1] + 50 + TILE_STEP),
+                 (grid.rect[0] + 60 + TILE_STEP, grid.rect[1] + 50)]
+        session.wait_for(lambda: all(distance(session.screenshot().pixel(*tile), GRID_BACKGROUND) > 40
+                                     for tile in tiles), 60, "the photos to drag")
+        expect(stacked_above(session, window, main), "a click into the main window hid the movie maker")
         session.screenshot("movie_maker-over-photos")
         strip = session.wait_dump(lambda d: enabled(d, name="MovieMakerThumbnailStrip"), what="the strip")
-        grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
-        tile = (grid.rect[0] + 60, grid.rect[1] + 50)
+        tile = tiles[0]
         expect(tile[0] < 500 or tile[1] < 420, "the first tile is under the movie maker")
         frame = session.fresh_dump().one(name="frame", cls="wxFrame")
         right = frame.rect[0] + frame.rect[2]
@@ -141,8 +194,14 @@ def movie_maker(program):
         drag(session, tile, (max(x, right) + (x + w - max(x, right)) // 2, y + h // 2))
         session.wait_dump(lambda d: enabled(d, id=ID_FOOTAGE_TAB), what="the photo on the strip")
         session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True), what="the preview's play tool")
+        expect(stacked_above(session, window, main), "the drag from the main window hid the movie maker")
+        preview = session.fresh_dump().one(name="ScrolledMMVideoPlayerControl", visible=True)
+        background = session.screenshot().pixel(preview.rect[0] + 2, preview.rect[1] + 2)
+        session.wait_for(lambda: picture_centred(session.screenshot(), preview.rect, background), 30,
+                         "the photo in the middle of the preview")
         session.screenshot("movie_maker-photo")
         session.save_dump("movie_maker")
+        first = save_project(session, 2)[0]
 
         # Save Movie to PC: the name typed into the file chooser.
         movie = os.path.join(session.user_folder("Videos"), "holiday-movie")
@@ -163,12 +222,27 @@ def movie_maker(program):
         expect(probe == ["msvideo1", "wmav2"], "the movie's streams: %s" % probe)
         session.screenshot("movie_maker-rendered")
 
-        # Closing saves the project with its photo.
+        # A photo dropped on the transition after the first photo comes
+        # behind it; one dropped on the first photo's left half comes first.
+        strip = session.fresh_dump().one(name="MovieMakerThumbnailStrip", visible=True)
+        x, y, w, h = strip.rect
+        transition = x + STRIP_GAP + frame_width(session) + 2 * STRIP_GAP + 25
+        drag(session, tiles[1], (transition, y + h // 2))
+        rows = save_project(session, 4)
+        expect(rows[0] == first and rows[2][0] == 1 and rows[2][1] != first[1],
+               "the photo dropped behind the first: %s" % rows)
+        drag(session, tiles[2], (x + STRIP_GAP + 20, y + h // 2))
+        rows = save_project(session, 6)
+        expect(rows[2] == first and rows[0][0] == 1 and rows[0][1] not in (first[1], rows[4][1]),
+               "the photo dropped on the first item: %s" % rows)
+        expect(stacked_above(session, window, main), "the drags hid the movie maker")
+        session.screenshot("movie_maker-three-photos")
+
+        # Closing keeps the project with its photos.
         session.close_window(window)
         session.wait_dump(lambda d: not movie_makers(d), what="the movie maker closed")
-        rows = media.library_query(session, "SELECT p.Name, f.Type FROM MMProjects p JOIN MMFrames f "
-                                            "ON f.ProjectID = p.ID ORDER BY f.Position")
-        expect(rows == [("Holiday movie", 1), ("Holiday movie", 4)], "the stored project: %s" % rows)
+        expect([row[0] for row in stored_items(session)] == [1, 4, 1, 4, 1, 4],
+               "the stored project: %s" % stored_items(session))
         session.quit()
     finally:
         session.end()

@@ -8,7 +8,11 @@
    index "StoryMaker/Stories.xml" and the title's rich-text file;
 3. New: the date picker's OK makes today's entry, whose text typed into the
    body is saved into the entry's body file;
-4. Close: the saved editor closes without a question.
+4. the layout tab's text-only layout moves the entry's fields up, the frames
+   tab's "classic" frame is drawn around the page, and Save keeps both;
+5. Close: the saved editor closes without a question.
+
+The screen is 1280 x 800: the editor fits it whole.
 
 Every click waits until its window is on the screen and laid out (its place
 unchanged over two listings), and each click's effect is waited for: the
@@ -21,11 +25,15 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+import zmsession  # noqa: E402
+from zmsession import Failure, Session, distance, run_case  # noqa: E402
 
 ID_MY_DIARY_MENU = 6171  # Create > My diary
 ID_NEW_DIARY, ID_NEW_PAGE, ID_SAVE, ID_CLOSE = 114, 116, 5003, 5100
 ID_LAYOUT_PANEL, ID_BODY, ID_TITLE = 125, 170, 171
+ID_LAYOUT_TAB, ID_FRAMES_TAB, ID_PAGE = 103, 106, 124
+# The band of the shipped "classic" frame.
+CLASSIC_BAND = (201, 162, 39)
 ID_NAME, ID_OK = 1231, 5100
 
 
@@ -58,6 +66,22 @@ def settled(session, top_cls, id=None, label=None, what="the control"):
     return session.wait_for(stable, 60, what + " laid out on the screen")
 
 
+def table_cell(dump, picture):
+    """The visible cell of the editor's layout or frame table showing that
+    picture (a cell is named by its picture's path)."""
+    editor = find(dump, "VDStoryMaker")
+    for record in editor.descendants() if editor else ():
+        if record.cls == "wxStaticBitmap" and record.visible and record.name.endswith("/" + picture):
+            return record
+    return None
+
+
+def field_top(dump, id):
+    """How far a field of the page stands below the page's top."""
+    page, field = find(dump, "VDStoryMaker", ID_PAGE), find(dump, "VDStoryMaker", id)
+    return field.rect[1] - page.rect[1] if page and field else None
+
+
 def story_files(session):
     found = glob.glob(os.path.join(session.home, ".local", "share", "*", "StoryMaker"))
     expect(len(found) == 1, "the story folders are %s" % found)
@@ -74,6 +98,7 @@ def wait_file_text(session, path_pattern, text, what):
 
 
 def story_maker(program):
+    zmsession.SCREEN = (1280, 800)
     session = Session(program, "story_maker")
     try:
         media.start_after_first_import(session)
@@ -84,6 +109,9 @@ def story_maker(program):
         expect(session.choose_menu_command(ID_MY_DIARY_MENU) == "sent", "Create > My diary could not be chosen")
         editor = settled(session, "VDStoryMaker", what="the story editor")
         expect(editor.label == "My Diary", "the editor's title is %r" % editor.label)
+        x, y, w, h = editor.rect
+        expect(x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 800, "the editor is off the screen: %s" %
+               (editor.rect,))
         expect(os.path.isfile(os.path.join(story_files(session), "Stories.xml")), "no story index")
         session.screenshot("1-my-diary")
         expect(session.choose_menu_command(ID_MY_DIARY_MENU) == "sent", "Create > My diary could not be chosen again")
@@ -124,7 +152,27 @@ def story_maker(program):
                        "the saved entry")
         session.screenshot("3-entry")
 
-        # 4. Nothing left to save: Close closes.
+        # 4. The text-only layout and the classic frame, saved with the entry.
+        session.click_record(settled(session, "VDStoryMaker", ID_LAYOUT_TAB, what="the layout tab"))
+        session.wait_dump(lambda d: table_cell(d, "DiaryPage.png") and table_cell(d, "DiaryText.png"),
+                          what="the entry layouts")
+        before = field_top(session.fresh_dump(), ID_BODY)
+        session.click_record(session.wait_dump(lambda d: table_cell(d, "DiaryText.png"), what="DiaryText"))
+        session.wait_dump(lambda d: field_top(d, ID_BODY) not in (None, before), what="the body moved up")
+        expect(field_top(session.fresh_dump(), ID_BODY) < before, "the body did not move up")
+        session.screenshot("4-layout")
+        session.click_record(settled(session, "VDStoryMaker", ID_FRAMES_TAB, what="the frames tab"))
+        session.click_record(session.wait_dump(lambda d: table_cell(d, "classic.png"), what="the classic frame"))
+        page = find(session.fresh_dump(), "VDStoryMaker", ID_PAGE)
+        probe = (page.rect[0] + 5, page.rect[1] + page.rect[3] // 2)
+        session.wait_for(lambda: distance(session.screenshot().pixel(*probe), CLASSIC_BAND) < 30, 30,
+                         "the frame on the page")
+        session.screenshot("4-frame")
+        session.click_record(settled(session, "VDStoryMaker", ID_SAVE, what="Save"))
+        wait_file_text(session, os.path.join(folder, "Stories.xml"), 'template="DiaryText"', "the entry's layout")
+        wait_file_text(session, os.path.join(folder, "Stories.xml"), "StoryFrames/classic.png", "the entry's frame")
+
+        # 5. Nothing left to save: Close closes.
         session.click_record(settled(session, "VDStoryMaker", ID_CLOSE, what="Close"))
         session.wait_dump(lambda d: not [r for r in d.tops if r.cls == "VDStoryMaker"], what="the editor to close")
         session.quit()

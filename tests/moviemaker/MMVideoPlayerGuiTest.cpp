@@ -225,7 +225,16 @@ TEST_F(MMVideoPlayerGui, FitAndActualSizeSwitchTheirButtonsAndPlaceThePicture)
     EXPECT_FALSE(Tool(MMVideoPlayer::ID_FIT)->IsEnabled());
     EXPECT_TRUE(Tool(MMVideoPlayer::ID_ACTUAL_SIZE)->IsEnabled());
     EXPECT_EQ(m_renderer.windowSize, client);
-    EXPECT_EQ(control->GetPictureRect(), wxRect(0, 0, 64, 48)) << "not enlarged";
+    EXPECT_EQ(control->GetPictureRect(), wxRect((client.x - 64) / 2, (client.y - 48) / 2, 64, 48))
+        << "centred, not enlarged";
+    // A photo larger than the area fills it along one side and is centred
+    // along the other.
+    m_player->SetItem(Photo(wxS("tall.jpg"), 10, wxS("200x1600")));
+    const wxRect tall = control->GetPictureRect();
+    EXPECT_EQ(tall.height, client.y);
+    EXPECT_LT(tall.width, client.x);
+    EXPECT_EQ(tall.y, 0);
+    EXPECT_EQ(tall.x, (client.x - tall.width) / 2);
 
     Click(MMVideoPlayer::ID_FULL_SCREEN);
     EXPECT_TRUE(m_renderer.fullScreen);

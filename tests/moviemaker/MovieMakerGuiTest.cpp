@@ -36,12 +36,15 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -458,6 +461,75 @@ TEST_F(MovieMakerGui, SecondOpenRaisesTheWindowInstead)
         if (window->GetName() == wxS("MovieMaker"))
             window->Destroy();
     EXPECT_TRUE(WaitClosed());
+}
+
+TEST_F(MovieMakerGui, FloatsOnTheMainWindowAndOpensOnTheScreen)
+{
+    // The video area opens it: a child of the main window, here one low on
+    // the right, over which the movie maker would run off the screen.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    auto* main = new wxFrame(nullptr, wxID_ANY, wxS("Main"), wxPoint(screen.GetRight() - 400, screen.GetBottom() - 300),
+                             wxSize(400, 300));
+    auto* area = new wxPanel(main);
+    main->Show();
+    ASSERT_TRUE(OpenMovieMaker(nullptr, area));
+    wxWindow* maker = wxWindow::FindWindowByName(wxS("MovieMaker"));
+    ASSERT_NE(maker, nullptr);
+    EXPECT_TRUE(maker->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+    EXPECT_EQ(wxGetTopLevelParent(maker->GetParent()), main);
+    const wxRect placed = maker->GetScreenRect();
+    EXPECT_TRUE(screen.Contains(placed)) << placed.x << "," << placed.y;
+    EXPECT_NEAR(placed.y + placed.height / 2, screen.y + screen.height / 2, 2);
+    maker->Destroy();
+    EXPECT_TRUE(WaitClosed());
+    main->Destroy();
+}
+
+TEST_F(MovieMakerGui, ShareButtonsShowTheirCaptionsWholeBesideTheirIcons)
+{
+    Open();
+    for (int id : {MovieMaker::ID_SAVE_MOVIE, MovieMaker::ID_EMAIL_MOVIE, MovieMaker::ID_UPLOAD_MOVIE}) {
+        auto* button = Control<VDBitmapButton>(id);
+        ASSERT_TRUE(button && button->HasStrip());
+        SCOPED_TRACE(button->GetText());
+        const wxSize size = button->GetSize();
+        wxBitmap drawn(size);
+        wxBitmap bare(size);
+        {
+            wxMemoryDC dc(drawn);
+            EXPECT_EQ(button->FitCaption(dc), button->GetText()) << "the caption is cut";
+            button->DrawButton(dc);
+        }
+        // The picture alone: the same state without a caption.
+        const wxString caption = button->GetText();
+        button->SetText(wxString());
+        {
+            wxMemoryDC dc(bare);
+            button->DrawButton(dc);
+        }
+        button->SetText(caption);
+        const wxImage withCaption = drawn.ConvertToImage();
+        const wxImage picture = bare.ConvertToImage();
+        // The icon: the picture's pixels unlike its fill, in its left part;
+        // the caption: the pixels it changed.
+        auto colour = [](const wxImage& image, int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        };
+        const wxColour fill = colour(picture, size.x - 8, 4);
+        int iconRight = -1;
+        for (int y = 4; y < size.y - 4; ++y)
+            for (int x = 4; x < size.x / 3; ++x)
+                if (colour(picture, x, y) != fill)
+                    iconRight = std::max(iconRight, x);
+        int captionLeft = size.x;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                if (colour(withCaption, x, y) != colour(picture, x, y))
+                    captionLeft = std::min(captionLeft, x);
+        ASSERT_GT(iconRight, 0) << "no icon";
+        ASSERT_LT(captionLeft, size.x) << "no caption";
+        EXPECT_GT(captionLeft, iconRight + 2) << "the caption runs over the icon";
+    }
 }
 
 TEST_F(MovieMakerGui, ClosingDestroysTheRenderer)

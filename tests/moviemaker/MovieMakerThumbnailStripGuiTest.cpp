@@ -131,6 +131,16 @@ protected:
         return wxPoint(box.x + box.width / 2, box.y + box.height / 2);
     }
 
+    // Where a drop lands on a box: the left quarter of a photo, clip or
+    // slide (the drop goes before it), the middle of a transition.
+    wxPoint Onto(int index) const
+    {
+        const wxRect box = m_strip->GetItemRect(index);
+        if (At(index)->GetItemType() == MMContentItemBase::TYPE_TRANSITION)
+            return Centre(index);
+        return wxPoint(box.x + box.width / 4, box.y + box.height / 2);
+    }
+
     const MMContentItemBase* At(int index) const { return m_items.GetItem(index); }
 
     void Key(int code)
@@ -196,11 +206,29 @@ TEST_F(MovieStripGui, Geometry)
     for (const HitCase& c : hits)
         EXPECT_EQ(m_strip->HitTest(c.point), c.index) << c.point.x << "," << c.point.y;
 
+    // A drop goes before the item whose left half it is on, else behind the
+    // item and its transition.
     const wxRect last = m_strip->GetItemRect(5);
-    EXPECT_EQ(m_strip->GetDropIndex(last.x + last.width + 3, 10), -1) << "right of the last box";
-    EXPECT_EQ(m_strip->GetDropIndex(Centre(3).x, 10), 2) << "a transition gives its item";
-    EXPECT_EQ(m_strip->GetDropIndex(Centre(2).x, 10), 2);
-    EXPECT_EQ(m_strip->GetDropIndex(first.x + first.width + 1, 10), 0) << "between an item and its transition";
+    const wxRect second = m_strip->GetItemRect(2);
+    struct DropCase
+    {
+        int x;
+        int index;
+        const char* what;
+    };
+    const DropCase drops[] = {
+        {1, 0, "left of the first box"},
+        {first.x + first.width / 2 - 1, 0, "the first item's left half"},
+        {first.x + first.width / 2, 2, "the first item's right half"},
+        {first.x + first.width + 1, 2, "between an item and its transition"},
+        {Centre(1).x, 2, "a transition: behind the item it follows"},
+        {second.x + 5, 2, "the second item's left edge"},
+        {Centre(3).x, 4, "the second transition"},
+        {Centre(5).x, -1, "the last transition"},
+        {last.x + last.width + 3, -1, "right of the last box"},
+    };
+    for (const DropCase& c : drops)
+        EXPECT_EQ(m_strip->GetDropIndex(c.x, 10), c.index) << c.what;
 
     m_items.Clear();
     m_strip->SetItems(&m_items);
@@ -301,7 +329,8 @@ TEST_F(MovieStripGui, MovesInsideTheStrip)
         {"the first pair to the end", 0, -1, true, {2, 3, 4, 5, 0, 1}, 4},
         {"right onto an item", 0, 4, true, {2, 3, 0, 1, 4, 5}, 2},
         {"left onto an item", 4, 0, true, {4, 5, 0, 1, 2, 3}, 0},
-        {"left onto a transition", 4, 1, true, {4, 5, 0, 1, 2, 3}, 0},
+        {"left onto a transition", 4, 1, true, {0, 1, 4, 5, 2, 3}, 2},
+        {"right onto a transition", 0, 3, true, {2, 3, 0, 1, 4, 5}, 2},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +344,7 @@ TEST_F(MovieStripGui, MovesInsideTheStrip)
         const wxString token = m_strip->StartInternalDrag();
         ASSERT_FALSE(token.empty());
         const wxRect last = m_strip->GetItemRect(5);
-        const wxPoint at = c.target < 0 ? wxPoint(last.x + last.width + 10, 20) : Centre(c.target);
+        const wxPoint at = c.target < 0 ? wxPoint(last.x + last.width + 10, 20) : Onto(c.target);
         const wxDragResult result = m_strip->DropInternal(token, at.x, at.y, wxDragMove);
         m_strip->EndInternalDrag();
         EXPECT_EQ(result, c.moved ? wxDragMove : wxDragNone);
@@ -375,7 +404,7 @@ TEST_F(MovieStripGui, DropsFromOutside)
         const char* what;
         bool fromLibrary;
         std::vector<wxString> dropped;
-        // Drop on this box, or -1 after the last.
+        // Drop on this box, -1 after the last, -2 on the item's right half.
         int target;
         std::vector<int> types;
         int current;
@@ -385,7 +414,8 @@ TEST_F(MovieStripGui, DropsFromOutside)
         {"files at the end", false, {photo, song, clip}, -1, {1, 4, 1, 4, 2, 4}, 2, 1},
         {"files before the first item", false, {photo, song, clip}, 0, {1, 4, 2, 4, 1, 4}, 0, 1},
         {"a song file alone", false, {song}, -1, {1, 4}, 1, 0},
-        {"library items on a transition", true, {}, 1, {1, 4, 2, 4, 1, 4}, 0, 1},
+        {"library items on a transition, behind its item", true, {}, 1, {1, 4, 1, 4, 2, 4}, 2, 1},
+        {"files on the item's right half, behind it", false, {photo}, -2, {1, 4, 1, 4}, 2, 1},
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,7 +432,10 @@ TEST_F(MovieStripGui, DropsFromOutside)
             for (const ContentItem* item : {static_cast<ContentItem*>(libraryPhoto), static_cast<ContentItem*>(librarySong),
                                             static_cast<ContentItem*>(libraryVideo)})
                 target.GetContentData()->AddItem(item);
-        const wxPoint at = c.target < 0 ? wxPoint(m_strip->GetItemRect(1).GetRight() + 20, 20) : Centre(c.target);
+        const wxRect item = m_strip->GetItemRect(0);
+        const wxPoint at = c.target == -1   ? wxPoint(m_strip->GetItemRect(1).GetRight() + 20, 20)
+                           : c.target == -2 ? wxPoint(item.x + item.width * 3 / 4, 20)
+                                            : Onto(c.target);
         target.DropData(at.x, at.y, wxDragCopy);
         std::vector<int> types;
         for (size_t i = 0; i < m_items.GetCount(); ++i)

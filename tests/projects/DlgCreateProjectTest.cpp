@@ -230,4 +230,37 @@ TEST_F(DlgCreateProjectGui, ScrapbookDialogGivesThePaperOfTheOrientation)
     dialog->Destroy();
 }
 
+TEST_F(DlgCreateProjectGui, EachDialogIsWideEnoughForItsTitle)
+{
+    WriteCatalogue(m_templates, wxS("<Sheets><Sticker Name='A' Width='100' Height='100'/></Sheets>"));
+    for (DlgCreateProject* dialog :
+         {static_cast<DlgCreateProject*>(new DlgSBCreateProject(m_frame)),
+          static_cast<DlgCreateProject*>(new DlgStckCreateProject(m_frame, m_templates)),
+          new DlgCreateProject(m_frame, wxS("Create new diary"), wxS("Enter diary name:"))}) {
+        SCOPED_TRACE(dialog->GetTitle());
+        // The title in bold beside at least a close and an iconify button.
+        const wxFont bold = dialog->GetFont().Bold();
+        int title = 0;
+        dialog->GetTextExtent(dialog->GetTitle(), &title, nullptr, nullptr, nullptr, &bold);
+        EXPECT_GE(dialog->GetSize().x, title + 100);
+        EXPECT_GE(dialog->GetMinSize().x, title + 100);
+        dialog->Destroy();
+    }
+}
+
+TEST_F(DlgCreateProjectGui, ChoiceListsShowEveryEntry)
+{
+    WriteCatalogue(m_templates, wxS("<Sheets><Sticker Name='A' Width='1' Height='1'/><Sticker Name='B' Width='1' "
+                                    "Height='1'/><Sticker Name='C' Width='1' Height='1'/></Sheets>"));
+    auto* scrapbook = new DlgSBCreateProject(m_frame);
+    auto* stickers = new DlgStckCreateProject(m_frame, m_templates);
+    for (wxListBox* list : {scrapbook->GetListBox(), stickers->GetListBox()}) {
+        list->GetParent()->Show();
+        ASSERT_TRUE(test::PumpUntil([list] { return list->IsShownOnScreen() && list->GetCountPerPage() > 0; }));
+        EXPECT_GE(list->GetCountPerPage(), 3) << list->GetString(0);
+    }
+    scrapbook->Destroy();
+    stickers->Destroy();
+}
+
 } // namespace

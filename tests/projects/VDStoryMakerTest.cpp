@@ -9,8 +9,10 @@
 #include "ui/wxTrnspStaticText.h"
 
 #include <gtest/gtest.h>
+
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/richtext/richtextctrl.h>
@@ -189,6 +191,18 @@ TEST_F(VDStoryMakerGui, NewWindow)
     EXPECT_TRUE(m_editor->GetProjectName().empty()) << "no book to open";
     Click(VDStoryMaker::ID_MY_DIARY);
     EXPECT_EQ(label->GetLabel(), wxS("Select diary entry to edit"));
+}
+
+TEST_F(VDStoryMakerGui, OpensOnTheScreenWhereverTheMainWindowStands)
+{
+    // A main window low on the right: over it the editor would run off.
+    const wxRect screen = wxDisplay(m_frame).GetClientArea();
+    m_frame->SetSize(screen.GetRight() - 400, screen.GetBottom() - 300, 400, 300);
+    Open();
+    const wxRect editor = m_editor->GetScreenRect();
+    EXPECT_TRUE(screen.Contains(editor)) << editor.x << "," << editor.y << " " << editor.width << "x" << editor.height;
+    EXPECT_NEAR(editor.x + editor.width / 2, screen.x + screen.width / 2, 2);
+    EXPECT_NEAR(editor.y + editor.height / 2, screen.y + screen.height / 2, 2);
 }
 
 TEST_F(VDStoryMakerGui, NewBookWritesItsCover)

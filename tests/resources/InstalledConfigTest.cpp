@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/textfile.h>
+#include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -82,6 +85,93 @@ TEST(InstalledConfig, FoldersHoldTheFilesTheProgramLooksFor)
     const wxString program = test::RuntimeDir() + "/";
     EXPECT_TRUE(wxFileName::FileExists(program + config->Read("/Paths/Graphics") + "/Controls.xml"));
     EXPECT_TRUE(wxFileName::FileExists(program + config->Read("/Paths/Database") + "/Trovanel.db"));
+}
+
+// The picture names (no extension) of a folder, sorted.
+std::vector<wxString> PictureNames(const wxString& folder)
+{
+    wxArrayString files;
+    if (wxDir::Exists(folder))
+        wxDir::GetAllFiles(folder, &files, "*.png", wxDIR_FILES);
+    std::vector<wxString> names;
+    for (const wxString& file : files)
+        names.push_back(wxFileName(file).GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The template names of a section of the story templates.
+std::set<wxString> TemplateNames(const wxXmlNode* section)
+{
+    std::set<wxString> names;
+    for (const wxXmlNode* node = section ? section->GetChildren() : nullptr; node; node = node->GetNext())
+        if (node->GetName() == "template")
+            names.insert(node->GetAttribute("name"));
+    return names;
+}
+
+TEST(InstalledConfig, StoryEditorFoldersHoldItsLayoutsAndFrames)
+{
+    auto config = OpenInstalled();
+    wxXmlDocument templates;
+    ASSERT_TRUE(templates.Load(skin::GraphicsFolder() + "MyDiary/Templates.xml"));
+    const std::set<wxString> covers = TemplateNames(skin::Child(templates.GetRoot(), "CoverTemplates"));
+    const std::set<wxString> pages = TemplateNames(skin::Child(templates.GetRoot(), "Templates"));
+
+    // The layout tab lists a mode's sub-folders sorted: covers first, then
+    // pages; each picture is named after a template of that kind, and a new
+    // page's own layout is among them.
+    struct Mode
+    {
+        const char* key;
+        const char* defaultName;
+    };
+    for (const Mode& mode : {Mode{"StoryTemplates", "defaultBook"}, Mode{"DiaryTemplates", "default"}}) {
+        const wxString folder = config->Read(wxString("/Paths/") + mode.key);
+        ASSERT_FALSE(folder.empty()) << mode.key;
+        wxArrayString kinds;
+        wxDir::GetAllFiles(skin::GraphicsFolder() + folder, &kinds, "*.png");
+        std::vector<wxString> subFolders;
+        for (const wxString& file : kinds) {
+            const wxString parent = wxFileName(file).GetDirs().Last();
+            if (std::find(subFolders.begin(), subFolders.end(), parent) == subFolders.end())
+                subFolders.push_back(parent);
+        }
+        std::sort(subFolders.begin(), subFolders.end());
+        ASSERT_EQ(subFolders.size(), 2u) << mode.key;
+        const std::pair<wxString, const std::set<wxString>*> kindsInOrder[] = {{"CoverTemplates", &covers},
+                                                                               {"Templates", &pages}};
+        for (size_t kind = 0; kind < 2; ++kind) {
+            const std::vector<wxString> names =
+                PictureNames(skin::GraphicsFolder() + folder + "/" + subFolders[kind]);
+            EXPECT_GE(names.size(), 2u) << mode.key << " " << subFolders[kind];
+            for (const wxString& name : names) {
+                EXPECT_EQ(kindsInOrder[kind].second->count(name), 1u) << mode.key << " " << name;
+                EXPECT_TRUE(skin::LoadGraphic(folder + "/" + subFolders[kind] + "/" + name + ".png").IsOk()) << name;
+            }
+            const wxXmlNode* section = skin::Child(templates.GetRoot(), kindsInOrder[kind].first);
+            const wxXmlNode* fallback = skin::Child(section, mode.defaultName);
+            ASSERT_NE(fallback, nullptr) << mode.key;
+            EXPECT_NE(std::find(names.begin(), names.end(), fallback->GetAttribute("name")), names.end())
+                << mode.key << " " << fallback->GetAttribute("name");
+        }
+    }
+
+    // Frames: the no-frame picture first, then frame pictures of a corner
+    // and an edge side by side, clear inside.
+    const wxString frames = config->Read("/Paths/StoryFrames");
+    ASSERT_FALSE(frames.empty());
+    const std::vector<wxString> names = PictureNames(skin::GraphicsFolder() + frames);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names.front(), "A_noframe");
+    for (size_t i = 1; i < names.size(); ++i) {
+        const wxImage frame = skin::LoadGraphic(frames + "/" + names[i] + ".png");
+        ASSERT_TRUE(frame.IsOk()) << names[i];
+        EXPECT_EQ(frame.GetWidth(), 2 * frame.GetHeight()) << names[i];
+        ASSERT_TRUE(frame.HasAlpha()) << names[i];
+        EXPECT_EQ(frame.GetAlpha(frame.GetWidth() - 1, frame.GetHeight() - 1), 0) << names[i];
+        EXPECT_EQ(frame.GetAlpha(frame.GetWidth() / 4, frame.GetHeight() / 8), 255) << names[i];
+    }
 }
 
 TEST(InstalledConfig, ApplicationIconIsAPngOfTheGraphicsFolder)

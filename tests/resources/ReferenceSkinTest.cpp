@@ -873,7 +873,8 @@ TEST(ReferenceSkin, PicturesWithFixedNamesHaveTheirGeometry)
         {"timeline_btn_month.png", 5},   {"timeline_btn_year.png", 5}, {"tree_node_left.png", 6},
         {"tree_node_mid.png", 2},        {"tree_node_right.png", 8},   {"wiz_btn_bottom.png", 5},
         {"btn_landscape.png", 5},        {"btn_portrait.png", 5},      {"btn_previous.png", 5},
-        {"btn_next.png", 5}};
+        {"btn_next.png", 5},             {"mm_btn_save_movie.png", 5}, {"mm_btn_email_movie.png", 5},
+        {"mm_btn_upload_movie.png", 5}};
     for (const auto& [name, frames] : strips)
         ExpectStrip(name, frames, false);
     ExpectStrip("animation_progress_16.png", 16, true);

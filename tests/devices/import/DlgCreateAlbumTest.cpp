@@ -1,6 +1,6 @@
 // The create-album dialog: its texts by media type, the name rules, and the
-// node's refusal of a name it holds already, each refusal keeping the dialog
-// open.
+// node's refusals (a name it holds already is named as such), each refusal
+// keeping the dialog open.
 
 #include "devices/import/DlgCreateAlbum.h"
 #include "tests/core/NodeFakes.h"
@@ -9,8 +9,8 @@
 
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,22 +18,24 @@ namespace {
 
 const int STILL_OPEN = -1;
 
-// Creates albums of every media type; an existing name is refused.
-class AlbumMakerNode : public test::KindNode
+// Creates albums of every media type and lists them; an existing name is
+// refused, and so is "Refused", which it never lists.
+class AlbumMakerNode : public test::AlbumNode
 {
 public:
+    AlbumMakerNode() { albumNames = {wxS("Holidays")}; }
     bool CreatePhotoAlbum(const wxString& name) override { return Make(1, name); }
     bool CreateVideoAlbum(const wxString& name) override { return Make(2, name); }
     bool CreatePlaylist(const wxString& name) override { return Make(3, name); }
 
-    std::set<wxString> existing{wxS("Holidays")};
     std::vector<std::pair<int, wxString>> created;
 
 private:
     bool Make(int mediaType, const wxString& name)
     {
-        if (!existing.insert(name).second)
+        if (name == wxS("Refused") || std::find(albumNames.begin(), albumNames.end(), name) != albumNames.end())
             return false;
+        albumNames.push_back(name);
         created.emplace_back(mediaType, name);
         return true;
     }
@@ -85,9 +87,16 @@ TEST_F(DlgCreateAlbumGui, NameRulesAndRefusalsKeepTheDialogOpen)
         {3, wxS(""), wxS("Please enter a name for your new Playlist"), wxString()},
         {2, wxS(" \t"), wxS("Please enter a name for your new Playlist"), wxString()},
         {1, wxS("  Summer 2019 "), wxString(), wxS("Summer 2019")},
-        {1, wxS("Holidays"), wxS("Error creating Album, Please check that Album does not exist already."), wxString()},
-        {3, wxS(" Holidays "), wxS("Error creating Playlist, Please check that Playlist does not exist already."), wxString()},
-        {2, wxS("Holidays"), wxS("Error creating Playlist, Please check that Playlist does not exist already."), wxString()},
+        {1, wxS("Holidays"), wxS("There is already an album named \"Holidays\".\n\nPlease choose another name."),
+         wxString()},
+        {3, wxS(" Holidays "),
+         wxS("There is already a playlist named \"Holidays\".\n\nPlease choose another name."), wxString()},
+        {2, wxS("Holidays"), wxS("There is already a playlist named \"Holidays\".\n\nPlease choose another name."),
+         wxString()},
+        // Another refusal keeps the general message.
+        {1, wxS("Refused"), wxS("Error creating Album, Please check that Album does not exist already."), wxString()},
+        {3, wxS("Refused"), wxS("Error creating Playlist, Please check that Playlist does not exist already."),
+         wxString()},
         {3, wxS("Road trip"), wxString(), wxS("Road trip")},
         {2, wxS("Clips"), wxString(), wxS("Clips")},
     };
