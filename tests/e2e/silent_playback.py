@@ -15,7 +15,8 @@ from zmsession import Failure, Session, distance, run_case  # noqa: E402
 
 NO_OUTPUT = "No audio output"
 # What the log holds of each output tried; what standard error must not.
-TRIES = ("ALSA", "audio output")
+# (Not the program's own "No active audio output" of a volume asked for.)
+TRIES = ("ALSA", "Audio output failed")
 NOISE = TRIES + ("libvlc", "vlcpulse", "PulseAudio")
 
 
@@ -64,14 +65,21 @@ def silent_playback(program):
         journey.show_media_type(session, journey.ID_MUSIC)
         journey.music_plays(session)
         session.wait_for(lambda: log_count(session, [NO_OUTPUT]) == 1, 60, "the log to tell of no audio output")
-        tries = log_count(session, TRIES)
 
         # Another song plays without trying an output again.
         dump = session.fresh_dump()
         grid = [r for r in dump.all() if r.cls == "MusicDetailsControl" and r.id == journey.ID_SONG_LIST and r.visible]
-        rows = journey.song_rows(session.screenshot(), grid[0])
-        expect(len(rows) == media.SONG_COUNT, "the songs are not listed: %s" % rows)
-        play_row(session, grid[0], rows[1])
+        # The playing row draws no line under it: the rows stand one under
+        # the other from the header down.
+        x0, y0 = grid[0].rect[:2]
+        image = session.screenshot()
+        tops = [y0 + journey.SONG_HEADER + i * journey.SONG_ROW for i in range(media.SONG_COUNT)]
+        others = [top for top in tops if distance(image.pixel(x0 + 120, top + 4), journey.SONG_PLAYING) >= 6]
+        expect(len(others) == media.SONG_COUNT - 1, "not one song playing among the rows at %s" % tops)
+        # The first song's own tries are over by now (its player went silent
+        # after them); the second song's player makes none.
+        tries = log_count(session, TRIES)
+        play_row(session, grid[0], others[0])
         session.screenshot("second-song")
         session.quit()
         expect(log_count(session, [NO_OUTPUT]) == 1, "the log tells more than once of no audio output")
@@ -80,6 +88,9 @@ def silent_playback(program):
         expect(not noise, "standard error holds %d lines of the outputs tried:\n%s" % (len(noise),
                                                                                  "\n".join(noise[:20])))
     finally:
+        # The log, to read what was tried.
+        if os.path.exists(session.data_file("Logfile.txt")):
+            shutil.copy(session.data_file("Logfile.txt"), os.path.join(session.artefacts, "Logfile.txt"))
         session.end()
 
 

@@ -446,7 +446,10 @@ def photos_tile(image, rect):
     x0, y0, w, h = rect
     for y in range(max(y0, 0), min(y0 + h, image.height), 3):
         for x in range(max(x0, 0), min(x0 + w, image.width), 3):
-            if distance(image.pixel(x, y), TILE_ICON) < 6:
+            # A solid patch of the background, not a lone pixel of that
+            # shade on the edge of another picture (the page's own mark).
+            if all(x + dx < image.width and y + dy < image.height and
+                   distance(image.pixel(x + dx, y + dy), TILE_ICON) < 6 for dx in (0, 3, 6) for dy in (0, 3, 6)):
                 # Inside the icon rather than on its edge.
                 return x + 8, y + 8
     return None
