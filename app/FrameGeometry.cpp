@@ -61,8 +61,10 @@ void FrameGeometry::ApplyTo(wxTopLevelWindow& frame) const
 
 wxPoint FrameGeometry::GetPosition() const
 {
-    // A frame placed on a display that is gone could not be reached again.
-    if (m_x < 1 || m_y < 1 || wxDisplay::GetFromPoint(wxPoint(m_x, m_y)) == wxNOT_FOUND)
+    // A frame placed on a display that is gone (or kept far off, as a
+    // minimised window is on some desktops) could not be reached again. The
+    // screen's edges are places like any other.
+    if (wxDisplay::GetFromPoint(wxPoint(m_x, m_y)) == wxNOT_FOUND)
         return wxDefaultPosition;
     return wxPoint(m_x, m_y);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Where the main frame stands and how big its client area is, as kept in the
 // configuration under "/FramePosition/". Values the frame cannot use (a
-// position left of or above the screen's origin or on no display, a client
-// area under 201 pixels either way) fall back to the toolkit's defaults.
+// position on no display, a client area under 201 pixels either way) fall
+// back to the toolkit's defaults.
 
 #include <wx/gdicmn.h>
 

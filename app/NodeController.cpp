@@ -216,6 +216,7 @@ void NodeController::RebuildNodeTree()
     ZoltTreeCtl* tree = GetTree();
     if (!tree)
         return;
+    RememberExpandedItems();
     tree->DeleteAllItems();
     wxString pendingHeading;
     ZoltTreeItem* first = nullptr;
@@ -236,10 +237,25 @@ void NodeController::RebuildNodeTree()
             tree->SelectItem(item);
         }
     }
-    ZoltTreeItem* firstNode = tree->GetFirstChild(nullptr);
-    if (GetNodeCount() == 1 && first && firstNode && firstNode->GetData() &&
-        (firstNode->GetData()->GetKindBits() & ZoltNode::KIND_LIBRARY))
-        tree->Expand(firstNode);
+}
+
+void NodeController::RememberExpandedItems()
+{
+    const ZoltTreeCtl* tree = GetTree();
+    if (!tree)
+        return;
+    for (const ZoltTreeItem* item = tree->GetRoot()->GetFirstChild(); item; item = item->GetNextSibling())
+        if (!item->IsHeading() && item->GetData())
+            m_expandedNodes[item->GetData()] = item->IsExpanded();
+}
+
+bool NodeController::IsNodeExpanded(const ZoltNode* node) const
+{
+    const auto known = m_expandedNodes.find(node);
+    if (known != m_expandedNodes.end())
+        return known->second;
+    // The library's albums are in view from the start.
+    return (node->GetKindBits() & ZoltNode::KIND_LIBRARY) != 0;
 }
 
 ZoltTreeItem* NodeController::InsertNodeItem(ZoltNode* node, int position)
@@ -260,6 +276,8 @@ ZoltTreeItem* NodeController::InsertNodeItem(ZoltNode* node, int position)
         AddAlbumItems(item);
     else
         tree->SetItemConnected(item, false);
+    if (IsNodeExpanded(node))
+        tree->Expand(item);
     return item;
 }
 
@@ -372,6 +390,7 @@ void NodeController::OnImportScanDone()
 
 void NodeController::OnNodeLeaving(ZoltNode* node)
 {
+    m_expandedNodes.erase(node);
     for (const ViewRecord& view : m_views) {
         const ContentList* shown = view.envelope ? view.envelope->GetContentList() : nullptr;
         if (shown && shown->GetOwner() == node)

@@ -228,6 +228,11 @@ private:
     void AppendAlbumItem(ZoltTreeItem* nodeItem, const wxString& albumName);
     // The node item of a node or album item.
     static ZoltTreeItem* GetNodeItemOf(ZoltTreeItem* item);
+    // Notes which node items show their albums, before the tree is rebuilt.
+    void RememberExpandedItems();
+    // As the node's item was last, or for a node not in the tree before,
+    // whether it is the library.
+    bool IsNodeExpanded(const ZoltNode* node) const;
 
     ThreadRegistry m_threads;
     NodeTree* m_nodeTree = nullptr;
@@ -238,6 +243,9 @@ private:
     int m_currentView = -1;
     ContentList* m_contextList = nullptr;
     bool m_fullView = false;
+    // Whether each node's item showed its albums, kept across rebuilds of
+    // the tree (a change of media type).
+    std::map<const ZoltNode*, bool> m_expandedNodes;
     AlbumPrompt m_albumPrompt;
     std::atomic<bool> m_closing{false};
     ZoltDeviceListener m_deviceListener;

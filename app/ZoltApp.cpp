@@ -16,6 +16,7 @@
 #include "platform/KnownFolders.h"
 
 #include <wx/config.h>
+#include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -69,6 +70,9 @@ bool ZoltApp::OnInit()
 {
     if (IsAnotherInstanceRunning())
         return false;
+    m_modalWindows.Register();
+    m_endTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &ZoltApp::OnEndTimer, this, m_endTimer.GetId());
     platform::InstallEndRequestHandler([this](int) { OnEndRequest(); });
     // The skin's layouts combine sizer flags that the toolkit would warn about.
     wxSizerFlags::DisableConsistencyChecks();
@@ -209,12 +213,27 @@ void ZoltApp::ShowSplash()
 
 void ZoltApp::OnEndRequest()
 {
+    m_endRequested = true;
+    m_modalWindows.CancelAll();
+    m_endTimer.StartOnce(10);
+}
+
+void ZoltApp::OnEndTimer(wxTimerEvent&)
+{
+    // Also before the main loop runs: a modal window of the start, or its
+    // idle time, may have taken the request.
+    if (!IsMainLoopRunning() || wxEventLoopBase::GetActive() != GetMainLoop() || m_modalWindows.IsAnyOpen()) {
+        m_modalWindows.CancelAll();
+        m_endTimer.StartOnce(50);
+        return;
+    }
     if (auto* frame = dynamic_cast<ZoltFrame*>(GetTopWindow()))
         frame->CloseWithoutQuestions();
     else
         ExitMainLoop();
-    // Called from outside the toolkit's own events: the pending deletion of
-    // the window waits for the next idle time, which nothing else would bring.
+    // Called from a timer, outside the toolkit's window events: the pending
+    // deletion of the window waits for the next idle time, which nothing else
+    // would bring.
     wxWakeUpIdle();
 }
 

@@ -5,6 +5,7 @@
 // window) and releases the process-wide state in OnExit. GUI thread only.
 
 #include "app/MenuCommandInbox.h"
+#include "app/ModalWindows.h"
 #include "app/NodeController.h"
 #include "app/ToolOpeners.h"
 #include "app/WindowDumpWriter.h"
@@ -16,6 +17,7 @@
 #include "ui/ControlsDocument.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 class wxConfigBase;
@@ -41,12 +43,18 @@ public:
     void InitAppDataFolder();
     // Asks the splash, when it is up, to close.
     void CloseSplash();
+    // A signal asked the program to end, and it is ending.
+    bool IsEndRequested() const { return m_endRequested; }
 
 private:
     bool IsAnotherInstanceRunning();
-    // A signal asked the program to end: the main window closes as by its
-    // close button, stopping running jobs without asking.
+    // A signal asked the program to end: the modal windows end as by their
+    // Cancel, then the main window closes as by its close button, stopping
+    // running jobs without asking.
     void OnEndRequest();
+    // The main window closes once every modal window and its loop have
+    // ended, back in the main loop: the code that opened them still runs.
+    void OnEndTimer(wxTimerEvent& event);
     void StartLogFile();
     void ShowSplash();
     // False when the user chose to quit while it was being made.
@@ -67,6 +75,9 @@ private:
     NodeController m_nodeController;
     // The toolkit's own target while the log goes to the log file.
     wxLog* m_previousLog = nullptr;
+    ModalWindows m_modalWindows;
+    bool m_endRequested = false;
+    wxTimer m_endTimer;
     // Only while the end-to-end tests ask for it.
     std::unique_ptr<WindowDumpWriter> m_dumpWriter;
     std::unique_ptr<MenuCommandInbox> m_menuCommands;

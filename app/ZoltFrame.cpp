@@ -271,11 +271,9 @@ ZoltFrame::ZoltFrame(const wxString& title)
         controller->SetPhotoEnvelope(m_photoEnvelope);
         controller->Init();
     }
-    // Not when the user chose at the library's check to quit.
-    const LibraryDatabase* library = GetLibraryDatabase();
-    if (wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxS("yes")) == wxS("yes") &&
-        !(library && library->IsQuitChosen()))
-        ShowTutorial();
+    // Over the frame once it is built and shown, from the event loop, so
+    // that an end request meanwhile finds a whole frame to close.
+    CallAfter(&ZoltFrame::ShowTutorialAtStart);
     SelectFirstMediaType(skin);
     SetMode(skin.FindContainer(FRAME_CONTAINER, wxS("ModeTool")) && m_homeButton ? ID_HOME : ID_LIBRARY);
     PushBitmapSizerHandlers(this);
@@ -354,7 +352,11 @@ void ZoltFrame::BuildLayout(const ControlsDocument& skin)
 
     auto* rightCell = new wxBoxSizer(wxHORIZONTAL);
     AddFrillsLogo(rightCell, skin);
-    m_topBarSizer = new wxGridSizer(2, 0, 0);
+    // The tools' cell takes what the logo leaves: in equal halves the last
+    // mode tool was squeezed to nothing in a narrow window.
+    auto* topBar = new wxFlexGridSizer(2, 0, 0);
+    topBar->AddGrowableCol(0);
+    m_topBarSizer = topBar;
     m_topBarSizer->Add(leftCell, 1, wxEXPAND);
     m_topBarSizer->Add(rightCell, 0, wxALIGN_RIGHT);
     frameSizer->Add(m_topBarSizer, 0, wxEXPAND);
@@ -480,6 +482,20 @@ void ZoltFrame::OnWebTest(wxCommandEvent&)
 void ZoltFrame::OnTutorial(wxCommandEvent&)
 {
     ShowTutorial();
+}
+
+void ZoltFrame::ShowTutorialAtStart()
+{
+    // Not when the user chose at the library's check to quit, nor when the
+    // program is ending already.
+    const LibraryDatabase* library = GetLibraryDatabase();
+    const auto* app = dynamic_cast<ZoltApp*>(wxTheApp);
+    const NodeController* controller = GetNodeController();
+    if ((library && library->IsQuitChosen()) || (app && app->IsEndRequested()) ||
+        (controller && controller->IsClosing()))
+        return;
+    if (wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxS("yes")) == wxS("yes"))
+        ShowTutorial();
 }
 
 int ZoltFrame::ShowTutorial()

@@ -104,6 +104,8 @@ public:
     // "/ShowTutorial" choice, in a modal browser dialog; the dialog's end
     // code, or 0 when there is no template.
     int ShowTutorial();
+    // The tutorial of a start, when "/ShowTutorial" asks for it.
+    void ShowTutorialAtStart();
 
     // After a change of language: a new menu bar, the envelopes' menus, the
     // tree, the home page, the title and every skinned control again.

@@ -208,6 +208,10 @@ void PrintPhotos::FillPaperChoice()
     m_paper->Clear();
     for (size_t i = 0; i < wxThePrintPaperDatabase->GetCount(); ++i)
         m_paper->Append(wxThePrintPaperDatabase->Item(i)->GetName());
+    // At least its 150 pixels, and as wide as its longest name, which would
+    // be cut otherwise.
+    m_paper->InvalidateBestSize();
+    m_paper->SetMinSize(wxSize(std::max(150, m_paper->GetBestSize().x), -1));
 }
 
 void PrintPhotos::SelectPaper(wxPaperSize paper)

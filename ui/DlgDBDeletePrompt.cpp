@@ -54,6 +54,11 @@ bool DlgDBDeletePrompt::Create(wxWindow* parent, wxWindowID id, const wxString& 
 
     SetSizer(frame);
     frame->SetSizeHints(this);
+    // The size asked for is the least: fitted to its controls alone, the
+    // window is too narrow for its title.
+    wxSize fitted = GetSize();
+    fitted.IncTo(size);
+    SetSize(fitted);
     Layout();
     Centre(wxBOTH);
     SetDefaultButtons(wxID_OK, wxID_CANCEL);

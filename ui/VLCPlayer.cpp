@@ -15,6 +15,9 @@ VLCPlayer::VLCPlayer()
         // program, not libvlc.
         libvlc_video_set_key_input(m_player, 0);
         libvlc_video_set_mouse_input(m_player, 0);
+        VLCInstance::AddPlayer(this);
+        if (VLCInstance::IsWithoutSound())
+            PlayWithoutSound();
     }
     libvlc_clearerr();
 }
@@ -23,6 +26,7 @@ VLCPlayer::~VLCPlayer()
 {
     if (!m_player)
         return;
+    VLCInstance::RemovePlayer(this);
     // libvlc runs callbacks under the lock that detaching takes, so none is
     // running or can start once this loop is done.
     for (const Attachment& attachment : m_attachments)
@@ -159,4 +163,11 @@ int VLCPlayer::GetVolume() const
 bool VLCPlayer::SetVolume(int volume)
 {
     return m_player && Report(libvlc_audio_set_volume(m_player, volume) == 0);
+}
+
+void VLCPlayer::PlayWithoutSound()
+{
+    // libvlc's silent output, which takes the sound and plays on.
+    if (m_player)
+        libvlc_audio_output_set(m_player, "adummy");
 }

@@ -55,6 +55,9 @@ public:
     // libvlc's volume, 100 for full; 0 when there is no audio output.
     int GetVolume() const;
     bool SetVolume(int volume);
+    // From now on sound goes nowhere: the machine has no audio output that
+    // libvlc could open (VLCInstance tells every player).
+    void PlayWithoutSound();
 
 private:
     struct Attachment

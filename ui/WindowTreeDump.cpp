@@ -3,11 +3,13 @@
 #include "platform/X11Window.h"
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 WindowTreeDump::WindowTreeDump(wxWindow* top)
@@ -33,6 +35,12 @@ bool IsShownForInput(const wxWindow* window)
     return window->IsTopLevel() ? platform::IsShownOnX11Screen(window) : window->IsShown();
 }
 
+// Texts, and choices, which show their chosen entry as a text.
+bool NeedsWholeLabel(wxWindow* window)
+{
+    return dynamic_cast<wxStaticTextBase*>(window) || wxDynamicCast(window, wxChoice);
+}
+
 } // namespace
 
 void WindowTreeDump::Add(wxWindow* window, int depth)
@@ -44,7 +52,8 @@ void WindowTreeDump::Add(wxWindow* window, int depth)
         value = radio->GetValue() ? 1 : 0;
     m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
                          window->GetLabel(), IsShownForInput(window), window->IsEnabled(), window->GetScreenRect(),
-                         window->IsTopLevel() ? window->ClientToScreen(wxPoint(0, 0)) : wxDefaultPosition, value});
+                         window->IsTopLevel() ? window->ClientToScreen(wxPoint(0, 0)) : wxDefaultPosition, value,
+                         NeedsWholeLabel(window) ? window->GetBestSize() : wxDefaultSize});
     if (const auto* items = dynamic_cast<const WindowDumpItems*>(window))
         items->AddDumpRecords(m_records, depth + 1);
     if (auto* frame = wxDynamicCast(window, wxFrame)) {
@@ -94,6 +103,8 @@ wxString WindowTreeDump::ToString() const
         text << wxString::Format(wxS(" rect=%d,%d,%d,%d"), rect.x, rect.y, rect.width, rect.height);
         if (record.clientOrigin != wxDefaultPosition)
             text << wxString::Format(wxS(" client=%d,%d"), record.clientOrigin.x, record.clientOrigin.y);
+        if (record.bestSize != wxDefaultSize)
+            text << wxString::Format(wxS(" best=%d,%d"), record.bestSize.x, record.bestSize.y);
         if (record.value >= 0)
             text << " value=" << record.value;
         text << "\n";

@@ -2,7 +2,9 @@
 // A listing of a window and all its descendants, parents before children:
 // class, name, id, label, shown (for a top-level window: shown by the X
 // server) and enabled state, place on the screen and,
-// for check boxes and radio buttons, the value of each; a frame's menu bar
+// for check boxes and radio buttons, the value of each, and for texts and
+// choices the size their label needs (so a reader sees a label cut); a
+// frame's menu bar
 // follows the frame as wxMenu and wxMenuItem records (id = the menu's index,
 // label = its title; the items' value is their check mark). GUI tests check what a window
 // built with it and keep the listing as an artefact; the program writes it
@@ -33,6 +35,9 @@ public:
         wxPoint clientOrigin;
         // -1 for a window without a value.
         int value;
+        // What a text or a choice needs to show its label whole;
+        // wxDefaultSize for other windows.
+        wxSize bestSize = wxDefaultSize;
     };
 
     explicit WindowTreeDump(wxWindow* top);

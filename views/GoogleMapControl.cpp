@@ -11,6 +11,7 @@
 #include "core/ZoltNode.h"
 #include "ui/ControlsDocument.h"
 #include "ui/SkinGraphics.h"
+#include "views/ViewFunctions.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -265,6 +266,7 @@ void GoogleMapControl::UpdateStatusText()
     ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;
     if (!node)
         return;
-    SetStatusText(
-        wxString::Format(wxS("%s, %d %s"), wxGetTranslation(node->GetName()), m_locatedCount, _("located photos")));
+    // An album is named before its node, as in the thumbnails.
+    SetStatusText(wxString::Format(wxS("%s%s, %d %s"), FormatAlbumLead(m_contentList),
+                                   wxGetTranslation(node->GetName()), m_locatedCount, _("located photos")));
 }

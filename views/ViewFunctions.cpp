@@ -100,6 +100,11 @@ wxString FormatDetailsDate(const wxDateTime& date)
     return date.IsValid() ? date.Format(wxS("%b %d, %Y")) : wxString();
 }
 
+wxString FormatAlbumLead(const ContentList* list)
+{
+    return list && !list->GetName().empty() ? wxString::Format(wxS("%s - "), list->GetName()) : wxString();
+}
+
 wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int count, const wxString& noun)
 {
     ZoltNode* node = list ? list->GetOwner() : nullptr;

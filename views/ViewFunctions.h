@@ -34,6 +34,9 @@ void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPo
 
 // A date of the details grids, "%b %d, %Y" in local time; empty when unset.
 wxString FormatDetailsDate(const wxDateTime& date);
+// "<album> - " when the list is an album (it has a name), else empty: what
+// the views' status texts put before the node's name.
+wxString FormatAlbumLead(const ContentList* list);
 // "<lead><node>< (Loading..)>, <count> <noun>" for the views' status bars:
 // the translated name of the list's owner, the loading note while it loads.
 // Empty without a list or an owner.

@@ -97,13 +97,21 @@ private:
     std::unique_ptr<test::ModalGuard> m_guard;
 };
 
-TEST_F(ZoltFrameGui, TheTutorialShowsAtStartWithItsChoiceAndGoesWithItsFile)
+TEST_F(ZoltFrameGui, TheTutorialShowsAtStartOverTheFrameWithItsChoiceAndGoesWithItsFile)
 {
     m_config->Write(wxS("/ShowTutorial"), wxS("yes"));
     TutorialUser user(true);
-    test::RepeatUntil script([&] { return user.Step(); });
+    // Only once the frame is built and shown: an end request while the
+    // tutorial shows then finds a whole frame to close.
+    bool overTheFrame = false;
+    test::RepeatUntil script([&] {
+        if (!user.seen && FindTopWindow<WebBrowserDialog>())
+            overTheFrame = m_frame && m_frame->IsShown();
+        return user.Step();
+    });
     Open();
-    ASSERT_TRUE(user.seen);
+    ASSERT_TRUE(test::PumpUntil([&] { return user.seen && !FindTopWindow<WebBrowserDialog>(); }));
+    EXPECT_TRUE(overTheFrame);
     EXPECT_EQ(user.title, wxS("Tutorial"));
     EXPECT_EQ(user.size, wxSize(1100, 620));
     EXPECT_FALSE(user.page.Contains(wxS("<swf_path>")));

@@ -54,16 +54,6 @@ TEST(FrameGeometry, ClientSizesUnder201FallBackToTheDefault)
     }
 }
 
-TEST(FrameGeometry, PositionsLeftOfOrAboveTheOriginFallBackToTheDefault)
-{
-    for (const wxPoint& position : {wxPoint(0, 300), wxPoint(300, 0), wxPoint(-40, -40)}) {
-        FrameGeometry geometry;
-        geometry.m_x = position.x;
-        geometry.m_y = position.y;
-        EXPECT_EQ(geometry.GetPosition(), wxDefaultPosition) << position.x << ", " << position.y;
-    }
-}
-
 TEST(FrameGeometry, WrittenGeometryReadsBackTheSame)
 {
     test::ScopedConfig config;

@@ -208,7 +208,9 @@ TEST_F(NodeControllerGui, SkinNodesMakeTheTreeWithTheLibrarySelected)
     Start(SKIN_NODES);
     EXPECT_EQ(Labels({"My Computer", "[Online]", "Facebook", "Flickr"}), TopLabels());
     EXPECT_EQ(ItemOf(library), m_tree->GetSelection());
-    EXPECT_FALSE(ItemOf(library)->IsExpanded());
+    // Its albums in view also among other nodes; theirs are not.
+    EXPECT_TRUE(ItemOf(library)->IsExpanded());
+    EXPECT_FALSE(ItemOf(flickr)->IsExpanded());
     EXPECT_EQ(Labels({"Holidays", "Family"}), ChildLabels(ItemOf(library)));
     // The web nodes are not signed in: their items are not connected and
     // selecting one retries.
@@ -231,9 +233,26 @@ TEST_F(NodeControllerGui, HeadingsWaitForTheNextNodeShown)
     EXPECT_EQ(Labels({"My Computer", "[Social]", "Facebook", "[Photos]", "Flickr"}), TopLabels());
 }
 
-TEST_F(NodeControllerGui, OnlyTheLibraryComesUpExpanded)
+TEST_F(NodeControllerGui, TheLibraryComesUpExpanded)
 {
     Start(wxS("<Item Name=\"DATABASE\"/>"));
+    EXPECT_TRUE(ItemOf(library)->IsExpanded());
+    EXPECT_EQ(Labels({"Holidays", "Family"}), ChildLabels(ItemOf(library)));
+}
+
+TEST_F(NodeControllerGui, EachNodeKeepsItsAlbumsShownOrHiddenAcrossMediaTypes)
+{
+    Start(SKIN_NODES);
+    // Collapsed by the user, the library stays so in the other types and back.
+    ItemOf(library)->SetExpanded(false);
+    for (int type : {ContentItem::MEDIA_VIDEO, ContentItem::MEDIA_MUSIC, ContentItem::MEDIA_PHOTO}) {
+        m_controller.SetMediaType(type);
+        EXPECT_FALSE(ItemOf(library)->IsExpanded()) << type;
+    }
+    ItemOf(library)->SetExpanded(true);
+    m_controller.SetMediaType(ContentItem::MEDIA_VIDEO);
+    EXPECT_TRUE(ItemOf(library)->IsExpanded());
+    m_controller.SetMediaType(ContentItem::MEDIA_PHOTO);
     EXPECT_TRUE(ItemOf(library)->IsExpanded());
     EXPECT_EQ(Labels({"Holidays", "Family"}), ChildLabels(ItemOf(library)));
 }
@@ -385,6 +404,7 @@ TEST_F(NodeControllerGui, ANewAlbumGoesUnderTheSelectedAlbumsNode)
         name = wxS("Trip");
         return node->GetName() == wxS("My Computer") && mediaType == ContentItem::MEDIA_PHOTO;
     });
+    ItemOf(library)->SetExpanded(false);
     m_tree->SelectItem(AlbumItem(library, wxS("Holidays")));
     m_controller.CreateAlbum();
     EXPECT_EQ(Labels({"Holidays", "Family", "Trip"}), ChildLabels(ItemOf(library)));
@@ -444,6 +464,7 @@ TEST_F(NodeControllerGui, AlbumButtonTipsFollowTheMediaType)
 TEST_F(NodeControllerGui, AlbumsAddedFromAWorkerReachTheTreeOnTheGuiThread)
 {
     Start(SKIN_NODES);
+    ItemOf(library)->SetExpanded(false);
     std::thread worker([this] {
         NodeControllerServices* services = GetNodeControllerServices();
         services->AddAlbumItem(library, wxS("Imported"), ContentItem::MEDIA_PHOTO, true);

@@ -645,10 +645,14 @@ TEST_F(ZoltFrameGui, StoredGeometryIsRestoredOrFallsBack)
         int x, y, w, h;
         bool positionKept, sizeKept;
     };
+    // The screen's edges are places like any other; a place on no display
+    // is not.
     const Case cases[] = {{120, 80, 1000, 700, true, true},
-                          {0, 300, 1000, 700, false, true},
+                          {0, 300, 1000, 700, true, true},
+                          {0, 0, 1000, 700, true, true},
                           {120, 80, 200, 700, true, false},
                           {120, 80, 1001, 701, true, true},
+                          {-40, -40, 1000, 700, false, true},
                           {90000, 90000, 1000, 700, false, true}};
     for (const Case& c : cases) {
         WriteGeometry(c.x, c.y, c.w, c.h, false);

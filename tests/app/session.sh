@@ -4,8 +4,8 @@
 #   zm_begin PROGRAM TITLE   sets up the home; exports the environment
 #   zm_start                 starts the program; its pid in $zm_pid (killed
 #                            at the end should it still run)
-#   zm_wait_window           waits for its window, closing the tutorial a
-#                            first start shows; the id in $zm_window
+#   zm_wait_window           waits for its window, closing the tutorial the
+#                            settings ask for; the id in $zm_window
 #   zm_windows PID           the windows of a process with the title
 #   zm_close                 closes it as a window manager would; answers its exit status
 #   zm_user_file NAME        a file of the program's user folder (named after
@@ -62,17 +62,30 @@ zm_windows() {
 }
 
 zm_wait_window() {
-  local tutorial zm_step_start=$SECONDS
-  while zm_until_deadline; do
-    # A first start shows the tutorial before the window; it is closed.
-    for tutorial in $(xdotool search --all --onlyvisible --pid "$zm_pid" --name '^Tutorial$' 2>/dev/null); do
-      python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$tutorial"
-    done
+  local tutorial show zm_step_start=$SECONDS
+  zm_window=
+  while [ -z "$zm_window" ]; do
+    zm_until_deadline || { echo "no window titled '$zm_title' appeared"; exit 1; }
+    sleep 0.1
     zm_window=$(zm_windows "$zm_pid" | head -n 1)
-    [ -n "$zm_window" ] && return
+  done
+  # When the settings the program read ask for it (a missing entry does),
+  # the tutorial shows over the window; it is closed.
+  show=$(ini_get "$(zm_user_file Config.txt)" "" ShowTutorial 2>/dev/null) || show=yes
+  [ "$show" = yes ] || return 0
+  while zm_until_deadline; do
+    tutorial=$(xdotool search --all --onlyvisible --pid "$zm_pid" --name '^Tutorial$' 2>/dev/null | head -n 1)
+    if [ -n "$tutorial" ]; then
+      python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$tutorial"
+      while xdotool search --all --onlyvisible --pid "$zm_pid" --name '^Tutorial$' >/dev/null 2>&1; do
+        zm_until_deadline || { echo "the tutorial did not close"; exit 1; }
+        sleep 0.1
+      done
+      return 0
+    fi
     sleep 0.1
   done
-  echo "no window titled '$zm_title' appeared"; exit 1
+  echo "the tutorial did not show"; exit 1
 }
 
 zm_close() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The main road of a new user, on the real program:
 
-0. the tutorial shows first; its "Show this tour at start" choice is
-   unticked and its "Close" closes it;
+0. the tutorial shows over the main window; its "Show this tour at start"
+   choice is unticked and its title bar's close box closes it;
 1. first start with photos and songs in the user's folders; the first-run
    import ends;
 2. the "Photos" tile of the home page shows the library with a thumbnail cell
@@ -14,9 +14,12 @@
    view and the photo editor over the photos; the geotag window's map and
    "Apply One" place the current photo; a menu that closes leaves no black
    area;
-5. a new album with "+", the smallest window, then quit;
-6. restart: the library and the geometry are kept, nothing is scanned again,
-   the tutorial stays away.
+5. a new album with "+", whose branch of the tree stays open across the
+   media types; the window moved to the screen's left edge, then made as
+   small as it goes: every mode tool shows and the search field covers no
+   view tool; then quit;
+6. restart: the library, the window's place and size and the open album
+   branch are kept, nothing is scanned again, the tutorial stays away.
 
 Later GUI issues add their step here (see the README).
 """
@@ -25,7 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import PHOTOS_TILE, Failure, Session, black_blocks, distance, run_case  # noqa: E402
+from zmsession import Failure, Session, black_blocks, distance, photos_tile, run_case  # noqa: E402
 
 ID_PHOTOS, ID_VIDEOS, ID_MUSIC = 6108, 6109, 6177
 ID_LIBRARY = 6136
@@ -49,11 +52,15 @@ TUTORIAL_FOOTER = (31, 41, 51)
 ID_GEOTAG, ID_GEOTAG_MAP, ID_APPLY_ONE = 6142, 1003, 1004
 MAP_SEA, MAP_LAND = (221, 232, 242), (207, 224, 195)
 TUTORIAL_CHOICE = (150, 31)
+# The choice's tick box, blue while ticked.
+TUTORIAL_TICK, TICK_BLUE = (110, 31), (47, 128, 237)
 # The song list: its header's height, a row's height, the line under each row
 # and the background of the row playing.
 SONG_HEADER, SONG_ROW = 28, 24
 SONG_ROW_LINE, SONG_PLAYING = (238, 241, 245), (226, 244, 234)
 TUTORIAL_CLOSE = (69, 31)
+ID_MODES = (6135, 6136, 6137, 6138, 6160)
+ID_SEARCH, ID_CLEAR_SEARCH = 6158, 6159
 
 
 def expect(condition, message):
@@ -129,6 +136,41 @@ def settled_frame_rect(session):
     return session.wait_for(settled, 30, "the window to settle")
 
 
+def album_row_shown(dump):
+    """The new album's row in the tree, under the library's open branch."""
+    return dump.one(cls="ZoltTreeItem", label="Birthday", visible=True)
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def mode_tool_widths(dump):
+    return {mode: dump.one(id=mode).rect[2] for mode in ID_MODES if dump.one(id=mode)}
+
+
+def expect_whole_tool_bars(dump, widths):
+    """Every mode tool shows as wide as in a large window, inside the window
+    and clear of the logo; the search field covers none of the envelope's
+    other tools."""
+    frame = dump.one(name="frame", cls="wxFrame")
+    fx, fy, fw, fh = frame.rect
+    logo = [r for r in frame.children if r.cls == "wxStaticBitmap" and r.visible]
+    for mode in ID_MODES:
+        tool = dump.one(id=mode)
+        expect(tool and tool.visible and tool.rect[2] == widths.get(mode) and fx <= tool.rect[0] and
+               tool.rect[0] + tool.rect[2] <= fx + fw and not (logo and overlaps(tool.rect, logo[0].rect)),
+               "mode tool %d is not whole: %s (%s wide in a large window, logo %s)" % (mode, tool, widths.get(mode),
+                                                                                       logo))
+    envelope = dump.one(name="PhotoEnvelope", visible=True)
+    search = [r for r in envelope.descendants() if r.id == ID_SEARCH and r.visible]
+    expect(search, "no search field")
+    own = set(map(id, search[0].descendants()))
+    covered = [r for r in envelope.descendants() if r.visible and r.cls in ("VDBitmapButton", "XMLBitmapButton")
+               and id(r) not in own and r.id != ID_CLEAR_SEARCH and overlaps(r.rect, search[0].rect)]
+    expect(not covered, "the search field %s covers %s" % (search[0].rect, covered))
+
+
 def in_tool(record, wanted):
     return [r for r in record.descendants() if r.id == wanted]
 
@@ -162,7 +204,10 @@ def window_point(session, window, dx, dy):
 
 
 def answer_tutorial(session, window):
-    """0. The tutorial page's footer: the start choice, then "Close"."""
+    """0. Over the main window, the tutorial page's footer: the start choice
+    unticked, then the window closed by its title bar's close box."""
+    expect(session.find_main_window(), "the tutorial came before the main window")
+
     def footer_shown():
         # The window manager may still place and size the window.
         w, h = window_size(session, window)
@@ -171,8 +216,16 @@ def answer_tutorial(session, window):
     session.wait_for(footer_shown, 60, "the tutorial's page")
     session.screenshot("0-tutorial")
     w, h = window_size(session, window)
-    for dx, dy in ((TUTORIAL_CHOICE[0], h - TUTORIAL_CHOICE[1]), (w - TUTORIAL_CLOSE[0], h - TUTORIAL_CLOSE[1])):
-        session.run(["xdotool", "mousemove", "--sync", "--window", window, str(dx), str(dy), "click", "1"])
+
+    def ticked():
+        x, y = window_point(session, window, TUTORIAL_TICK[0], h - TUTORIAL_TICK[1])
+        return distance(session.screenshot().pixel(x, y), TICK_BLUE) < 24
+    expect(ticked(), "the start choice is not ticked")
+    session.run(["xdotool", "mousemove", "--sync", "--window", window, str(TUTORIAL_CHOICE[0]),
+                 str(h - TUTORIAL_CHOICE[1]), "click", "1"])
+    session.wait_for(lambda: not ticked(), 30, "the start choice unticked")
+    session.screenshot("0-tutorial-unticked")
+    session.close_window(window)
 
 
 def first_start(session):
@@ -190,7 +243,7 @@ def first_start(session):
     session.screenshot("1-home")
 
     # 2. The "Photos" tile leads into the library's photos.
-    session.click(page.rect[0] + PHOTOS_TILE[0], page.rect[1] + PHOTOS_TILE[1])
+    session.click(*session.wait_for(lambda: photos_tile(session.screenshot(), page.rect), 30, "the Photos tile"))
     session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo envelope")
     session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT, 60, "five thumbnail cells")
     media.thumbnail_cells(session, "2-photos")
@@ -339,8 +392,16 @@ def first_start(session):
     session.wait_dump(lambda d: not d.one(cls="DlgCreateAlbum", visible=True), what="the album dialog to close")
     session.wait_for(lambda: "Birthday" in (media.album_names(session, "AlbumMaster") or []), 30, "the new album")
     expect(dialog, "no album dialog")
+    # The album's branch of the tree stays open in the other media types and
+    # back.
+    session.wait_dump(album_row_shown, 30, "the new album in the tree")
+    for tool_id in (ID_VIDEOS, ID_PHOTOS):
+        show_media_type(session, tool_id)
+    session.wait_dump(album_row_shown, 30, "the album branch open after a change of media type")
+    session.screenshot("5-album-branch")
 
     # The window, un-maximised, stands on the screen.
+    widths = mode_tool_widths(session.fresh_dump())
     frame = session.fresh_dump().one(name="frame", cls="wxFrame")
     x, y = frame.client
     session.run(["xdotool", "mousemove", "--sync", str(x + 600), str(y - 35), "click", "--repeat", "2",
@@ -351,44 +412,53 @@ def first_start(session):
     expect(x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024,
            "the un-maximised window is off the screen: %s" % ((x, y, w, h),))
     session.screenshot("5-unmaximised")
-    # Made as small as it goes, the window stops at the skin's minimum size,
-    # the size the restart must bring back.
+    # At the screen's left edge, made as small as it goes: the window stops
+    # at the skin's minimum size, the place and size the restart must bring
+    # back.
+    session.run(["xdotool", "windowmove", session.main_window, "0", "20"])
+    session.wait_for(lambda: settled_frame_rect(session)[0] == 0, 30, "the window at the left edge")
     session.run(["xdotool", "windowsize", session.main_window, "300", "200"])
     session.wait_for(lambda: settled_frame_rect(session)[2] < w, 30, "the window to shrink")
     session.screenshot("5-smallest")
+    smallest = settled_frame_rect(session)
+    expect_whole_tool_bars(session.fresh_dump(), widths)
     session.quit()
     with open(session.data_file("Config.txt"), encoding="utf-8") as config:
         expect("ShowTutorial=no" in config.read().split(), "the tutorial's choice was not kept")
     expect_quiet(session, QUIET)
-    return read_geometry(session)
+    return read_geometry(session), smallest
 
 
-def restart(session, stored):
+def restart(session, stored, smallest):
     # 6. A new photo waits in the folder: a rescan would take it.
     media.make_photos(os.path.join(session.home, "Pictures", media.PHOTO_ALBUM), 1, media.PHOTO_COUNT)
     session.start()
     expect(not session.tutorial_seen, "the tutorial came back")
+    # Where and as large as it was left, at the screen's edge too.
+    expect(settled_frame_rect(session) == smallest,
+           "the window came back at %s, was left at %s" % (settled_frame_rect(session), smallest))
     session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
     session.leave_home()
     session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT, 60, "the five kept photos")
     media.thumbnail_cells(session, "6-restart")
+    expect(not session.find_window("^Tutorial$"), "the tutorial came back")
     expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "the library was scanned again")
     expect("Birthday" in media.album_names(session, "AlbumMaster"), "the new album is gone")
+    session.wait_dump(album_row_shown, 30, "the album branch open after the restart")
     session.quit()
     expect_quiet(session, QUIET)
-    # The size and state are kept exactly, also for a window left at the
-    # skin's minimum size; one in the screen's very corner (x or y below 1)
-    # comes back at the default place.
+    # The place, size and state are kept exactly, also for a window left at
+    # the skin's minimum size.
     kept = read_geometry(session)
-    expect(all(kept[key] == stored[key] for key in ("w", "h", "Maximized")),
+    expect(all(kept[key] == stored[key] for key in ("x", "y", "w", "h", "Maximized")),
            "the stored geometry changed: %s, was %s" % (kept, stored))
 
 
 def journey(program):
     session = Session(program, "journey")
     try:
-        stored = first_start(session)
-        restart(session, stored)
+        stored, smallest = first_start(session)
+        restart(session, stored, smallest)
     finally:
         session.end()
 

@@ -6,6 +6,7 @@ started there by process id. Everything waits on conditions, never on fixed
 sleeps: the program writes its window listing (ZM_WINDOW_DUMP) ten times a
 second, and screenshots are taken until they show what is expected.
 """
+import pwd
 import os
 import re
 import shutil
@@ -18,11 +19,15 @@ import time
 E2E_DIR = os.path.dirname(os.path.abspath(__file__))
 CLOSE_WINDOW = os.path.join(E2E_DIR, "..", "app", "close_window.py")
 SCREEN = (1280, 1024)
-# Where the "Photos" tile stands on the home page, from the page's top left.
-PHOTOS_TILE = (150, 240)
+# The smallest screen the program's windows must fit.
+SMALL_SCREEN = (1280, 800)
+# The background of the home page's tile icons; the first one on the page
+# is the "Photos" tile's, wherever the page's layout puts it.
+TILE_ICON = (220, 233, 252)
 
 DUMP_LINE = re.compile(r'^( *)(\S+) name="(.*?)" id=(-?\d+) label="(.*)" (shown|hidden) (enabled|disabled) '
-                       r'rect=(-?\d+),(-?\d+),(\d+),(\d+)(?: client=(-?\d+),(-?\d+))?(?: value=(\d))?$')
+                       r'rect=(-?\d+),(-?\d+),(\d+),(\d+)(?: client=(-?\d+),(-?\d+))?(?: best=(-?\d+),(-?\d+))?'
+                       r'(?: value=(\d))?$')
 
 
 class Failure(Exception):
@@ -39,7 +44,9 @@ class Record:
         self.enabled = match.group(7) == "enabled"
         self.rect = tuple(int(match.group(i)) for i in range(8, 12))
         self.client = None if match.group(12) is None else (int(match.group(12)), int(match.group(13)))
-        self.value = None if match.group(14) is None else int(match.group(14))
+        # What a text needs to show its label whole.
+        self.best = None if match.group(14) is None else (int(match.group(14)), int(match.group(15)))
+        self.value = None if match.group(16) is None else int(match.group(16))
         self.parent = parent
         self.children = []
         # A window shown with every parent: what a user can see. Menus of the
@@ -119,9 +126,10 @@ def distance(a, b):
 
 
 class Session:
-    def __init__(self, program, name, home=None):
+    def __init__(self, program, name, home=None, screen=SCREEN):
         self.program = os.path.abspath(program)
         self.name = name
+        self.screen = screen
         self.own_home = home is None
         self.home = home or tempfile.mkdtemp(prefix="zm-e2e-")
         self.artefacts = os.path.join(os.environ.get("ZM_E2E_ARTEFACTS", os.path.join(os.getcwd(), "e2e-artefacts")),
@@ -182,7 +190,7 @@ class Session:
 
     def start_display(self):
         read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % self.screen,
                                       "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write)
@@ -198,10 +206,8 @@ class Session:
         self.wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
                       60, "the window manager")
 
-    def start(self, tutorial=None):
-        """Starts the program and waits for its main window. The tutorial a
-        start may show first is handed to tutorial(session, window), or
-        closed by its close box; tutorial_seen tells whether it came."""
+    def launch(self):
+        """Starts the program, its output kept in the artefacts."""
         if not self.display:
             self.start_display()
         if os.path.exists(self.dump_path):
@@ -211,17 +217,30 @@ class Session:
         self.stderr_path = os.path.join(self.artefacts, "stderr-%d.txt" % self.starts)
         self.stderr = open(self.stderr_path, "w")
         self.process = subprocess.Popen([self.program], env=self.env, stdout=self.stderr, stderr=self.stderr)
-        self.tutorial_seen = False
 
-        def main_window():
-            window = self.find_window("^Tutorial$")
-            if window and not self.tutorial_seen:
-                self.tutorial_seen = True
-                (tutorial or (lambda session, window: session.close_window(window)))(self, window)
-                return None
-            return not window and self.find_main_window()
-        self.main_window = self.wait_for(main_window, 120, "the main window")
+    def start(self, tutorial=None):
+        """Starts the program and waits for its main window. When the
+        settings ask for the tutorial, it shows over the main window and is
+        handed to tutorial(session, window), or closed by its close box;
+        tutorial_seen tells whether it came."""
+        self.launch()
+        self.main_window = self.wait_for(self.find_main_window, 120, "the main window")
+        self.tutorial_seen = False
+        if self.settings_show_tutorial():
+            window = self.wait_for(lambda: self.find_window("^Tutorial$"), 120, "the tutorial")
+            self.tutorial_seen = True
+            (tutorial or (lambda session, window: session.close_window(window)))(self, window)
+            self.wait_for(lambda: not self.find_window("^Tutorial$"), 60, "the tutorial to close")
         self.wait_dump(lambda d: d.one(name="frame", cls="wxFrame"), 30, "the frame in the listing")
+
+    def settings_show_tutorial(self):
+        """Whether the user's settings, as the program read them at its
+        start, ask for the tutorial (a missing entry does)."""
+        return read_setting(self.data_file("Config.txt"), "", "ShowTutorial", "yes") == "yes"
+
+    def lock_path(self):
+        """The single-instance lock of the running program."""
+        return os.path.join(self.home, "run", "ZoltManager-%s" % pwd.getpwuid(os.getuid()).pw_name)
 
     def find_main_window(self):
         return self.find_window("^Content Zolt$")
@@ -388,7 +407,7 @@ class Session:
         page = self.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
         self.wait_dump(lambda d: [r for r in d.one(cls="HomePage").children if r.visible], 30, "the loaded page")
         self.wait_for(lambda: not black_blocks(self.screenshot(), page.rect), 30, "a home page without black")
-        self.click(page.rect[0] + PHOTOS_TILE[0], page.rect[1] + PHOTOS_TILE[1])
+        self.click(*self.wait_for(lambda: photos_tile(self.screenshot(), page.rect), 30, "the Photos tile"))
         self.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo envelope")
 
     # --- screenshots --------------------------------------------------------
@@ -405,6 +424,38 @@ class Session:
         dump_text = open(self.dump_path, encoding="utf-8").read()
         with open(os.path.join(self.artefacts, name + ".txt"), "w", encoding="utf-8") as file:
             file.write(dump_text)
+
+
+def read_setting(path, group, key, default=None):
+    """The value of key in [group] of a settings file (group "": before any
+    group); default when the file or the key is missing."""
+    current = ""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as file:
+            for line in file:
+                line = line.strip()
+                if line.startswith("[") and line.endswith("]"):
+                    current = line[1:-1]
+                elif current == group and line.startswith(key + "="):
+                    return line[len(key) + 1:]
+    except FileNotFoundError:
+        pass
+    return default
+
+
+def photos_tile(image, rect):
+    """Where the home page's "Photos" tile shows its icon on the screenshot
+    (rect: the page), or None: the first icon along the pixel rows."""
+    x0, y0, w, h = rect
+    for y in range(max(y0, 0), min(y0 + h, image.height), 3):
+        for x in range(max(x0, 0), min(x0 + w, image.width), 3):
+            # A solid patch of the background, not a lone pixel of that
+            # shade on the edge of another picture (the page's own mark).
+            if all(x + dx < image.width and y + dy < image.height and
+                   distance(image.pixel(x + dx, y + dy), TILE_ICON) < 6 for dx in (0, 3, 6) for dy in (0, 3, 6)):
+                # Inside the icon rather than on its edge.
+                return x + 8, y + 8
+    return None
 
 
 def black_blocks(image, rect, block=24):

@@ -511,6 +511,9 @@ TEST_F(PrintPhotosGui, PaperChoiceListsThePaperTypesAndShapesThePreview)
     for (unsigned i = 0; i < paper->GetCount(); ++i)
         EXPECT_EQ(wxThePrintPaperDatabase->Item(i)->GetName(), paper->GetString(i));
     EXPECT_EQ(PaperName(wxPAPER_A4), paper->GetStringSelection());
+    // Its names are shown whole, at its 150 pixels or wider.
+    EXPECT_GE(paper->GetSize().x, 150);
+    EXPECT_GE(paper->GetSize().x, paper->GetBestSize().x);
     EXPECT_EQ(wxPAPER_A4, tool->GetPrintData().GetPaperId());
     EXPECT_EQ(wxLANDSCAPE, tool->GetPrintData().GetOrientation());
     EXPECT_TRUE(tool->GetLandscapeButton()->IsSelected());

@@ -54,4 +54,24 @@ TEST_F(DlgDBDeletePromptGui, TheChoiceFollowsTheRadioButtonsOnlyOnOK)
     top->Destroy();
 }
 
+TEST_F(DlgDBDeletePromptGui, ItTakesTheSizeAskedForAndMoreWhenItsControlsNeedIt)
+{
+    auto* top = new wxFrame(nullptr, wxID_ANY, wxS("top"));
+    {
+        DlgDBDeletePrompt prompt(top, 6027, wxS("Remove media from your system"), wxDefaultPosition,
+                                 wxSize(330, 240));
+        EXPECT_GE(prompt.GetSize().x, 330);
+        EXPECT_GE(prompt.GetSize().y, 240);
+    }
+    {
+        // Smaller than its controls: they decide.
+        DlgDBDeletePrompt prompt(top, 6027, wxS("Remove"), wxDefaultPosition, wxSize(50, 40));
+        const wxSize best = prompt.GetBestSize();
+        EXPECT_GE(prompt.GetSize().x, best.x);
+        EXPECT_GE(prompt.GetSize().y, best.y);
+        EXPECT_GT(prompt.GetSize().x, 50);
+    }
+    top->Destroy();
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The libvlc player without a window: one shared instance and its command
-// line, the error hook, the state rule of the back-end.
+// line, the error hook, the state rule of the back-end, and playing on a
+// machine without a sound device.
 
 #include "core/ProgramFolders.h"
 #include "tests/ui/PlaybackSupport.h"
@@ -9,8 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/ffile.h>
+#include <wx/log.h>
+
 #include <vlc/vlc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,10 +49,10 @@ TEST_F(VLCPlayerTest, PlayersShareOneInstanceMadeFromTheFixedCommandLine)
     EXPECT_EQ(VLCInstance::Get(), second.GetInstance());
     EXPECT_EQ(VLCInstance::Get(), third.GetInstance());
 
+    // The installed libvlc (3) no longer knows the plug-in folder option.
     const std::vector<std::string> expected{"-I",
                                             "dummy",
                                             "--ignore-config",
-                                            "--plugin-path=" + GetProgramFolderPath(wxS("plugins")).utf8_string(),
                                             "--no-video-title-show",
                                             "--no-color",
                                             "--no-media-library",
@@ -52,6 +60,12 @@ TEST_F(VLCPlayerTest, PlayersShareOneInstanceMadeFromTheFixedCommandLine)
                                             "--aout=alsa",
                                             "--alsa-audio-device=null"};
     EXPECT_EQ(expected, VLCInstance::GetArguments());
+    EXPECT_EQ(expected, VLCInstance::GetArguments("3.0.24 Vetinari"));
+    EXPECT_EQ(expected, VLCInstance::GetArguments("2.2.8 Weatherwax"));
+    std::vector<std::string> withPluginPath = expected;
+    withPluginPath.insert(withPluginPath.begin() + 3,
+                          "--plugin-path=" + GetProgramFolderPath(wxS("plugins")).utf8_string());
+    EXPECT_EQ(withPluginPath, VLCInstance::GetArguments("1.1.13 The Luggage"));
     EXPECT_EQ(test::RuntimeDir() + wxS("/plugins"), GetProgramFolderPath(wxS("plugins")));
 }
 
@@ -81,6 +95,100 @@ TEST_F(VLCPlayerTest, VolumeIsThePlayersOwn)
     ASSERT_TRUE(two.SetVolume(120));
     EXPECT_EQ(75, one.GetVolume());
     EXPECT_EQ(120, two.GetVolume());
+}
+
+// The messages logged while it lives, on any thread once flushed.
+class LogRecorder : public wxLog
+{
+public:
+    LogRecorder() : m_previous(wxLog::SetActiveTarget(this)) { wxLog::SetLogLevel(wxLOG_Max); }
+    ~LogRecorder() override { wxLog::SetActiveTarget(m_previous); }
+
+    int Count(const char* part) const
+    {
+        wxLog::FlushActive();
+        int count = 0;
+        for (const wxString& message : messages)
+            count += message.Contains(part) ? 1 : 0;
+        return count;
+    }
+
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { messages.push_back(message); }
+
+private:
+    wxLog* m_previous;
+};
+
+// What the process writes to standard error while it lives.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const wxString& path) : m_path(path)
+    {
+        fflush(stderr);
+        m_saved = dup(2);
+        const int file = open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+    }
+    ~StderrCapture() { Stop(); }
+
+    wxString Stop()
+    {
+        if (m_saved >= 0) {
+            fflush(stderr);
+            dup2(m_saved, 2);
+            close(m_saved);
+            m_saved = -1;
+        }
+        wxString text;
+        wxFFile file(m_path, "rb");
+        if (file.IsOpened())
+            file.ReadAll(&text, wxConvUTF8);
+        return text;
+    }
+
+private:
+    wxString m_path;
+    int m_saved = -1;
+};
+
+// Plays the file to its end; false when it does not end.
+bool PlayToTheEnd(VLCPlayer& player, const wxString& path)
+{
+    return player.Load(path.utf8_str()) && player.Play() &&
+           test::PumpUntil([&] { return player.GetState() == libvlc_Ended; }, 30000);
+}
+
+TEST(VLCPlayerWithoutSoundTest, NoSoundDeviceIsSaidOnceAndEveryPlayerGoesOnSilently)
+{
+    if (std::getenv("ZM_VLC_TEST_ARGS"))
+        GTEST_SKIP() << "libvlc of this process was started with a silent output";
+    test::TempDir dir;
+    // No sound device: ALSA knows of none, and no sound server answers.
+    wxFFile(dir.File(wxS("alsa.conf")), "w").Close();
+    setenv("ALSA_CONFIG_PATH", dir.File(wxS("alsa.conf")).utf8_str(), 1);
+    setenv("PULSE_SERVER", dir.File(wxS("no-server")).utf8_str(), 1);
+    const wxString tone = test::MakeTone(dir, wxS("tone.wav"), 1);
+    LogRecorder log;
+    StderrCapture errors(dir.File(wxS("stderr.txt")));
+
+    VLCPlayer player;
+    ASSERT_TRUE(PlayToTheEnd(player, tone));
+    ASSERT_TRUE(test::PumpUntil([&] { return log.Count("No audio output") > 0; }));
+    // The first try of each output was logged; after it, nothing more.
+    const int tries = log.Count("ALSA") + log.Count("audio output");
+    EXPECT_GT(tries, 0);
+    ASSERT_TRUE(PlayToTheEnd(player, tone));
+    VLCPlayer later;
+    ASSERT_TRUE(PlayToTheEnd(later, tone));
+    EXPECT_TRUE(VLCInstance::IsWithoutSound());
+    EXPECT_EQ(1, log.Count("No audio output"));
+    EXPECT_EQ(tries, log.Count("ALSA") + log.Count("audio output"));
+    EXPECT_EQ(wxString(), errors.Stop());
 }
 
 TEST(VLCBackendStateTest, OnlyPlayingAndPausedAreToldApart)

@@ -227,6 +227,10 @@ TEST_F(GoogleMapGui, WithoutLocatedPhotosNothingIsWrittenAndTheEmptyPageShows)
     EXPECT_TRUE(map->GetView()->GetCurrentURL().EndsWith(wxS("?f=") + wxString::FromUTF8(UrlEncodeStd(
                                                                           std::string(markers.utf8_str())))));
     EXPECT_EQ(wxS("My Computer, 0 located photos"), map->GetStatusText());
+    // An album's name comes before its node's.
+    list->SetName(wxS("Trip"));
+    map->SetContentList(list);
+    EXPECT_EQ(wxS("Trip - My Computer, 0 located photos"), map->GetStatusText());
     m_envelope->SetContent(nullptr);
 }
 
