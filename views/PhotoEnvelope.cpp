@@ -331,6 +331,8 @@ void PhotoEnvelope::ShowSingleView()
         m_singlePhotoControl->Refresh();
     }
     UpdateViewButtons();
+    // Its keys step through the photos at once, without a click first.
+    m_singlePhotoControl->SetFocus();
 }
 
 void PhotoEnvelope::ShowThumbnailView()
