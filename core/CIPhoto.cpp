@@ -82,6 +82,8 @@ bool CIPhoto::SaveFullImage()
 {
     if (!GetOwner() || !m_fullImage || !GetOwner()->SaveImage(m_fullImage.get(), GetPath()))
         return false;
+    // The file has a new size: asked of the owner when next wanted.
+    SetFileSize(-1);
     if (HasThumbnail()) {
         FreeThumbnail();
         LoadThumbnail(320, 320);

@@ -30,7 +30,8 @@ public:
     // Loads the full image through the owner once; width and height follow it.
     virtual bool LoadFullImage();
     // Writes the held full image over the file and, when a thumbnail is held,
-    // reloads the thumbnail from the new file. GUI thread.
+    // reloads the thumbnail from the new file; the file size is read afresh.
+    // GUI thread.
     virtual bool SaveFullImage();
     // Turns the held full image by 90 degrees and saves it through the owner
     // (SaveFullImage). When the save fails the held image and the file stay

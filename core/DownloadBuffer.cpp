@@ -2,6 +2,7 @@
 
 #include "core/CurlGlobal.h"
 #include "core/CurlSetup.h"
+#include "core/JPEGFile.h"
 
 #include <curl/curl.h>
 
@@ -125,17 +126,13 @@ bool DownloadBuffer::DownloadJpeg(const wxString& url, wxImage& image)
     return DownloadImageAs(url, image, wxS("image/jpeg"));
 }
 
-bool DownloadBuffer::DownloadImage(const wxString& url, wxImage& image, long type)
+bool DownloadBuffer::DownloadImage(const wxString& url, wxImage& image)
 {
-    const wxBitmapType bitmapType = type < 1 ? wxBITMAP_TYPE_ANY : static_cast<wxBitmapType>(type);
-    return DownloadAndDecode(url, image, [bitmapType](wxImage& decoded, wxInputStream& stream) {
-        // A service may name another type than it sends: then the bytes
-        // decide, and no error box tells the user (this runs on loaders).
-        wxLogNull quiet;
-        if (decoded.LoadFile(stream, bitmapType, -1))
-            return true;
-        return bitmapType != wxBITMAP_TYPE_ANY && stream.SeekI(0) == 0 &&
-               decoded.LoadFile(stream, wxBITMAP_TYPE_ANY, -1);
+    // A service may name another type than it sends: the bytes decide, and no
+    // error box tells the user (this runs on loaders) unless the picture is
+    // past the decoding ceilings.
+    return DownloadAndDecode(url, image, [&url](wxImage& decoded, wxInputStream& stream) {
+        return LoadPicture(decoded, stream, url, false);
     });
 }
 

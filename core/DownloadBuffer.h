@@ -46,9 +46,9 @@ public:
     // Download and decode what this call received; the image is left as it was
     // on failure.
     bool DownloadJpeg(const wxString& url, wxImage& image);
-    // type is a wxBitmapType; below 1 means any. Bytes of another type than
-    // the one named are decoded as what they are.
-    bool DownloadImage(const wxString& url, wxImage& image, long type);
+    // A photo of any type, decoded as what its bytes are and turned as it is
+    // to be seen (see LoadPicture).
+    bool DownloadImage(const wxString& url, wxImage& image);
     // An empty MIME type means any.
     bool DownloadImageAs(const wxString& url, wxImage& image, const wxString& mimeType);
 

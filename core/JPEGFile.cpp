@@ -1,6 +1,8 @@
 #include "core/JPEGFile.h"
 
 #include "core/MediaFileTypes.h"
+#include "core/PictureHeader.h"
+#include "core/PictureOrientation.h"
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
 #include "core/UprightMarkers.h"
@@ -38,6 +40,8 @@ struct ErrorManager
     bool sourceDry;
     // ...after which it found image data missing: the file was cut short.
     bool dataMissing;
+    // The picture claimed more pixels or memory than the ceilings allow.
+    bool tooLarge;
 };
 
 ErrorManager* GetErrorManager(j_common_ptr cinfo)
@@ -49,7 +53,11 @@ ErrorManager* GetErrorManager(j_common_ptr cinfo)
 void ExitOnError(j_common_ptr cinfo)
 {
     ErrorManager* errors = GetErrorManager(cinfo);
-    if (errors->verbose)
+    const int code = errors->pub.msg_code;
+    // Without a backing store, libjpeg's memory ceiling ends in one of these.
+    if (code == JERR_IMAGE_TOO_BIG || code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+        errors->tooLarge = true;
+    if (errors->verbose && !errors->tooLarge)
         (*cinfo->err->output_message)(cinfo);
     std::longjmp(errors->jump, 1);
 }
@@ -74,6 +82,7 @@ jpeg_error_mgr* SetUpErrors(ErrorManager& errors, bool verbose)
     errors.verbose = verbose;
     errors.sourceDry = false;
     errors.dataMissing = false;
+    errors.tooLarge = false;
     return &errors.pub;
 }
 
@@ -219,59 +228,77 @@ bool FitsInImage(JDIMENSION width, JDIMENSION height)
     return static_cast<unsigned long long>(width) * height * 4 <= static_cast<unsigned long long>(INT_MAX);
 }
 
-// Decodes the stream into image. With markers, the comment and application
-// segments are kept. With fitBox (in: the wanted box; out: the file's size
-// fitted into it, only shrinking), decoding is scaled down as far as libjpeg's
-// 1/2, 1/4 and 1/8 allow without the width dropping below the fitted width.
-bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList* markers, wxSize* fitBox,
-                wxSize* fullSize, bool verbose)
+// Why a decode failed, for the message the caller gives.
+struct Refusal
+{
+    bool tooLarge = false;
+    unsigned long long width = 0;
+    unsigned long long height = 0;
+};
+
+// Decodes the stream into image, turned as its EXIF orientation says. The
+// EXIF segment is always read into markers, for the orientation; with
+// allMarkers every comment and application segment is kept. With fitBox (in:
+// the wanted box; out: the picture's size as seen, fitted into it, only
+// shrinking), decoding is scaled down as far as libjpeg's 1/2, 1/4 and 1/8
+// allow without the picture dropping below the fitted size. fullSize is the
+// picture's size as seen.
+bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, bool allMarkers, wxSize* fitBox,
+                wxSize* fullSize, bool verbose, Refusal& refusal)
 {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
     StreamSource source;
     cinfo.err = SetUpErrors(errors, verbose);
     if (setjmp(errors.jump)) {
+        refusal.tooLarge = errors.tooLarge;
         jpeg_destroy_decompress(&cinfo);
         image.Destroy();
-        if (markers)
-            markers->clear();
+        markers.clear();
         return false;
     }
 
     jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = MAX_JPEG_DECODER_MEMORY;
+    cinfo.mem->max_memory_to_use = MAX_DECODER_MEMORY;
     AttachSource(cinfo, source, stream);
-    if (markers) {
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kMaxMarkerLength);
+    if (allMarkers) {
         jpeg_save_markers(&cinfo, JPEG_COM, kMaxMarkerLength);
         for (int app = 0; app < 16; ++app)
             jpeg_save_markers(&cinfo, JPEG_APP0 + app, kMaxMarkerLength);
     }
     jpeg_read_header(&cinfo, TRUE);
+    refusal.width = cinfo.image_width;
+    refusal.height = cinfo.image_height;
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
 
-    if (markers) {
-        for (jpeg_saved_marker_ptr saved = cinfo.marker_list; saved; saved = saved->next) {
-            markers->emplace_back();
-            markers->back().code = saved->marker;
-            markers->back().data.assign(saved->data, saved->data + saved->data_length);
-        }
+    for (jpeg_saved_marker_ptr saved = cinfo.marker_list; saved; saved = saved->next) {
+        markers.emplace_back();
+        markers.back().code = saved->marker;
+        markers.back().data.assign(saved->data, saved->data + saved->data_length);
     }
+    const int orientation = ReadExifOrientation(markers);
+    const bool swapped = SwapsSides(orientation);
 
-    if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > MAX_JPEG_PIXELS)
+    if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > MAX_PICTURE_PIXELS)
         ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, cinfo.image_width);
 
-    const int fullWidth = static_cast<int>(cinfo.image_width);
-    const int fullHeight = static_cast<int>(cinfo.image_height);
+    const int storedWidth = static_cast<int>(cinfo.image_width);
+    const int storedHeight = static_cast<int>(cinfo.image_height);
+    const int seenWidth = swapped ? storedHeight : storedWidth;
+    const int seenHeight = swapped ? storedWidth : storedHeight;
     if (fullSize)
-        *fullSize = wxSize(fullWidth, fullHeight);
+        *fullSize = wxSize(seenWidth, seenHeight);
     if (fitBox) {
-        *fitBox = FitSizeToBox(fullWidth, fullHeight, fitBox->x, fitBox->y, true);
+        *fitBox = FitSizeToBox(seenWidth, seenHeight, fitBox->x, fitBox->y, true);
+        // The stored rows become the columns of a picture whose sides swap.
+        const long long fittedWidth = swapped ? fitBox->y : fitBox->x;
         cinfo.scale_num = 1;
         cinfo.scale_denom = 1;
         for (unsigned int denominator = 8; denominator > 1; denominator /= 2) {
-            if (static_cast<long long>(fitBox->x) * denominator <= fullWidth) {
+            if (fittedWidth * denominator <= storedWidth) {
                 cinfo.scale_denom = denominator;
                 break;
             }
@@ -308,6 +335,82 @@ bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList* markers, 
 
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    // libjpeg is done: nothing jumps back from here on.
+    if (orientation != 1)
+        image = OrientPicture(image, orientation);
+    return true;
+}
+
+void LogTooLarge(const wxString& name, const Refusal& refusal)
+{
+    if (name.empty())
+        wxLogError(_("A picture of %llu x %llu pixels is too large to open."), refusal.width, refusal.height);
+    else
+        wxLogError(_("The picture '%s' is too large to open: %llu x %llu pixels."), name, refusal.width,
+                   refusal.height);
+}
+
+// libtiff turns pictures of the orientations 2 to 4 itself, and of 5 to 8
+// only as far as 1 to 4 (5 as 1, 6 as 2, 7 as 3, 8 as 4): what is left is a
+// mirror along one diagonal or the other.
+int TiffOrientationLeft(int orientation)
+{
+    if (!SwapsSides(orientation))
+        return 1;
+    return orientation == 5 || orientation == 7 ? 5 : 7;
+}
+
+// LoadScaledJpeg on a stream.
+bool DecodeScaledJpeg(wxInputStream& stream, wxImage& image, wxSize& wantedSize, wxSize& fullSize,
+                      const wxString& name)
+{
+    JPEGMarkerList exif;
+    Refusal refusal;
+    if (DecodeJpeg(stream, image, exif, false, &wantedSize, &fullSize, false, refusal))
+        return true;
+    if (refusal.tooLarge)
+        LogTooLarge(name, refusal);
+    else
+        wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
+    return false;
+}
+
+// A picture of any photo type from a seekable stream (see LoadPicture); a
+// JPEG's segments go into markers, all of them when asked.
+bool DecodePicture(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, bool allMarkers,
+                   const wxString& name, bool verbose)
+{
+    PictureHeader header;
+    if (!ReadPictureHeader(stream, header)) {
+        if (verbose && GetPhotoFileType(name) == wxBITMAP_TYPE_JPEG)
+            wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
+        else if (verbose)
+            wxLogError(_("Can't load image from file '%s': unknown image format."), name);
+        return false;
+    }
+    Refusal refusal;
+    if (header.type == wxBITMAP_TYPE_JPEG) {
+        if (DecodeJpeg(stream, image, markers, allMarkers, nullptr, nullptr, verbose, refusal))
+            return true;
+        if (refusal.tooLarge)
+            LogTooLarge(name, refusal);
+        else if (verbose)
+            wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
+        return false;
+    }
+    if (!header.IsWithinLimits()) {
+        refusal.width = header.width;
+        refusal.height = header.height;
+        LogTooLarge(name, refusal);
+        return false;
+    }
+    {
+        std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
+        if (!image.LoadFile(stream, header.type))
+            return false;
+    }
+    if (header.type == wxBITMAP_TYPE_TIFF && SwapsSides(header.orientation))
+        image = OrientPicture(image, TiffOrientationLeft(header.orientation));
     return true;
 }
 
@@ -346,18 +449,34 @@ bool JPEGFile::Load(const wxString& path)
     m_image.reset(new wxImage);
     m_markers.clear();
     bool loaded = false;
-    if (GetPhotoFileType(path) != wxBITMAP_TYPE_JPEG) {
-        loaded = m_image->LoadFile(path, wxBITMAP_TYPE_ANY);
-    } else if (!wxFileName::FileExists(path)) {
+    // Segments are kept for JPEG files by name: only those are saved back
+    // with them.
+    const bool jpegName = GetPhotoFileType(path) == wxBITMAP_TYPE_JPEG;
+    if (!wxFileName::FileExists(path)) {
         wxLogError(_("Can't load image from file '%s': file does not exist."), path);
     } else {
         wxFileInputStream file(path);
         wxBufferedInputStream buffered(file);
-        loaded = file.IsOk() && ReadJpeg(buffered, true);
+        loaded = file.IsOk() && DecodePicture(buffered, *m_image, m_markers, jpegName, path, true);
     }
-    if (!loaded)
-        m_image.reset();
+    Settle(loaded);
+    if (!jpegName)
+        m_markers.clear();
     return loaded;
+}
+
+void JPEGFile::Settle(bool loaded)
+{
+    if (!loaded) {
+        m_image.reset();
+        m_markers.clear();
+        return;
+    }
+    // The picture is held as it is seen: segments that still asked for a
+    // turn would have it turned twice once saved.
+    const int orientation = ReadExifOrientation(m_markers);
+    if (orientation != 1)
+        MakeMarkersUpright(m_markers, SwapsSides(orientation));
 }
 
 void JPEGFile::SetImage(const wxImage& image)
@@ -373,29 +492,22 @@ bool JPEGFile::ReadJpeg(wxInputStream& stream, bool verbose)
 {
     m_image.reset(new wxImage);
     m_markers.clear();
-    if (DecodeJpeg(stream, *m_image, &m_markers, nullptr, nullptr, verbose))
-        return true;
-    if (verbose)
+    Refusal refusal;
+    const bool loaded = DecodeJpeg(stream, *m_image, m_markers, true, nullptr, nullptr, verbose, refusal);
+    if (!loaded && refusal.tooLarge)
+        LogTooLarge(wxString(), refusal);
+    else if (!loaded && verbose)
         wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
-    m_image.reset();
-    m_markers.clear();
-    return false;
+    Settle(loaded);
+    return loaded;
 }
 
 bool JPEGFile::ReadImage(wxInputStream& stream)
 {
-    unsigned char start[2] = {0, 0};
-    const bool jpeg = stream.Read(start, 2).LastRead() == 2 && start[0] == 0xFF && start[1] == 0xD8;
-    stream.SeekI(0);
-    if (jpeg)
-        return ReadJpeg(stream, false);
     m_image.reset(new wxImage);
     m_markers.clear();
-    wxLogNull quiet;
-    if (m_image->LoadFile(stream, wxBITMAP_TYPE_ANY))
-        return true;
-    m_image.reset();
-    return false;
+    Settle(DecodePicture(stream, *m_image, m_markers, true, wxString(), false));
+    return m_image != nullptr;
 }
 
 bool JPEGFile::Save(const wxString& path)
@@ -492,19 +604,42 @@ bool LoadScaledJpeg(wxImage& image, const wxString& path, wxSize& wantedSize, wx
     if (!file.IsOk())
         return false;
     wxBufferedInputStream buffered(file);
-    if (DecodeJpeg(buffered, image, nullptr, &wantedSize, &fullSize, false))
-        return true;
-    wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
-    return false;
+    return DecodeScaledJpeg(buffered, image, wantedSize, fullSize, path);
+}
+
+bool LoadPicture(wxImage& image, wxInputStream& stream, const wxString& name, bool verbose)
+{
+    JPEGMarkerList exif;
+    return DecodePicture(stream, image, exif, false, name, verbose);
+}
+
+bool LoadPicture(wxImage& image, const wxString& path, bool verbose)
+{
+    if (!wxFileName::FileExists(path)) {
+        if (verbose)
+            wxLogError(_("Can't load image from file '%s': file does not exist."), path);
+        return false;
+    }
+    wxFileInputStream file(path);
+    wxBufferedInputStream buffered(file);
+    return file.IsOk() && LoadPicture(image, buffered, path, verbose);
 }
 
 bool LoadImageThumbnail(wxImage& image, const wxString& path, wxSize& wantedSize, wxSize& fullSize)
 {
-    if (GetPhotoFileType(path) == wxBITMAP_TYPE_JPEG) {
-        if (!wxFileName::FileExists(path) || !LoadScaledJpeg(image, path, wantedSize, fullSize))
+    if (!wxFileName::FileExists(path))
+        return false;
+    wxFileInputStream file(path);
+    if (!file.IsOk())
+        return false;
+    wxBufferedInputStream buffered(file);
+    PictureHeader header;
+    if (ReadPictureHeader(buffered, header) && header.type == wxBITMAP_TYPE_JPEG) {
+        // Large JPEG files are decoded scaled down, never in full.
+        if (!DecodeScaledJpeg(buffered, image, wantedSize, fullSize, path))
             return false;
     } else {
-        if (!image.LoadFile(path, wxBITMAP_TYPE_ANY))
+        if (!LoadPicture(image, buffered, path, true))
             return false;
         fullSize = image.GetSize();
         wantedSize = FitSizeToBox(fullSize.x, fullSize.y, wantedSize.x, wantedSize.y, true);

@@ -5,6 +5,14 @@
 // data. Other picture types load and save through the toolkit's handlers.
 // Loading a JPEG file that ends early fails instead of yielding a partly grey
 // picture, so such a file is never saved back over itself damaged.
+//
+// Every photo is decoded through here (JPEGFile, LoadPicture,
+// LoadImageThumbnail): its type is found from its bytes, a picture whose
+// header claims more than the ceilings of PictureHeader.h is refused before a
+// pixel is decoded (and said so in the log), and the picture comes out as it
+// is to be seen, turned or mirrored as its EXIF (or TIFF) orientation says.
+// A JPEGFile then holds its segments marked upright (see UprightMarkers.h),
+// so that saving the picture does not have it turned once more.
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -15,13 +23,6 @@
 class wxImage;
 class wxInputStream;
 class wxOutputStream;
-
-// The most pixels a JPEG file may claim, and the most memory libjpeg may take
-// to decode one (a progressive file keeps all its coefficients). A file past
-// either is refused like a broken one before any pixel is decoded: a small
-// file can claim a picture of gigabytes.
-constexpr unsigned long long MAX_JPEG_PIXELS = 200000000ULL;
-constexpr long MAX_JPEG_DECODER_MEMORY = 768L * 1024 * 1024;
 
 // One marker segment: its code (254 comment, 224..239 APP0..APP15) and its
 // bytes without the marker and the two length bytes.
@@ -59,10 +60,11 @@ public:
     void SetImage(const wxImage& image);
 
     // Decodes a JPEG stream into this file's image and segments. A corrupt or
-    // truncated stream leaves neither, and is logged when verbose.
+    // truncated stream leaves neither, and is logged when verbose; one past
+    // the ceilings is logged always.
     bool ReadJpeg(wxInputStream& stream, bool verbose);
-    // A picture of any type from a seekable stream: JPEG through ReadJpeg,
-    // other types through the toolkit's handlers (no segments kept).
+    // A picture of any photo type from a seekable stream: JPEG with its
+    // segments, other types through the toolkit's handlers.
     bool ReadImage(wxInputStream& stream);
     // Encodes the image (option "quality" honoured) as baseline JPEG with this
     // file's segments and no others.
@@ -79,17 +81,28 @@ public:
     const JPEGMarkerList& GetMarkers() const { return m_markers; }
 
 private:
+    // After a decode: drops everything when it failed, else marks the
+    // segments upright.
+    void Settle(bool loaded);
+
     std::unique_ptr<wxImage> m_image;
     JPEGMarkerList m_markers;
 };
 
 // Decodes a JPEG file at the smallest of libjpeg's scales 1/8, 1/4, 1/2 and 1
-// that keeps the width at least the fitted one. In: wantedSize is the box; out:
-// wantedSize is the full size fitted into it (only shrinking) and fullSize the
-// file's own size. The image comes out at the decoded size, not yet fitted.
+// that keeps the picture at least the fitted size. In: wantedSize is the box;
+// out: wantedSize is the full size fitted into it (only shrinking) and
+// fullSize the picture's own size, both as the picture is seen. The image
+// comes out at the decoded size, not yet fitted.
 bool LoadScaledJpeg(wxImage& image, const wxString& path, wxSize& wantedSize, wxSize& fullSize);
 
 // Loads any picture file scaled to fit the box wantedSize (only shrinking);
 // large JPEG files are never decoded in full. Sizes as for LoadScaledJpeg, but
 // the image comes out at the fitted size.
 bool LoadImageThumbnail(wxImage& image, const wxString& path, wxSize& wantedSize, wxSize& fullSize);
+
+// A photo of any type, without its segments, from a file or a seekable stream
+// (name says which picture a message is about). Failures are logged when
+// verbose, a picture past the ceilings always.
+bool LoadPicture(wxImage& image, const wxString& path, bool verbose = true);
+bool LoadPicture(wxImage& image, wxInputStream& stream, const wxString& name, bool verbose);

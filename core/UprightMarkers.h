@@ -11,3 +11,8 @@
 // swapSizes (a picture turned by 180 degrees, mirrored or flipped) the EXIF
 // pixel sizes stay.
 void MakeMarkersUpright(JPEGMarkerList& markers, bool swapSizes = true);
+
+// The turn the segments ask viewers for: the orientation (1..8, see
+// PictureOrientation.h) of the first EXIF segment; 1 when it has none, or a
+// value out of range or damaged.
+int ReadExifOrientation(const JPEGMarkerList& markers);

@@ -268,6 +268,17 @@ bool NodeDB::LoadThumbnail(wxImage& image, const wxString& path, const wxSize& s
     return false;
 }
 
+bool NodeDB::SaveImage(JPEGFile* holder, const wxString& path)
+{
+    if (!NodeDisk::SaveImage(holder, path))
+        return false;
+    DBPictureTable pictures(m_database.get());
+    PictureRecord record;
+    if (pictures.GetPictureByPath(path, record) && !record.removed)
+        pictures.UpdatePicture(record);
+    return true;
+}
+
 bool NodeDB::PhotoFileExists(ContentItem* item)
 {
     return item && !DropPhotoRowIfGone(*item);

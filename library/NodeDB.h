@@ -103,6 +103,8 @@ public:
     // file's existence is.
     bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
     bool PhotoFileExists(ContentItem* item) override;
+    // As a disk node does; then the row takes the file's new size.
+    bool SaveImage(JPEGFile* holder, const wxString& path) override;
     // The details come from the row.
     bool ReadPhotoMetadata(ContentItem* item) override;
     // Into the file as a disk node does (whatever that answers), then the row.

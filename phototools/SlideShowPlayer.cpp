@@ -9,11 +9,11 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/mediactrl.h>
+#include <wx/sizer.h>
 
 wxBEGIN_EVENT_TABLE(SlideShowPlayer, wxFrame)
     EVT_TIMER(SlideShowPlayer::ID_TICK, SlideShowPlayer::OnTick)
     EVT_TIMER(SlideShowPlayer::ID_START, SlideShowPlayer::OnStartTimer)
-    EVT_PAINT(SlideShowPlayer::OnPaint)
     EVT_LEFT_DOWN(SlideShowPlayer::OnLeftDown)
     EVT_KEY_UP(SlideShowPlayer::OnKeyUp)
     EVT_RIGHT_UP(SlideShowPlayer::OnRightUp)
@@ -28,6 +28,17 @@ SlideShowPlayer::SlideShowPlayer(ContentList* items, wxWindow* parent, wxEvtHand
       m_items(items), m_timer(this, ID_TICK), m_seconds(seconds), m_sink(sink ? sink : this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // A frame never takes the keyboard itself: the picture is drawn on a
+    // child that does, and hears the keys and clicks for the frame.
+    m_canvas = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->Bind(wxEVT_PAINT, &SlideShowPlayer::OnPaint, this);
+    m_canvas->Bind(wxEVT_LEFT_DOWN, &SlideShowPlayer::OnLeftDown, this);
+    m_canvas->Bind(wxEVT_RIGHT_UP, &SlideShowPlayer::OnRightUp, this);
+    m_canvas->Bind(wxEVT_KEY_UP, &SlideShowPlayer::OnKeyUp, this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+    SetSizer(sizer);
     if (!music.empty()) {
         m_music = new wxMultiMediaCtrl(this, ID_MUSIC, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                                        wxDefaultValidator, wxS("mediaCtrl"));
@@ -65,6 +76,7 @@ void SlideShowPlayer::Start()
     SetBackgroundColour(*wxBLACK);
     ShowFullScreen(true, wxFULLSCREEN_ALL);
     Show();
+    m_canvas->SetFocus();
     m_timer.SetOwner(this, ID_TICK);
     m_timer.Start(m_seconds * 1000);
     Prepare();
@@ -91,8 +103,8 @@ void SlideShowPlayer::Prepare()
 void SlideShowPlayer::ShowPrepared()
 {
     m_shown = std::move(m_prepared);
-    Refresh();
-    Update();
+    m_canvas->Refresh();
+    m_canvas->Update();
     Prepare();
 }
 
@@ -126,8 +138,8 @@ void SlideShowPlayer::Draw(wxDC& dc, const wxSize& area) const
 
 void SlideShowPlayer::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    Draw(dc, GetClientSize());
+    wxAutoBufferedPaintDC dc(m_canvas);
+    Draw(dc, m_canvas->GetClientSize());
 }
 
 void SlideShowPlayer::OnTick(wxTimerEvent&)

@@ -75,6 +75,7 @@ private:
     int m_next = 0;
     int m_seconds;
     wxMultiMediaCtrl* m_music = nullptr;
+    wxWindow* m_canvas = nullptr;
     bool m_started = false;
     wxEvtHandler* m_sink;
     // Clones with their full-size pictures: the one to show next and the one

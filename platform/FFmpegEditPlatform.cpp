@@ -191,7 +191,10 @@ private:
 class VideoReader
 {
 public:
-    VideoReader(const EditSource& source, const wxSize& frame) : m_source(source), m_frame(frame) {}
+    VideoReader(const EditSource& source, const wxSize& frame, const FFmpegEditPlatform::PictureReader& readPicture)
+        : m_source(source), m_frame(frame), m_readPicture(readPicture)
+    {
+    }
 
     bool IsStill() const { return m_source.still; }
 
@@ -247,9 +250,8 @@ public:
 private:
     bool OpenStill()
     {
-        wxLogNull quiet;
         wxImage image;
-        if (!image.LoadFile(m_source.file) || !image.IsOk())
+        if (!m_readPicture(m_source.file, image) || !image.IsOk())
             return false;
         m_place = FitRect(image.GetSize(), m_frame);
         if (m_place.GetSize() != image.GetSize())
@@ -310,6 +312,7 @@ private:
 
     EditSource m_source;
     wxSize m_frame;
+    const FFmpegEditPlatform::PictureReader& m_readPicture;
     InputPtr m_input;
     const AVStream* m_stream = nullptr;
     CodecPtr m_decoder;
@@ -472,8 +475,9 @@ Span SpanOf(const EditSource& source, int rate)
 class AviWriter
 {
 public:
-    AviWriter(const EditTimeline& timeline, wxOutputStream& out, const wxSize& frame)
-        : m_timeline(timeline), m_out(out), m_frame(frame)
+    AviWriter(const EditTimeline& timeline, wxOutputStream& out, const wxSize& frame,
+              const FFmpegEditPlatform::PictureReader& readPicture)
+        : m_timeline(timeline), m_out(out), m_frame(frame), m_readPicture(readPicture)
     {
         for (const EditGroup& group : timeline.groups)
             for (const EditTrack& track : group.tracks)
@@ -650,7 +654,7 @@ private:
         std::memset(m_canvas->data[0], 0, static_cast<size_t>(m_canvas->linesize[0]) * m_frame.y);
         if (shown) {
             if (!shown->video) {
-                shown->video = std::make_unique<VideoReader>(*shown->source, m_frame);
+                shown->video = std::make_unique<VideoReader>(*shown->source, m_frame, m_readPicture);
                 if (!shown->video->Open())
                     return false;
             }
@@ -724,6 +728,7 @@ private:
     const EditTimeline& m_timeline;
     wxOutputStream& m_out;
     const wxSize m_frame;
+    const FFmpegEditPlatform::PictureReader& m_readPicture;
     std::vector<Source> m_videoSources;
     std::vector<Source> m_audioSources;
     OutputPtr m_output;
@@ -745,12 +750,21 @@ private:
 
 } // namespace
 
+FFmpegEditPlatform::FFmpegEditPlatform(PictureReader readPicture) : m_readPicture(std::move(readPicture))
+{
+    if (!m_readPicture) {
+        m_readPicture = [](const wxString& file, wxImage& image) {
+            wxLogNull quiet;
+            return image.LoadFile(file);
+        };
+    }
+}
+
 bool FFmpegEditPlatform::ProbeMedia(const wxString& file, bool still, EditMediaInfo& info)
 {
     if (still) {
-        wxLogNull quiet;
         wxImage image;
-        if (!image.LoadFile(file) || !image.IsOk())
+        if (!m_readPicture(file, image) || !image.IsOk())
             return false;
         info.length = 0;
         info.streams = 1;
@@ -802,7 +816,7 @@ EditRenderResult FFmpegEditPlatform::RenderAvi(const EditTimeline& timeline, wxO
                                                const wxSize& frameSize)
 {
     const wxSize frame(frameSize.x / 4 * 4, frameSize.y / 4 * 4);
-    AviWriter writer(timeline, out, frame);
+    AviWriter writer(timeline, out, frame, m_readPicture);
     return writer.Run(videoEncoder, audioEncoder);
 }
 

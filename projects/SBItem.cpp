@@ -1,5 +1,6 @@
 #include "projects/SBItem.h"
 
+#include "core/JPEGFile.h"
 #include "core/XmlFunctions.h"
 
 #include <wx/listimpl.cpp>
@@ -27,7 +28,7 @@ SBImage::SBImage(const wxString& path, int type, int x, int y) : m_fileName(path
     m_category = m_fileName.GetDirCount() > 0 ? m_fileName.GetDirs().Last() : wxString();
     // Only ever read as a picture, whatever the name says.
     if (m_fileName.FileExists())
-        m_image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        LoadPicture(m_image, path);
     PosX = x;
     PosY = y;
     if (m_image.IsOk()) {
@@ -51,7 +52,7 @@ SBImage::SBImage(const wxString& folder, wxXmlNode* element)
         m_fileName.SetFullName(name);
     }
     if (!name.empty() && m_fileName.FileExists())
-        m_image.LoadFile(m_fileName.GetFullPath(), wxBITMAP_TYPE_ANY);
+        LoadPicture(m_image, m_fileName.GetFullPath());
     PosX = GetXmlAttrInt(element, wxS("PosX"));
     PosY = GetXmlAttrInt(element, wxS("PosY"));
     Width = GetXmlAttrInt(element, wxS("Width"));

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/DrawingRoutines.h"
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
 #include "core/XmlFunctions.h"
@@ -186,7 +187,7 @@ bool StickersPage::LoadFromFile(const wxString& path)
             m_backgroundPath = child->GetAttribute(wxS("Path"));
             m_background.Destroy();
             if (!m_backgroundPath.empty() && wxFileName::FileExists(m_backgroundPath))
-                m_background.LoadFile(m_backgroundPath, wxBITMAP_TYPE_ANY);
+                LoadPicture(m_background, m_backgroundPath);
             m_backgroundZoom = static_cast<float>(GetXmlAttrDouble(child, wxS("Zoom")));
             m_backgroundX = GetXmlAttrInt(child, wxS("PosX"));
             m_backgroundY = GetXmlAttrInt(child, wxS("PosY"));
@@ -249,7 +250,7 @@ int StickersPage::SetBackgroundImage(const wxString& path)
 {
     m_background.Destroy();
     if (wxFileName::FileExists(path))
-        m_background.LoadFile(path, wxBITMAP_TYPE_ANY);
+        LoadPicture(m_background, path);
     if (!m_background.IsOk()) {
         RemoveBackgroundImage();
         return -1;

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "core/ProgramFolders.h"
 #include "core/ZoltContentDataObject.h"
@@ -75,11 +76,8 @@ void StoryPanel::SetPicture(const wxString& path, const wxPoint& position, const
     if (size != wxDefaultSize)
         m_boxSize = size;
     wxImage image;
-    {
-        wxLogNull quiet;
-        if (path.empty() || !wxFileName::FileExists(path) || !image.LoadFile(path))
-            return;
-    }
+    if (path.empty() || !LoadPicture(image, path, false))
+        return;
     // Shrunk into the box, never enlarged; kept whole without a box.
     if (m_boxSize.x > 0 && m_boxSize.y > 0) {
         const wxSize fitted = FitSizeToBox(image.GetWidth(), image.GetHeight(), m_boxSize.x, m_boxSize.y, true);

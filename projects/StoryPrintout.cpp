@@ -1,10 +1,10 @@
 #include "projects/StoryPrintout.h"
 
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "projects/ProjectGraphics.h"
 #include "projects/StoryProjectStore.h"
 
-#include <wx/log.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/utils.h>
 
@@ -18,10 +18,8 @@ const int kLayoutStyle = wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT;
 wxImage LoadImage(const wxString& path)
 {
     wxImage image;
-    if (!path.empty() && wxFileExists(path)) {
-        wxLogNull quiet;
-        image.LoadFile(path);
-    }
+    if (!path.empty())
+        LoadPicture(image, path, false);
     return image;
 }
 

@@ -59,6 +59,7 @@ wxBEGIN_EVENT_TABLE(EnvelopeBase, wxWindow)
     EVT_BUTTON(ID_COPY_TO_DEVICE, EnvelopeBase::OnCopyToDevice)
     EVT_COMMAND(wxID_ANY, wxEVT_BURN_TOOLS_ENABLE, EnvelopeBase::OnBurnToolsEnable)
     EVT_ERASE_BACKGROUND(EnvelopeBase::OnEraseBackground)
+    EVT_CHAR_HOOK(EnvelopeBase::OnCharHook)
 wxEND_EVENT_TABLE()
 
 EnvelopeBase::EnvelopeBase() : m_skinName(wxS("NoNameSet")) {}
@@ -239,10 +240,14 @@ void EnvelopeBase::SetFullView(bool on, bool force)
 {
     if (on == m_fullView && !force)
         return;
+    const bool entering = on && !m_fullView;
     m_fullView = on;
     ShowWindow(m_exitFullViewTool, on);
     ShowWindow(m_fullViewTool, !on);
     SendSizeEvent();
+    // The tree goes: the keys go to the view, where Escape leaves again.
+    if (entering && m_viewWindow && m_viewWindow->IsShownOnScreen())
+        m_viewWindow->SetFocus();
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent toggled(wxEVT_FULL_VIEW_TOGGLED, GetId());
         toggled.SetInt(on ? 1 : 0);
@@ -395,6 +400,14 @@ void EnvelopeBase::OnLeaveFullView(wxCommandEvent& event)
 {
     if (m_fullView)
         SetFullView(false, true);
+}
+
+void EnvelopeBase::OnCharHook(wxKeyEvent& event)
+{
+    if (m_fullView && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+        SetFullView(false, true);
+    else
+        event.Skip();
 }
 
 void EnvelopeBase::OnCopyToDevice(wxCommandEvent& event)

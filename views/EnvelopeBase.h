@@ -49,7 +49,7 @@ public:
 
     // Nothing when on equals the current state and force is false; else
     // switches the full-view tools and posts wxEVT_FULL_VIEW_TOGGLED to the
-    // parent.
+    // parent. Entering the full view gives the shown view the focus.
     void SetFullView(bool on, bool force);
     bool IsFullView() const { return m_fullView; }
     // Removes the item from the shown list and, during a search, from the
@@ -127,6 +127,8 @@ private:
     void OnClearSearch(wxCommandEvent& event);
     void OnEnterFullView(wxCommandEvent& event);
     void OnLeaveFullView(wxCommandEvent& event);
+    // Escape leaves the full view, wherever in the envelope the focus is.
+    void OnCharHook(wxKeyEvent& event);
     void OnCopyToDevice(wxCommandEvent& event);
     void OnBurnToolsEnable(wxCommandEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

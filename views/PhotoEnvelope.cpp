@@ -8,6 +8,7 @@
 #include "core/ZoltNode.h"
 #include "ui/Toolbar.h"
 #include "ui/VDBitmapButton.h"
+#include "views/ContentListTable.h"
 #include "views/GoogleMapControl.h"
 #include "views/PhotoDetailsControl.h"
 #include "views/SinglePhotoControl.h"
@@ -202,6 +203,7 @@ PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
 
 void PhotoEnvelope::SetContent(ContentList* list)
 {
+    KeepInOrder(list);
     if (m_thumbnailControl) {
         m_thumbnailControl->SetContentList(list);
         m_singlePhotoControl->SetContentList(list);
@@ -225,6 +227,21 @@ void PhotoEnvelope::SetContent(ContentList* list)
     // keeps the view the user had.
     if (!m_restoring)
         PostCommand(GetEventHandler(), wxEVT_BUTTON, ID_SHOW_THUMBNAILS);
+}
+
+void PhotoEnvelope::RefreshContent()
+{
+    // A scan or an import may have added photos anywhere in the order.
+    KeepInOrder(m_contentList);
+    EnvelopeBase::RefreshContent();
+}
+
+void PhotoEnvelope::KeepInOrder(ContentList* list)
+{
+    const ContentListTable* table = m_detailsControl ? m_detailsControl->GetContentTable() : nullptr;
+    if (table && table->GetSortType() >= 0)
+        return;
+    SortPhotosByDateTaken(list);
 }
 
 void PhotoEnvelope::SetContentList(ContentList* list)
@@ -314,6 +331,8 @@ void PhotoEnvelope::ShowSingleView()
         m_singlePhotoControl->Refresh();
     }
     UpdateViewButtons();
+    // Its keys step through the photos at once, without a click first.
+    m_singlePhotoControl->SetFocus();
 }
 
 void PhotoEnvelope::ShowThumbnailView()

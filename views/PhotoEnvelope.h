@@ -41,7 +41,10 @@ public:
     PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxS("PhotoEnvelope"));
 
+    // Both keep the list in the photo area's order (SortPhotosByDateTaken)
+    // unless the user sorted the details by a column.
     void SetContent(ContentList* list) override;
+    void RefreshContent() override;
     void SetContentList(ContentList* list) override;
     bool UpdateMenus() override;
 
@@ -73,6 +76,7 @@ private:
     // Shows the window when it exists.
     void ShowTool(wxWindow* tool, bool show);
     void OpenTool(PhotoToolServices::Tool tool, ContentList* list);
+    void KeepInOrder(ContentList* list);
     // Makes the first photo current when none is.
     void EnsureCurrent();
     // The list when a photo is selected, else none.

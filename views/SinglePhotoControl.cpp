@@ -435,9 +435,16 @@ void SinglePhotoControl::Rotate(bool clockwise)
     CIPhoto* photo = GetCurrentPhoto();
     if (!photo || !GetFullImage())
         return;
-    if (RotatePhoto(photo, clockwise, this))
-        ForgetScaled();
-    ShowZoom();
+    // Its sides trade places: a picture shown whole is fitted anew, a zoomed
+    // one keeps its zoom.
+    const bool fitted = GetZoomValue() <= GetFitZoom();
+    if (!RotatePhoto(photo, clockwise, this))
+        return;
+    ForgetScaled();
+    if (fitted)
+        FitToWindow();
+    else
+        ShowZoom();
 }
 
 void SinglePhotoControl::UpdateStatusText()

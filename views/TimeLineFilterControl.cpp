@@ -7,6 +7,7 @@
 #include "ui/ControlsDocument.h"
 #include "ui/Toolbar.h"
 #include "ui/XMLBitmapButton.h"
+#include "views/ViewFunctions.h"
 
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
@@ -292,10 +293,15 @@ void TimeLineFilterControl::SetEntriesStale(bool stale)
         return;
     }
     // Sorted once all are in, so that adding stays linear.
+    // Photos of the same moment by name, as the photo area orders them.
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const TimelineEntry& a, const TimelineEntry& b) {
-        if (!a.date.IsValid() || !b.date.IsValid())
-            return !a.date.IsValid() && b.date.IsValid();
-        return a.date.IsEarlierThan(b.date);
+        if (!a.date.IsValid() || !b.date.IsValid()) {
+            if (a.date.IsValid() != b.date.IsValid())
+                return !a.date.IsValid();
+        } else if (a.date != b.date) {
+            return a.date.IsEarlierThan(b.date);
+        }
+        return a.item && b.item && ComparePhotoNames(*a.item, *b.item) < 0;
     });
     for (size_t position = 0; position < m_entries.size(); ++position) {
         const int index = m_entries[position].index;

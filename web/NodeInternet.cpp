@@ -500,29 +500,26 @@ wxString NodeInternet::GetCachedFile(const wxString& url)
     return file;
 }
 
-bool NodeInternet::LoadImageFromUrl(wxImage& image, const wxString& url, const wxString& mimeType)
+bool NodeInternet::LoadImageFromUrl(wxImage& image, const wxString& url)
 {
-    const long type = mimeType.empty() ? GetPhotoFileType(url) : GetImageTypeFromMimeType(mimeType);
-    const wxBitmapType bitmapType = type < 1 ? wxBITMAP_TYPE_ANY : static_cast<wxBitmapType>(type);
     if (UsesImageCache()) {
         const wxString file = GetCachedFile(url);
         wxImage cached;
-        wxLogNull quiet;
-        if (!file.empty() && (cached.LoadFile(file, bitmapType) || cached.LoadFile(file, wxBITMAP_TYPE_ANY))) {
+        if (!file.empty() && LoadPicture(cached, file, false)) {
             image = cached;
             return true;
         }
     }
     DownloadBuffer buffer;
-    return buffer.DownloadImage(url, image, type);
+    return buffer.DownloadImage(url, image);
 }
 
-bool NodeInternet::LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType)
+bool NodeInternet::LoadFullImage(JPEGFile* holder, const wxString& path, const wxString&)
 {
     if (!holder)
         return false;
     wxImage image;
-    if (!LoadImageFromUrl(image, path, mimeType) || !image.IsOk())
+    if (!LoadImageFromUrl(image, path) || !image.IsOk())
         return false;
     holder->SetImage(image);
     return true;
@@ -540,7 +537,7 @@ bool NodeInternet::LoadThumbnail(wxImage& image, const wxString& path, const wxS
         ok = LoadImageThumbnail(loaded, cached, fitted, full);
     }
     if (!ok) {
-        if (!LoadImageFromUrl(loaded, path, item ? item->GetMimeType() : wxString()) || !loaded.IsOk())
+        if (!LoadImageFromUrl(loaded, path) || !loaded.IsOk())
             return false;
         full = loaded.GetSize();
         fitted = FitSizeToBox(full.x, full.y, size.x, size.y, true);

@@ -83,9 +83,9 @@ public:
     // "<user data>/<display name as a file name>/"; empty without a name.
     wxString GetCacheFolder() const;
 
-    // The picture of an address: the type from the MIME type, else from the
-    // address; through the cache when the node keeps one.
-    bool LoadImageFromUrl(wxImage& image, const wxString& url, const wxString& mimeType);
+    // The picture of an address, decoded as what its bytes are (see
+    // LoadPicture); through the cache when the node keeps one.
+    bool LoadImageFromUrl(wxImage& image, const wxString& url);
     // wxEVT_CONTENT_LIST_UPDATED with the media type and this node.
     void PostContentListUpdated(int mediaType);
 

@@ -10,6 +10,7 @@
 #include "core/GraphicsFolder.h"
 #include "core/JPEGFile.h"
 #include "core/MediaFileTypes.h"
+#include "core/PictureOrientation.h"
 #include "core/PictureSizing.h"
 #include "core/ProgramFolders.h"
 #include "core/TextUtils.h"
@@ -254,8 +255,10 @@ bool NodeDisk::ReadPhotoMetadata(ContentItem* item)
     photo->SetTitle(metadata.title);
     photo->SetDescription(metadata.description);
     photo->SetRating(metadata.rating);
-    photo->SetWidth(metadata.width);
-    photo->SetHeight(metadata.height);
+    // The size as the photo is seen.
+    const bool swapped = SwapsSides(metadata.orientation);
+    photo->SetWidth(swapped ? metadata.height : metadata.width);
+    photo->SetHeight(swapped ? metadata.width : metadata.height);
     photo->GetKeywords().SetFromString(metadata.keywords);
     return true;
 }

@@ -186,7 +186,7 @@ bool NodeDLNA::LoadThumbnail(wxImage& image, const wxString& path, const wxSize&
     DownloadBuffer buffer;
     wxLogNull quiet;
     wxImage picture;
-    if (!buffer.DownloadImage(path, picture, 0) || !picture.IsOk())
+    if (!buffer.DownloadImage(path, picture) || !picture.IsOk())
         return false;
     const wxSize fitted = FitSizeToBox(picture.GetWidth(), picture.GetHeight(), size.GetWidth(), size.GetHeight(), true);
     if (fitted != picture.GetSize())

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -184,19 +185,15 @@ TEST_F(DownloadBufferTest, DownloadImageDecodesAPng)
     ASSERT_EQ(test::RunShell(wxString::Format("convert -size 7x5 xc:'#ff0000' '%s'", m_dir.File(wxS("red.png")))), 0);
     DownloadBuffer buffer;
     wxImage image;
-    ASSERT_TRUE(buffer.DownloadImage(m_server.Url("/file/red.png"), image, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(buffer.DownloadImage(m_server.Url("/file/red.png"), image));
     EXPECT_EQ(image.GetWidth(), 7);
     EXPECT_EQ(image.GetHeight(), 5);
     EXPECT_EQ(image.GetRed(3, 2), 255);
     EXPECT_EQ(image.GetGreen(3, 2), 0);
 
-    wxImage any;
-    DownloadBuffer again;
-    ASSERT_TRUE(again.DownloadImage(m_server.Url("/file/red.png"), any, 0));
-    EXPECT_EQ(any.GetWidth(), 7);
-
     // Named a JPEG by its service, the PNG still decodes, with no log line
     // (which would be an error box in the program).
+    ASSERT_TRUE(wxCopyFile(m_dir.File(wxS("red.png")), m_dir.File(wxS("red.jpg"))));
     struct Counter : wxLog
     {
         void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
@@ -206,7 +203,7 @@ TEST_F(DownloadBufferTest, DownloadImageDecodesAPng)
     wxLog* previous = wxLog::SetActiveTarget(&counter);
     wxImage misnamed;
     DownloadBuffer third;
-    EXPECT_TRUE(third.DownloadImage(m_server.Url("/file/red.png"), misnamed, wxBITMAP_TYPE_JPEG));
+    EXPECT_TRUE(third.DownloadImage(m_server.Url("/file/red.jpg"), misnamed));
     EXPECT_EQ(misnamed.GetWidth(), 7);
     wxLog::SetActiveTarget(previous);
     EXPECT_EQ(counter.count, 0);

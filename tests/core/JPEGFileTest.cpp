@@ -327,7 +327,8 @@ TEST(JPEGFile, HugeClaimedSizesAreRefusedBeforeDecoding)
         wxSize wanted(320, 320), full;
         LogRecorder log;
         EXPECT_FALSE(LoadImageThumbnail(thumbnail, path, wanted, full));
-        EXPECT_TRUE(log.Logged("JPEG: Couldn't load - file is probably corrupted."));
+        EXPECT_TRUE(log.Logged(wxString::Format("The picture '%s' is too large to open: %u x %u pixels.", path,
+                                                c.side, c.side)));
         JPEGFile file;
         EXPECT_FALSE(file.Load(path));
         EXPECT_EQ(nullptr, file.GetImage());

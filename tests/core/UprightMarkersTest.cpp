@@ -52,12 +52,13 @@ TEST(UprightMarkers, ATurnedPhotoKeepsItsMetadataAndIsUprightForOtherViewers)
         ASSERT_TRUE(turned);
         ASSERT_TRUE(turned->Save(path));
 
-        EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("identify -format '%%w %%h' '%s'"), path)), wxS("300 400"));
+        // Loaded as it is seen (300 x 400), then turned once more.
+        EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("identify -format '%%w %%h' '%s'"), path)), wxS("400 300"));
         EXPECT_EQ(Exiv2Value(path, wxS("Exif.Image.Orientation")), wxS("1"));
         EXPECT_EQ(Exiv2Value(path, wxS("Xmp.tiff.Orientation")), wxS("1"));
         EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.DateTimeOriginal")), wxS("2009:05:01 10:00:00"));
-        EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.PixelXDimension")), wxS("300"));
-        EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.PixelYDimension")), wxS("400"));
+        EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.PixelXDimension")), wxS("400"));
+        EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.PixelYDimension")), wxS("300"));
         EXPECT_EQ(Exiv2Value(path, wxS("Iptc.Application2.Keywords")), wxS("beach"));
         EXPECT_EQ(Exiv2Value(path, wxS("Xmp.dc.title")), wxS("lang=\"x-default\" Sea"));
         // The thumbnail showed the old turn.
@@ -78,6 +79,7 @@ TEST(UprightMarkers, DamagedOrForeignSegmentsAreLeftAlone)
     };
     for (const auto& data : segments) {
         JPEGMarkerList markers{{0xE1, data}, {0xE2, {'E', 'x', 'i', 'f', 0, 0}}};
+        EXPECT_EQ(1, ReadExifOrientation(markers));
         MakeMarkersUpright(markers);
         EXPECT_EQ(markers[0].data, data);
     }

@@ -462,6 +462,24 @@ TEST_F(MovieRenderGui, TheExampleBecomesAnAviOfItsItemsEndToEnd)
     EXPECT_LE(Volume(movie, 21, 3, "max_volume"), -80);
 }
 
+// A phone photo stored on its side (640 x 480, EXIF orientation 6) is in the
+// movie as it was taken: upright, its red top over its blue bottom, fitted
+// between black bars.
+TEST_F(MovieRenderGui, APhotoOnItsSideIsUprightInTheMovie)
+{
+    const wxString phone = m_out.File("phone.jpg");
+    ASSERT_EQ(test::RunShell("convert -size 480x640 xc:'rgb(40,40,200)' -fill 'rgb(200,40,40)' -draw "
+                             "'rectangle 0,0 479,319' -rotate 270 " +
+                             Quote(phone) + " && exiv2 -M'set Exif.Image.Orientation 6' " + Quote(phone)),
+              0);
+    m_project.GetItems().Insert(Photo(phone, 2), -1);
+    ASSERT_EQ(Render(*m_renderer, "phone.avi"), wxString());
+    const wxImage frame = FrameAt(m_out.File("phone.avi"), 1, m_out.Path());
+    ExpectColour(frame, 320, 60, wxColour(200, 40, 40), "the top");
+    ExpectColour(frame, 320, 420, wxColour(40, 40, 200), "the bottom");
+    ExpectColour(frame, 60, 240, *wxBLACK, "the bar on the left");
+}
+
 TEST_F(MovieRenderGui, AClipWithoutSoundLeavesTheMovieSilent)
 {
     MakeExample("mute.avi");

@@ -21,6 +21,7 @@
 #include <wx/mediactrl.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <functional>
@@ -334,6 +335,27 @@ TEST_F(SlideShowGui, PlayRunsTheShowAndItsEndBringsTheWindowBackForAnother)
     EXPECT_TRUE(show->IsShown());
     PressPlay(show);
     EXPECT_NE(nullptr, show->GetPlayer());
+    delete show;
+}
+
+// Keys pressed for real on the display (Escape, Space, a letter) end the
+// show started by Play at once, and the settings window stays for another.
+TEST_F(SlideShowGui, RealKeysEndTheShowStartedByPlay)
+{
+    auto list = MakeRgb();
+    SlideShow* show = Open(list.get());
+    for (int key : {int(WXK_ESCAPE), int(WXK_SPACE), int('Q')}) {
+        SCOPED_TRACE(key);
+        PressPlay(show);
+        SlideShowPlayer* player = show->GetPlayer();
+        ASSERT_NE(nullptr, player);
+        player->GetTimer().SetOwner(&m_clock, SlideShowPlayer::ID_TICK);
+        ASSERT_TRUE(test::PumpUntil([&] { return player->IsShownOnScreen() && player->IsActive(); }));
+        wxUIActionSimulator input;
+        input.Char(key);
+        EXPECT_TRUE(test::PumpUntil([&] { return show->GetPlayer() == nullptr; }, 5000));
+        EXPECT_TRUE(show->IsShown());
+    }
     delete show;
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 namespace {
 
 using namespace test;
@@ -89,6 +91,41 @@ TEST_F(EnvelopeBaseGui, FullViewPostsOnlyOnChangeOrWhenForced)
     EXPECT_EQ(m_toggles, (std::vector<int>{1, 1, 0}));
     EXPECT_FALSE(envelope->IsFullView());
     EXPECT_TRUE(m_frameButtons.empty()) << "the full-view tools stop at the envelope";
+}
+
+// Entering the full view gives the view the keyboard; Escape, pressed for
+// real there, leaves it again. Escape out of the full view, or with a
+// modifier, stays with the view.
+TEST_F(EnvelopeBaseGui, EscapeLeavesTheFullView)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("ToolEnvelope"));
+    TestView* view = AddView(envelope, wxS("FirstView"));
+    envelope->SetView(view);
+    envelope->Activate();
+    int viewKeys = 0;
+    view->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
+        viewKeys += event.GetKeyCode() == WXK_ESCAPE;
+        event.Skip();
+    });
+    m_frame->Show();
+    m_frame->Raise();
+    ASSERT_TRUE(test::PumpUntil([&] { return m_frame->IsActive(); }));
+
+    envelope->SetFullView(true, false);
+    ASSERT_TRUE(test::PumpUntil([&] { return view->HasFocus(); }));
+    wxUIActionSimulator input;
+    input.Char(WXK_ESCAPE, wxMOD_SHIFT);
+    PumpAll();
+    EXPECT_TRUE(envelope->IsFullView());
+    input.Char(WXK_ESCAPE);
+    ASSERT_TRUE(test::PumpUntil([&] { return !envelope->IsFullView(); }));
+    PumpAll();
+    EXPECT_EQ(m_toggles, (std::vector<int>{1, 0}));
+    EXPECT_EQ(viewKeys, 1) << "the shifted Escape went on to the view";
+
+    input.Char(WXK_ESCAPE);
+    EXPECT_TRUE(test::PumpUntil([&] { return viewKeys == 2; }));
+    EXPECT_EQ(m_toggles, (std::vector<int>{1, 0}));
 }
 
 TEST_F(EnvelopeBaseGui, CopyToDeviceToolReachesTheFrameAndFollowsTheNode)

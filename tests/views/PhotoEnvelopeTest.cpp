@@ -15,6 +15,7 @@
 #include "views/PhotoDetailsControl.h"
 #include "views/PhotoEnvelope.h"
 #include "views/ThumbnailControl.h"
+#include "views/TimeLineFilterControl.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -166,6 +168,83 @@ TEST_F(PhotoEnvelopeGui, ThirtyLibraryPhotosShowAsAGridOfThumbnails)
                  image.GetBlue(middle, middle) == 255);
     EXPECT_GT(image.GetBlue(middle, 88), image.GetRed(middle, 88));
     EXPECT_EQ(image.GetRed(middle, 100), 255);
+}
+
+// The file names of the list's photos, in its order.
+std::vector<wxString> Names(const ContentList* list)
+{
+    std::vector<wxString> names;
+    for (int i = 0; i < list->GetCount(); ++i)
+        names.push_back(wxFileName(list->GetItem(i)->GetPath()).GetFullName());
+    return names;
+}
+
+// Photos whose files come in one order, their names in another and their
+// dates in a third show by date taken, two of the same moment by name as
+// people count; a photo imported later takes its place at the next refresh;
+// the date bar keeps that order; a column the user sorts the details by
+// holds.
+TEST_F(PhotoEnvelopeGui, PhotosComeByDateTakenThenByName)
+{
+    const struct
+    {
+        const char* name;
+        const char* date;
+    } photos[] = {
+        // In the order the library gets them.
+        {"P10.jpg", "2022:08:03 10:00:00"}, {"P01.jpg", "2022:08:05 10:00:00"}, {"P11.jpg", "2022:08:04 10:00:00"},
+        {"P08.jpg", "2022:08:01 10:00:00"}, {"P2.jpg", "2022:08:04 10:00:00"},
+    };
+    m_library = std::make_unique<NodeDB>();
+    m_library->SetName(wxS("My Computer"));
+    for (const auto& photo : photos) {
+        const wxString path = m_media.File(photo.name);
+        ASSERT_EQ(test::RunShell(wxString::Format("convert -size 80x60 xc:gray '%s' && exiv2 -M'set "
+                                                  "Exif.Photo.DateTimeOriginal %s' '%s'",
+                                                  path, photo.date, path)),
+                  0);
+        ASSERT_NE(m_library->AddPhotoFile(path, false), nullptr);
+    }
+    ContentList* list = m_library->LoadPhotos(m_envelope);
+    ASSERT_TRUE(test::PumpUntil([&] { return list->GetCount() == 5 && !m_library->IsLoading(); }));
+    m_frame->Show();
+    m_envelope->SetContent(list);
+    PumpAll();
+    const std::vector<wxString> byDate = {"P08.jpg", "P10.jpg", "P2.jpg", "P11.jpg", "P01.jpg"};
+    EXPECT_EQ(Names(list), byDate);
+
+    // Imported while shown: at the end of the list, in its place once the
+    // view is refreshed.
+    const wxString late = m_media.File("P05.jpg");
+    ASSERT_EQ(test::RunShell(wxString::Format(
+                  "convert -size 80x60 xc:gray '%s' && exiv2 -M'set Exif.Photo.DateTimeOriginal 2022:08:02 "
+                  "10:00:00' '%s'",
+                  late, late)),
+              0);
+    ASSERT_NE(m_library->AddPhotoFile(late, false), nullptr);
+    ASSERT_EQ(list->GetCount(), 6);
+    m_envelope->RefreshContent();
+    EXPECT_EQ(Names(list), (std::vector<wxString>{"P08.jpg", "P05.jpg", "P10.jpg", "P2.jpg", "P11.jpg", "P01.jpg"}));
+
+    wxCommandEvent timeline(wxEVT_BUTTON, PhotoEnvelope::ID_SHOW_TIMELINE);
+    m_envelope->GetEventHandler()->ProcessEvent(timeline);
+    PumpAll();
+    TimeLineFilterControl* bar = m_envelope->GetTimelineControl();
+    std::vector<wxString> inBar;
+    for (int position = 0; bar->GetFilteredIndex(position) >= 0; ++position)
+        inBar.push_back(wxFileName(list->GetItem(bar->GetFilteredIndex(position))->GetPath()).GetFullName());
+    EXPECT_EQ(inBar, Names(list));
+
+    // Sorted by the user by a column of the details, the list keeps it.
+    wxCommandEvent details(wxEVT_BUTTON, PhotoEnvelope::ID_SHOW_DETAILS);
+    m_envelope->GetEventHandler()->ProcessEvent(details);
+    PhotoDetailsControl* grid = m_envelope->GetDetailsControl();
+    grid->SortByColumn(6, false);
+    const std::vector<wxString> byPath = {"P01.jpg", "P05.jpg", "P08.jpg", "P10.jpg", "P11.jpg", "P2.jpg"};
+    ASSERT_EQ(Names(list), byPath);
+    m_envelope->RefreshContent();
+    EXPECT_EQ(Names(list), byPath);
+    m_envelope->SetContent(nullptr);
 }
 
 TEST_F(PhotoEnvelopeGui, TheToolsShownFollowTheNode)

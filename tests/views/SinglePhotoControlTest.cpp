@@ -6,6 +6,7 @@
 // written.
 
 #include "devices/disk/NodeDisk.h"
+#include "library/DBPictureTable.h"
 #include "tests/views/PhotoLibraryFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
@@ -18,6 +19,7 @@
 #include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 
 #include <unistd.h>
 
@@ -323,8 +325,9 @@ TEST_F(SinglePhotoGui, RotateRightSavesTheLibraryPhotoThroughItsNode)
     PumpAll();
     Command(wxEVT_BUTTON, 6100);
     auto* photo = static_cast<CIPhoto*>(list->GetItem(0));
+    // Shown as its tag says: stored 400 x 300, seen 300 x 400.
     ASSERT_TRUE(photo->LoadThumbnail(320, 320));
-    ASSERT_EQ(photo->GetThumbnail()->GetSize(), wxSize(320, 240));
+    ASSERT_EQ(photo->GetThumbnail()->GetSize(), wxSize(240, 320));
 
     {
         SCOPED_TRACE("a folder that cannot be written");
@@ -337,21 +340,93 @@ TEST_F(SinglePhotoGui, RotateRightSavesTheLibraryPhotoThroughItsNode)
         ASSERT_EQ(m_ui.messages.size(), 1u);
         EXPECT_EQ(m_ui.messages[0].caption, wxS("Rotate"));
         ASSERT_NE(m_single->GetFullImage(), nullptr);
-        EXPECT_EQ(m_single->GetFullImage()->GetSize(), wxSize(400, 300)) << "the view keeps the photo";
+        EXPECT_EQ(m_single->GetFullImage()->GetSize(), wxSize(300, 400)) << "the view keeps the photo";
         EXPECT_FALSE(m_single->GetPictureRect().IsEmpty());
-        EXPECT_TRUE(m_single->GetStatusText().Contains(wxS(", 400x300, ")));
+        EXPECT_TRUE(m_single->GetStatusText().Contains(wxS(", 300x400, ")));
     }
 
     Command(wxEVT_MENU, SinglePhotoControl::ID_ROTATE_RIGHT);
-    EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("identify -format '%%w %%h' '%s'"), path)), wxS("300 400"));
+    EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("identify -format '%%w %%h' '%s'"), path)), wxS("400 300"));
     EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.DateTimeOriginal")), wxS("2009:05:01 10:00:00"));
     EXPECT_EQ(Exiv2Value(path, wxS("Exif.Image.Orientation")), wxS("1"));
     EXPECT_EQ(Exiv2Value(path, wxS("Iptc.Application2.Keywords")), wxS("beach"));
     EXPECT_EQ(Exiv2Value(path, wxS("Xmp.dc.title")), wxS("lang=\"x-default\" Sea"));
     ASSERT_NE(photo->GetThumbnail(), nullptr);
-    EXPECT_EQ(photo->GetThumbnail()->GetSize(), wxSize(240, 320)) << "the thumbnail is loaded again";
-    EXPECT_TRUE(m_single->GetStatusText().Contains(wxS(", 300x400, ")));
+    EXPECT_EQ(photo->GetThumbnail()->GetSize(), wxSize(320, 240)) << "the thumbnail is loaded again";
+    EXPECT_TRUE(m_single->GetStatusText().Contains(wxS(", 400x300, ")));
     EXPECT_EQ(m_ui.messages.size(), 1u);
+}
+
+// The status's file size, as the view writes it.
+wxString SizeText(const wxString& path)
+{
+    return wxFileName::GetHumanReadableSize(wxFileName::GetSize(path), wxString(), 1);
+}
+
+// A landscape photo turned in a landscape window: shown whole, it is fitted
+// anew, with no scroll bar and nothing cut off, and the status tells the size
+// of the file as it is now, also in the library after a restart; zoomed in,
+// it keeps its zoom and can be panned.
+TEST_F(SinglePhotoGui, ATurnedPhotoIsFittedAgainAndTellsItsNewFileSize)
+{
+    ContentList* list = MakeLibrary(2, wxS("1200x800"));
+    m_envelope->SetContent(list);
+    PumpAll();
+    Command(wxEVT_BUTTON, 6100);
+    const wxString path = list->GetItem(0)->GetPath();
+    const wxString sizeBefore = SizeText(path);
+    ASSERT_TRUE(m_single->GetStatusText().Contains(wxS(", 1200x800, ") + sizeBefore + wxS(", ")));
+    const int landscapeFit = Slider()->GetValue();
+
+    Command(wxEVT_BUTTON, SinglePhotoControl::ID_ROTATE_RIGHT);
+    ASSERT_EQ(m_single->GetFullImage()->GetSize(), wxSize(800, 1200));
+    const wxString sizeAfter = SizeText(path);
+    ASSERT_NE(sizeBefore, sizeAfter) << "the turned file has another size";
+    EXPECT_TRUE(m_single->GetStatusText().Contains(wxS(", 800x1200, ") + sizeAfter + wxS(", ")))
+        << m_single->GetStatusText();
+    EXPECT_LT(Slider()->GetValue(), landscapeFit);
+    EXPECT_EQ(Slider()->GetValue(), m_single->GetFitZoom());
+    EXPECT_FALSE(m_single->HasScrollbars());
+    const wxRect picture = m_single->GetPictureRect();
+    EXPECT_TRUE(wxRect(m_single->GetClientSize()).Contains(picture)) << picture.width << "x" << picture.height;
+    EXPECT_TRUE(static_cast<VDBitmapButton*>(m_envelope->FindWindow(SinglePhotoControl::ID_FIT))->IsSelected());
+
+    // The library's row took the new size, for the next start.
+    DBPictureTable pictures(m_library->GetDatabase());
+    PictureRecord record;
+    ASSERT_TRUE(pictures.GetPictureByPath(path, record));
+    EXPECT_EQ(record.fileSize, static_cast<std::int64_t>(wxFileName::GetSize(path).GetValue()));
+
+    // Zoomed in on the second photo, a turn keeps the zoom.
+    Command(wxEVT_BUTTON, SinglePhotoControl::ID_NEXT);
+    ASSERT_TRUE(m_single->GetStatusText().Contains(m_paths[1]));
+    Command(wxEVT_BUTTON, SinglePhotoControl::ID_ACTUAL_SIZE);
+    ASSERT_DOUBLE_EQ(m_single->GetZoom(), 1.0);
+    Command(wxEVT_BUTTON, SinglePhotoControl::ID_ROTATE_RIGHT);
+    EXPECT_DOUBLE_EQ(m_single->GetZoom(), 1.0);
+    EXPECT_TRUE(m_single->HasScrollbars());
+    EXPECT_EQ(m_single->GetPictureRect().GetSize(), wxSize(800, 1200));
+}
+
+// Opened from the grid by its tool, the single view has the keyboard: the
+// Right key, pressed for real, steps at once.
+TEST_F(SinglePhotoGui, TheSingleViewTakesTheFocusSoArrowKeysStepAtOnce)
+{
+    MakePhotos(3);
+    ContentList* list = ShowDiskPhotos();
+    ThumbnailControl* grid = m_envelope->GetThumbnailControl();
+    m_frame->Raise();
+    grid->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([&] { return grid->HasFocus(); }));
+    list->SetCurrent(0);
+    Command(wxEVT_BUTTON, 6100);
+    ASSERT_TRUE(m_envelope->IsSingleViewActive());
+    EXPECT_TRUE(test::PumpUntil([&] { return m_single->HasFocus(); }));
+    wxUIActionSimulator input;
+    input.Char(WXK_RIGHT);
+    EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == 1; }));
+    input.Char(WXK_LEFT);
+    EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == 0; }));
 }
 
 } // namespace

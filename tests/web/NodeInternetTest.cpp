@@ -241,10 +241,10 @@ TEST_F(WebNodeTest, TheCacheFetchesOnceIntoAPrivateFolderAndPrunesUnlistedFiles)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     wxImage other;
-    ASSERT_TRUE(node.LoadImageFromUrl(other, m_service.Url("/file/t2.jpg"), wxString()));
-    ASSERT_TRUE(node.LoadImageFromUrl(other, m_service.Url("/file/s3.jpg"), wxString()));
+    ASSERT_TRUE(node.LoadImageFromUrl(other, m_service.Url("/file/t2.jpg")));
+    ASSERT_TRUE(node.LoadImageFromUrl(other, m_service.Url("/file/s3.jpg")));
     // An error page is never kept.
-    EXPECT_FALSE(node.LoadImageFromUrl(other, m_service.Url("/file/none.jpg"), wxString()));
+    EXPECT_FALSE(node.LoadImageFromUrl(other, m_service.Url("/file/none.jpg")));
     EXPECT_FALSE(wxFileName::FileExists(folder + wxS("none.jpg")));
 
     // p1 is a photo's path, t2 a photo's thumbnail location, s3 only a song's path.

@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""The photo area as a user of a phone and a camera meets it:
+
+1. a phone photo stored 1200x800 with EXIF Orientation 6 (taken upright)
+   shows upright in the thumbnails and on its own;
+2. the photos come by the date they were taken, then by name, whatever the
+   order of their files and names; the single view, opened by its tool,
+   steps through them with the Right key at once, without a click;
+3. a PNG whose header claims 26000x26000 pixels is refused: its cell stays
+   empty, and on its own it brings a message instead of a hang;
+4. Rotate on its own refits the turned photo and shows its new file size;
+5. Escape leaves the full view, and Escape or Space ends the slideshow.
+"""
+import os
+import re
+import struct
+import subprocess
+import sys
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from zmsession import Failure, Session, run_case  # noqa: E402
+
+ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
+ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
+ID_SHOW_SINGLE, ID_SHOW_THUMBNAILS, ID_ROTATE_RIGHT = 6100, 6101, 6103
+FOLDER = "Summer"
+PHONE = "phone.jpg"
+BOMB = "huge.png"
+# The phone photo upright: a red band over dark blue.
+RED, BLUE = (200, 30, 30), (20, 40, 130)
+# Name, date taken (None: the file's own date, today), colour; listed in the
+# order of their files. Shown by date, then by name (2 before 11).
+PHOTOS = [
+    ("P10.jpg", "2022:08:03 10:00:00", (60, 150, 60)),
+    ("P01.jpg", "2022:08:05 10:00:00", (150, 150, 60)),
+    (PHONE, "2022:08:02 10:00:00", None),
+    ("P11.jpg", "2022:08:04 10:00:00", (60, 150, 150)),
+    ("P08.jpg", "2022:08:01 10:00:00", (110, 110, 110)),
+    ("P2.jpg", "2022:08:04 10:00:00", (150, 90, 60)),
+]
+ORDER = ["P08.jpg", PHONE, "P10.jpg", "P2.jpg", "P11.jpg", "P01.jpg", BOMB]
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def make_phone_photo(path):
+    # Upright 800x1200, stored turned a quarter counter-clockwise as a phone
+    # held upright stores it, and tagged to be turned back.
+    subprocess.run(["convert", "-size", "800x1200", "xc:rgb%s" % (BLUE,), "-fill", "rgb%s" % (RED,), "-draw",
+                    "rectangle 0,0 799,399", "-attenuate", "0.2", "+noise", "Gaussian", "-rotate", "270",
+                    "-quality", "90", path], check=True)
+    out = subprocess.run(["identify", "-format", "%wx%h", path], stdout=subprocess.PIPE, text=True).stdout
+    expect(out == "1200x800", "the phone photo is stored %s" % out)
+    subprocess.run(["exiv2", "-M", "set Exif.Image.Orientation 6", path], check=True)
+
+
+def make_bomb(path):
+    """A valid PNG of 26000x26000 pixels in 82 KB: one bit a pixel."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    side = 26000
+    packer = zlib.compressobj(9)
+    row = bytes(1 + (side + 7) // 8)
+    data = b"".join(packer.compress(row) for _ in range(side)) + packer.flush()
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0)) +
+                   chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def make_media(session):
+    folder = os.path.join(session.user_folder("Pictures"), FOLDER)
+    os.makedirs(folder)
+    for name, date, colour in PHOTOS:
+        path = os.path.join(folder, name)
+        if colour is None:
+            make_phone_photo(path)
+        else:
+            subprocess.run(["convert", "-size", "400x300", "xc:rgb%s" % (colour,), "-attenuate", "0.5", "+noise",
+                            "Gaussian", "-quality", "90", path], check=True)
+        subprocess.run(["exiv2", "-M", "set Exif.Photo.DateTimeOriginal %s" % date, path], check=True)
+    make_bomb(os.path.join(folder, BOMB))
+    session.user_folder("Music")
+    session.user_folder("Videos")
+
+
+def near(pixel, colour, tolerance=45):
+    return max(abs(p - c) for p, c in zip(pixel, colour)) < tolerance
+
+
+def phone_picture(image, rect):
+    """The bounding boxes (x0, y0, x1, y1) of the phone photo's red band and
+    blue rest inside rect, or None where a colour is missing."""
+    x0, y0, w, h = rect
+    boxes = {}
+    for name, colour in (("red", RED), ("blue", BLUE)):
+        points = [(x, y) for y in range(max(y0, 0), min(y0 + h, image.height), 3)
+                  for x in range(max(x0, 0), min(x0 + w, image.width), 3) if near(image.pixel(x, y), colour)]
+        if len(points) < 20:
+            return None
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        boxes[name] = (min(xs), min(ys), max(xs), max(ys))
+    return boxes
+
+
+def upright(boxes):
+    """The red band lies above the blue, and the picture is taller than wide."""
+    if not boxes:
+        return False
+    red, blue = boxes["red"], boxes["blue"]
+    left, top = min(red[0], blue[0]), min(red[1], blue[1])
+    right, bottom = max(red[2], blue[2]), max(red[3], blue[3])
+    return red[3] <= blue[1] + 4 and bottom - top > (right - left) * 1.2
+
+
+def status(session):
+    dump = session.dump()
+    # The shown envelope's bar is the one with a width.
+    bars = [b for b in dump.find(name="EnvelopeStatusBar", visible=True) if b.rect[2] > 1] if dump else []
+    return bars[0].label if bars else ""
+
+
+def shown_path(session, name):
+    return "/%s/%s, " % (FOLDER, name) in status(session)
+
+
+def photo_area(session):
+    # 1, 2. The import of the pictures folder ends; every photo but the
+    # refused one shows in the grid.
+    session.start()
+    session.wait_for(lambda: media.library_count(session, "PICTURES") == len(ORDER), 60, "the first-run import")
+    session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
+    session.leave_home()
+    session.wait_for(lambda: media.thumbnail_cells(session) == len(PHOTOS), 60,
+                     "%d thumbnail cells" % len(PHOTOS))
+    grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
+    session.wait_for(lambda: upright(phone_picture(session.screenshot(), grid.rect)), 30,
+                     "the phone photo upright in the grid")
+    media.thumbnail_cells(session, "1-grid")
+
+    # The single view from its tool: the first photo, and Right steps at once.
+    session.click_record(session.fresh_dump().one(id=ID_SHOW_SINGLE, visible=True))
+    view = session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
+    session.wait_for(lambda: shown_path(session, ORDER[0]), 30, "the first photo on its own")
+    for name in ORDER[1:-1]:
+        session.key("Right")
+        session.wait_for(lambda: shown_path(session, name), 30, "%s after Right" % name)
+        if name == PHONE:
+            session.wait_for(lambda: upright(phone_picture(session.screenshot(), view.rect)), 30,
+                             "the phone photo upright on its own")
+            session.screenshot("2-phone-single")
+            expect(re.search(r", 800x1200, ", status(session)), "the phone photo's size: %r" % status(session))
+
+    # 3. The refused picture, last by its date (today): a message says why,
+    # and the program goes on.
+    before = set(session.x_windows())
+    session.key("Right")
+    box = session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30,
+                           "the message about the huge picture")
+    session.screenshot("3-huge-picture")
+    session.close_window(box[0])
+    session.wait_for(lambda: box[0] not in session.x_windows(), 30, "the message to close")
+    expect(status(session) == "", "a status for the refused picture: %r" % status(session))
+
+    # 4. Back to the phone photo; Rotate turns it, refits it whole and shows
+    # the file's new size.
+    for name in ORDER[:2]:
+        session.key("Right")
+        session.wait_for(lambda: shown_path(session, name), 30, "%s after Right" % name)
+    before = status(session)
+    session.click_record(session.fresh_dump().one(id=ID_ROTATE_RIGHT, visible=True))
+    session.wait_for(lambda: ", 1200x800, " in status(session), 30, "the turned photo's size")
+    after = status(session)
+    size_before, size_after = before.split(", ")[-2], after.split(", ")[-2]
+    expect(size_before != size_after, "the file size stayed %s after the turn" % size_after)
+    view = session.fresh_dump().one(cls="SinglePhotoControl", visible=True)
+    x0, y0, w, h = view.rect
+
+    def refitted():
+        boxes = phone_picture(session.screenshot(), view.rect)
+        if not boxes:
+            return False
+        red, blue = boxes["red"], boxes["blue"]
+        # Turned clockwise: the red band on the right, all of it inside.
+        return (red[0] >= blue[2] - 4 and min(red[1], blue[1]) > y0 + 2 and max(red[3], blue[3]) < y0 + h - 3
+                and min(blue[0], red[0]) > x0 + 2 and max(red[2], blue[2]) < x0 + w - 3)
+    session.wait_for(refitted, 30, "the turned photo whole in the view")
+    session.screenshot("4-rotated")
+
+    # 5. Full view, left with Escape.
+    session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
+    session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the thumbnails")
+    session.click_record(session.fresh_dump().one(id=ID_FULL_VIEW, visible=True))
+    session.wait_dump(lambda d: d.one(cls="NodeTree", visible=False) and d.one(id=ID_EXIT_FULL_VIEW, visible=True),
+                      what="full view")
+    session.screenshot("5-full-view")
+    session.key("Escape")
+    session.wait_dump(lambda d: d.one(cls="NodeTree", visible=True), what="Escape to leave the full view")
+
+    # The slideshow ends on Escape, and again on Space; its window stays.
+    session.click_record(session.fresh_dump().one(id=ID_SLIDESHOW, visible=True))
+    wizard = session.wait_dump(lambda d: d.one(name="SlideShow", visible=True), what="the slideshow window")
+    for key in ("Escape", "space"):
+        play = [r for r in wizard.descendants() if r.id == ID_SLIDESHOW_PLAY][0]
+        session.click_record(play)
+        session.wait_dump(lambda d: d.one(id=ID_SLIDESHOW_PLAYER, visible=True), what="the slideshow player")
+        session.screenshot("5-slideshow-%s" % key)
+        session.key(key)
+        wizard = session.wait_dump(lambda d: not d.one(id=ID_SLIDESHOW_PLAYER) and
+                                   d.one(name="SlideShow", visible=True), what="%s to end the show" % key)
+    session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
+    session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
+    session.quit()
+
+
+def photo_view(program):
+    session = Session(program, "photo_view")
+    try:
+        make_media(session)
+        photo_area(session)
+    finally:
+        session.end()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(photo_view, sys.argv[1], "photo_view"))
