@@ -174,7 +174,8 @@ uint32_t MultiMediaFile::ReadInput(uint32_t count, void* buffer)
 {
     uint32_t got = 0;
     const uint8_t* bytes = m_input ? m_input->Bytes(m_position, count, got) : nullptr;
-    if (bytes)
+    // A read of nothing may come with no buffer (the body of an empty block).
+    if (bytes && got)
         std::memcpy(buffer, bytes, got);
     m_position += got;
     m_atEnd = got < count;
