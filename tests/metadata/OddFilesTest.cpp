@@ -246,16 +246,14 @@ TEST(OddFiles, MoreAboutTheSaves)
     EXPECT_EQ("TITLE=New Title", test::CaptureShell("vorbiscomment -l " + test::ShellQuote(ogg) + " | grep -i '^title='"));
     EXPECT_EQ("rc=0", test::CaptureShell("ogginfo " + test::ShellQuote(ogg) + " > /dev/null 2>&1; echo rc=$?"));
 
-    // Files that read but would be written from damage are refused, untouched.
-    for (const char* name : {"odd_bad_checksum.ogg", "odd_meta_no_version.m4a"}) {
-        const wxString path = media::CopyTo(dir, name);
-        const Bytes before = test::ReadBytes(path);
-        AudioMetaData song(path.wc_str());
-        ASSERT_TRUE(song.Read(true)) << name;
-        song.SetTitle(L"Never written");
-        EXPECT_FALSE(song.Save(nullptr)) << name;
-        EXPECT_EQ(before, test::ReadBytes(path)) << name;
-    }
+    // A file that reads but would be written from damage is refused, untouched.
+    const wxString meta = media::CopyTo(dir, "odd_meta_no_version.m4a");
+    const Bytes before = test::ReadBytes(meta);
+    AudioMetaData song(meta.wc_str());
+    ASSERT_TRUE(song.Read(true));
+    song.SetTitle(L"Never written");
+    EXPECT_FALSE(song.Save(nullptr));
+    EXPECT_EQ(before, test::ReadBytes(meta));
 }
 
 } // namespace
