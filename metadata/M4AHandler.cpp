@@ -138,6 +138,16 @@ uint32_t WholeU32(double value)
     return value > 0.0 ? uint32_t(std::min(std::floor(value), double(UINT32_MAX))) : 0;
 }
 
+// The highest bit rate a stream can have: 32-bit samples, uncompressed, for
+// its channels and rate (lossless codecs stay well below); without them, that
+// of 8 channels at 384 kHz.
+uint64_t BitrateCeiling(uint32_t channels, uint32_t sampleRate)
+{
+    if (channels == 0 || sampleRate == 0)
+        channels = 8, sampleRate = 384000;
+    return uint64_t(channels) * sampleRate * 32;
+}
+
 // The item type of a field name: the low bytes of its four characters.
 bool ItemType(const Utf16String& name, uint8_t type[4])
 {
@@ -283,6 +293,10 @@ bool M4AHandler::ParseMovieAtom()
         block.data = ByteHolder(child.at, child.size);
         m_moovChildren.push_back(std::move(block));
     }
+    // A damaged size table can claim anything: a rate above what the sample
+    // entry's channels and rate allow even uncompressed is no rate.
+    if (m_bitrate > BitrateCeiling(m_channels, m_sampleRate))
+        m_bitrate = 0;
     return true;
 }
 

@@ -45,6 +45,11 @@ const std::map<wxString, Recipe>& Recipes()
                                     " ffmpeg.m4a"}},
         {"faststart.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -i song.wav -map 0:a -map 1:a -c:a aac"
                                        " -b:a 96k -metadata title=Short -movflags +faststart faststart.m4a"}},
+        // A sample-size table whose sizes claim about 350 Mbit/s.
+        {"huge_stsz.m4a", {"ffmpeg.m4a", "/usr/bin/python3 -c \"import struct; d = bytearray(open('ffmpeg.m4a', 'rb')"
+                                         ".read()); i = d.find(b'stsz'); n = struct.unpack_from('>I', d, i + 12)[0];"
+                                         " [struct.pack_into('>I', d, i + 16 + 4 * k, 1000000) for k in range(n)];"
+                                         " open('huge_stsz.m4a', 'wb').write(d)\""}},
         {"atomic.m4a", {"song_plain.m4a cover.jpg",
                         "AtomicParsley song_plain.m4a --tracknum 7/12 --genre 'Classic Rock' --artwork cover.jpg"
                         " --title 'Atomic Title' --artist 'Atomic Artist' --albumArtist 'Atomic Band'"

@@ -142,6 +142,8 @@ TEST(OddFiles, AudioPropertiesAgreeWithFfprobe)
         {"odd_trailing_atom.m4a", 3, 0.05},
         {"odd_meta_no_version.m4a", 3, 0.05},
         {"odd_short_stsz.m4a", 3, -1},
+        // Sizes that sum to 350 Mbit/s, far above what two channels at 44100 Hz carry.
+        {"huge_stsz.m4a", 3, -1},
         {"song_alac.m4a", 3, 0.05}, // an ALAC sample entry
         {"odd_big_picture.ogg", 3, 0.2}, // the nominal rate
         {"song_368.wma", 3, 0.05},
