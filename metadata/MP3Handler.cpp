@@ -620,7 +620,9 @@ void MP3Handler::SetPublisher(const wchar_t* text) { SetItem(u"TPUB", u"TPB", te
 
 void MP3Handler::SetTrackNumber(int number)
 {
-    SetTrackText(DecimalText(uint32_t(std::max(number, 0))).Data());
+    // The total the tag holds after the number ("1/8") stays.
+    const WideString old = m_hasId3v2 ? GetFieldText(ItemId(u"TRCK", u"TRK")) : WideString(kNullValue);
+    SetTrackText(TrackText(uint32_t(std::max(number, 0)), old.Equals(kNullValue) ? nullptr : old.Data()).Data());
 }
 
 void MP3Handler::SetYear(const wchar_t* text)

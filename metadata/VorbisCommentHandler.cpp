@@ -273,7 +273,9 @@ int VorbisCommentHandler::GetTrackNumber()
 
 void VorbisCommentHandler::SetTrackNumber(int number)
 {
-    SetCommentField(kTrack, DecimalText(uint32_t(number)).Data());
+    // A total kept in the entry after the number ("3/12") stays.
+    const WideString old = GetFieldText(kTrack);
+    SetCommentField(kTrack, TrackText(uint32_t(number), old.Equals(kNullValue) ? nullptr : old.Data()).Data());
 }
 
 bool VorbisCommentHandler::IsProtected()

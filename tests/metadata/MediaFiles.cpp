@@ -55,6 +55,14 @@ const std::map<wxString, Recipe>& Recipes()
                         " --title 'Atomic Title' --artist 'Atomic Artist' --albumArtist 'Atomic Band'"
                         " --composer 'Atomic Composer' --comment 'Atomic comment' --year 1984 --output atomic.m4a"
                         " > /dev/null"}},
+        // Track numbers with their totals in the same item.
+        {"track_total.ogg", {"song_plain.ogg", "cp song_plain.ogg track_total.ogg && vorbiscomment -a -t TITLE=Total"
+                                               " -t TRACKNUMBER=2/8 track_total.ogg"}},
+        {"track_total.flac", {"song_plain.flac", "cp song_plain.flac track_total.flac && metaflac --set-tag=TITLE=Total"
+                                                 " --set-tag=TRACKNUMBER=2/8 track_total.flac"}},
+        {"track_total.wma", {"song_tagged.wma", "cp song_tagged.wma track_total.wma && /usr/bin/python3 -c \"from"
+                                                " mutagen.asf import ASF; f = ASF('track_total.wma');"
+                                                " f['WM/TrackNumber'] = ['3/12']; f.save()\""}},
     };
     return recipes;
 }
