@@ -408,6 +408,11 @@ bool WMAHandler::PrepareSave()
         TagField& field = m_fields[size_t(index)];
         // A picture that never reached the file needs no removal.
         const bool remove = m_removePicture && field.name.Equals(kPicture);
+        // An empty text the file never held adds no attribute: it reads as absent all the same.
+        if (field.added && field.kind != kKindAsfContent && field.valueType == kValueText && field.value.Length() <= 2) {
+            field.changed = false;
+            continue;
+        }
         bool ok = true;
         if (field.kind == kKindAsfContent)
             ok = m_header.WriteContentDescription(field);
