@@ -254,6 +254,9 @@ bool MultiMediaFile::CopyInput(int64_t from, int64_t to)
 
 uint32_t MultiMediaFile::WriteOutput(const void* data, uint32_t count)
 {
+    // Nothing to write may come with no buffer (an empty tag block).
+    if (count == 0)
+        return 0;
     return m_output ? uint32_t(std::fwrite(data, 1, count, m_output)) : 0;
 }
 
