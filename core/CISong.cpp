@@ -51,6 +51,7 @@ void CISong::CopyTo(ContentItem* target) const
     song->m_track = m_track;
     song->m_comment = m_comment;
     song->m_albumArtist = m_albumArtist;
+    song->m_coverChanged = m_coverChanged;
 }
 
 bool CISong::Matches(const wxString& upperSearch) const

@@ -78,6 +78,11 @@ public:
     // cover, unless the album has one already. False without owner.
     bool SetCoverFromFile(const wxString& fileName);
     bool SetCoverImage(const wxImage& image);
+    // The user changed the album's cover for this song: the next save of its
+    // tags puts the library's cover (or none) into the file in place of the
+    // picture the file holds.
+    bool IsCoverChanged() const { return m_coverChanged; }
+    void SetCoverChanged(bool changed) { m_coverChanged = changed; }
 
 private:
     wxString m_album;
@@ -91,4 +96,5 @@ private:
     wxString m_composer;
     wxString m_year;
     wxString m_comment;
+    bool m_coverChanged = false;
 };

@@ -67,11 +67,13 @@ bool DBMusicTable::UpdateSong(CISong* song)
     wxFileOffset length = 0;
     if (!song || !GetMediaFileLength(song->GetPath(), length))
         return false;
+    // A save of the tags changes the file's size: the row follows it.
     song->SetFileSize(length);
-    return ExecuteUpdate(wxS("UPDATE MUSIC SET Rating = ?, Title = ?, Genre = ?, Artist = ?, Composer = ?, "
-                             "Album = ?, Track = ?, Year = ?, Comment = ?, AlbumArtist = ? WHERE SongFilePath = ?"),
-                         {song->GetRating(), song->GetTitle(), song->GetGenre(), song->GetArtist(),
-                          song->GetComposer(), song->GetAlbum(), song->GetTrack(), song->GetYear(),
+    return ExecuteUpdate(wxS("UPDATE MUSIC SET FileSize = ?, Rating = ?, Title = ?, Genre = ?, Artist = ?, "
+                             "Composer = ?, Album = ?, Track = ?, Year = ?, Comment = ?, AlbumArtist = ? "
+                             "WHERE SongFilePath = ?"),
+                         {std::int64_t(length), song->GetRating(), song->GetTitle(), song->GetGenre(),
+                          song->GetArtist(), song->GetComposer(), song->GetAlbum(), song->GetTrack(), song->GetYear(),
                           song->GetComment(), song->GetAlbumArtist(), song->GetPath()});
 }
 

@@ -37,35 +37,6 @@ void AppendBlock(ByteHolder& out, uint8_t type, const uint8_t* body, uint32_t le
     out.Append(body, length);
 }
 
-// Reads length-prefixed fields (big-endian lengths) from a buffer, checking each against what is left.
-class BodyReader
-{
-public:
-    BodyReader(const uint8_t* bytes, uint32_t size) : m_bytes(bytes), m_size(size) {}
-
-    bool U32(uint32_t& value)
-    {
-        if (m_size - m_at < 4)
-            return false;
-        value = ReadBE32(m_bytes + m_at);
-        m_at += 4;
-        return true;
-    }
-    bool Bytes(uint32_t count, const uint8_t*& at)
-    {
-        if (count > m_size - m_at)
-            return false;
-        at = m_bytes + m_at;
-        m_at += count;
-        return true;
-    }
-
-private:
-    const uint8_t* m_bytes;
-    uint32_t m_size;
-    uint32_t m_at = 0;
-};
-
 } // namespace
 
 FLACHandler::FLACHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
@@ -81,12 +52,14 @@ bool FLACHandler::Read(bool withAudioProperties)
     m_writable = false;
     if (!ScanFile())
         return false;
+    // The stream information decides whether the file reads. A comment block
+    // that does not parse whole gives the entries it holds whole, and keeps
+    // the file from being written: a save would lose the rest.
     const bool properties = !withAudioProperties || ReadStreamInfo();
-    // A comment block that cannot be parsed would be lost by a save.
     const bool comments = ReadComments() || m_commentBlockIndex < 0;
     ReadPicture();
     m_writable = comments;
-    m_isRead = properties && comments;
+    m_isRead = properties;
     return m_isRead;
 }
 
@@ -224,21 +197,7 @@ void FLACHandler::ReadPicture()
 
 bool FLACHandler::ParsePicture(const ByteHolder& body)
 {
-    BodyReader reader(body.Data(), body.Length());
-    uint32_t type = 0, mimeLength = 0, descriptionLength = 0, dataLength = 0, number = 0;
-    const uint8_t *mime = nullptr, *skipped = nullptr, *data = nullptr;
-    if (!reader.U32(type) || !reader.U32(mimeLength) || !reader.Bytes(mimeLength, mime) ||
-        !reader.U32(descriptionLength) || !reader.Bytes(descriptionLength, skipped))
-        return false;
-    for (int i = 0; i < 4; ++i) // width, height, colour depth, colours
-        if (!reader.U32(number))
-            return false;
-    if (!reader.U32(dataLength) || !reader.Bytes(dataLength, data))
-        return false;
-    m_embeddedArt.mimeType = mimeLength ? TextFrom8Bit(mime, mimeLength) : Utf16String(u"image/jpeg");
-    m_embeddedArt.description = u"Front Cover";
-    m_embeddedArt.data = ByteHolder(data, dataLength);
-    return true;
+    return ParsePictureBlock(body.Data(), body.Length(), m_embeddedArt);
 }
 
 void FLACHandler::LoadCoverArtComments()

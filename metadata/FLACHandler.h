@@ -7,7 +7,9 @@
 // Saving writes "fLaC", the blocks in their order (the comment block and a
 // changed picture rebuilt, every other block as it was, PADDING included at
 // its length) and then everything after the metadata unchanged. A leading
-// ID3v2 tag is left out, and with it a trailing ID3v1 tag.
+// ID3v2 tag is left out, and with it a trailing ID3v1 tag. A file whose
+// comment block does not parse whole reads (the stream information decides)
+// with the entries that do, and is never saved.
 
 #include "metadata/VorbisCommentHandler.h"
 

@@ -138,6 +138,16 @@ uint32_t WholeU32(double value)
     return value > 0.0 ? uint32_t(std::min(std::floor(value), double(UINT32_MAX))) : 0;
 }
 
+// The highest bit rate a stream can have: 32-bit samples, uncompressed, for
+// its channels and rate (lossless codecs stay well below); without them, that
+// of 8 channels at 384 kHz.
+uint64_t BitrateCeiling(uint32_t channels, uint32_t sampleRate)
+{
+    if (channels == 0 || sampleRate == 0)
+        channels = 8, sampleRate = 384000;
+    return uint64_t(channels) * sampleRate * 32;
+}
+
 // The item type of a field name: the low bytes of its four characters.
 bool ItemType(const Utf16String& name, uint8_t type[4])
 {
@@ -283,6 +293,10 @@ bool M4AHandler::ParseMovieAtom()
         block.data = ByteHolder(child.at, child.size);
         m_moovChildren.push_back(std::move(block));
     }
+    // A damaged size table can claim anything: a rate above what the sample
+    // entry's channels and rate allow even uncompressed is no rate.
+    if (m_bitrate > BitrateCeiling(m_channels, m_sampleRate))
+        m_bitrate = 0;
     return true;
 }
 
@@ -495,7 +509,19 @@ int M4AHandler::GetTrackNumber()
 
 void M4AHandler::SetTrackNumber(int number)
 {
-    SetField(kTrack, DecimalText(uint32_t(number)).Data(), kValueText, kKindM4aItem);
+    // A file that keeps its number in trkn alone gets it there, beside the
+    // total it holds, and no text item it did not have.
+    const int pair = FindField(kTrackPair);
+    if (pair >= 0 && FindField(kTrack) < 0) {
+        uint8_t bytes[4] = {};
+        WriteBE16(bytes + 2, uint16_t(std::clamp(number, 0, 65535)));
+        m_fields[pair].value = ByteHolder(bytes, 4);
+        m_fields[pair].changed = true;
+        return;
+    }
+    const WideString old = GetFieldText(kTrack);
+    SetField(kTrack, TrackText(uint32_t(number), old.Equals(kNullValue) ? nullptr : old.Data()).Data(), kValueText,
+             kKindM4aItem);
 }
 
 int M4AHandler::GetBitrate() { return int(m_bitrate); }
@@ -598,8 +624,11 @@ void M4AHandler::ResolveItemAliases()
         RemoveItem(kGenreCode);
     // Other readers know the number only from trkn: a changed number goes there too.
     const int track = FindField(kTrack);
-    if (track >= 0 && (m_fields[track].changed || FindField(kTrackPair) >= 0))
-        WriteTrackNumber(track);
+    if (track >= 0 && (m_fields[track].changed || FindField(kTrackPair) >= 0)) {
+        const WideString text = GetFieldText(kTrack);
+        const long number = text.Equals(kNullValue) ? 0L : std::wcstol(text.Data(), nullptr, 10);
+        WriteTrackNumber(uint16_t(std::clamp(number, 0L, 65535L)));
+    }
 }
 
 int M4AHandler::FindUserDataChild() const
@@ -703,6 +732,10 @@ void M4AHandler::WriteItem(int fieldIndex)
     if (!ItemType(name, type))
         return;
 
+    if (name.Equals(kTrackPair)) {
+        WriteTrackNumber(ReadBE16(field.value.Data() + 2));
+        return;
+    }
     ByteHolder payload;
     uint32_t dataType = kDataUtf8;
     if (name.Equals(kCover)) {
@@ -736,13 +769,11 @@ void M4AHandler::WriteItem(int fieldIndex)
     ResizeUserData(ilst + 8, item.Length(), item, {0, meta, ilst});
 }
 
-void M4AHandler::WriteTrackNumber(int fieldIndex)
+void M4AHandler::WriteTrackNumber(uint16_t number)
 {
     uint32_t meta = 0, ilst = 0;
     if (!EnsureItemList() || !LocateItemList(meta, ilst))
         return;
-    const WideString text = GetFieldText(m_fields[fieldIndex].name.Data());
-    const uint16_t number = uint16_t(std::clamp(text.Equals(kNullValue) ? 0L : std::wcstol(text.Data(), nullptr, 10), 0L, 65535L));
     uint8_t pair[4] = {};
     WriteBE16(pair + 2, number);
     const int field = FindField(kTrackPair);

@@ -82,7 +82,8 @@ private:
     bool EnsureItemList();
     void WriteItem(int fieldIndex);
     void RemoveItem(const char16_t* name);
-    void WriteTrackNumber(int fieldIndex);
+    // Puts the number into the trkn item, keeping its total; a new item has none.
+    void WriteTrackNumber(uint16_t number);
     int FindUserDataChild() const;
     bool LocateItemList(uint32_t& meta, uint32_t& ilst) const;
     // Grows (or shrinks) the udta child and the moov by delta at offset at of

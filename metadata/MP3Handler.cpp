@@ -620,7 +620,9 @@ void MP3Handler::SetPublisher(const wchar_t* text) { SetItem(u"TPUB", u"TPB", te
 
 void MP3Handler::SetTrackNumber(int number)
 {
-    SetTrackText(DecimalText(uint32_t(std::max(number, 0))).Data());
+    // The total the tag holds after the number ("1/8") stays.
+    const WideString old = m_hasId3v2 ? GetFieldText(ItemId(u"TRCK", u"TRK")) : WideString(kNullValue);
+    SetTrackText(TrackText(uint32_t(std::max(number, 0)), old.Equals(kNullValue) ? nullptr : old.Data()).Data());
 }
 
 void MP3Handler::SetYear(const wchar_t* text)
@@ -674,9 +676,18 @@ bool MP3Handler::Save(const wchar_t* target)
     // The audio follows the old tag; when no audio frame was found there, all
     // that follows the tag is kept, the old tag never.
     const uint32_t audioFrom = m_audioStart ? m_audioStart : m_tagEnd;
-    // An ID3v1 tag that an APEv2 or Lyrics3 block leans on stays, with the new values.
+    if (!OpenInput())
+        return false;
+    const int64_t audioEnd = InputLength() - (m_hasId3v1 ? 128 : 0);
+    // Tags with nothing between them: a new ID3v2 tag alone would not read
+    // as an MP3 file, so the ID3v1 tag stays with it; without one the file
+    // is not written.
+    const bool tagsAlone = audioEnd == int64_t(audioFrom);
+    if (tagsAlone && !m_hasId3v1)
+        return false;
+    // An ID3v1 tag that an APEv2 or Lyrics3 block leans on stays too, with the new values.
     const bool dropId3v1 = m_hasId3v1;
-    const bool keepId3v1 = m_hasId3v1 && m_blockBeforeId3v1;
+    const bool keepId3v1 = m_hasId3v1 && (m_blockBeforeId3v1 || tagsAlone);
     const bool inPlace = SavesInPlace(target);
     const bool saved = PrepareTagForSave() && WriteTagFile(target, "mp3", [&] {
         if (WriteOutput(m_tagBuffer.Data(), m_tagBuffer.Length()) != m_tagBuffer.Length() || !OpenInput())

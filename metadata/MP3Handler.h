@@ -12,9 +12,10 @@
 // Saving writes an ID3v2 tag (version 2.3 when the file had none, else the
 // file's version) in front of the audio and drops an ID3v1 tag, whose values
 // move into ID3v2 frames; only when an APEv2 or Lyrics3 block sits before it
-// does the ID3v1 tag stay, with the new values, so that readers still find
-// that block. Changed items become new frames; every other
-// frame is written back with its data and flags as read.
+// (so that readers still find that block), or when the file holds no audio at
+// all (so that it is more than a tag), does the ID3v1 tag stay, with the new
+// values. Changed items become new frames; every other frame is written back
+// with its data and flags as read.
 
 #include "metadata/MultiMediaFile.h"
 

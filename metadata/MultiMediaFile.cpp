@@ -174,7 +174,8 @@ uint32_t MultiMediaFile::ReadInput(uint32_t count, void* buffer)
 {
     uint32_t got = 0;
     const uint8_t* bytes = m_input ? m_input->Bytes(m_position, count, got) : nullptr;
-    if (bytes)
+    // A read of nothing may come with no buffer (the body of an empty block).
+    if (bytes && got)
         std::memcpy(buffer, bytes, got);
     m_position += got;
     m_atEnd = got < count;
@@ -253,6 +254,9 @@ bool MultiMediaFile::CopyInput(int64_t from, int64_t to)
 
 uint32_t MultiMediaFile::WriteOutput(const void* data, uint32_t count)
 {
+    // Nothing to write may come with no buffer (an empty tag block).
+    if (count == 0)
+        return 0;
     return m_output ? uint32_t(std::fwrite(data, 1, count, m_output)) : 0;
 }
 

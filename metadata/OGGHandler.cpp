@@ -7,6 +7,9 @@ namespace {
 
 const char16_t kCoverArt[] = u"COVERART";
 const char16_t kCoverArtMime[] = u"COVERARTMIME";
+// Today's writers keep pictures as FLAC picture blocks, in base64.
+const char16_t kPictureBlock[] = u"METADATA_BLOCK_PICTURE";
+const uint32_t kFrontCover = 3;
 
 // Raw picture bytes a comment page may carry besides what follows the comment header.
 const uint32_t kPictureBudget = 56000;
@@ -23,6 +26,7 @@ const uint64_t kMaxCommentPacket = 64u << 20;
 // Vorbis packet types.
 const uint8_t kIdentificationHeader = 1;
 const uint8_t kCommentHeader = 3;
+const uint8_t kSetupHeader = 5;
 const uint32_t kIdentificationSize = 30;
 
 void WriteLE32(uint8_t* p, uint32_t value)
@@ -235,7 +239,8 @@ bool OGGHandler::ReadComments()
             return fail();
         read.SetLength(uint32_t(page.size));
         bytes = std::move(read);
-        // Readers do not check the checksum; a save does not bless a damaged page with a fresh one.
+        // Readers do not check the checksum; a save gives such a page a fresh
+        // one only when what it holds parses whole.
         const uint32_t stored = ReadLE32(bytes.Data() + 22);
         std::memset(bytes.Data() + 22, 0, 4);
         damaged = damaged || PageChecksum(bytes.Data(), bytes.Length()) != stored;
@@ -253,8 +258,9 @@ bool OGGHandler::ReadComments()
         if (pages++ == 0)
             std::memcpy(m_firstHeaderPage, bytes.Data(), kPageHeaderSize);
     }
+    uint32_t listLength = 0;
     if (packet.Length() < 7 || !IsVorbisPacket(packet.Data(), kCommentHeader) ||
-        !ParseComments(packet.Data() + 7, packet.Length() - 7))
+        !ParseComments(packet.Data() + 7, packet.Length() - 7, &listLength))
         return fail();
 
     // What follows the comment header on its last page (the setup header, or
@@ -271,6 +277,12 @@ bool OGGHandler::ReadComments()
     m_commentPageEnd = offset + int64_t(page.size);
     m_commentPageCount = pages;
     m_damaged = damaged;
+    // Whole: the comment list and its framing bit end the packet, and what
+    // follows on the page starts the setup header.
+    const bool listWhole = uint64_t(listLength) + 8 == packet.Length() && (packet.Data()[packet.Length() - 1] & 1);
+    const bool setupWhole = m_setupPart.Length() == 0 ||
+                            (m_setupPart.Length() >= 7 && IsVorbisPacket(m_setupPart.Data(), kSetupHeader));
+    m_wholeHeader = listWhole && setupWhole;
     if (!CloseInput())
         return false;
     m_commentsRead = true;
@@ -281,7 +293,7 @@ void OGGHandler::LoadCoverArt()
 {
     const int cover = FindComment(kCoverArt);
     if (cover < 0) {
-        m_hasEmbeddedArt = false;
+        m_hasEmbeddedArt = LoadPictureBlock();
         return;
     }
     const int mime = FindComment(kCoverArtMime);
@@ -299,6 +311,26 @@ void OGGHandler::LoadCoverArt()
     m_hasEmbeddedArt = true;
 }
 
+bool OGGHandler::LoadPictureBlock()
+{
+    // The front cover, or else the first picture that reads.
+    bool found = false;
+    for (const NamedBlock& record : m_comments) {
+        if (!record.name.Equals(kPictureBlock))
+            continue;
+        const ByteHolder block = DecodeBase64Bytes(reinterpret_cast<const char*>(record.data.Data()), record.data.Length());
+        AlbumArt art;
+        uint32_t type = 0;
+        if (!ParsePictureBlock(block.Data(), block.Length(), art, &type) || (found && type != kFrontCover))
+            continue;
+        m_embeddedArt = std::move(art);
+        found = true;
+        if (type == kFrontCover)
+            break;
+    }
+    return found;
+}
+
 // ---- pictures ----
 
 uint32_t OGGHandler::GetPictureLimit() const
@@ -308,15 +340,23 @@ uint32_t OGGHandler::GetPictureLimit() const
 
 bool OGGHandler::StoreCoverArt()
 {
+    // A picture removed or replaced takes the picture blocks with it, so
+    // that no reader goes on showing the old one.
+    const size_t before = m_comments.size();
+    auto removePictureBlocks = [this] {
+        while (FindComment(kPictureBlock) >= 0)
+            RemoveComment(kPictureBlock);
+    };
     if (m_removePicture) {
-        const size_t before = m_comments.size();
         RemoveComment(kCoverArt);
         RemoveComment(kCoverArtMime);
+        removePictureBlocks();
         m_artChanged = false;
         return m_comments.size() != before;
     }
     if (!m_artChanged)
         return false;
+    removePictureBlocks();
     PutComment(kCoverArtMime, Utf16ToUtf8Bytes(m_embeddedArt.mimeType.Data()));
     PutComment(kCoverArt, EncodeBase64Bytes(m_embeddedArt.data.Data(), m_embeddedArt.data.Length()));
     m_artChanged = false;
@@ -329,8 +369,8 @@ void OGGHandler::ApplyChanges()
 {
     const bool pictureChanged = StoreCoverArt();
     const bool fieldsChanged = StoreChangedFields();
-    // Without a change the pages stay as read, byte for byte.
-    if (pictureChanged || fieldsChanged)
+    // Without a change the pages stay as read, byte for byte; damaged ones get fresh checksums.
+    if (pictureChanged || fieldsChanged || m_damaged)
         BuildCommentPages();
 }
 
@@ -385,23 +425,28 @@ void OGGHandler::BuildCommentPages()
     m_newPageCount = count;
 }
 
-bool OGGHandler::CopyRenumberedPages(int64_t from, int32_t shift)
+bool OGGHandler::CopyCheckedPages(int64_t from, int64_t to, int32_t shift)
 {
-    if (shift == 0)
-        return CopyInput(from, -1);
-    // Every later page of the stream moves by the change in the number of header pages.
-    const int64_t fileLength = InputLength();
+    const int64_t end = to < 0 ? InputLength() : to;
     const uint32_t serial = ReadLE32(m_firstHeaderPage + 14);
-    for (int64_t offset = from; offset < fileLength;) {
+    for (int64_t offset = from; offset < end;) {
         Page page;
-        // A cut or damaged tail goes as it is.
-        if (!ReadPageHeader(offset, fileLength, page) || page.size > uint64_t(fileLength - offset))
-            return CopyInput(offset, -1);
+        // A cut or unreadable tail goes as it is, with nothing made to look whole.
+        if (!ReadPageHeader(offset, end, page) || page.size > uint64_t(end - offset))
+            return CopyInput(offset, to);
         ByteHolder bytes{uint32_t(page.size)};
         if (!SeekInput(offset) || ReadInput(uint32_t(page.size), bytes.Data()) != page.size)
             return false;
         bytes.SetLength(uint32_t(page.size));
-        if (page.Serial() == serial) {
+        // A whole page whose checksum does not match is damage no reader can
+        // place: the file is not written, least of all with a fresh checksum.
+        const uint32_t stored = ReadLE32(bytes.Data() + 22);
+        WriteLE32(bytes.Data() + 22, 0);
+        if (PageChecksum(bytes.Data(), bytes.Length()) != stored)
+            return false;
+        WriteLE32(bytes.Data() + 22, stored);
+        // Every later page of the stream moves by the change in the number of header pages.
+        if (shift != 0 && page.Serial() == serial) {
             WriteLE32(bytes.Data() + 18, ReadLE32(bytes.Data() + 18) + uint32_t(shift));
             WriteLE32(bytes.Data() + 22, 0);
             WriteLE32(bytes.Data() + 22, PageChecksum(bytes.Data(), bytes.Length()));
@@ -415,8 +460,9 @@ bool OGGHandler::CopyRenumberedPages(int64_t from, int32_t shift)
 
 bool OGGHandler::Save(const wchar_t* target)
 {
-    // A header page whose checksum is wrong is damaged in a way no one can tell; it is not rewritten.
-    if (!m_commentsRead || m_damaged)
+    // A header page whose checksum is wrong is rebuilt only when what it
+    // holds parses whole; otherwise no one can tell where the damage lies.
+    if (!m_commentsRead || (m_damaged && !m_wholeHeader))
         return false;
     // A save elsewhere, or one that fails, leaves the handler describing its
     // own file with the changes still pending.
@@ -426,14 +472,15 @@ bool OGGHandler::Save(const wchar_t* target)
     m_newPageCount = m_commentPageCount;
     ApplyChanges();
     const bool saved = WriteTagFile(target, "ogg", [this] {
-        if (!OpenInput() || !CopyInput(0, m_commentPages.Length() ? m_commentPageOffset : m_commentPageEnd))
+        if (!OpenInput() || !CopyCheckedPages(0, m_commentPages.Length() ? m_commentPageOffset : m_commentPageEnd, 0))
             return false;
         return WriteOutput(m_commentPages.Data(), m_commentPages.Length()) == m_commentPages.Length() &&
-               CopyRenumberedPages(m_commentPageEnd, int32_t(m_newPageCount) - int32_t(m_commentPageCount));
+               CopyCheckedPages(m_commentPageEnd, -1, int32_t(m_newPageCount) - int32_t(m_commentPageCount));
     });
     if (saved && inPlace && m_commentPages.Length()) {
         m_commentPageEnd = m_commentPageOffset + m_commentPages.Length();
         m_commentPageCount = m_newPageCount;
+        m_damaged = false;
     } else if (!saved || !inPlace) {
         RestorePendingState(state);
     }

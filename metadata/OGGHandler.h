@@ -7,8 +7,12 @@
 // Saving rebuilds only the pages of the comment header: the new header, then
 // the packets that followed it on its last page, unchanged and with their
 // lacing values. When the number of those pages changes, every later page of
-// the stream gets its new sequence number and checksum.
-// Pictures are kept in the comments "COVERART" (base64) and "COVERARTMIME".
+// the stream gets its new sequence number and checksum. Every other page is
+// checked on the way: a file with a damaged one is not written.
+// Pictures are kept in the comments "COVERART" (base64) and "COVERARTMIME";
+// a file without them shows the front cover (or else the first picture) of
+// its METADATA_BLOCK_PICTURE comments, which give way when the picture is
+// replaced or removed.
 
 #include "metadata/VorbisCommentHandler.h"
 
@@ -51,15 +55,18 @@ private:
     void ParseIdentificationHeader(const uint8_t* bytes);
     bool ReadComments();
     void LoadCoverArt();
+    // The picture of a METADATA_BLOCK_PICTURE comment; false when none reads.
+    bool LoadPictureBlock();
     // True when the picture comments changed.
     bool StoreCoverArt();
     void ApplyChanges();
     // Lays the new comment header, and what followed it on its last page, out
     // on as many pages as it needs.
     void BuildCommentPages();
-    // Copies the pages from offset from to the end, moving the sequence
-    // numbers of the stream's pages by shift.
-    bool CopyRenumberedPages(int64_t from, int32_t shift);
+    // Copies the pages from offset from up to offset to (-1: the end),
+    // moving the sequence numbers of the stream's pages by shift; false at a
+    // whole page whose checksum does not match.
+    bool CopyCheckedPages(int64_t from, int64_t to, int32_t shift);
 
     // The pages that held the comment header: from the offset up to the end,
     // count of them; the first one's and the last one's header as read.
@@ -77,6 +84,8 @@ private:
     ByteHolder m_setupPart;
     // The comment header was read whole, so a save loses nothing.
     bool m_commentsRead = false;
-    // A header page's checksum does not match: the file reads but is not written.
+    // A header page's checksum does not match: a save rebuilds the pages with
+    // fresh checksums, and only when the header parses whole.
     bool m_damaged = false;
+    bool m_wholeHeader = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 const wchar_t kNullValue[] = L"NULL_VALUE_RETURNED";
 const char16_t kNullValue16[] = u"NULL_VALUE_RETURNED";
@@ -394,6 +395,19 @@ WideString DecimalText(uint32_t value)
     wchar_t text[16];
     std::swprintf(text, 16, L"%u", unsigned(value));
     return WideString(text);
+}
+
+WideString TrackText(uint32_t number, const wchar_t* old)
+{
+    // The same number keeps its text as it was ("01/08" stays).
+    wchar_t* end = nullptr;
+    if (old && *old >= L'0' && *old <= L'9' && std::wcstoul(old, &end, 10) == number && (!*end || *end == L'/'))
+        return WideString(old);
+    WideString text = DecimalText(number);
+    const wchar_t* total = old ? std::wcschr(old, L'/') : nullptr;
+    if (total && total[1])
+        text.Append(total, uint32_t(std::wcslen(total)));
+    return text;
 }
 
 // ---- base64 ----

@@ -89,6 +89,11 @@ ByteHolder Utf16ToLE(const Utf16String& text, bool withTerminator);
 Utf16String M4aItemName(const char* three);
 // "0" for 0.
 WideString DecimalText(uint32_t value);
+// A track number as the text that replaces old: the total that old holds
+// after its number stays ("3/12" and 5 give "5/12"), and old itself when it
+// holds that number already ("07/12" and 7); just the number when old holds
+// no total or is null.
+WideString TrackText(uint32_t number, const wchar_t* old);
 
 // ---- base64 ----
 ByteHolder DecodeBase64Bytes(const char* text, uint32_t length);

@@ -1,5 +1,6 @@
 #include "metadata/VorbisCommentHandler.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -23,6 +24,35 @@ void AppendName(ByteHolder& out, const Utf16String& name)
         out.AppendByte(uint8_t(name.At(i)));
 }
 
+// Reads length-prefixed fields (big-endian lengths) from a buffer, checking each against what is left.
+class BodyReader
+{
+public:
+    BodyReader(const uint8_t* bytes, uint32_t size) : m_bytes(bytes), m_size(size) {}
+
+    bool U32(uint32_t& value)
+    {
+        if (m_size - m_at < 4)
+            return false;
+        value = ReadBE32(m_bytes + m_at);
+        m_at += 4;
+        return true;
+    }
+    bool Bytes(uint32_t count, const uint8_t*& at)
+    {
+        if (count > m_size - m_at)
+            return false;
+        at = m_bytes + m_at;
+        m_at += count;
+        return true;
+    }
+
+private:
+    const uint8_t* m_bytes;
+    uint32_t m_size;
+    uint32_t m_at = 0;
+};
+
 } // namespace
 
 VorbisCommentHandler::VorbisCommentHandler(const wchar_t* path, std::unique_ptr<InputFile> input)
@@ -32,7 +62,7 @@ VorbisCommentHandler::VorbisCommentHandler(const wchar_t* path, std::unique_ptr<
 
 // ---- the comment list ----
 
-bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size)
+bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size, uint32_t* used)
 {
     uint32_t at = 0;
     // Takes a 32-bit length and checks that many bytes are left after it.
@@ -48,18 +78,22 @@ bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size)
         return false;
     ByteHolder vendor(bytes + at, vendorLength);
     at += vendorLength;
-    uint32_t count = 0;
-    // Every entry needs at least its length.
-    if (size - at < 4 || (count = ReadLE32(bytes + at)) > (size - at - 4) / 4)
+    if (size - at < 4)
         return false;
+    const uint32_t count = ReadLE32(bytes + at);
     at += 4;
 
+    // The entries that lie whole inside the list are taken; one that runs
+    // past it ends the list and the list is not whole.
+    bool whole = true;
     std::vector<NamedBlock> records;
-    records.reserve(count);
+    records.reserve(std::min(count, (size - at) / 4));
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t entryLength = 0;
-        if (!length(entryLength))
-            return false;
+        if (!length(entryLength)) {
+            whole = false;
+            break;
+        }
         const uint8_t* entry = bytes + at;
         at += entryLength;
         NamedBlock record;
@@ -84,7 +118,9 @@ bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size)
         const ByteHolder value = Utf16ToLE(text, true);
         AddField(record.name.Data(), value.Data(), value.Length(), kValueText, kKindVorbis);
     }
-    return true;
+    if (used)
+        *used = at;
+    return whole;
 }
 
 ByteHolder VorbisCommentHandler::BuildCommentList() const
@@ -107,6 +143,27 @@ ByteHolder VorbisCommentHandler::BuildCommentList() const
         }
     }
     return list;
+}
+
+bool VorbisCommentHandler::ParsePictureBlock(const uint8_t* bytes, uint32_t size, AlbumArt& art, uint32_t* type)
+{
+    BodyReader reader(bytes, size);
+    uint32_t pictureType = 0, mimeLength = 0, descriptionLength = 0, dataLength = 0, number = 0;
+    const uint8_t *mime = nullptr, *skipped = nullptr, *data = nullptr;
+    if (!reader.U32(pictureType) || !reader.U32(mimeLength) || !reader.Bytes(mimeLength, mime) ||
+        !reader.U32(descriptionLength) || !reader.Bytes(descriptionLength, skipped))
+        return false;
+    for (int i = 0; i < 4; ++i) // width, height, colour depth, colours
+        if (!reader.U32(number))
+            return false;
+    if (!reader.U32(dataLength) || !reader.Bytes(dataLength, data))
+        return false;
+    art.mimeType = mimeLength ? TextFrom8Bit(mime, mimeLength) : Utf16String(u"image/jpeg");
+    art.description = u"Front Cover";
+    art.data = ByteHolder(data, dataLength);
+    if (type)
+        *type = pictureType;
+    return true;
 }
 
 int VorbisCommentHandler::FindComment(const char16_t* name) const
@@ -216,7 +273,9 @@ int VorbisCommentHandler::GetTrackNumber()
 
 void VorbisCommentHandler::SetTrackNumber(int number)
 {
-    SetCommentField(kTrack, DecimalText(uint32_t(number)).Data());
+    // A total kept in the entry after the number ("3/12") stays.
+    const WideString old = GetFieldText(kTrack);
+    SetCommentField(kTrack, TrackText(uint32_t(number), old.Equals(kNullValue) ? nullptr : old.Data()).Data());
 }
 
 bool VorbisCommentHandler::IsProtected()

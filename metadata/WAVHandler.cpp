@@ -1,5 +1,6 @@
 #include "metadata/WAVHandler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -31,42 +32,47 @@ bool WAVHandler::Read(bool)
     return parsed;
 }
 
-// Chunks are walked up to the data chunk; each is padded to an even length.
+// The format and data chunks may come in either order, with any others
+// (LIST, fact, ...) around them; each chunk is padded to an even length. A
+// WAVE_FORMAT_EXTENSIBLE format starts as a plain one.
 bool WAVHandler::ReadChunks()
 {
     uint8_t riff[12];
     if (ReadInput(sizeof riff, riff) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
+    const int64_t fileLength = InputLength();
+    bool format = false;
     uint32_t byteRate = 0;
-    for (;;) {
+    int64_t dataLength = -1;
+    while (!format || dataLength < 0) {
         uint8_t header[8];
         if (ReadInput(sizeof header, header) != sizeof header)
             return false;
         const uint32_t size = Le32(header + 4);
-        int64_t skip = int64_t(size) + (size & 1);
+        const int64_t body = TellInput();
         if (std::memcmp(header, "fmt ", 4) == 0) {
-            uint8_t format[16];
-            if (size < sizeof format || ReadInput(sizeof format, format) != sizeof format)
+            uint8_t fields[16];
+            if (size < sizeof fields || ReadInput(sizeof fields, fields) != sizeof fields)
                 return false;
-            m_channels = Le16(format + 2);
-            m_sampleRate = Le32(format + 4);
-            byteRate = Le32(format + 8);
-            m_bitsPerSample = Le16(format + 14);
-            skip -= int64_t(sizeof format);
+            m_channels = Le16(fields + 2);
+            m_sampleRate = Le32(fields + 4);
+            byteRate = Le32(fields + 8);
+            m_bitsPerSample = Le16(fields + 14);
+            format = true;
         } else if (std::memcmp(header, "data", 4) == 0) {
-            if (byteRate == 0)
-                return false;
             // A writer that could not seek back leaves the size too large.
-            const int64_t stored = InputLength() - TellInput();
-            const int64_t length = stored < int64_t(size) ? stored : int64_t(size);
-            m_bitrate = byteRate * 8;
-            m_duration = uint32_t((length + byteRate / 2) / byteRate);
-            return true;
+            dataLength = std::min<int64_t>(size, fileLength - body);
         }
-        if (!SeekInputBy(skip))
+        const int64_t next = body + int64_t(size) + (size & 1);
+        if ((!format || dataLength < 0) && (next >= fileLength || !SeekInput(next)))
             return false;
     }
+    if (byteRate == 0)
+        return false;
+    m_bitrate = byteRate * 8;
+    m_duration = uint32_t((dataLength + byteRate / 2) / byteRate);
+    return true;
 }
 
 int WAVHandler::GetBitrate() { return int(m_bitrate); }

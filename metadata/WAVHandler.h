@@ -1,8 +1,9 @@
 #pragma once
 // WAV files carry no tags here: the handler only reports the audio
-// properties, read from the file's format and data chunks (no decoder is
-// opened: probing a PCM stream costs far more than the header). Saving is
-// refused and every tag operation keeps the base's answer.
+// properties, read from the file's format and data chunks, in whichever order
+// they come. No decoder is opened: probing a PCM stream costs far more than
+// the header, and gives the same values. Saving is refused and every tag
+// operation keeps the base's answer.
 
 #include "metadata/MultiMediaFile.h"
 
@@ -14,7 +15,7 @@ public:
     explicit WAVHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
     // The audio properties are always read; false for a file that is not a
-    // RIFF WAVE file with a format chunk before its data chunk.
+    // RIFF WAVE file with a format chunk and a data chunk.
     bool Read(bool withAudioProperties) override;
 
     int GetBitrate() override;

@@ -228,7 +228,17 @@ int WMAHandler::GetTrackNumber()
 
 void WMAHandler::SetTrackNumber(int number)
 {
-    SetField(kTrackNumber, DecimalText(uint32_t(std::max(number, 0))).Data(), kValueU32, kKindAsfExtended);
+    const uint32_t value = uint32_t(std::max(number, 0));
+    // A number kept as text with its total ("3/12") stays text, the total with it.
+    const int index = FindField(kTrackNumber);
+    if (index >= 0 && m_fields[size_t(index)].valueType == kValueText) {
+        const WideString old = GetFieldText(kTrackNumber);
+        if (!old.Equals(kNullValue) && std::wcschr(old.Data(), L'/')) {
+            SetField(kTrackNumber, TrackText(value, old.Data()).Data(), kValueText, kKindAsfExtended);
+            return;
+        }
+    }
+    SetField(kTrackNumber, DecimalText(value).Data(), kValueU32, kKindAsfExtended);
 }
 
 void WMAHandler::GetComment() { AnswerFirst({u"WM/Description", u"Description"}); }
@@ -398,6 +408,11 @@ bool WMAHandler::PrepareSave()
         TagField& field = m_fields[size_t(index)];
         // A picture that never reached the file needs no removal.
         const bool remove = m_removePicture && field.name.Equals(kPicture);
+        // An empty text the file never held adds no attribute: it reads as absent all the same.
+        if (field.added && field.kind != kKindAsfContent && field.valueType == kValueText && field.value.Length() <= 2) {
+            field.changed = false;
+            continue;
+        }
         bool ok = true;
         if (field.kind == kKindAsfContent)
             ok = m_header.WriteContentDescription(field);

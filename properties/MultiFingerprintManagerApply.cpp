@@ -54,9 +54,12 @@ bool MultiFingerprintManager::ApplyResult(CISong* song, const TrackMatch* result
         return true;
     if (!m_coverFetched && !IsAutoMode())
         return true;
-    // A cover that cannot be fetched leaves the tags applied.
-    if (match->LoadCover(nullptr, kCoverFetchSize))
-        owner->SetAlbumCover(song->GetAlbum(), match->cover);
+    // A cover that cannot be fetched leaves the tags applied. Bold cleaning
+    // puts the new cover into the file too; conservative cleaning only into a
+    // file that has no picture of its own.
+    if (match->LoadCover(nullptr, kCoverFetchSize) && owner->SetAlbumCover(song->GetAlbum(), match->cover) &&
+        !conservative)
+        song->SetCoverChanged(true);
     return true;
 }
 

@@ -417,6 +417,7 @@ void SingleFingerprintManager::ApplyFieldsToItem(ContentItem* item)
     wxString coverPath;
     if (ZoltNode::GetAlbumCoverPath(key, coverPath))
         song->SetCoverFromFile(coverPath);
+    song->SetCoverChanged(true);
 }
 
 bool SingleFingerprintManager::SaveTags(bool apply)

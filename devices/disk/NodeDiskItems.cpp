@@ -295,10 +295,13 @@ bool NodeDisk::WriteSongTags(CISong* song)
     if (!tags.Read(true))
         return false;
     tags.SetAlbum(song->GetAlbum().wc_str());
-    // The library's cover of the album; a file whose album has none there
-    // keeps the picture it carries.
+    // The file keeps its own picture unless the user changed the album's
+    // cover; a file without one gets the library's cover of its album.
     wxString cover;
-    if (GetAlbumCoverPath(song->GetAlbum(), cover))
+    const bool libraryCover = GetAlbumCoverPath(song->GetAlbum(), cover);
+    if (song->IsCoverChanged())
+        tags.SetAlbumArtFromFile(libraryCover ? cover.wc_str() : nullptr);
+    else if (libraryCover && !tags.HasAlbumArt())
         tags.SetAlbumArtFromFile(cover.wc_str());
     tags.SetArtist(song->GetArtist().wc_str());
     tags.SetComment(song->GetComment().wc_str());
@@ -309,7 +312,10 @@ bool NodeDisk::WriteSongTags(CISong* song)
     tags.SetAlbumArtist(song->GetAlbumArtist().wc_str());
     if (song->GetTrack() != 0)
         tags.SetTrackNumber(song->GetTrack());
-    return tags.Save();
+    if (!tags.Save())
+        return false;
+    song->SetCoverChanged(false);
+    return true;
 }
 
 // --- Video details ---

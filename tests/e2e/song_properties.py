@@ -12,7 +12,9 @@ menu: the window shows the album the service put them on, and "Copy tags"
 with the preferences set to replace every tag, then OK, writes the album's
 year and track numbers into the files. The songs played to their end, the
 player bar stays on the last one at 00:00 and no longer holds it: it is
-written like the other."""
+written like the other. The songs carry pictures of their own (of type
+"Other") and track totals: the new title leaves both as they were, and the
+library notes the file's new size."""
 import os
 import json
 import subprocess
@@ -89,6 +91,26 @@ def file_tags(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags", "-of", "json", path],
                          stdout=subprocess.PIPE, text=True).stdout
     return {k.lower(): v for k, v in json.loads(out).get("format", {}).get("tags", {}).items()}
+
+
+def own_pictures(session):
+    """Each song gets a picture of its own, of type "Other", and a track
+    number with its total."""
+    folder = os.path.join(session.user_folder("Music"), media.PLAYLIST)
+    picture = os.path.join(session.home, "own.jpg")
+    subprocess.run(["convert", "-size", "90x70", "-seed", "7", "plasma:fractal", picture], check=True)
+    for i, name in enumerate(sorted(n for n in os.listdir(folder) if n.endswith(".mp3"))):
+        subprocess.run(["mid3v2", "-T", "%d/%d" % (i + 1, media.SONG_COUNT + 6),
+                        "--picture", "%s::0:image/jpeg" % picture, os.path.join(folder, name)],
+                       check=True, stdout=subprocess.DEVNULL)
+
+
+def picture_and_track(path):
+    """The type and md5 of a song's picture and its track text, as mutagen reads them."""
+    script = ("import hashlib, sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+              "p = t.getall('APIC')\nprint(int(p[0].type) if p else None, hashlib.md5(p[0].data).hexdigest() if p else None,"
+              " t['TRCK'] if 'TRCK' in t else None)")
+    return subprocess.run(["/usr/bin/python3", "-c", script, path], stdout=subprocess.PIPE, text=True).stdout.split()
 
 
 def lengthen(path, title):
@@ -199,8 +221,10 @@ def song_properties(program):
     server = None
     try:
         server, log = start_recognition(session)
-        media.make_user_media(session)
-        media.start_after_first_import(session)
+        media.start_after_first_import(session, change_media=own_pictures)
+        folder = os.path.join(session.user_folder("Music"), media.PLAYLIST)
+        before = {os.path.join(folder, n): picture_and_track(os.path.join(folder, n)) for n in os.listdir(folder)}
+        expect(all(v[0] == "0" and v[2].endswith("/8") for v in before.values()), "the songs hold %s" % before)
         session.leave_home()
         session.click_record(session.fresh_dump().one(id=ID_MUSIC, visible=True))
         grid = session.wait_dump(lambda d: d.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True),
@@ -241,6 +265,11 @@ def song_properties(program):
         tag = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags=title", "-of",
                               "default=nw=1:nk=1", path], stdout=subprocess.PIPE, text=True).stdout.strip()
         expect(tag == "Morning Tune", "the file's title is %r" % tag)
+        expect(picture_and_track(path) == before[path],
+               "the song's picture and track were %s, now %s" % (before[path], picture_and_track(path)))
+        session.wait_for(lambda: (lambda r: r if r and r[0][0] == os.path.getsize(path) else None)(
+            media.library_query(session, "SELECT FileSize FROM MUSIC WHERE Title = 'Morning Tune'")), 30,
+            "the file's new size in the library")
 
         look_song_up(session, grid, path, log)
         clean_both_songs(session, grid, path)

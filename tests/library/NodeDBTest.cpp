@@ -9,6 +9,7 @@
 #include "core/ContentList.h"
 #include "core/DBMusicArt.h"
 #include "core/DBMusicColumns.h"
+#include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
 #include "tests/core/LibraryFixture.h"
@@ -22,6 +23,7 @@
 
 #include <wx/stdpaths.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +38,59 @@ wxString ReadText(const wxString& path)
     if (file.IsOpened())
         file.ReadAll(&text);
     return text;
+}
+
+// What mutagen reads of a song's picture and track number: "<picture> <track>",
+// the picture as its type (or "-" where the format has none) and md5, or
+// "none"; the track as the format keeps it.
+wxString PictureAndTrack(const wxString& path)
+{
+    static const char script[] = R"(
+import base64, hashlib, sys
+import mutagen
+from mutagen.flac import Picture
+f = mutagen.File(sys.argv[1])
+kind, t = type(f).__name__, f.tags
+picture, track = None, None
+if t is None:
+    pass
+elif kind == 'MP3':
+    apic = t.getall('APIC')
+    picture = (apic[0].type, apic[0].data) if apic else None
+    track = str(t['TRCK']) if 'TRCK' in t else None
+elif kind == 'MP4':
+    picture = ('-', bytes(t['covr'][0])) if 'covr' in t else None
+    track = '%s%s' % (t.get('trkn'), '+\xa9trk' if '\xa9trk' in t else '')
+elif kind == 'FLAC':
+    picture = (f.pictures[0].type, f.pictures[0].data) if f.pictures else None
+    track = '/'.join(t.get('tracknumber', []) + t.get('tracktotal', []))
+else:
+    if 'coverart' in t:
+        picture = ('-', base64.b64decode(t['coverart'][0]))
+    elif 'metadata_block_picture' in t:
+        p = Picture(base64.b64decode(t['metadata_block_picture'][0]))
+        picture = (p.type, p.data)
+    track = '/'.join(t.get('tracknumber', []) + t.get('tracktotal', []))
+print('%s %s' % ('%s:%s' % (picture[0], hashlib.md5(picture[1]).hexdigest()) if picture else 'none', track))
+)";
+    return test::CaptureShell(wxS("/usr/bin/python3 -c ") + test::ShellQuote(script) + wxS(" ") + test::ShellQuote(path));
+}
+
+// The names of a file's tag items as mutagen lists them, lower-cased and sorted, one line.
+wxString TagNames(const wxString& path)
+{
+    static const char script[] = R"(
+import sys, mutagen
+f = mutagen.File(sys.argv[1])
+names = sorted(set(k.split(':')[0].lower() for k in (f.tags.keys() if f.tags else [])))
+print(' '.join(names))
+)";
+    return test::CaptureShell(wxS("/usr/bin/python3 -c ") + test::ShellQuote(script) + wxS(" ") + test::ShellQuote(path));
+}
+
+wxString Md5(const wxString& path)
+{
+    return test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(path) + wxS(" | cut -c1-32"));
 }
 
 class NodeDBTest : public test::LibraryFixture
@@ -446,6 +501,124 @@ TEST_F(NodeDBTest, EditedDetailsGoToTheRows)
     EXPECT_FALSE(node.WriteVideoInfo(photo));
     EXPECT_FALSE(node.WriteSongInfo(video, false));
     EXPECT_FALSE(node.WritePhotoMetadata(song));
+}
+
+// Saving a song's tags keeps what its file holds: its own picture, unless
+// the user changed the album's cover, and the track total; a file without a
+// picture gets the library's cover. The row follows the file's new size.
+TEST_F(NodeDBTest, SavingASongKeepsThePictureAndTheTotalItsFileHolds)
+{
+    // The album covers are the registered library's.
+    NodeRegistry registry;
+    auto* library = new NodeDB;
+    registry.AddNode(library);
+    NodeDB& node = *library;
+    // An MP3 whose picture is of type "Other", with a track total.
+    const wxString made = m_media.File(wxS("made.mp3"));
+    ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("song_cbr128.mp3")), made));
+    ASSERT_EQ(0, test::RunShell(wxS("eyeD3 -Q --no-color -t Own -A 'Own Album' -n 1 -N 8 --add-image=") +
+                                test::ShellQuote(test::FixturePath(wxS("photo_plain.jpg")) + wxS(":OTHER")) +
+                                wxS(" ") + test::ShellQuote(made) + wxS(" > /dev/null")));
+    const wxString cover = test::FixturePath(wxS("cover.jpg"));
+    const wxString plain = test::FixturePath(wxS("photo_plain.jpg"));
+    const wxImage other(test::FixturePath(wxS("photo.png")));
+    ASSERT_TRUE(other.IsOk());
+
+    enum class Cover { Kept, Changed, Deleted };
+    const struct
+    {
+        const char* name;
+        wxString source;
+        Cover cover;
+        const char* picture; // what the file then holds: "own", "library" or "none"
+        const char* track;
+    } cases[] = {
+        {"an MP3 picture of type Other", made, Cover::Kept, "own", "01/08"},
+        {"an M4A cover", test::FixturePath(wxS("song_tagged.m4a")), Cover::Kept, "own", "[(3, 12)]"},
+        {"a FLAC picture", test::FixturePath(wxS("song_tagged.flac")), Cover::Kept, "own", "3/12"},
+        {"an Ogg picture block", test::FixturePath(wxS("song_picture.ogg")), Cover::Kept, "own", "3/12"},
+        {"an MP3 without a picture", test::FixturePath(wxS("song_cbr128.mp3")), Cover::Kept, "library", "None"},
+        {"a cover the user changed", made, Cover::Changed, "library", "01/08"},
+        {"a cover the user deleted", made, Cover::Deleted, "none", "01/08"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = m_media.File(wxString::Format("song%d.", index++) + wxFileName(c.source).GetExt());
+        ASSERT_TRUE(wxCopyFile(c.source, path));
+        const wxString before = PictureAndTrack(path);
+        ASSERT_TRUE(node.AddSongFile(path));
+        auto* song = dynamic_cast<CISong*>(node.GetContentList(ContentItem::MEDIA_MUSIC)->FindByPath(path));
+        ASSERT_NE(song, nullptr);
+        // The album's cover in the library: the file's own picture, re-encoded, or one of the library's.
+        const wxString album = song->GetAlbum().empty() ? wxString(wxS("Lone Album")) : song->GetAlbum();
+        song->SetAlbum(album.wx_str());
+        ASSERT_TRUE(node.SetAlbumCover(album, c.cover == Cover::Changed ? other : wxImage(cover)));
+        if (c.cover == Cover::Deleted) {
+            ASSERT_TRUE(node.DeleteAlbumCover(album));
+        }
+        wxString libraryCover;
+        const bool hasLibraryCover = node.GetAlbumCoverPath(album, libraryCover);
+        song->SetCoverChanged(c.cover != Cover::Kept);
+
+        song->SetTitle(wxS("Only the title"));
+        ASSERT_TRUE(node.WriteSongInfo(song, true));
+        EXPECT_FALSE(song->IsCoverChanged());
+        const wxString after = PictureAndTrack(path);
+        const wxString picture = after.BeforeFirst(' ');
+        if (wxString(c.picture) == wxS("own")) {
+            EXPECT_EQ(before.BeforeFirst(' '), picture);
+        } else if (wxString(c.picture) == wxS("library")) {
+            ASSERT_TRUE(hasLibraryCover);
+            EXPECT_EQ(Md5(libraryCover), picture.AfterFirst(':'));
+        } else {
+            EXPECT_EQ(wxS("none"), picture);
+        }
+        EXPECT_EQ(c.track, after.AfterFirst(' '));
+        EXPECT_EQ(Rows(wxString::Format("SELECT FileSize FROM MUSIC WHERE SongID = %d", song->GetId())),
+                  wxString::Format("%lld\n", (long long)wxFileName::GetSize(path).GetValue()));
+        EXPECT_EQ(song->GetFileSize(), std::int64_t(wxFileName::GetSize(path).GetValue()));
+        node.DeleteAlbumCover(album);
+    }
+}
+
+// A save of a song whose title alone changed adds no item its file did not
+// have, but the title where it had none and, in WMA, the extended twins of
+// the content description that its setters always write.
+TEST_F(NodeDBTest, SavingASongAddsNoItemItsFileDidNotHave)
+{
+    NodeRegistry registry;
+    auto* library = new NodeDB;
+    registry.AddNode(library);
+    NodeDB& node = *library;
+    const struct
+    {
+        const char* fixture;
+        const char* added; // the names of the new items
+    } cases[] = {
+        {"song_id3v23.mp3", ""},          {"song_cbr128.mp3", "tit2"},
+        {"song_tagged.m4a", ""},          {"song_plain.m4a", "\u00A9nam"},
+        {"song_tagged.ogg", ""},          {"song_plain.ogg", "title"},
+        {"song_tagged.flac", ""},         {"song_tagged.wma", "wm/author wm/description wm/title"},
+        {"song_plain.wma", "wm/title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const wxString path = PutFile(c.fixture, c.fixture);
+        const wxArrayString before = wxSplit(TagNames(path), ' ', 0);
+        ASSERT_TRUE(node.AddSongFile(path));
+        auto* song = dynamic_cast<CISong*>(node.GetContentList(ContentItem::MEDIA_MUSIC)->FindByPath(path));
+        ASSERT_NE(song, nullptr);
+        // No library cover to give a file without a picture (the test above has that).
+        node.DeleteAlbumCover(song->GetAlbum());
+        song->SetTitle(wxS("Only the title"));
+        ASSERT_TRUE(node.WriteSongInfo(song, true));
+        wxString added;
+        for (const wxString& name : wxSplit(TagNames(path), ' ', 0))
+            if (!name.empty() && before.Index(name) == wxNOT_FOUND)
+                added << (added.empty() ? wxS("") : wxS(" ")) << name;
+        EXPECT_EQ(wxString::FromUTF8(c.added), added);
+    }
 }
 
 TEST_F(NodeDBTest, KeepsAlbumCoversAndGenrePicturesForEveryNode)

@@ -86,6 +86,23 @@ std::string FlacTest(const wxString& path)
     return std::string(output.utf8_str());
 }
 
+// The comments as ffprobe reads them, NAME=value, the track number under its comment name.
+Entries FfprobeTags(const wxString& path)
+{
+    Entries entries;
+    const wxString output = test::CaptureShell("ffprobe -v error -show_entries format_tags -of default=nw=1 " +
+                                               test::ShellQuote(path));
+    for (std::string line : vorbis::Lines(output)) {
+        if (line.rfind("TAG:", 0) != 0)
+            continue;
+        line.erase(0, 4);
+        if (line.rfind("track=", 0) == 0)
+            line.replace(0, 5, "TRACKNUMBER");
+        entries.push_back(line);
+    }
+    return entries;
+}
+
 std::string Metaflac(const wxString& options, const wxString& path)
 {
     return std::string(test::CaptureShell("metaflac " + options + " " + test::ShellQuote(path)).utf8_str());
@@ -208,6 +225,20 @@ while True:
         entries.push_back(entry);
     }
     return entries;
+}
+
+// The offsets of the metadata block headers of a FLAC file without a leading tag.
+std::vector<size_t> BlockOffsets(const Bytes& flac)
+{
+    std::vector<size_t> blocks;
+    for (size_t at = 4; at + 4 <= flac.size();) {
+        blocks.push_back(at);
+        const bool last = flac[at] & 0x80;
+        at += 4 + (size_t(flac[at + 1]) << 16 | flac[at + 2] << 8 | flac[at + 3]);
+        if (last)
+            break;
+    }
+    return blocks;
 }
 
 class FlacSave : public testing::Test
@@ -499,17 +530,9 @@ TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     test::TempDir dir;
     const Bytes good = test::ReadBytes(media::Made("song_tagged.flac"));
     // Blocks of the fixture: STREAMINFO, SEEKTABLE, VORBIS_COMMENT, PICTURE, PADDING.
-    std::vector<size_t> block;
-    for (size_t at = 4;; ) {
-        block.push_back(at);
-        const bool last = good[at] & 0x80;
-        at += 4 + (size_t(good[at + 1]) << 16 | good[at + 2] << 8 | good[at + 3]);
-        if (last)
-            break;
-    }
+    const std::vector<size_t> block = BlockOffsets(good);
     ASSERT_EQ(5u, block.size());
     const size_t comment = block[2] + 4;
-    const uint32_t vendor = good[comment] | good[comment + 1] << 8;
     auto with = [&](size_t at, std::initializer_list<uint8_t> values) {
         Bytes bytes = good;
         std::copy(values.begin(), values.end(), bytes.begin() + long(at));
@@ -526,9 +549,6 @@ TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
         {"cut before the last block ends", Bytes(good.begin(), good.begin() + long(block[4]) + 100)},
         {"block past the end", with(block[4] + 1, {0x7F, 0xFF, 0xFF})},
         {"invalid block type", with(block[1], {127})},
-        {"vendor length past the block", with(comment, {0xFF, 0xFF, 0xFF, 0x7F})},
-        {"comment count past the block", with(comment + 4 + vendor, {0xFF, 0xFF, 0xFF, 0x0F})},
-        {"entry length past the block", with(comment + 8 + vendor, {0x00, 0x00, 0xFF, 0x00})},
         {"ID3 tag past the end", id3},
     };
     for (const auto& damage : damaged) {
@@ -542,29 +562,131 @@ TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
         EXPECT_EQ(1u, FilesIn(dir)) << damage.first;
     }
 
-    // A picture whose data length runs past its block is no picture, and is written back as it was.
-    const size_t picture = block[3] + 4;
-    const uint32_t mimeLength = media::BE32(good, picture + 4);
-    const uint32_t descriptionLength = media::BE32(good, picture + 8 + mimeLength);
-    const wxString path = dir.File("picture.flac");
-    ASSERT_TRUE(test::WriteBytes(path, with(picture + 12 + mimeLength + descriptionLength + 16, {0, 1, 0, 0})));
-    const Layout before = FlacLayout(path);
-    FLACHandler file(path.wc_str());
-    ASSERT_TRUE(file.Read(true));
-    EXPECT_FALSE(file.HasAlbumArt());
-    file.SetTitle(L"Written");
-    ASSERT_TRUE(file.Save(nullptr));
-    const Layout after = FlacLayout(path);
-    ASSERT_EQ(before.blocks.size(), after.blocks.size());
-    EXPECT_EQ(before.blocks[3], after.blocks[3]);
-    EXPECT_EQ("TITLE=Written", RawEntries(path).at(0));
-
     // A sample rate of 0 fails the properties part.
     const wxString silent = dir.File("rate0.flac");
     ASSERT_TRUE(test::WriteBytes(silent, with(block[0] + 14, {0, 0, 0x02})));
     FLACHandler zero(silent.wc_str());
     EXPECT_FALSE(zero.Read(true));
     EXPECT_EQ(0, zero.GetSampleRate());
+}
+
+// A PICTURE block that does not read is no picture, and is written back as it was.
+TEST(FlacMalformed, PicturesThatDoNotReadAreKeptAsTheyAre)
+{
+    test::TempDir dir;
+    const Bytes good = test::ReadBytes(media::Made("song_tagged.flac"));
+    // Blocks of the fixture: STREAMINFO, SEEKTABLE, VORBIS_COMMENT, PICTURE, PADDING.
+    const std::vector<size_t> block = BlockOffsets(good);
+    ASSERT_EQ(5u, block.size());
+    const size_t picture = block[3] + 4;
+    const uint32_t mimeLength = media::BE32(good, picture + 4);
+    const uint32_t descriptionLength = media::BE32(good, picture + 8 + mimeLength);
+    Bytes pastItsBlock = good;
+    std::copy_n(Bytes{0, 1, 0, 0}.begin(), 4, pastItsBlock.begin() + long(picture + 12 + mimeLength + descriptionLength + 16));
+    // An empty PICTURE block before the padding.
+    Bytes empty(good.begin(), good.begin() + long(block[4]));
+    empty.insert(empty.end(), {6, 0, 0, 0});
+    empty.insert(empty.end(), good.begin() + long(block[4]), good.end());
+
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        size_t index; // of the block
+    } cases[] = {
+        {"a data length past the block", pastItsBlock, 3},
+        {"an empty block", empty, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.File("picture.flac");
+        ASSERT_TRUE(test::WriteBytes(path, c.bytes));
+        const Layout before = FlacLayout(path);
+        FLACHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        EXPECT_FALSE(file.HasAlbumArt());
+        EXPECT_EQ(nullptr, file.GetAlbumArt());
+        EXPECT_EQ(44100, file.GetSampleRate());
+        file.GetArtist();
+        EXPECT_EQ("Test Artist", media::Utf8(file.GetValueBuffer().Data()));
+        file.SetTitle(L"Written");
+        ASSERT_TRUE(file.Save(nullptr));
+        const Layout after = FlacLayout(path);
+        ASSERT_EQ(before.blocks.size(), after.blocks.size());
+        EXPECT_EQ(before.blocks[c.index], after.blocks[c.index]);
+        EXPECT_EQ(before.audio, after.audio);
+        EXPECT_EQ("TITLE=Written", RawEntries(path).at(0));
+    }
+}
+
+// The stream information alone decides whether a file reads: a comment block
+// that does not parse whole gives the entries that lie whole inside it, as
+// ffprobe reads them, and the file is never written, which would lose the rest.
+TEST(FlacMalformed, CommentBlocksThatDoNotParseWholeReadButAreNotWritten)
+{
+    test::TempDir dir;
+    // The encoder's file with its comment block last, whose length is then cut short.
+    Bytes encoded;
+    {
+        test::TempDir making;
+        const wxString made = making.File("made.flac");
+        ASSERT_EQ(0, test::RunShell("flac -s -f --no-padding -S- -T TITLE='Short Block' -T ARTIST='Some Artist'"
+                                    " -T ALBUM='An Album' -T TRACKNUMBER=2/8 -o " + test::ShellQuote(made) + " " +
+                                    test::ShellQuote(media::Made("song.wav"))));
+        encoded = test::ReadBytes(made);
+    }
+    const Bytes tagged = test::ReadBytes(media::Made("song_tagged.flac"));
+    // The offset of the body of a file's VORBIS_COMMENT block.
+    auto commentBody = [](const Bytes& flac) {
+        for (size_t at : BlockOffsets(flac))
+            if ((flac[at] & 0x7F) == 4)
+                return at + 4;
+        return size_t(0);
+    };
+    auto with = [](Bytes bytes, size_t at, std::initializer_list<uint8_t> values) {
+        std::copy(values.begin(), values.end(), bytes.begin() + long(at));
+        return bytes;
+    };
+    const size_t encodedBody = commentBody(encoded), taggedBody = commentBody(tagged);
+    ASSERT_GT(encodedBody, 0u);
+    ASSERT_GT(taggedBody, 0u);
+    ASSERT_TRUE(encoded[encodedBody - 4] & 0x80); // the last block
+    const uint32_t shorter =
+        (uint32_t(encoded[encodedBody - 3]) << 16 | encoded[encodedBody - 2] << 8 | encoded[encodedBody - 1]) - 12;
+    const uint32_t vendor = tagged[taggedBody] | tagged[taggedBody + 1] << 8;
+
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        size_t entries; // that read
+    } cases[] = {
+        {"block header shorter than its comments",
+         with(encoded, encodedBody - 3, {uint8_t(shorter >> 16), uint8_t(shorter >> 8), uint8_t(shorter)}), 3},
+        {"vendor length past the block", with(tagged, taggedBody, {0xFF, 0xFF, 0xFF, 0x7F}), 0},
+        {"comment count past the block", with(tagged, taggedBody + 4 + vendor, {0xFF, 0xFF, 0xFF, 0x0F}), 10},
+        {"entry length past the block", with(tagged, taggedBody + 8 + vendor, {0x00, 0x00, 0xFF, 0x00}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.File("damaged.flac");
+        ASSERT_TRUE(test::WriteBytes(path, c.bytes));
+        const Entries entries = FfprobeTags(path);
+        EXPECT_EQ(c.entries, entries.size());
+        FLACHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        EXPECT_TRUE(file.IsRead());
+        vorbis::ExpectGettersMatch(file, entries);
+        EXPECT_EQ(std::atol(Metaflac("--show-sample-rate", path).c_str()), file.GetSampleRate());
+        EXPECT_EQ(std::atol(Metaflac("--show-channels", path).c_str()), file.GetChannels());
+        EXPECT_EQ(std::atol(Metaflac("--show-total-samples", path).c_str()) / 44100, file.GetDuration());
+
+        file.SetTitle(L"Never written");
+        EXPECT_FALSE(file.Save(nullptr));
+        EXPECT_FALSE(file.Save(dir.File("other.flac").wc_str()));
+        EXPECT_EQ(c.bytes, test::ReadBytes(path));
+        EXPECT_EQ(1u, FilesIn(dir));
+    }
 }
 
 } // namespace

@@ -620,6 +620,58 @@ TEST_F(MP3HandBuilt, TagWithoutAudioAfterItIsReplacedNotRepeated)
     EXPECT_EQ("TPE1", frames[1].id);
 }
 
+// Tags with no audio between them: a save keeps the ID3v1 tag, with the new
+// values, so that the file is more than an ID3v2 tag and reads back; a lone
+// ID3v2 tag that reads is refused, the file untouched.
+TEST_F(MP3HandBuilt, TagsWithoutAudioSaveOnlyWhatReadsBack)
+{
+    const Bytes footerBody = Frame24("TIT2", Join({{0x03}, Text("Footed")}));
+    const Bytes header = Join({{0x04, 0x00, 0x10}, Be(Syncsafe(uint32_t(footerBody.size())), 4)});
+    const Bytes footed = Join({Text("ID3"), header, footerBody, Text("3DI"), header});
+    const struct
+    {
+        const char* name;
+        const char* tools; // run on an empty file; null: the bytes below
+        Bytes bytes;
+        bool saved;
+    } cases[] = {
+        {"an ID3v2.4 tag and an ID3v1 tag",
+         "id3v2 -1 -t 'V1 Title' -a 'V1 Artist' -A 'V1 Album' -T 5 tags.mp3 && mid3v2 -t 'V2 Title' -T 1/8 tags.mp3",
+         {}, true},
+        {"an ID3v2.3 tag and an ID3v1 tag", "id3v2 -t 'Both Title' -a 'Both Artist' -T 4/9 tags.mp3", {}, true},
+        {"an ID3v1 tag alone", "id3v2 -1 -t 'V1 Title' -a 'V1 Artist' -A 'V1 Album' -T 5 tags.mp3", {}, true},
+        {"an ID3v2.4 tag with its footer alone", nullptr, footed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = dir.File("tags.mp3");
+        if (c.tools)
+            test::MustRun("cd " + test::ShellQuote(dir.Path()) + " && : > tags.mp3 && " + c.tools + " > /dev/null");
+        else
+            ASSERT_TRUE(test::WriteBytes(path, c.bytes));
+        const Bytes before = test::ReadBytes(path);
+        Values values = Mid3v2(path);
+        ASSERT_FALSE(values.empty());
+        {
+            MP3Handler song(path.wc_str());
+            ASSERT_TRUE(song.Read(true));
+            song.SetTitle(L"Saved Title");
+            EXPECT_EQ(c.saved, song.Save(nullptr));
+        }
+        EXPECT_TRUE(media::NoSaveLeftovers(path));
+        if (!c.saved) {
+            EXPECT_EQ(before, test::ReadBytes(path));
+            continue;
+        }
+        values["TIT2"] = "Saved Title";
+        EXPECT_EQ(values, Mid3v2(path));
+        ExpectMatchesMid3v2(path, true);
+        const Bytes saved = test::ReadBytes(path);
+        ASSERT_GT(saved.size(), 128u);
+        EXPECT_EQ("TAGSaved Title", std::string(saved.end() - 128, saved.end() - 128 + 14));
+    }
+}
+
 TEST_F(MP3HandBuilt, FlaggedFramesKeepTheirFlagsUntilChanged)
 {
     // A real zlib-compressed artist with its data-length indicator, as mutagen reads it.

@@ -45,11 +45,24 @@ const std::map<wxString, Recipe>& Recipes()
                                     " ffmpeg.m4a"}},
         {"faststart.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -i song.wav -map 0:a -map 1:a -c:a aac"
                                        " -b:a 96k -metadata title=Short -movflags +faststart faststart.m4a"}},
+        // A sample-size table whose sizes claim about 350 Mbit/s.
+        {"huge_stsz.m4a", {"ffmpeg.m4a", "/usr/bin/python3 -c \"import struct; d = bytearray(open('ffmpeg.m4a', 'rb')"
+                                         ".read()); i = d.find(b'stsz'); n = struct.unpack_from('>I', d, i + 12)[0];"
+                                         " [struct.pack_into('>I', d, i + 16 + 4 * k, 1000000) for k in range(n)];"
+                                         " open('huge_stsz.m4a', 'wb').write(d)\""}},
         {"atomic.m4a", {"song_plain.m4a cover.jpg",
                         "AtomicParsley song_plain.m4a --tracknum 7/12 --genre 'Classic Rock' --artwork cover.jpg"
                         " --title 'Atomic Title' --artist 'Atomic Artist' --albumArtist 'Atomic Band'"
                         " --composer 'Atomic Composer' --comment 'Atomic comment' --year 1984 --output atomic.m4a"
                         " > /dev/null"}},
+        // Track numbers with their totals in the same item.
+        {"track_total.ogg", {"song_plain.ogg", "cp song_plain.ogg track_total.ogg && vorbiscomment -a -t TITLE=Total"
+                                               " -t TRACKNUMBER=2/8 track_total.ogg"}},
+        {"track_total.flac", {"song_plain.flac", "cp song_plain.flac track_total.flac && metaflac --set-tag=TITLE=Total"
+                                                 " --set-tag=TRACKNUMBER=2/8 track_total.flac"}},
+        {"track_total.wma", {"song_tagged.wma", "cp song_tagged.wma track_total.wma && /usr/bin/python3 -c \"from"
+                                                " mutagen.asf import ASF; f = ASF('track_total.wma');"
+                                                " f['WM/TrackNumber'] = ['3/12']; f.save()\""}},
     };
     return recipes;
 }

@@ -8,7 +8,9 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,6 +135,53 @@ void AppendComments(const wxString& path, const std::vector<std::string>& entrie
     for (const std::string& entry : entries)
         command += " -t " + test::ShellQuote(wxString::FromUTF8(entry));
     ASSERT_EQ(0, test::RunShell(command + " " + test::ShellQuote(path)));
+}
+
+// A FLAC picture block as METADATA_BLOCK_PICTURE carries it.
+Bytes PictureBlock(uint32_t type, const std::string& mime, const Bytes& data)
+{
+    Bytes block;
+    auto be32 = [&block](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            block.push_back(uint8_t(v >> shift));
+    };
+    be32(type);
+    be32(uint32_t(mime.size()));
+    block.insert(block.end(), mime.begin(), mime.end());
+    be32(0); // no description
+    for (int i = 0; i < 4; ++i) // width, height, depth, colours
+        be32(0);
+    be32(uint32_t(data.size()));
+    block.insert(block.end(), data.begin(), data.end());
+    return block;
+}
+
+// Each METADATA_BLOCK_PICTURE as mutagen decodes it: "type mime md5", or "unreadable".
+std::vector<std::string> MutagenPictureBlocks(const wxString& path)
+{
+    std::vector<std::string> blocks;
+    for (const std::string& line : vorbis::Lines(media::Python(R"(
+import base64, hashlib, sys
+from mutagen.oggvorbis import OggVorbis
+from mutagen.flac import Picture
+for value in OggVorbis(sys.argv[1]).get('metadata_block_picture', []):
+    try:
+        p = Picture(base64.b64decode(value))
+        print('%d %s %s' % (p.type, p.mime, hashlib.md5(p.data).hexdigest()))
+    except Exception:
+        print('unreadable')
+)", path)))
+        if (!line.empty())
+            blocks.push_back(line);
+    return blocks;
+}
+
+std::string Md5(const Bytes& bytes)
+{
+    const test::TempDir dir;
+    const wxString path = dir.File("md5.bin");
+    test::WriteBytes(path, bytes);
+    return std::string(test::CaptureShell("md5sum " + test::ShellQuote(path) + " | cut -c1-32").utf8_str());
 }
 
 // Gives the page at offset page a valid checksum again.
@@ -424,6 +473,188 @@ TEST_F(OggSave, CoverOverSeveralPagesRenumbersTheLaterOnes)
     const std::vector<Page> before = Pages(media::Made("song_plain.ogg")), after = Pages(path);
     ASSERT_EQ(before.size(), after.size());
     EXPECT_EQ(std::vector<Page>(before.begin() + 2, before.end()), std::vector<Page>(after.begin() + 2, after.end()));
+}
+
+// Without COVERART the cover is the front cover of the METADATA_BLOCK_PICTURE
+// comments, or else the first of them that reads.
+TEST(OggRead, PictureBlocksAreTheCoverWithoutCoverArt)
+{
+    test::TempDir dir;
+    const Bytes jpeg = test::ReadBytes(media::Made("cover.jpg"));
+    const Bytes png = test::ReadBytes(media::Made("photo.png"));
+    const Bytes gif = test::ReadBytes(media::Made("photo.gif"));
+    const std::string front = "METADATA_BLOCK_PICTURE=" + Base64(PictureBlock(3, "image/jpeg", jpeg), dir);
+    const std::string back = "METADATA_BLOCK_PICTURE=" + Base64(PictureBlock(4, "image/png", png), dir);
+    Bytes cut = PictureBlock(3, "image/gif", gif);
+    cut.resize(cut.size() - 10);
+    const std::string damaged = "METADATA_BLOCK_PICTURE=" + Base64(cut, dir);
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> entries; // appended by vorbiscomment
+        const char* block; // the picture block the cover comes from, as mutagen reads it; null: COVERART
+        Bytes cover;       // empty: none
+        const char* mime;
+    } cases[] = {
+        {"a front cover", {front}, "3 image/jpeg", jpeg, "image/jpeg"},
+        {"a back cover before the front cover", {back, front}, "3 image/jpeg", jpeg, "image/jpeg"},
+        {"a back cover alone", {back}, "4 image/png", png, "image/png"},
+        {"a picture that does not read, then one that does", {damaged, back}, "4 image/png", png, "image/png"},
+        {"a picture that does not read", {damaged}, "", {}, ""},
+        {"COVERART beside a picture block", {front, "COVERART=" + Base64(gif, dir), "COVERARTMIME=image/gif"},
+         nullptr, gif, "image/gif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = media::CopyTo(dir, "song_tagged.ogg", "pictures.ogg");
+        AppendComments(path, c.entries);
+        // The blocks as mutagen reads them, and the one the rule picks among them.
+        std::string picked;
+        for (const std::string& block : MutagenPictureBlocks(path))
+            if (block != "unreadable" && (picked.empty() || (block[0] == '3' && picked[0] != '3')))
+                picked = block;
+        if (c.block) {
+            EXPECT_EQ(c.cover.empty() ? std::string() : std::string(c.block) + " " + Md5(c.cover), picked);
+        }
+
+        OGGHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        EXPECT_EQ(!c.cover.empty(), file.HasAlbumArt());
+        EXPECT_EQ(c.cover, PictureBytes(file.GetAlbumArt()));
+        EXPECT_EQ(c.mime, Mime(file.GetAlbumArt()));
+        vorbis::ExpectGettersMatch(file, Comments(path));
+        wxRemoveFile(path);
+    }
+}
+
+// The picture blocks are kept as they are until the picture changes; a new
+// cover is written as COVERART and takes their place, as does its removal.
+TEST_F(OggSave, PictureBlocksStayUntilTheCoverChanges)
+{
+    const Bytes png = test::ReadBytes(media::Made("photo.png"));
+    const std::string back = "METADATA_BLOCK_PICTURE=" + Base64(PictureBlock(4, "image/png", png), dir);
+    const wxString gif = media::Made("photo.gif");
+    const struct
+    {
+        const char* name;
+        std::function<void(OGGHandler&)> change;
+        size_t blocks; // METADATA_BLOCK_PICTURE comments after the save
+        Bytes cover;   // as read again; empty: none
+    } cases[] = {
+        {"a new title", [](OGGHandler& f) { f.SetTitle(L"New Title"); }, 2, test::ReadBytes(media::Made("cover.jpg"))},
+        {"a new cover", [&](OGGHandler& f) { ASSERT_TRUE(f.SetAlbumArtFromFile(gif.wc_str())); }, 0,
+         test::ReadBytes(gif)},
+        {"no cover", [](OGGHandler& f) { ASSERT_TRUE(f.SetAlbumArtFromFile(nullptr)); }, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = media::CopyTo(dir, "song_picture.ogg", "saved.ogg");
+        AppendComments(path, {back});
+        Entries pictures;
+        for (const std::string& entry : Comments(path))
+            if (entry.rfind("METADATA_BLOCK_PICTURE=", 0) == 0)
+                pictures.push_back(entry);
+        ASSERT_EQ(2u, pictures.size());
+        {
+            OGGHandler file(path.wc_str());
+            ASSERT_TRUE(file.Read(true));
+            c.change(file);
+            ASSERT_TRUE(file.Save(nullptr));
+        }
+        EXPECT_EQ("", OgginfoProblems(path));
+        Entries after;
+        for (const std::string& entry : Comments(path))
+            if (entry.rfind("METADATA_BLOCK_PICTURE=", 0) == 0)
+                after.push_back(entry);
+        EXPECT_EQ(c.blocks ? pictures : Entries(), after);
+        EXPECT_EQ(c.blocks, MutagenPictureBlocks(path).size());
+        OGGHandler again(path.wc_str());
+        ASSERT_TRUE(again.Read(true));
+        EXPECT_EQ(c.cover, PictureBytes(again.GetAlbumArt()));
+        wxRemoveFile(path);
+    }
+}
+
+// A comment page whose checksum does not match is rebuilt with a fresh one
+// when what it holds parses whole, and refused when it does not; a file with
+// any other damaged page is never written.
+TEST(OggMalformed, BadChecksumsAreMendedOnlyOnAWholeCommentPage)
+{
+    test::TempDir dir;
+    const Bytes good = test::ReadBytes(media::Made("song_tagged.ogg"));
+    // The pages' offsets, and where the comment packet and what follows it lie on the second.
+    std::vector<size_t> pages;
+    for (size_t at = 0; at + 27 <= good.size();) {
+        pages.push_back(at);
+        size_t size = 27 + good[at + 26];
+        for (size_t i = 0; i < good[at + 26]; ++i)
+            size += good[at + 27 + i];
+        at += size;
+    }
+    ASSERT_GE(pages.size(), 4u); // identification, comments and setup, audio, the last audio
+    const size_t second = pages[1];
+    const size_t packet = second + 27 + good[second + 26];
+    size_t commentLength = 0;
+    for (size_t i = 0; i < good[second + 26]; ++i) {
+        commentLength += good[second + 27 + i];
+        if (good[second + 27 + i] < 255)
+            break;
+    }
+    const size_t framing = packet + commentLength - 1, setup = packet + commentLength;
+    ASSERT_EQ(1, good[framing]);
+    ASSERT_EQ(5, good[setup]);
+    // A changed byte, and a checksum broken on the pages listed (the others are resealed).
+    auto damage = [&](std::initializer_list<std::pair<size_t, uint8_t>> bytes, std::initializer_list<size_t> broken) {
+        Bytes out = good;
+        for (const auto& byte : bytes)
+            out[byte.first] = byte.second;
+        for (size_t page : pages)
+            Reseal(out, page);
+        for (size_t page : broken)
+            out[page + 22] ^= 0x01;
+        return out;
+    };
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        bool saved;
+    } cases[] = {
+        {"the fixture whose comment page checksum is off", test::ReadBytes(media::Made("odd_bad_checksum.ogg")), true},
+        {"comment page checksum off", damage({}, {second}), true},
+        {"comment page checksum off, framing bit gone", damage({{framing, 0}}, {second}), false},
+        {"comment page checksum off, setup header start gone", damage({{setup, 7}}, {second}), false},
+        {"first page checksum off", damage({}, {pages[0]}), false},
+        {"an audio page checksum off", damage({}, {pages[2]}), false},
+        {"the last page checksum off", damage({}, {pages.back()}), false},
+        {"comment and audio page checksums off", damage({}, {second, pages[2]}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.File("damaged.ogg");
+        ASSERT_TRUE(test::WriteBytes(path, c.bytes));
+        const std::vector<Page> before = Pages(path);
+        OGGHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        file.GetArtist();
+        EXPECT_EQ("Test Artist", media::Utf8(file.GetValueBuffer().Data()));
+        file.SetTitle(L"Mended");
+        EXPECT_EQ(c.saved, file.Save(nullptr));
+        EXPECT_EQ(1u, FilesIn(dir));
+        if (!c.saved) {
+            EXPECT_EQ(c.bytes, test::ReadBytes(path));
+            continue;
+        }
+        // vorbiscomment checks every checksum; the audio pages are as they were.
+        EXPECT_EQ("", OgginfoProblems(path));
+        const Entries comments = Comments(path);
+        EXPECT_NE(comments.end(), std::find(comments.begin(), comments.end(), "TITLE=Mended"));
+        const std::vector<Page> after = Pages(path);
+        ASSERT_EQ(before.size(), after.size());
+        EXPECT_TRUE(after[1].checksumOk);
+        for (size_t i = 2; i < after.size(); ++i)
+            EXPECT_EQ(before[i], after[i]) << "page " << i;
+    }
 }
 
 TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)

@@ -4,6 +4,7 @@
 
 #include "metadata/AsfHeader.h"
 #include "metadata/AudioMetaData.h"
+#include "metadata/FLACHandler.h"
 #include "metadata/M4AHandler.h"
 #include "metadata/MP3Handler.h"
 #include "metadata/OGGHandler.h"
@@ -35,6 +36,8 @@ std::unique_ptr<MultiMediaFile> Handler(const wxString& path)
         return std::unique_ptr<MultiMediaFile>(new MP3Handler(name));
     if (path.EndsWith(".ogg"))
         return std::unique_ptr<MultiMediaFile>(new OGGHandler(name));
+    if (path.EndsWith(".flac"))
+        return std::unique_ptr<MultiMediaFile>(new FLACHandler(name));
     return std::unique_ptr<MultiMediaFile>(new WMAHandler(name));
 }
 
@@ -53,6 +56,7 @@ std::string Mutagen(const wxString& path, const std::string& opener, const std::
 
 const char kMp4[] = "from mutagen.mp4 import MP4 as Open";
 const char kOgg[] = "from mutagen.oggvorbis import OggVorbis as Open";
+const char kFlac[] = "from mutagen.flac import FLAC as Open";
 const char kId3[] = "from mutagen.id3 import ID3 as Open";
 const char kAsf[] = "from mutagen.asf import ASF as Open";
 const char kApe[] = "from mutagen.apev2 import APEv2 as Open";
@@ -142,6 +146,8 @@ TEST(OddFiles, AudioPropertiesAgreeWithFfprobe)
         {"odd_trailing_atom.m4a", 3, 0.05},
         {"odd_meta_no_version.m4a", 3, 0.05},
         {"odd_short_stsz.m4a", 3, -1},
+        // Sizes that sum to 350 Mbit/s, far above what two channels at 44100 Hz carry.
+        {"huge_stsz.m4a", 3, -1},
         {"song_alac.m4a", 3, 0.05}, // an ALAC sample entry
         {"odd_big_picture.ogg", 3, 0.2}, // the nominal rate
         {"song_368.wma", 3, 0.05},
@@ -187,7 +193,24 @@ TEST(OddFiles, SavesKeepEveryValue)
     } cases[] = {
         // A track number goes into trkn too, with its total, also where there was none.
         {"song_plain.m4a", [](MultiMediaFile& f) { f.SetTrackNumber(7); }, kMp4, "song['trkn']", "[(7, 0)]"},
-        {"song_tagged.m4a", [](MultiMediaFile& f) { f.SetTrackNumber(9); }, kMp4, "song['trkn']", "[(9, 12)]"},
+        // A file that keeps its number in trkn alone gains no text item.
+        {"song_tagged.m4a", [](MultiMediaFile& f) { f.SetTrackNumber(9); }, kMp4,
+         "song['trkn'], '\\xa9trk' in song", "[(9, 12)] False"},
+        {"atomic.m4a", [](MultiMediaFile& f) { f.SetTitle(L"T"), f.SetTrackNumber(7); }, kMp4,
+         "song['trkn'], '\\xa9trk' in song", "[(7, 12)] False"},
+        // The total after the number stays, in every format that keeps it there.
+        {"song_id3v23.mp3", [](MultiMediaFile& f) { f.SetTrackNumber(5); }, kId3, "song['TRCK']", "5/12"},
+        {"mid3v2.mp3", [](MultiMediaFile& f) { f.SetTitle(L"T"), f.SetTrackNumber(7); }, kId3,
+         "song['TRCK'], song.version[1]", "07/12 4"},
+        {"id3v2tool.mp3", [](MultiMediaFile& f) { f.SetTrackNumber(6); }, kId3, "song['TRCK']", "6/9"},
+        {"track_total.ogg", [](MultiMediaFile& f) { f.SetTrackNumber(4); }, kOgg, "song['tracknumber']", "['4/8']"},
+        {"track_total.flac", [](MultiMediaFile& f) { f.SetTrackNumber(4); }, kFlac, "song['tracknumber']",
+         "['4/8']"},
+        {"track_total.wma", [](MultiMediaFile& f) { f.SetTrackNumber(4); }, kAsf, "song['WM/TrackNumber'][0]",
+         "4/12"},
+        // A total of its own stays as it is.
+        {"song_tagged.ogg", [](MultiMediaFile& f) { f.SetTrackNumber(4); }, kOgg,
+         "song['tracknumber'], song['tracktotal']", "['4'] ['12']"},
         // The ID3v1 genre and track bytes move into the ID3v2 tag with the other values.
         {"song_id3v1.mp3", [](MultiMediaFile& f) { f.SetTitle(L"New Title"); }, kId3,
          "song['TIT2'], song['TCON'].genres, song['TRCK'], song['TPE1'], song.version[1]",
@@ -246,16 +269,14 @@ TEST(OddFiles, MoreAboutTheSaves)
     EXPECT_EQ("TITLE=New Title", test::CaptureShell("vorbiscomment -l " + test::ShellQuote(ogg) + " | grep -i '^title='"));
     EXPECT_EQ("rc=0", test::CaptureShell("ogginfo " + test::ShellQuote(ogg) + " > /dev/null 2>&1; echo rc=$?"));
 
-    // Files that read but would be written from damage are refused, untouched.
-    for (const char* name : {"odd_bad_checksum.ogg", "odd_meta_no_version.m4a"}) {
-        const wxString path = media::CopyTo(dir, name);
-        const Bytes before = test::ReadBytes(path);
-        AudioMetaData song(path.wc_str());
-        ASSERT_TRUE(song.Read(true)) << name;
-        song.SetTitle(L"Never written");
-        EXPECT_FALSE(song.Save(nullptr)) << name;
-        EXPECT_EQ(before, test::ReadBytes(path)) << name;
-    }
+    // A file that reads but would be written from damage is refused, untouched.
+    const wxString meta = media::CopyTo(dir, "odd_meta_no_version.m4a");
+    const Bytes before = test::ReadBytes(meta);
+    AudioMetaData song(meta.wc_str());
+    ASSERT_TRUE(song.Read(true));
+    song.SetTitle(L"Never written");
+    EXPECT_FALSE(song.Save(nullptr));
+    EXPECT_EQ(before, test::ReadBytes(meta));
 }
 
 } // namespace

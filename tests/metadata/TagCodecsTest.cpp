@@ -152,6 +152,21 @@ TEST(TagCodecs, SmallHelpers)
     EXPECT_EQ(std::wstring(L"4294967295"), std::wstring(DecimalText(4294967295u).Data()));
     EXPECT_EQ(u"\u00A9nam", ToU16(M4aItemName("nam")));
 
+    // A track number keeps the total of the text it replaces, and the text itself for the same number.
+    const struct
+    {
+        uint32_t number;
+        const wchar_t* old;
+        const wchar_t* text;
+    } tracks[] = {
+        {5, L"3/12", L"5/12"}, {7, L"07/12", L"07/12"}, {8, L"07/12", L"8/12"}, {4, L"3", L"4"},
+        {3, L"03", L"03"},     {4, nullptr, L"4"},      {4, L"3/", L"4"},       {2, L"A1/5", L"2/5"},
+        {0, L"0/5", L"0/5"},   {9, L"", L"9"},
+    };
+    for (const auto& track : tracks)
+        EXPECT_EQ(std::wstring(track.text), std::wstring(TrackText(track.number, track.old).Data()))
+            << track.number << " over " << (track.old ? track.old : L"null");
+
     const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
     EXPECT_EQ(0x3412u, ReadLE16(bytes));
     EXPECT_EQ(0x78563412u, ReadLE32(bytes));

@@ -177,10 +177,17 @@ TEST_F(MultiFingerprintApplyGui, BoldCleaningOverwritesEveryTagAndSetsTheCover)
     EXPECT_EQ(wxS("Found C"), Probe(mp3, wxS("album")));
     EXPECT_EQ(wxS("Found Band"), Probe(mp3, wxS("album_artist")));
     EXPECT_TRUE(Probe(mp3, wxS("comment")).Contains(wxS("%%CleanedByAMG%%")));
-    // The song had a picture; bold cleaning sets the album's cover anyway.
+    // The song had a picture; bold cleaning sets the album's cover anyway,
+    // in the library and in the file.
     wxString cover;
     ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Found B"), cover));
     EXPECT_EQ(wxSize(300, 300), wxImage(cover).GetSize());
+    ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Found C"), cover));
+    const wxString picture = m_media.File(wxS("picture.jpg"));
+    ASSERT_EQ(0, test::RunShell(wxS("ffmpeg -v error -nostdin -i ") + test::ShellQuote(mp3) +
+                                wxS(" -map 0:v -c copy -f mjpeg ") + test::ShellQuote(picture)));
+    EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(cover)),
+              test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(picture)));
 }
 
 TEST_F(MultiFingerprintApplyGui, AServiceValueLeftOutIsNotWritten)

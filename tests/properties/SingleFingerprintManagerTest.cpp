@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -90,6 +91,16 @@ protected:
 
     wxWeakRef<MusicProperties> m_window;
 };
+
+// The md5 of an MP3's picture as mutagen reads it, or "none".
+wxString PictureMd5(const wxString& path)
+{
+    return test::CaptureShell(wxS("/usr/bin/python3 -c ") +
+                              test::ShellQuote(wxS("import hashlib, sys\nfrom mutagen.id3 import ID3\n"
+                                                   "p = ID3(sys.argv[1]).getall('APIC')\n"
+                                                   "print(hashlib.md5(p[0].data).hexdigest() if p else 'none')")) +
+                              wxS(" ") + test::ShellQuote(path));
+}
 
 // Songs of the test node that have only their fields.
 struct CommonCase
@@ -397,6 +408,8 @@ TEST_F(SingleFingerprintManagerGui, AChosenPictureBecomesTheAlbumCoverAndNocover
     EXPECT_EQ(picture.GetSize(), wxSize(400, 300));
     EXPECT_EQ(Song(a)->GetAlbum(), wxS("Sea"));
     EXPECT_EQ(Song(a)->GetCoverPath(), cover);
+    // The chosen cover takes the place of the file's own picture.
+    EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(cover) + wxS(" | cut -c1-32")), PictureMd5(a));
 
     Open(Items(3));
     EXPECT_TRUE(m_window->GetSinglePanel()->HasCurrentCover());
@@ -406,6 +419,27 @@ TEST_F(SingleFingerprintManagerGui, AChosenPictureBecomesTheAlbumCoverAndNocover
     EXPECT_TRUE(Closed());
     EXPECT_FALSE(ZoltNode::GetAlbumCoverPath(wxS("Sea"), cover));
     EXPECT_FALSE(wxFileName::FileExists(cover));
+    EXPECT_EQ(wxS("none"), PictureMd5(a));
+}
+
+// A song whose title alone changes keeps its own picture, which is not the
+// library's re-encoded cover of its album, and its track total.
+TEST_F(SingleFingerprintManagerGui, ATitleChangeKeepsTheFilesOwnPicture)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    const wxString before = PictureMd5(a);
+    ASSERT_NE(wxS("none"), before);
+    wxString cover;
+    ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(Song(a)->GetAlbum(), cover));
+    ASSERT_NE(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(cover) + wxS(" | cut -c1-32")), before);
+    Open(Items(3));
+    Type(Field::FIELD_TITLE, wxS("New Title"));
+    Press(wxID_OK);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(wxS("New Title"), Probe(a, wxS("title")));
+    EXPECT_EQ(before, PictureMd5(a));
+    EXPECT_EQ(wxS("3/12"), Probe(a, wxS("track")));
+    EXPECT_EQ(Song(a)->GetFileSize(), std::int64_t(wxFileName::GetSize(a).GetValue()));
 }
 
 TEST_F(SingleFingerprintManagerGui, AFailedWriteOfThePlayingSongIsReportedAndKeepsTheOldTags)
