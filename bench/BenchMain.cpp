@@ -2,6 +2,7 @@
 // benchmarks that the command line selects.
 
 #include "bench/AudioBench.h"
+#include "bench/PhotoBench.h"
 #include "metadata/PhotoMetadata.h"
 #include "tests/common/TestSupport.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
         return 2;
     PhotoMetadata::InitLibrary();
     RegisterSongBenchmarks();
+    RegisterPhotoBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PhotoMetadata::ShutdownLibrary();

@@ -3,9 +3,10 @@
 #
 #   make_corpus.sh OUTDIR
 #
-#   OUTDIR/audio   2,000 songs: MP3 (ID3v2.3 and 2.4, with and without a cover), FLAC, Ogg, M4A, WMA, WAV;
-#                  a quarter of them 4 minutes long, the others 30 seconds
-#   OUTDIR/photos  500 JPEGs of 4000x3000 pixels with EXIF, IPTC and XMP
+#   OUTDIR/audio   2,000 songs: MP3 (VBR with ID3v2.3 and 2.4, with and without a cover, with covers of 150, 300
+#                  and 600 KB; CBR), FLAC, Ogg, M4A, WMA, WAV; a quarter of them 4 minutes long, the others 30 s
+#   OUTDIR/photos  300 camera-like JPEGs with EXIF, IPTC and XMP (q90, 4:2:0, noise over a plasma): 200 of 12
+#                  megapixels (4000x3000, named mp12-*) and 100 of 24 (6000x4000, mp24-*)
 #   OUTDIR/tree    10,000 mixed files (photos, songs, videos, other files) in nested folders
 #
 # ZM_BENCH_SCALE (default 1) multiplies every count, so ZM_BENCH_SCALE=0.05 makes a quick corpus. Songs last
@@ -34,7 +35,8 @@ songs=$(count 2000)
 long_songs=$(count 500)
 (( long_songs >= 9 )) || long_songs=9
 (( songs >= long_songs + 9 )) || songs=$((long_songs + 9))
-photos=$(count 500)
+photos12=$(count 200)
+photos24=$(count 100)
 tree_files=$(count 10000)
 
 for tool in sox lame eyeD3 flac metaflac oggenc ffmpeg AtomicParsley exiv2 convert python3; do
@@ -49,11 +51,19 @@ quiet() { "$@" >/dev/null 2>&1 || die "failed: $*"; }
 ff() { quiet ffmpeg -hide_banner -nostdin -loglevel error -y "$@"; }
 
 echo "$me: originals" >&2
-# Photos first: the two large pictures take the longest, so they are drawn while the songs are made.
-convert -seed 11 -size 4000x3000 plasma:fractal -quality 90 -sampling-factor 2x2 photo_a.jpg &
-convert -seed 23 -size 4000x3000 plasma:fractal -quality 90 -sampling-factor 2x2 photo_b.jpg &
+# Photos first: the large pictures take the longest, so they are drawn while the songs are made. Like a camera's:
+# grain over smooth shapes, quality 90, chroma halved both ways (4:2:0); about 4 MB for 12 megapixels.
+camera_like() { convert -seed "$1" -size "$2" plasma:fractal -attenuate 0.5 +noise Gaussian -quality 90 \
+    -sampling-factor 2x2 "$3"; }
+camera_like 11 4000x3000 photo12_a.jpg &
+camera_like 23 4000x3000 photo12_b.jpg &
+camera_like 31 6000x4000 photo24_a.jpg &
 quiet convert -seed 5 -size 800x600 plasma:fractal -quality 85 small_photo.jpg
 quiet convert -seed 7 -size 500x500 plasma:fractal -quality 85 cover.jpg
+# Covers of about 150, 300 and 600 KB: large enough to need memory of their own beyond the allocator's pools.
+for cover in 150k:650 300k:930 600k:1320; do
+    quiet camera_like 7 "${cover#*:}x${cover#*:}" "cover${cover%:*}.jpg"
+done
 
 tags=(-a "Bench Artist" -A "Bench Album" -b "Bench Album Artist" -G Jazz --text-frame "TRCK:3/12"
       --recording-date 2009 --composer "Bench Composer" -c "Bench comment")
@@ -70,6 +80,13 @@ make_songs() {
         cp "mp3_id3v$version-${s}s.mp3" "mp3_id3v${version}_cover-${s}s.mp3"
         quiet eyeD3 --no-config --add-image cover.jpg:FRONT_COVER "mp3_id3v${version}_cover-${s}s.mp3"
     done
+    for size in 150k 300k 600k; do
+        cp "mp3_id3v2.3-${s}s.mp3" "mp3_id3v2.3_cover$size-${s}s.mp3"
+        quiet eyeD3 --no-config --add-image "cover$size.jpg:FRONT_COVER" "mp3_id3v2.3_cover$size-${s}s.mp3"
+    done
+    # Constant bit rate: an information frame, then frames of one size.
+    quiet lame --quiet --noreplaygain -b 128 "song$s.wav" "mp3_cbr_id3v2.3-${s}s.mp3"
+    quiet eyeD3 --no-config --to-v2.3 -t "Song CBR" "${tags[@]}" "mp3_cbr_id3v2.3-${s}s.mp3"
     quiet flac --silent -o "flac-${s}s.flac" "song$s.wav"
     quiet metaflac --set-tag=TITLE=Song --set-tag="ARTIST=Bench Artist" --set-tag="ALBUM=Bench Album" \
         --set-tag=GENRE=Jazz --set-tag=TRACKNUMBER=3 --set-tag=DATE=2009 \
@@ -84,13 +101,14 @@ make_songs() {
 }
 make_songs "$seconds"
 make_songs "$long_seconds"
-formats=(mp3_id3v2.3 mp3_id3v2.3_cover mp3_id3v2.4 mp3_id3v2.4_cover flac ogg m4a wma wav)
+formats=(mp3_id3v2.3 mp3_id3v2.3_cover mp3_id3v2.4 mp3_id3v2.4_cover mp3_id3v2.3_cover150k mp3_id3v2.3_cover300k
+         mp3_id3v2.3_cover600k mp3_cbr_id3v2.3 flac ogg m4a wma wav)
 songs_of() { local f; for f in "${formats[@]}"; do echo "$f-${1}s".*; done; }
 small_song=mp3_id3v2.4_cover-${seconds}s.mp3
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v mpeg4 -q:v 5 clip.mp4
 
 wait
-for photo in photo_a.jpg photo_b.jpg; do [[ -s $photo ]] || die "failed to draw $photo"; done
+for photo in photo12_a.jpg photo12_b.jpg photo24_a.jpg; do [[ -s $photo ]] || die "failed to draw $photo"; done
 cat > photo.cmd <<'EOF'
 set Exif.Image.Make Ascii Zentaro
 set Exif.Image.Model Ascii ZX-10
@@ -104,8 +122,6 @@ set Exif.Photo.FNumber Rational 8/1
 set Exif.Photo.ISOSpeedRatings Short 100
 set Exif.Photo.FocalLength Rational 50/1
 set Exif.Photo.Flash Short 0
-set Exif.Photo.PixelXDimension Long 4000
-set Exif.Photo.PixelYDimension Long 3000
 set Exif.Photo.UserComment Comment charset=Ascii Benchmark photo
 set Exif.GPSInfo.GPSLatitudeRef Ascii N
 set Exif.GPSInfo.GPSLatitude Rational 48/1 51/1 2988/100
@@ -120,7 +136,12 @@ set Xmp.dc.description LangAlt "Evening light over the river"
 set Xmp.dc.subject XmpBag Paris
 set Xmp.xmp.Rating XmpText 4
 EOF
-quiet exiv2 -m photo.cmd photo_a.jpg photo_b.jpg small_photo.jpg
+quiet exiv2 -m photo.cmd photo12_a.jpg photo12_b.jpg photo24_a.jpg small_photo.jpg
+for photo in photo12_a.jpg photo12_b.jpg photo24_a.jpg small_photo.jpg; do
+    size=$(identify -format '%w %h' "$photo")
+    quiet exiv2 -M"set Exif.Photo.PixelXDimension Long ${size% *}" -M"set Exif.Photo.PixelYDimension Long ${size#* }" \
+        "$photo"
+done
 
 # Copies under distinct names, round robin over the originals, through one process. In the pattern, %(n)s is
 # the copy's number, %(stem)s and %(ext)s the original's name without and with its dot.
@@ -134,11 +155,12 @@ for i in range(int(count)):
     shutil.copyfile(source, os.path.join(folder, pattern % {'n': '%05d' % i, 'stem': stem, 'ext': ext}))
 EOF
 }
-echo "$me: $songs songs ($long_songs of ${long_seconds}s), $photos photos" >&2
+echo "$me: $songs songs ($long_songs of ${long_seconds}s), $photos12 + $photos24 photos" >&2
 # Each song's name starts with its bench group: <format>-<seconds>s.
 copy "$out/audio" "%(stem)s-%(n)s%(ext)s" "$((songs - long_songs))" $(songs_of "$seconds")
 copy "$out/audio" "%(stem)s-%(n)s%(ext)s" "$long_songs" $(songs_of "$long_seconds")
-copy "$out/photos" "photo%(n)s%(ext)s" "$photos" photo_a.jpg photo_b.jpg
+copy "$out/photos" "mp12-%(n)s%(ext)s" "$photos12" photo12_a.jpg photo12_b.jpg
+copy "$out/photos" "mp24-%(n)s%(ext)s" "$photos24" photo24_a.jpg
 
 # The tree: ten files to a folder, folders nested three deep; photos, songs, videos and other files mixed.
 echo "$me: a tree of $tree_files files" >&2

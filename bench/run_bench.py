@@ -3,11 +3,15 @@
 
     run_bench.py BINDIR CORPUS
 
-BINDIR holds zm_bench and zoltmanager, CORPUS is what make_corpus.sh made. The song and thumbnail figures are
-held against TagLib and libvips called in the same zm_bench process on the same files, so start-up costs stay
-out of both sides; the command-line tools are a secondary column. Everything runs single-threaded (the peers'
-thread pools are held to one thread), on warm file caches. The program's resident memory is taken at start,
-with an empty library and with one of ZM_BENCH_ROWS photo rows.
+BINDIR holds zm_bench and zoltmanager, CORPUS is what make_corpus.sh made. The song, thumbnail and metadata
+figures are held against TagLib, libvips and libexiv2 called in the same zm_bench process on the same files, so
+start-up costs stay out of both sides; the command-line tools are a secondary column. Every in-process figure is
+the median of ZM_BENCH_REPETITIONS repetitions (default 9) run in a random interleaved order, so that a load
+spike on a shared machine falls on either side alike and decides no ratio; the spread beside it is the
+interquartile range, and a ratio's range goes from the best to the worst pairing of the quartiles. Everything
+runs single-threaded (the peers' thread pools are held to one thread), on warm file caches. The program's
+resident memory is taken at start, with an empty library and with one of ZM_BENCH_ROWS photo rows naming files
+that exist, beside a bare program of the same toolkit showing a frame with a web view.
 """
 
 import json
@@ -15,6 +19,7 @@ import os
 import shutil
 import signal
 import sqlite3
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -24,6 +29,9 @@ ENV = dict(os.environ, VIPS_CONCURRENCY='1', MAGICK_THREAD_LIMIT='1', OMP_NUM_TH
 # convert takes one file per process; its per-file figure comes from this many files.
 CONVERT_FILES = int(os.environ.get('ZM_BENCH_CONVERT_FILES', '40'))
 ROWS = int(os.environ.get('ZM_BENCH_ROWS', '100000'))
+REPETITIONS = int(os.environ.get('ZM_BENCH_REPETITIONS', '9'))
+# The import runs take seconds each: fewer repetitions.
+IMPORT_REPETITIONS = int(os.environ.get('ZM_BENCH_IMPORT_REPETITIONS', '3'))
 # The program's data folder under XDG_DATA_HOME (its AppName) and its library file.
 APP_NAME = 'Content Zolt'
 LIBRARY = 'Trovanel.db'
@@ -41,50 +49,68 @@ def warm(folder):
                     pass
 
 
-def timed(command, stdout=subprocess.DEVNULL, display=False):
+def timed(command, stdout=subprocess.DEVNULL, display=False, env=None):
     """Runs a command; returns its wall-clock seconds, its peak resident MiB and what it printed."""
     with tempfile.NamedTemporaryFile('r') as memory:
         full = ['/usr/bin/time', '-f', '%M', '-o', memory.name] + command
         if display and not os.environ.get('DISPLAY'):
             full = ['xvfb-run', '-a'] + full
         start = time.perf_counter()
-        done = subprocess.run(full, env=ENV, stdout=stdout, stderr=subprocess.PIPE, text=True)
+        done = subprocess.run(full, env=env or ENV, stdout=stdout, stderr=subprocess.PIPE, text=True)
         seconds = time.perf_counter() - start
         if done.returncode != 0:
             sys.exit('failed (%d): %s\n%s' % (done.returncode, ' '.join(command[:4]), done.stderr[-2000:]))
         return seconds, int(memory.read().split()[-1]) / 1024, done.stdout
 
 
-class Run:
-    """One benchmark row of a zm_bench run."""
+def quartiles(values):
+    """The first quartile, the median and the third quartile."""
+    if len(values) == 1:
+        return values[0], values[0], values[0]
+    return tuple(statistics.quantiles(values, n=4, method='inclusive'))
 
-    def __init__(self, row, peak):
-        self.row = row
+
+class Run:
+    """One benchmark of a zm_bench run: its repetitions."""
+
+    def __init__(self, rows, peak):
+        self.rows = rows
         self.peak = peak
-        scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[row['time_unit']]
-        self.seconds = row['real_time'] * scale
+        scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[rows[0]['time_unit']]
+        self.low, self.seconds, self.high = quartiles(sorted(row['real_time'] * scale for row in rows))
+
+    def files(self):
+        return self.rows[0]['files']
 
     def per_file(self):
-        return self.seconds / self.row['files']
+        return self.seconds / self.files()
+
+    def spread(self):
+        """The interquartile range as a share of the median."""
+        return (self.high - self.low) / self.seconds if self.seconds else 0.0
 
     def __getitem__(self, counter):
-        return self.row[counter]
+        return statistics.median(row[counter] for row in self.rows)
 
 
-def ours(bindir, pattern, display=False):
-    """The rows of zm_bench whose names match pattern, run in one process, by name."""
+def ours(bindir, pattern, display=False, repetitions=REPETITIONS, env=None):
+    """The benchmarks of zm_bench whose names match pattern, run in one process, by name."""
     _, peak, printed = timed([os.path.join(bindir, 'zm_bench'), '--benchmark_filter=%s' % pattern,
-                              '--benchmark_format=json'], stdout=subprocess.PIPE, display=display)
-    runs = {}
+                              '--benchmark_format=json', '--benchmark_repetitions=%d' % repetitions,
+                              '--benchmark_enable_random_interleaving=true'],
+                             stdout=subprocess.PIPE, display=display, env=env)
+    repeated = {}
     for row in json.loads(printed)['benchmarks']:
         if row.get('error_occurred'):
             sys.exit('%s: %s' % (row['name'], row.get('error_message')))
-        # "BM_ImportTree/7/iterations:1/manual_time" is "BM_ImportTree/7" here.
+        if row.get('run_type') != 'iteration':
+            continue  # the library's own aggregates; the quartiles are taken here
+        # "BM_ImportTree/7/iterations:1/repeats:3/manual_time" is "BM_ImportTree/7" here.
         parts = row['run_name'].split('/')
         name = '/'.join(part for part in parts if part not in ('real_time', 'manual_time')
-                        and not part.startswith('iterations:'))
-        runs[name] = Run(row, peak)
-    return runs
+                        and not part.startswith('iterations:') and not part.startswith('repeats:'))
+        repeated.setdefault(name, []).append(row)
+    return {name: Run(rows, peak) for name, rows in repeated.items()}
 
 
 class Peer:
@@ -93,6 +119,9 @@ class Peer:
     def __init__(self, command, count):
         self.seconds, self.peak, _ = timed(command)
         self.count = count
+
+    def files(self):
+        return self.count
 
     def per_file(self):
         return self.seconds / self.count
@@ -106,8 +135,47 @@ def rss_kib(pid):
     return 0
 
 
-def resident_at_start(bindir, rows):
-    """The program's resident MiB once its start has settled, with a library of rows photo rows (none: empty)."""
+def settled_resident(command, env):
+    """Starts command on a display of its own; its resident MiB once settled: no change beyond 1 % for 3
+    seconds (60 at most)."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                            pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    display = b''
+    while not display.endswith(b'\n'):  # written once the server is ready
+        chunk = os.read(read, 16)
+        if not chunk:
+            sys.exit('Xvfb did not start')
+        display += chunk
+    os.close(read)
+    display = display.decode().strip()
+    program = subprocess.Popen(command, env=dict(env, DISPLAY=':' + display), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        samples = []
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and program.poll() is None:
+            samples.append(rss_kib(program.pid))
+            recent = samples[-12:]
+            if len(samples) >= 12 and max(recent) - min(recent) <= max(recent) / 100:
+                break
+            time.sleep(0.25)
+        return (samples[-1] if samples else 0) / 1024
+    finally:
+        program.send_signal(signal.SIGTERM)
+        try:
+            program.wait(10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def resident_at_start(command, rows=0, photos=()):
+    """The resident MiB of command at start in a home of its own, with a library of rows photo rows (none:
+    empty), each naming a file of the user's pictures folder that links to one of photos."""
     with tempfile.TemporaryDirectory() as home:
         data = os.path.join(home, '.local', 'share')
         env = dict(ENV, HOME=home, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(home, '.config'),
@@ -115,48 +183,47 @@ def resident_at_start(bindir, rows):
         if rows:
             folder = os.path.join(data, APP_NAME)
             os.makedirs(folder)
+            pictures = os.path.join(home, 'Pictures')
+            os.makedirs(pictures)
+            paths = [os.path.join(pictures, 'photo%06d.jpg' % i) for i in range(rows)]
+            for i, path in enumerate(paths):
+                os.symlink(photos[i % len(photos)], path)
             library = os.path.join(folder, LIBRARY)
-            shutil.copyfile(os.path.join(bindir, LIBRARY), library)
+            shutil.copyfile(os.path.join(os.path.dirname(command[0]), LIBRARY), library)
             with sqlite3.connect(library) as db:
                 db.executemany('INSERT INTO PICTURES (PictureFilePath, FileSize, Title, Keywords, PictureDate, '
                                'PictureDateYear, PictureDateMonth, PictureDateDay) '
                                "VALUES (?, ?, ?, 'Paris, Summer; Old Tower', '2012-05-01 12:00:00', 2012, 4, 1)",
-                               ((os.path.join(home, 'Pictures', 'photo%06d.jpg' % i), 2000000 + i, 'Photo %d' % i)
-                                for i in range(rows)))
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                                pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = b''
-        while not display.endswith(b'\n'):  # written once the server is ready
-            chunk = os.read(read, 16)
-            if not chunk:
-                sys.exit('Xvfb did not start')
-            display += chunk
-        os.close(read)
-        display = display.decode().strip()
-        program = subprocess.Popen([os.path.join(bindir, 'zoltmanager')], env=dict(env, DISPLAY=':' + display),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            # Settled: no change beyond 1 % for 3 seconds (60 at most).
-            samples = []
-            deadline = time.monotonic() + 60
-            while time.monotonic() < deadline and program.poll() is None:
-                samples.append(rss_kib(program.pid))
-                recent = samples[-12:]
-                if len(samples) >= 12 and max(recent) - min(recent) <= max(recent) / 100:
-                    break
-                time.sleep(0.25)
-            return (samples[-1] if samples else 0) / 1024
-        finally:
-            program.send_signal(signal.SIGTERM)
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-            xvfb.terminate()
-            xvfb.wait()
+                               ((path, os.path.getsize(path), 'Photo %d' % i) for i, path in enumerate(paths)))
+        return settled_resident(command, env)
+
+
+class Table:
+    """The rows of the figures held against a peer, printed as one table."""
+
+    HEADER = ('task', 'ours/file', 'iqr', 'MiB', 'against', 'theirs/file', 'iqr', 'MiB', 'ratio', 'range', 'goal',
+              '')
+
+    def __init__(self):
+        self.rows = []
+
+    def add(self, task, mine, peer_name, theirs, goal, mine_peak='', their_peak=''):
+        """mine and theirs are Runs (medians with quartiles) or Peers (one process run)."""
+        ratio = mine.per_file() / theirs.per_file()
+        worst = (getattr(mine, 'high', mine.seconds) / mine.files()) / (getattr(theirs, 'low', theirs.seconds) /
+                                                                       theirs.files())
+        best = (getattr(mine, 'low', mine.seconds) / mine.files()) / (getattr(theirs, 'high', theirs.seconds) /
+                                                                     theirs.files())
+        verdict = '' if goal is None else ('met' if ratio <= goal else 'NOT met (%.2fx over)' % (ratio / goal))
+        spread = lambda run: '%.0f%%' % (run.spread() * 100) if isinstance(run, Run) else 'once'
+        self.rows.append((task, '%.3f ms' % (mine.per_file() * 1e3), spread(mine), mine_peak, peer_name,
+                          '%.3f ms' % (theirs.per_file() * 1e3), spread(theirs), their_peak, '%.2f' % ratio,
+                          '%.2f-%.2f' % (best, worst), '' if goal is None else '<= %.2f' % goal, verdict))
+
+    def print(self):
+        widths = [max(len(str(r[i])) for r in self.rows + [self.HEADER]) for i in range(len(self.HEADER))]
+        for line in [self.HEADER] + self.rows:
+            print('  '.join(str(cell).ljust(width) for cell, width in zip(line, widths)).rstrip())
 
 
 def main():
@@ -164,18 +231,13 @@ def main():
     audio = files_of(os.path.join(corpus, 'audio'))
     photos = files_of(os.path.join(corpus, 'photos'))
     tree = os.path.join(corpus, 'tree')
-    print('corpus: %d songs, %d photos, tree in %s; warming the file cache' % (len(audio), len(photos), tree),
+    load = os.getloadavg()
+    print('%s; corpus: %d songs, %d photos, tree in %s; %d repetitions; load average %.1f %.1f %.1f; warming the '
+          'file cache' % (time.strftime('%d %B %Y %H:%M'), len(audio), len(photos), tree, REPETITIONS, *load),
           flush=True)
     for part in ('audio', 'photos', 'tree'):
         warm(os.path.join(corpus, part))
-
-    rows = []
-
-    def row(task, mine, peer_name, theirs, goal, mine_peak='', their_peak=''):
-        ratio = mine / theirs
-        verdict = '' if goal is None else ('met' if ratio <= goal else 'NOT met (%.2fx over)' % (ratio / goal))
-        rows.append((task, '%.3f ms' % (mine * 1e3), mine_peak, peer_name, '%.3f ms' % (theirs * 1e3), their_peak,
-                     '%.2f' % ratio, '' if goal is None else '<= %.2f' % goal, verdict))
+    table = Table()
 
     print('songs...', flush=True)
     songs = ours(bindir, '^BM_SongRead/|^BM_AudioPlainRead')
@@ -183,87 +245,106 @@ def main():
                     key=lambda group: (int(group.rsplit('-', 1)[1].rstrip('s')), group))
     for group in groups:
         mine, taglib = songs['BM_SongRead/ours/' + group], songs['BM_SongRead/taglib/' + group]
-        row('song %s (%d)' % (group, mine['files']), mine.per_file(), 'TagLib, in process', taglib.per_file(), 1.0)
+        table.add('song %s (%d)' % (group, mine.files()), mine, 'TagLib, in process', taglib, 1.0)
 
-    print('thumbnails...', flush=True)
-    thumbs = ours(bindir, '^BM_PhotoThumbnail(/|$)|^BM_VipsThumbnail(/|$)')
-    thumbnail = thumbs['BM_PhotoThumbnail']
+    print('thumbnails and metadata...', flush=True)
+    pictures = ours(bindir, '^BM_PhotoThumbnail/|^BM_PhotoMetadataRead/')
+    megapixels = {'mp12': '12 MP', 'mp24': '24 MP'}
+    photo_groups = sorted({name.split('/')[-1] for name in pictures})
+    for side in (160, 320):
+        for group in photo_groups:
+            mine = pictures['BM_PhotoThumbnail/ours/%d/%s' % (side, group)]
+            table.add('%dx%d thumbnail of %s JPEG' % (side, side, megapixels.get(group, group)), mine,
+                      'vips_thumbnail, in process', pictures['BM_PhotoThumbnail/vips/%d/%s' % (side, group)],
+                      0.8 if side == 160 else 1.0, '%.0f' % mine.peak, '(same)')
+    twelve = [path for path in photos if os.path.basename(path).startswith('mp12')] or photos
+    thumbnail12 = pictures['BM_PhotoThumbnail/ours/320/' + ('mp12' if 'mp12' in photo_groups else photo_groups[0])]
     with tempfile.TemporaryDirectory() as out:
-        vips_cli = Peer(['vipsthumbnail', '-s', '320x320', '-o', os.path.join(out, '%s.jpg')] + photos, len(photos))
-        sample = photos[:CONVERT_FILES]
+        vips_cli = Peer(['vipsthumbnail', '-s', '320x320', '-o', os.path.join(out, '%s.jpg')] + twelve, len(twelve))
+        sample = twelve[:CONVERT_FILES]
         script = 'for f in "$@"; do convert "$f" -thumbnail 320x320 "%s/$(basename "$f")" || exit 1; done' % out
         magick = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
-    task = '320x320 thumbnail of 12 MP JPEG'
-    row(task, thumbnail.per_file(), 'vips_thumbnail, in process', thumbs['BM_VipsThumbnail'].per_file(), 1.0,
-        '%.0f' % thumbnail.peak, '(same)')
-    row(task, thumbnail.per_file(), 'vipsthumbnail (process)', vips_cli.per_file(), 1.0, '', '%.0f' % vips_cli.peak)
-    row(task, thumbnail.per_file(), 'convert -thumbnail (process)', magick.per_file(), 0.5, '',
-        '%.0f' % magick.peak)
-
-    print('photo metadata...', flush=True)
-    metadata = ours(bindir, '^BM_PhotoMetadataRead(/|$)')['BM_PhotoMetadataRead']
-    exiv2 = Peer(['exiv2', '-pa'] + photos, len(photos))
-    exiftool = Peer(['exiftool'] + photos, len(photos))
-    row('PhotoMetadata::Read', metadata.per_file(), 'exiv2 -pa (process)', exiv2.per_file(), 1.0,
-        '%.0f' % metadata.peak, '%.0f' % exiv2.peak)
-    row('PhotoMetadata::Read', metadata.per_file(), 'exiftool (process)', exiftool.per_file(), 0.25,
-        '%.0f' % metadata.peak, '%.0f' % exiftool.peak)
+    table.add('320x320 thumbnail of 12 MP JPEG', thumbnail12, 'vipsthumbnail (process)', vips_cli, 1.0, '',
+              '%.0f' % vips_cli.peak)
+    table.add('320x320 thumbnail of 12 MP JPEG', thumbnail12, 'convert -thumbnail (process)', magick, 0.5, '',
+              '%.0f' % magick.peak)
+    for group in photo_groups:
+        mine = pictures['BM_PhotoMetadataRead/ours/' + group]
+        table.add('PhotoMetadata::Read, %s' % megapixels.get(group, group), mine, 'libexiv2, same look-ups',
+                  pictures['BM_PhotoMetadataRead/exiv2/' + group], 1.05, '%.0f' % mine.peak, '(same)')
+    metadata = pictures['BM_PhotoMetadataRead/ours/' + photo_groups[0]]
+    group_photos = [path for path in photos if os.path.basename(path).startswith(photo_groups[0])]
+    exiv2 = Peer(['exiv2', '-pa'] + group_photos, len(group_photos))
+    exiftool = Peer(['exiftool'] + group_photos, len(group_photos))
+    table.add('PhotoMetadata::Read, %s' % megapixels.get(photo_groups[0], photo_groups[0]), metadata,
+              'exiv2 -pa (process)', exiv2, 1.0, '', '%.0f' % exiv2.peak)
+    table.add('PhotoMetadata::Read, %s' % megapixels.get(photo_groups[0], photo_groups[0]), metadata,
+              'exiftool (process)', exiftool, 0.25, '', '%.0f' % exiftool.peak)
 
     print('e-mail copies...', flush=True)
-    copies = ours(bindir, '^BM_EmailResize(/|$)')['BM_EmailResize']
+    copies = ours(bindir, '^BM_EmailResize(/|$)', repetitions=1)['BM_EmailResize']
     with tempfile.TemporaryDirectory() as out:
         sample = photos[:CONVERT_FILES]
         script = ('for f in "$@"; do convert "$f" -resize 1024x768 -strip "%s/$(basename "$f")" || exit 1; done'
                   % out)
         resize_peer = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
-    row('1024x768 e-mail copy of 12 MP JPEG', copies.per_file(), 'convert -resize (process)',
-        resize_peer.per_file(), None, '%.0f' % copies.peak, '%.0f' % resize_peer.peak)
+    table.add('1024x768 e-mail copy of 12 MP JPEG', copies, 'convert -resize (process)', resize_peer, None,
+              '%.0f' % copies.peak, '%.0f' % resize_peer.peak)
 
     print('movie...', flush=True)
-    movie = ours(bindir, '^BM_MovieRender(Direct)?(/|$)')
-    row('AVI of 60 photos (2 s each), per photo', movie['BM_MovieRender'].per_file(),
-        'libavformat/libavcodec, in process', movie['BM_MovieRenderDirect'].per_file(), 1.5)
+    movie = ours(bindir, '^BM_MovieRender(Direct)?(/|$)', repetitions=1)
+    table.add('AVI of 60 photos (2 s each), per photo', movie['BM_MovieRender'], 'libavformat/libavcodec, in process',
+              movie['BM_MovieRenderDirect'], 1.5)
 
     print('single photo view...', flush=True)
-    single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True).values()))
+    single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True, repetitions=1).values()))
 
     print('music grouping...', flush=True)
     grouping = next(iter(ours(bindir, '^BM_MusicGroupByAlbum(/|$)', display=True).values()))
 
     print('library...', flush=True)
-    scan = ours(bindir, '^BM_LibraryPhotoScan', display=True)
-    scan = next(iter(scan.values()))
-    imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree(/|$)')
+    # With TZ unset, as on every desktop, the C library looks at /etc/localtime on each local date it makes.
+    scans = {}
+    for zone in (None, 'UTC'):
+        env = {key: value for key, value in ENV.items() if key != 'TZ'}
+        if zone:
+            env['TZ'] = zone
+        scans[zone] = next(iter(ours(bindir, '^BM_LibraryPhotoScan', display=True, env=env,
+                                     repetitions=IMPORT_REPETITIONS).values()))
+    imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree(/|$)', repetitions=IMPORT_REPETITIONS)
     walk = imports.pop('BM_WalkAndStatTree')
 
     print('player library...', flush=True)
-    player = next(iter(ours(bindir, '^BM_PlayerLibraryLoad(/|$)').values()))
+    player = next(iter(ours(bindir, '^BM_PlayerLibraryLoad(/|$)', repetitions=1).values()))
 
     print('transfer...', flush=True)
-    transfer = next(iter(ours(bindir, '^BM_DiskTransfer(/|$)').values()))
+    transfer = next(iter(ours(bindir, '^BM_DiskTransfer(/|$)', repetitions=1).values()))
     with tempfile.TemporaryDirectory() as out:
         cp = Peer(['cp', '-r', os.path.join(corpus, 'audio'), out], len(audio))
-    row('disk-to-disk transfer of the songs', transfer.per_file(), 'cp -r (process)', cp.per_file(), None,
-        '%.0f' % transfer.peak, '%.0f' % cp.peak)
+    table.add('disk-to-disk transfer of the songs', transfer, 'cp -r (process)', cp, None, '%.0f' % transfer.peak,
+              '%.0f' % cp.peak)
 
     print('resident memory at start...', flush=True)
-    empty = resident_at_start(bindir, 0)
-    full = resident_at_start(bindir, ROWS)
+    tree_photos = sorted(os.path.join(root, name) for root, _, names in os.walk(tree) for name in names
+                         if name.endswith('.jpg'))
+    empty = resident_at_start([os.path.join(bindir, 'zoltmanager')])
+    full = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
+    floor = resident_at_start([os.path.join(bindir, 'zm_start_peer')])
 
-    header = ('task', 'ours/file', 'MiB', 'against', 'theirs/file', 'MiB', 'ratio', 'goal', '')
-    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     print()
-    for line in [header] + rows:
-        print('  '.join(str(cell).ljust(width) for cell, width in zip(line, widths)).rstrip())
+    table.print()
     print()
     plain = songs['BM_AudioPlainRead']
     print('songs: plain read of every song (the I/O floor) %.3f ms per file' % (plain.per_file() * 1e3))
-    seconds = scan.seconds
-    per_item = scan['resident_bytes_per_item']
-    print('library photo scan of %d rows: %.0f ms to the last update notice (%d notices; goal <= 3000 ms, %s), '
-          '%.0f resident bytes per photo (goal <= 1000, %s)' %
-          (scan['rows'], seconds * 1e3, scan['notices'], 'met' if seconds <= 3 * scan['rows'] / 100000 else 'NOT met',
-           per_item, 'met' if per_item <= 1000 else 'NOT met'))
+    for zone, scan in scans.items():
+        seconds = scan.seconds
+        per_item = scan['resident_bytes_per_item']
+        limit = scan['rows'] / 100000
+        print('library photo scan of %d rows, TZ %s: %.0f ms to the last update notice (iqr %.0f%%, %d notices; '
+              'goal <= %.0f ms, %s), %.0f resident bytes per photo (goal <= 750, %s)' %
+              (scan['rows'], 'unset' if zone is None else '=' + zone, seconds * 1e3, scan.spread() * 100,
+               scan['notices'], limit * 1e3, 'met' if seconds <= limit else 'NOT met', per_item,
+               'met' if per_item <= 750 else 'NOT met'))
     print('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
           (single.per_file() * 1e3, single['decodes_per_step'], single.peak))
     print('music area, %d songs grouped by album into %d groups: %.0f ms (goal <= 100 ms, %s)' %
@@ -271,22 +352,23 @@ def main():
            'met' if grouping.seconds <= 0.1 else 'NOT met'))
     megabytes = transfer['bytes'] / 1e6
     print('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
-          (transfer['files'], megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
-    kinds = {7: 'everything', 1: 'photos', 2: 'videos', 4: 'songs'}
+          (transfer.files(), megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
+    kinds = {7: ('everything', 1000), 1: ('photos', 2000), 2: ('videos', 500), 4: ('songs', 1000)}
     for name, run in sorted(imports.items(), key=lambda item: -int(item[0].split('/')[1])):
-        kind = kinds[int(name.split('/')[1])]
+        kind, goal = kinds[int(name.split('/')[1])]
         rate = run['imported'] / run.seconds
-        print('import of the tree (%d files), %s: %d imported in %.2f s, %.0f imported files/s '
-              '(goal >= 1000, %s), %.0f walked files/s' %
-              (run['files'], kind, run['imported'], run.seconds, rate, 'met' if rate >= 1000 else 'NOT met',
-               run['files'] / run.seconds))
+        print('import of the tree (%d files), %s: %d imported in %.2f s (iqr %.0f%%), %.0f imported items/s '
+              '(goal >= %d, %s), %.0f walked files/s' %
+              (run.files(), kind, run['imported'], run.seconds, run.spread() * 100, rate, goal,
+               'met' if rate >= goal else 'NOT met', run.files() / run.seconds))
     print('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
     print('player library file of %d entries: loaded in %.0f ms, %.0f resident bytes per entry' %
           (player['entries'], player.seconds * 1e3, player['resident_bytes_per_entry']))
     print('e-mail copies at 1024x768 of %d photos: %.1f photos/s; convert -resize: %.1f photos/s' %
-          (copies['files'], 1 / copies.per_file(), 1 / resize_peer.per_file()))
-    print('zoltmanager resident at start: %.0f MiB with an empty library, %.0f MiB with %d photo rows' %
-          (empty, full, ROWS))
+          (copies.files(), 1 / copies.per_file(), 1 / resize_peer.per_file()))
+    print('zoltmanager resident at start: %.0f MiB with an empty library (goal <= 150, %s), %.0f MiB with %d photo '
+          'rows; a bare frame of the same toolkit with a web view: %.0f MiB' %
+          (empty, 'met' if empty <= 150 else 'NOT met', full, ROWS, floor))
 
 
 if __name__ == '__main__':

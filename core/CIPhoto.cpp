@@ -1,6 +1,7 @@
 #include "core/CIPhoto.h"
 
 #include "core/JPEGFile.h"
+#include "core/LocalTime.h"
 #include "core/ZoltNode.h"
 
 #include <wx/image.h>
@@ -14,7 +15,7 @@ CIPhoto::CIPhoto()
 
 CIPhoto::CIPhoto(const wxString& path)
     : ContentItem(path)
-    , m_dateTaken(wxDateTime::Today())
+    , m_dateTaken(LocalTime::GetToday())
 {
     m_mediaType = MEDIA_PHOTO;
 }

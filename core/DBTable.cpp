@@ -33,12 +33,10 @@ void SQLParam::BindTo(wxSQLite3Statement& statement, int index) const
 
 namespace {
 
-wxSQLite3Statement Prepare(wxSQLite3Database& db, const wxString& sql, const SQLParams& params)
+void BindAll(wxSQLite3Statement& statement, const SQLParams& params)
 {
-    wxSQLite3Statement statement = db.PrepareStatement(sql);
     for (size_t i = 0; i < params.size(); ++i)
         params[i].BindTo(statement, int(i) + 1);
-    return statement;
 }
 
 // Every failure goes to the log; the user sees the first of each kind (each
@@ -61,7 +59,10 @@ void ReportQueryError(LibraryDatabase* holder, const wxSQLite3Exception& e, cons
 
 DBTable::DBTable() = default;
 
-DBTable::~DBTable() = default;
+DBTable::~DBTable()
+{
+    ResetResultSet();
+}
 
 void DBTable::SetTable(LibraryDatabase* holder, const wxString& tableName)
 {
@@ -84,9 +85,21 @@ wxSQLite3Database* DBTable::Connection()
     // the user was told when it failed.
     if (!db || !db->IsOpen())
         return nullptr;
-    if (!m_tableName.empty() && !db->TableExists(m_tableName))
+    if (!m_tableName.empty() && !(m_connection ? db->TableExists(m_tableName) : m_holder->HasTable(m_tableName)))
         return nullptr;
     return db;
+}
+
+wxSQLite3Statement DBTable::TakeStatement(wxSQLite3Database& db, const wxString& sql)
+{
+    // The library keeps its statements; a connection of one's own prepares anew.
+    return m_connection ? db.PrepareStatement(sql) : m_holder->TakeStatement(sql);
+}
+
+void DBTable::ReturnStatement(const wxString& sql, wxSQLite3Statement& statement)
+{
+    if (!m_connection && m_holder)
+        m_holder->ReturnStatement(sql, statement);
 }
 
 wxSQLite3Database* DBTable::GetDatabase()
@@ -104,19 +117,22 @@ bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
     wxSQLite3Database* db = GetDatabase();
     if (!db)
         return false;
+    wxSQLite3Statement statement;
     try {
-        wxSQLite3Statement statement = Prepare(*db, sql, params);
+        statement = TakeStatement(*db, sql);
+        BindAll(statement, params);
         if (!newRowId) {
             statement.ExecuteUpdate();
-            return true;
+        } else {
+            // The id comes with the statement itself: another thread's insert on
+            // the shared connection cannot come between.
+            wxSQLite3ResultSet rows = statement.ExecuteQuery();
+            *newRowId = rows.NextRow() ? rows.GetInt(0) : -1;
         }
-        // The id comes with the statement itself: another thread's insert on
-        // the shared connection cannot come between.
-        wxSQLite3ResultSet rows = statement.ExecuteQuery();
-        *newRowId = rows.NextRow() ? rows.GetInt(0) : -1;
-        rows.Finalize();
+        ReturnStatement(sql, statement);
         return true;
     } catch (const wxSQLite3Exception& e) {
+        ReturnStatement(sql, statement);
         if (onFailure)
             onFailure(e);
         return false;
@@ -145,7 +161,10 @@ bool DBTable::Query(const wxString& sql, const SQLParams& params)
         if (!db)
             return false;
         ResetResultSet();
-        m_resultSet.reset(new wxSQLite3ResultSet(Prepare(*db, sql, params).ExecuteQuery()));
+        m_statement.reset(new wxSQLite3Statement(TakeStatement(*db, sql)));
+        m_statementSql = sql;
+        BindAll(*m_statement, params);
+        m_resultSet.reset(new wxSQLite3ResultSet(m_statement->ExecuteQuery()));
         return true;
     } catch (const wxSQLite3Exception& e) {
         ResetResultSet();
@@ -176,6 +195,11 @@ wxSQLite3ResultSet* DBTable::NextRow()
 void DBTable::ResetResultSet()
 {
     m_resultSet.reset();
+    if (m_statement) {
+        ReturnStatement(m_statementSql, *m_statement);
+        m_statement.reset();
+        m_statementSql.clear();
+    }
 }
 
 bool DBTable::RunInTransaction(const std::function<bool()>& work)

@@ -104,6 +104,10 @@ public:
 
 private:
     wxSQLite3Database* Connection();  // throws what the existence test throws
+    // A prepared statement of sql, kept by the library for the next use once
+    // returned (a connection of one's own prepares anew).
+    wxSQLite3Statement TakeStatement(wxSQLite3Database& db, const wxString& sql);
+    void ReturnStatement(const wxString& sql, wxSQLite3Statement& statement);
     bool RunStatement(const wxString& sql, const SQLParams& params,
                       const std::function<void(const wxSQLite3Exception&)>& onFailure, int* newRowId);
 
@@ -111,6 +115,9 @@ private:
     wxString m_tableName;
     wxSQLite3Database* m_connection = nullptr;
     std::unique_ptr<wxSQLite3ResultSet> m_resultSet;
+    // The statement of the query in progress, and its text.
+    std::unique_ptr<wxSQLite3Statement> m_statement;
+    wxString m_statementSql;
 };
 
 // The name of SQLite's primary result code of an error ("SQLITE_CANTOPEN"),

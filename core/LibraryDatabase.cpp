@@ -22,6 +22,11 @@ LibraryDatabase* g_instance = nullptr;
 const wxString kFileName = wxS("Trovanel.db");
 const int kBusyTimeoutMs = 60000;
 
+// Statements kept: of one text (for accessors that use it at the same time),
+// and of all texts (which are the program's own, so there are few).
+const size_t kStatementsPerText = 2;
+const size_t kStatementsKept = 200;
+
 } // namespace
 
 LibraryDatabase::LibraryDatabase()
@@ -38,6 +43,8 @@ LibraryDatabase::LibraryDatabase()
 LibraryDatabase::~LibraryDatabase()
 {
     try {
+        // Kept statements would keep the connection from closing.
+        m_statements.clear();
         if (m_connection->IsOpen())
             m_connection->Close();
     } catch (const wxSQLite3Exception& e) {
@@ -295,4 +302,55 @@ bool LibraryDatabase::IsFirstErrorOfKind(int resultCode)
 LibraryDatabase* GetLibraryDatabase()
 {
     return g_instance;
+}
+
+bool LibraryDatabase::HasTable(const wxString& name)
+{
+    const wxString key = name.Lower();
+    {
+        std::lock_guard<std::mutex> lock(m_cacheLock);
+        if (m_tablesFound.count(key))
+            return true;
+    }
+    if (!m_connection->TableExists(name))
+        return false;
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    m_tablesFound.insert(key);
+    return true;
+}
+
+wxSQLite3Statement LibraryDatabase::TakeStatement(const wxString& sql)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_cacheLock);
+        const auto kept = m_statements.find(sql);
+        if (kept != m_statements.end() && !kept->second.empty()) {
+            wxSQLite3Statement statement = kept->second.back();
+            kept->second.pop_back();
+            --m_statementCount;
+            return statement;
+        }
+    }
+    return m_connection->PrepareStatement(sql);
+}
+
+void LibraryDatabase::ReturnStatement(const wxString& sql, wxSQLite3Statement& statement)
+{
+    try {
+        if (!statement.IsOk())
+            return;
+        // Reset, a statement holds no lock and reads its rows afresh next time.
+        statement.Reset();
+    } catch (const wxSQLite3Exception&) {
+        return;  // the error belonged to the run just ended
+    }
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    std::vector<wxSQLite3Statement>& kept = m_statements[sql];
+    if (kept.size() < kStatementsPerText && m_statementCount < kStatementsKept) {
+        kept.push_back(statement);
+        ++m_statementCount;
+        // The caller's hold goes while the lock is held: the wrapper counts
+        // the holders of a statement without a lock of its own.
+        statement = wxSQLite3Statement();
+    }
 }

@@ -10,10 +10,13 @@
 
 #include <wx/string.h>
 
+#include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 class wxSQLite3Database;
+class wxSQLite3Statement;
 
 class LibraryDatabase
 {
@@ -65,6 +68,18 @@ public:
     // the user is shown each kind once. Any thread.
     bool IsFirstErrorOfKind(int resultCode);
 
+    // Whether the shared connection holds the table (names compare without
+    // case). Once found, a table is not looked for again: the open library's
+    // tables never go. Throws what the wrapper's own test throws. Any thread.
+    bool HasTable(const wxString& name);
+    // A prepared statement of sql on the shared connection for one user at a
+    // time: one kept from an earlier use when there is one, else a new one.
+    // Throws what preparing throws. Any thread.
+    wxSQLite3Statement TakeStatement(const wxString& sql);
+    // Keeps a statement from TakeStatement, reset, for the next user of the
+    // same text, and empties statement; a failed one is dropped. Any thread.
+    void ReturnStatement(const wxString& sql, wxSQLite3Statement& statement);
+
 private:
     bool CopyTemplate(const wxString& templatePath);
     // Write-ahead logging with synchronous=NORMAL on the shared connection;
@@ -84,6 +99,11 @@ private:
     bool m_quitChosen = false;
     std::mutex m_errorLock;
     std::set<int> m_errorKindsShown;
+    // The tables found and the statements kept (HasTable, TakeStatement).
+    std::mutex m_cacheLock;
+    std::set<wxString> m_tablesFound;
+    std::map<wxString, std::vector<wxSQLite3Statement>> m_statements;
+    size_t m_statementCount = 0;
 };
 
 // The process-wide library (null before the library node made it).

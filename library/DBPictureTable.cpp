@@ -1,6 +1,7 @@
 #include "library/DBPictureTable.h"
 
 #include "core/CIPhoto.h"
+#include "core/LocalTime.h"
 #include "library/DBAlbums.h"
 #include "library/TableFiles.h"
 #include "library/TableRows.h"
@@ -9,10 +10,30 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+
 namespace {
 
 // Smaller files are not photos worth a library row (icons, web graphics).
 const int MinimumFileSize = 10240;
+
+// The number at the start of [at, stop) as wcstol reads it: blanks skipped,
+// a sign, the digits up to the first other character; 0 without digits.
+long ReadLeadingNumber(const wxStringCharType* at, const wxStringCharType* stop)
+{
+    while (at < stop && std::iswspace(wint_t(*at)))
+        ++at;
+    bool negative = false;
+    if (at < stop && (*at == '+' || *at == '-'))
+        negative = *at++ == '-';
+    unsigned long value = 0;
+    const unsigned long limit = negative ? 0UL - static_cast<unsigned long>(LONG_MIN) : LONG_MAX;
+    for (; at < stop && *at >= '0' && *at <= '9'; ++at)
+        value = value > (limit - (*at - '0')) / 10 ? limit : value * 10 + (*at - '0');
+    return negative ? long(0UL - value) : long(value);
+}
 
 } // namespace
 
@@ -164,22 +185,25 @@ bool DBPictureTable::DeletePictureById(const PictureRecord& record)
 
 wxDateTime ParsePictureDate(const wxString& text)
 {
-    // Pieces end at "-", "-", " ", ":", ":"; each reads like wcstol, 0 without digits.
-    static const wxChar ends[] = {wxS('-'), wxS('-'), wxS(' '), wxS(':'), wxS(':')};
+    // Pieces end at "-", "-", " ", ":", ":"; each reads like wcstol, 0
+    // without digits. Read in place: the library scan parses one per row.
+    static const wchar_t ends[] = {L'-', L'-', L' ', L':', L':'};
+    const wxStringCharType* at = text.wx_str();
+    const wxStringCharType* const end = at + text.length();
     long values[6] = {0, 0, 0, 0, 0, 0};
-    wxString rest = text;
     for (int i = 0; i < 6; ++i) {
-        const wxString remaining = rest;
-        const wxString piece = i < 5 ? remaining.BeforeFirst(ends[i], &rest) : remaining;
-        values[i] = wcstol(piece.wc_str(), nullptr, 10);
+        const wxStringCharType* stop = end;
+        if (i < 5)
+            stop = std::find(at, end, ends[i]);
+        values[i] = ReadLeadingNumber(at, stop);
+        at = stop == end ? end : stop + 1;
     }
     const long year = values[0], month = values[1], day = values[2];
     // Pieces that name no real date would trip the date class; they read as no date.
     if (month < 1 || month > 12 || year < 1 || day < 1 ||
         day > wxDateTime::GetNumberOfDays(wxDateTime::Month(month - 1), int(year)) || values[3] < 0 ||
         values[3] > 23 || values[4] < 0 || values[4] > 59 || values[5] < 0 || values[5] > 59)
-        return wxDateTime::Today();
-    return wxDateTime(wxDateTime::wxDateTime_t(day), wxDateTime::Month(month - 1), int(year),
-                      wxDateTime::wxDateTime_t(values[3]), wxDateTime::wxDateTime_t(values[4]),
-                      wxDateTime::wxDateTime_t(values[5]), 0);
+        return LocalTime::GetToday();
+    return LocalTime::MakeDate(int(year), wxDateTime::Month(month - 1), int(day), int(values[3]), int(values[4]),
+                               int(values[5]));
 }

@@ -1,10 +1,11 @@
 #include "metadata/ByteHolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 ByteHolder::ByteHolder(uint32_t capacity)
-    : m_data(capacity ? new uint8_t[capacity]() : nullptr), m_capacity(capacity)
+    : m_storage(capacity ? new uint8_t[capacity]() : nullptr), m_data(m_storage.get()), m_capacity(capacity)
 {
 }
 
@@ -12,8 +13,9 @@ ByteHolder::ByteHolder(const void* bytes, uint32_t count)
 {
     // Every byte of the capacity is copied in: no zero-fill first.
     if (bytes && count) {
-        m_data.reset(new uint8_t[count]);
-        std::memcpy(m_data.get(), bytes, count);
+        m_storage.reset(new uint8_t[count]);
+        m_data = m_storage.get();
+        std::memcpy(m_data, bytes, count);
         m_capacity = m_length = count;
     }
 }
@@ -21,28 +23,33 @@ ByteHolder::ByteHolder(const void* bytes, uint32_t count)
 ByteHolder::ByteHolder(const ByteHolder& other) : ByteHolder(other.m_capacity)
 {
     if (m_capacity)
-        std::memcpy(m_data.get(), other.m_data.get(), m_capacity);
+        std::memcpy(m_data, other.m_data, m_capacity);
     m_length = other.m_length;
 }
 
 ByteHolder::ByteHolder(ByteHolder&& other) noexcept
-    : m_data(std::move(other.m_data)), m_capacity(other.m_capacity), m_length(other.m_length)
+    : m_storage(std::move(other.m_storage)), m_data(other.m_data), m_capacity(other.m_capacity),
+      m_length(other.m_length)
 {
+    other.m_data = nullptr;
     other.m_capacity = other.m_length = 0;
 }
 
 ByteHolder& ByteHolder::operator=(const ByteHolder& other)
 {
-    if (this == &other || (m_data && m_data.get() == other.m_data.get()))
+    if (this == &other || (m_data && m_data == other.m_data))
         return *this;
-    if (m_capacity < other.m_capacity) {
-        m_data.reset(new uint8_t[other.m_capacity]);
-        m_capacity = other.m_capacity;
+    // Shared memory is never written into: the others still read it.
+    if (m_capacity < other.m_capacity || m_storage.use_count() > 1) {
+        const uint32_t capacity = std::max(m_capacity, other.m_capacity);
+        m_storage.reset(capacity ? new uint8_t[capacity] : nullptr);
+        m_data = m_storage.get();
+        m_capacity = capacity;
     }
     if (other.m_capacity)
-        std::memcpy(m_data.get(), other.m_data.get(), other.m_capacity);
+        std::memcpy(m_data, other.m_data, other.m_capacity);
     if (m_capacity > other.m_capacity)
-        std::memset(m_data.get() + other.m_capacity, 0, m_capacity - other.m_capacity);
+        std::memset(m_data + other.m_capacity, 0, m_capacity - other.m_capacity);
     m_length = other.m_length;
     return *this;
 }
@@ -50,12 +57,47 @@ ByteHolder& ByteHolder::operator=(const ByteHolder& other)
 ByteHolder& ByteHolder::operator=(ByteHolder&& other) noexcept
 {
     if (this != &other) {
-        m_data = std::move(other.m_data);
+        m_storage = std::move(other.m_storage);
+        m_data = other.m_data;
         m_capacity = other.m_capacity;
         m_length = other.m_length;
+        other.m_data = nullptr;
         other.m_capacity = other.m_length = 0;
     }
     return *this;
+}
+
+uint8_t* ByteHolder::Data()
+{
+    Unshare();
+    return m_data;
+}
+
+ByteHolder ByteHolder::Share(uint32_t offset, uint32_t count) const
+{
+    ByteHolder part;
+    if (offset >= m_length || count == 0)
+        return part;
+    part.m_storage = m_storage;
+    part.m_data = m_data + offset;
+    part.m_capacity = part.m_length = std::min(count, m_length - offset);
+    return part;
+}
+
+void ByteHolder::Unshare()
+{
+    if (m_storage.use_count() > 1)
+        Reallocate(m_capacity);
+}
+
+void ByteHolder::Reallocate(uint32_t capacity)
+{
+    std::shared_ptr<uint8_t[]> grown(new uint8_t[capacity]());
+    if (m_length)
+        std::memcpy(grown.get(), m_data, m_length);
+    m_storage = std::move(grown);
+    m_data = m_storage.get();
+    m_capacity = capacity;
 }
 
 uint32_t ByteHolder::SetLength(uint32_t n)
@@ -68,7 +110,7 @@ uint32_t ByteHolder::SetLength(uint32_t n)
 void ByteHolder::TerminateAt(uint32_t n)
 {
     if (n < m_capacity)
-        m_data[n] = 0;
+        Data()[n] = 0;
 }
 
 bool ByteHolder::Append(const void* bytes, uint32_t count)
@@ -82,13 +124,11 @@ bool ByteHolder::Append(const void* bytes, uint32_t count)
         const uint64_t wanted = needed * 2 > UINT32_MAX ? needed : needed * 2;
         if (wanted > UINT32_MAX)
             return false;
-        std::unique_ptr<uint8_t[]> grown(new uint8_t[wanted]());
-        if (m_length)
-            std::memcpy(grown.get(), m_data.get(), m_length);
-        m_data = std::move(grown);
-        m_capacity = uint32_t(wanted);
+        Reallocate(uint32_t(wanted));
+    } else {
+        Unshare();
     }
-    std::memcpy(m_data.get() + m_length, bytes, count);
+    std::memcpy(m_data + m_length, bytes, count);
     m_length += count;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -228,11 +229,10 @@ bool MP3Handler::LoadTags()
         m_tagSize = SyncsafeDecode(ReadBE32(head + 6));
         if (int64_t(m_tagSize) + 10 >= fileLength)
             return CloseInput() && false;
-        ByteHolder tag{m_tagSize + 10};
-        if (!SeekInput(0) || ReadInput(m_tagSize + 10, tag.Data()) != m_tagSize + 10)
+        // The frames are taken from where the input holds the tag (TagBytes):
+        // a large picture is not copied to a buffer of its own first.
+        if (!TagBytes())
             return CloseInput() && false;
-        tag.SetLength(m_tagSize + 10);
-        m_tagBuffer = std::move(tag);
     }
     if (m_hasId3v1) {
         ByteHolder tag{128};
@@ -244,16 +244,26 @@ bool MP3Handler::LoadTags()
     return CloseInput();
 }
 
+const uint8_t* MP3Handler::TagBytes()
+{
+    uint32_t got = 0;
+    const uint8_t* tag = InputBytes(0, m_tagSize + 10, got);
+    return got == m_tagSize + 10 ? tag : nullptr;
+}
+
 bool MP3Handler::ParseFrames()
 {
     const int version = m_majorVersion;
     if (version < 2 || version > 4 || (version == 2 && (m_headerFlags & kTagExtendedHeader)))
         return true; // a tag this reader does not know how to take apart: no frames
 
+    const uint8_t* tag = TagBytes();
+    if (!tag)
+        return false;
     // In ID3v2.2 and 2.3 unsynchronisation covers the whole tag, frame headers included.
     const bool unsynchronised = version < 4 && (m_headerFlags & kTagUnsynchronised);
-    const ByteHolder decoded = unsynchronised ? RemoveUnsynchronisation(m_tagBuffer.Data() + 10, m_tagSize) : ByteHolder();
-    const uint8_t* bytes = unsynchronised ? decoded.Data() : m_tagBuffer.Data() + 10;
+    const ByteHolder decoded = unsynchronised ? RemoveUnsynchronisation(tag + 10, m_tagSize) : ByteHolder();
+    const uint8_t* bytes = unsynchronised ? decoded.Data() : tag + 10;
     const uint32_t end = unsynchronised ? decoded.Length() : m_tagSize;
     const uint32_t idLength = version < 3 ? 3 : 4;
     const uint32_t headerLength = version < 3 ? 6 : 10;
@@ -402,14 +412,13 @@ void MP3Handler::LoadEmbeddedPicture()
     const int index = FindFrame(id);
     if (index < 0 || IsOpaque(m_frames[index]))
         return;
-    const uint8_t* b = m_frames[index].data.Data() + DataOffset(m_frames[index]);
-    const uint32_t s = m_frames[index].size - DataOffset(m_frames[index]);
+    const Id3Frame& frame = m_frames[index];
+    const uint8_t* b = frame.data.Data() + DataOffset(frame);
+    const uint32_t s = frame.size - DataOffset(frame);
 
     auto missing = [&] {
         // A picture frame without picture bytes is dropped from the tag.
-        const int frame = FindFrame(id);
-        if (frame >= 0)
-            RemoveFrame(frame);
+        RemoveFrame(index);
         m_hasEmbeddedArt = false;
     };
     if (s < 2)
@@ -443,7 +452,8 @@ void MP3Handler::LoadEmbeddedPicture()
     if (picture >= s || b[picture] == 0)
         return missing();
     m_embeddedArt.description = text;
-    m_embeddedArt.data = ByteHolder(b + picture, s - picture);
+    // The picture stays in the frame's memory; either is copied only when changed.
+    m_embeddedArt.data = frame.data.Share(DataOffset(frame) + picture, s - picture);
     m_hasEmbeddedArt = true;
 }
 
@@ -986,6 +996,25 @@ MP3Handler::Resync MP3Handler::ResyncToFrame(int lastFrameLength, int64_t fileLe
     return Resync::kFailed;
 }
 
+bool MP3Handler::FitsStreamSummary(uint32_t first, int64_t fileLength, MpegStreamSummary& summary)
+{
+    uint32_t got = 0;
+    const uint8_t* frame = InputBytes(first, 256, got);
+    int shortest = 0, longest = 0;
+    if (!frame || !MpegFrameHeader::ReadStreamSummary(frame, got, summary) || summary.frames == 0 ||
+        !MpegFrameHeader::FrameLengthRange(ReadBE32(frame), shortest, longest))
+        return false;
+    // The audio ends before an ID3v1 tag and an APEv2 tag in front of it (or at the end).
+    int64_t end = fileLength - (m_hasId3v1 ? 128 : 0);
+    const uint8_t* ape = end >= 32 ? InputBytes(end - 32, 32, got) : nullptr;
+    if (ape && got == 32 && std::memcmp(ape, "APETAGEX", 8) == 0)
+        end -= int64_t(ReadLE32(ape + 12)) + ((ReadLE32(ape + 20) & 0x80000000u) ? 32 : 0);
+    // The counts of a file cut short, joined or edited since no longer tell.
+    const uint64_t frames = uint64_t(summary.frames) + 1;
+    return std::llabs(end - first - int64_t(summary.bytes)) <= longest && summary.bytes >= frames * shortest &&
+           summary.bytes <= frames * longest;
+}
+
 bool MP3Handler::ReadAudioProperties()
 {
     const uint32_t first = FindFirstAudioFrame(m_audioStart);
@@ -998,6 +1027,13 @@ bool MP3Handler::ReadAudioProperties()
     const int64_t fileLength = InputLength();
     if (fileLength < 0)
         return fail();
+    // A variable stream is walked to its end unless the encoder's summary in
+    // its first frame gives its length: then the walk stops once it knows
+    // the stream is variable, and the summary counts the rest.
+    MpegStreamSummary summary;
+    const bool summaryFits = m_readsStreamSummary && FitsStreamSummary(first, fileLength, summary);
+    bool fromSummary = false;
+    int summarySamples = 0, summaryRate = 0;
     // The walk looks at the headers in memory, 4 bytes at a time; null past the end.
     auto header = [this](int64_t at) {
         uint32_t got = 0;
@@ -1053,6 +1089,14 @@ bool MP3Handler::ReadAudioProperties()
             maxBits = std::max(maxBits, frameBits);
             previousKbps = info.bitrateKbps;
             lastLength = info.frameLength;
+            if (frames == 1) { // the frame that holds the summary
+                summarySamples = info.samplesPerFrame;
+                summaryRate = info.sampleRate;
+            }
+            if (variable && summaryFits) {
+                fromSummary = true;
+                break;
+            }
         } else {
             lastLength = 5;
         }
@@ -1065,7 +1109,14 @@ bool MP3Handler::ReadAudioProperties()
         return false;
 
     uint64_t duration = 0, bitrate = 0;
-    if (frames > 0) {
+    if (fromSummary && summaryRate > 0) {
+        // As the walk would count: the summary's own frame is one of the stream's.
+        const uint64_t count = uint64_t(summary.frames) + 1;
+        duration = count * uint64_t(summarySamples) / uint64_t(summaryRate);
+        // The average of the frames' bit rates: their bytes over their time.
+        bitrate = uint64_t(summary.bytes) * 8 * uint64_t(summaryRate) / (count * uint64_t(summarySamples) * 1000);
+        bitrate *= 1000;
+    } else if (frames > 0) {
         const uint64_t averageKbps = kbpsSum / uint64_t(frames);
         if (variable) {
             duration = uint64_t(std::floor(seconds));

@@ -17,6 +17,7 @@
 // values. Changed items become new frames; every other frame is written back
 // with its data and flags as read.
 
+#include "metadata/MpegFrameHeader.h"
 #include "metadata/MultiMediaFile.h"
 
 #include <cstdint>
@@ -99,12 +100,18 @@ protected:
     uint8_t m_headerFlags = 0;
     uint32_t m_tagSize = 0;        // the ID3v2 tag without its 10-byte header
     ByteHolder m_id3v1Tag;
-    ByteHolder m_tagBuffer;        // the ID3v2 tag as read, header included
+    ByteHolder m_tagBuffer;        // the ID3v2 tag built for a save, header included
     std::vector<Id3Frame> m_frames;
+    // A variable stream's length comes from the encoder's summary when it
+    // agrees with the file; cleared, the frames are walked to the end.
+    bool m_readsStreamSummary = true;
 
 private:
     bool LocateTags();
     bool LoadTags();
+    // The whole ID3v2 tag, header included, as the input holds it; valid
+    // until the input is asked for other bytes. Null when it is not all there.
+    const uint8_t* TagBytes();
     bool ParseFrames();
     void ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags);
     void LoadEmbeddedPicture();
@@ -141,5 +148,8 @@ private:
     uint32_t FindFirstAudioFrame(uint32_t start);
     enum class Resync { kFailed, kFrame, kEndOfAudio };
     Resync ResyncToFrame(int lastFrameLength, int64_t fileLength);
+    // The encoder's summary in the first frame (at first), when its counts
+    // agree with where the audio ends and with the stream's frame lengths.
+    bool FitsStreamSummary(uint32_t first, int64_t fileLength, MpegStreamSummary& summary);
     bool ReadAudioProperties();
 };

@@ -1,6 +1,7 @@
 #include "metadata/MediaDecoder.h"
 
 #include "core/MediaFileTypes.h"
+#include "core/PictureSizing.h"
 #include "metadata/FlacDecoder.h"
 #include "platform/AnsiFilePath.h"
 
@@ -54,19 +55,25 @@ bool IsDark(const uint8_t* rgb, size_t pixels, std::minstd_rand& random)
 // What a frame grab holds, released on every way out.
 struct GrabResources
 {
-    SwsContext* scaler = nullptr;
     AVFrame* picture = nullptr;
-    AVFrame* rgb = nullptr;
-    uint8_t* buffer = nullptr;
 
-    ~GrabResources()
-    {
-        sws_freeContext(scaler);
-        av_free(buffer);
-        av_frame_free(&rgb);
-        av_frame_free(&picture);
-    }
+    ~GrabResources() { av_frame_free(&picture); }
 };
+
+// The scaler of a thread's last grab: grabs of same-sized videos (an import
+// of many clips from one camera) make it once.
+struct ThreadScaler
+{
+    SwsContext* context = nullptr;
+
+    ~ThreadScaler() { sws_freeContext(context); }
+};
+
+ThreadScaler& CurrentThreadScaler()
+{
+    thread_local ThreadScaler scaler;
+    return scaler;
+}
 
 struct PacketDeleter
 {
@@ -255,26 +262,41 @@ wxString MediaDecoder::MakeString(const char* text)
 
 bool MediaDecoder::GetVideoFrame(wxImage& image, int64_t position, bool skipDark)
 {
-    if (!m_videoOpened)
+    if (!m_videoOpened || m_videoDecoder->width <= 0 || m_videoDecoder->height <= 0)
         return false;
-    const int width = m_videoDecoder->width;
-    const int height = m_videoDecoder->height;
-    if (width <= 0 || height <= 0)
+    wxImage grabbed(m_videoDecoder->width, m_videoDecoder->height, false);
+    if (!grabbed.IsOk() || !GrabPicture(position, skipDark, grabbed.GetWidth(), grabbed.GetHeight(), grabbed.GetData()))
         return false;
+    image = grabbed;
+    return true;
+}
 
+unsigned char* MediaDecoder::GetVideoThumbnail(const wxSize& box, wxSize& size)
+{
+    if (!m_videoOpened || m_videoDecoder->width <= 0 || m_videoDecoder->height <= 0)
+        return nullptr;
+    size = FitSizeToBox(m_videoDecoder->width, m_videoDecoder->height, box.x, box.y, true);
+    if (size.x <= 0 || size.y <= 0)
+        return nullptr;
+    auto* rgb = static_cast<unsigned char*>(std::malloc(size_t(size.x) * size_t(size.y) * 3));
+    if (rgb && GrabPicture(-1, true, size.x, size.y, rgb))
+        return rgb;
+    std::free(rgb);
+    return nullptr;
+}
+
+bool MediaDecoder::GrabPicture(int64_t position, bool skipDark, int width, int height, uint8_t* rgb)
+{
     GrabResources grab;
     grab.picture = av_frame_alloc();
-    grab.rgb = av_frame_alloc();
-    const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1);
-    if (!grab.picture || !grab.rgb || size <= 0)
+    if (!grab.picture)
         return false;
-    grab.buffer = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(size)));
-    if (!grab.buffer ||
-        av_image_fill_arrays(grab.rgb->data, grab.rgb->linesize, grab.buffer, AV_PIX_FMT_RGB24, width, height, 1) < 0)
-        return false;
+    uint8_t* planes[4] = {rgb, nullptr, nullptr, nullptr};
+    const int linesizes[4] = {width * 3, 0, 0, 0};
 
-    // Seeded by the frame size so a grab of the same file samples the same pixels.
-    std::minstd_rand random(static_cast<unsigned>(size));
+    // Seeded by the decoded frame's size so a grab of the same file samples the same pixels.
+    std::minstd_rand random(static_cast<unsigned>(
+        av_image_get_buffer_size(AV_PIX_FMT_RGB24, m_videoDecoder->width, m_videoDecoder->height, 1)));
 
     if (position == -1)
         position = GetDuration() * int64_t(1000) > LongVideoMs ? LongVideoGrabMs : 0;
@@ -290,25 +312,27 @@ bool MediaDecoder::GetVideoFrame(wxImage& image, int64_t position, bool skipDark
         avcodec_flush_buffers(m_videoDecoder);
     }
 
+    // A frame of the stream's size is copied as it is; a smaller target is
+    // scaled down with an area average, which keeps fine detail.
+    const bool fullSize = width == m_videoDecoder->width && height == m_videoDecoder->height;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (int attempt = 0; attempt < MaxTries; ++attempt) {
         if (!DecodeNextPicture(grab.picture))
             return false;
-        // The picture is scaled to the stream's size should a frame differ from it.
-        grab.scaler = sws_getCachedContext(grab.scaler, grab.picture->width, grab.picture->height,
-                                           static_cast<AVPixelFormat>(grab.picture->format), width, height,
-                                           AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!grab.scaler)
+        // The scaler of this thread's previous grab serves again when the sizes match.
+        ThreadScaler& scaler = CurrentThreadScaler();
+        scaler.context = sws_getCachedContext(scaler.context, grab.picture->width, grab.picture->height,
+                                              static_cast<AVPixelFormat>(grab.picture->format), width, height,
+                                              AV_PIX_FMT_RGB24, fullSize ? SWS_BILINEAR : SWS_AREA, nullptr,
+                                              nullptr, nullptr);
+        if (!scaler.context)
             return false;
-        sws_scale(grab.scaler, grab.picture->data, grab.picture->linesize, 0, grab.picture->height,
-                  grab.rgb->data, grab.rgb->linesize);
+        sws_scale(scaler.context, grab.picture->data, grab.picture->linesize, 0, grab.picture->height, planes,
+                  linesizes);
         av_frame_unref(grab.picture);
 
-        if (!skipDark || !IsDark(grab.buffer, pixels, random)) {
-            image.Create(width, height, false);
-            std::memcpy(image.GetData(), grab.buffer, pixels * 3);
+        if (!skipDark || !IsDark(rgb, pixels, random))
             return true;
-        }
     }
     return false;
 }

@@ -40,6 +40,11 @@ public:
     // continue through the file). With skipDark, frames that are mostly black
     // are passed over, up to 100 of them.
     bool GetVideoFrame(wxImage& image, int64_t position, bool skipDark);
+    // The frame GetVideoFrame (-1, skipDark) would give, scaled in one step
+    // straight from the decoded picture to fit box, never enlarged: RGB
+    // bytes (3 a pixel, rows top down) allocated with malloc, for
+    // ContentItem::SetThumbnailData, and their size; null when none.
+    unsigned char* GetVideoThumbnail(const wxSize& box, wxSize& size);
 
     // Zero, empty or 0 x 0 when the source is absent.
     int GetDuration() const;
@@ -87,4 +92,8 @@ protected:
 private:
     const char* FindTag(const char* key) const;
     bool DecodeNextPicture(AVFrame* picture);
+    // Decodes pictures from position on (as GetVideoFrame) into rgb, scaled
+    // to width x height, until one is not dark (or the first, without
+    // skipDark).
+    bool GrabPicture(int64_t position, bool skipDark, int width, int height, uint8_t* rgb);
 };

@@ -1,5 +1,9 @@
 #include "metadata/MpegFrameHeader.h"
 
+#include "metadata/TagCodecs.h"
+
+#include <cstring>
+
 namespace {
 
 // Fields of the header number.
@@ -67,4 +71,47 @@ int MpegFrameHeader::StandardBitrate(int kbps)
         if (standard >= kbps)
             return standard;
     return 0;
+}
+
+bool MpegFrameHeader::ReadStreamSummary(const uint8_t* frame, uint32_t count, MpegStreamSummary& summary)
+{
+    if (count < 4)
+        return false;
+    const uint32_t h = ReadBE32(frame);
+    if (!IsFrameHeader(h) || Layer(h) != 1)
+        return false;
+    // A Xing header follows the side information, whose size depends on
+    // the version and the channels; a VBRI header always stands 32 bytes on.
+    const bool mono = ChannelMode(h) == 3;
+    const uint32_t xing = 4 + (Version(h) == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+    if (count >= xing + 16 &&
+        (std::memcmp(frame + xing, "Xing", 4) == 0 || std::memcmp(frame + xing, "Info", 4) == 0)) {
+        const uint32_t flags = ReadBE32(frame + xing + 4);
+        if ((flags & 3) != 3) // the frame and byte counts, in that order
+            return false;
+        summary.frames = ReadBE32(frame + xing + 8);
+        summary.bytes = ReadBE32(frame + xing + 12);
+        return true;
+    }
+    const uint32_t vbri = 4 + 32;
+    if (count >= vbri + 18 && std::memcmp(frame + vbri, "VBRI", 4) == 0) {
+        // Version, delay and quality, then the byte and frame counts.
+        summary.bytes = ReadBE32(frame + vbri + 10);
+        summary.frames = ReadBE32(frame + vbri + 14);
+        return true;
+    }
+    return false;
+}
+
+bool MpegFrameHeader::FrameLengthRange(uint32_t h, int& shortest, int& longest)
+{
+    MpegFrameInfo low, high;
+    // Bit-rate indexes 1 and 14, unpadded and padded.
+    const uint32_t plain = h & ~(uint32_t(15) << 12) & ~(uint32_t(1) << 9);
+    if (!DecodeFrameHeader(plain | uint32_t(1) << 12, low) ||
+        !DecodeFrameHeader(plain | uint32_t(14) << 12 | uint32_t(1) << 9, high))
+        return false;
+    shortest = low.frameLength;
+    longest = high.frameLength;
+    return true;
 }

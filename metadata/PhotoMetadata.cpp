@@ -2,6 +2,7 @@
 
 #include "metadata/ExifValueNames.h"
 
+#include "core/LocalTime.h"
 #include "core/MediaFileTypes.h"
 #include "core/ReplacingFileStream.h"
 
@@ -170,19 +171,13 @@ wxDateTime ParseExifDateTime(const std::string& text)
     if (complete)
         parts[5] = ParseWholeNumber(text.substr(start));
     if (!complete || !IsValidExifDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]))
-        return wxDateTime::Today();
+        return LocalTime::GetToday();
 
     const int year = parts[0];
     const auto month = static_cast<wxDateTime::Month>(parts[1] - 1);
-    wxDateTime result;
-    if (parts[2] <= wxDateTime::GetNumberOfDays(month, year) && parts[3] < 24 && parts[4] < 60
-        && parts[5] < 60) {
-        result.Set(static_cast<wxDateTime::wxDateTime_t>(parts[2]), month, year,
-                   static_cast<wxDateTime::wxDateTime_t>(parts[3]),
-                   static_cast<wxDateTime::wxDateTime_t>(parts[4]),
-                   static_cast<wxDateTime::wxDateTime_t>(parts[5]));
-    }
-    return result;
+    if (parts[2] <= wxDateTime::GetNumberOfDays(month, year) && parts[3] < 24 && parts[4] < 60 && parts[5] < 60)
+        return LocalTime::MakeDate(year, month, parts[2], parts[3], parts[4], parts[5]);
+    return wxDateTime();
 }
 
 // Degrees, minutes and seconds ("48/1 51/1 2988/100") with their reference

@@ -60,17 +60,15 @@ void GiveThumbnail(ContentItem* item, const wxImage& image)
 
 
 // A frame at the decoder's default place, past dark ones, fitted into
-// 320 x 320 without enlarging.
-bool GrabVideoFrame(MediaDecoder& decoder, wxImage& frame)
+// 320 x 320 without enlarging, becomes the item's thumbnail; its pixels are
+// made where the item keeps them.
+bool GiveVideoFrame(MediaDecoder& decoder, ContentItem* item)
 {
-    if (!decoder.GetVideoFrame(frame, -1, true) || !frame.IsOk())
+    wxSize size;
+    unsigned char* rgb = decoder.GetVideoThumbnail(wxSize(kVideoThumbnailSide, kVideoThumbnailSide), size);
+    if (!rgb)
         return false;
-    const wxSize fitted =
-        FitSizeToBox(frame.GetWidth(), frame.GetHeight(), kVideoThumbnailSide, kVideoThumbnailSide, true);
-    if (fitted.x <= 0 || fitted.y <= 0)
-        return false;
-    if (fitted != frame.GetSize())
-        frame.Rescale(fitted.x, fitted.y, wxIMAGE_QUALITY_HIGH);
+    item->SetThumbnailData(rgb, size.x, size.y);
     return true;
 }
 
@@ -329,12 +327,13 @@ bool NodeDisk::ReadVideoInfo(ContentItem* item)
     if (!sideFile.Read(*video))
         return ReadVideoFromMedia(item);
     wxImage thumbnail;
-    if (!sideFile.LoadThumbnail(thumbnail)) {
-        MediaDecoder decoder;
-        if (!decoder.Open(video->GetPath()) || !GrabVideoFrame(decoder, thumbnail))
-            return true;
+    if (sideFile.LoadThumbnail(thumbnail)) {
+        GiveThumbnail(video, thumbnail);
+        return true;
     }
-    GiveThumbnail(video, thumbnail);
+    MediaDecoder decoder;
+    if (decoder.Open(video->GetPath()))
+        GiveVideoFrame(decoder, video);
     return true;
 }
 
@@ -368,10 +367,7 @@ bool NodeDisk::ReadVideoFromMedia(ContentItem* item)
     video->SetGenres(decoder.GetGenre());
     video->SetVideoCodec(decoder.GetVideoCodecName());
     video->SetAudioCodec(decoder.GetAudioCodecName());
-    wxImage frame;
-    if (GrabVideoFrame(decoder, frame))
-        GiveThumbnail(video, frame);
-    else
+    if (!GiveVideoFrame(decoder, video))
         GiveBlankVideoThumbnail(video);
     return true;
 }

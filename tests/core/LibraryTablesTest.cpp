@@ -166,6 +166,77 @@ TEST_F(LibraryTables, SharedConnectionServesSeveralThreadsAtOnce)
     EXPECT_EQ(Count(wxS("MusicAlbumCovers")), threads * each);
 }
 
+// Statements are kept for their next use: a query given up half-way, or
+// one still open while another accessor runs the same text, or one that
+// failed, leaves nothing behind that the next run would see.
+TEST_F(LibraryTables, KeptStatementsStartAfreshEveryTime)
+{
+    DBTable playlists;
+    playlists.SetTable(&m_library, wxS("PlaylistMaster"));
+    for (const wxString name : {wxS("a"), wxS("b"), wxS("c")})
+        ASSERT_TRUE(playlists.ExecuteUpdate(wxS("INSERT INTO PlaylistMaster (AlbumName) VALUES (?)"), {name}));
+    const wxString all = wxS("SELECT AlbumName FROM PlaylistMaster ORDER BY AlbumName");
+    auto names = [&](DBTable& table) {
+        wxString seen;
+        while (wxSQLite3ResultSet* row = table.NextRow())
+            seen << row->GetString(0);
+        return seen;
+    };
+
+    // Given up after one row, then run again: all rows from the first.
+    ASSERT_TRUE(playlists.Query(all));
+    ASSERT_NE(playlists.NextRow(), nullptr);
+    playlists.ResetResultSet();
+    ASSERT_TRUE(playlists.Query(all));
+    EXPECT_EQ(names(playlists), wxS("abc"));
+
+    // Two accessors on the same text at once, each with rows of its own.
+    DBTable outer, inner;
+    outer.SetTable(&m_library, wxS("PlaylistMaster"));
+    inner.SetTable(&m_library, wxS("PlaylistMaster"));
+    ASSERT_TRUE(outer.Query(all));
+    wxString pairs;
+    while (wxSQLite3ResultSet* row = outer.NextRow()) {
+        const wxString name = row->GetString(0);
+        ASSERT_TRUE(inner.Query(all));
+        pairs << name << names(inner) << wxS(" ");
+    }
+    EXPECT_EQ(pairs, wxS("aabc babc cabc "));
+
+    // Values of the last run do not linger: an insert that fails on its
+    // constraint, then the same text with new values.
+    const wxString insert = wxS("INSERT INTO PlaylistMaster (AlbumID, AlbumName) VALUES (?, ?)");
+    ASSERT_TRUE(playlists.ExecuteUpdate(insert, {100, wxS("d")}));
+    EXPECT_FALSE(playlists.ExecuteUpdate(insert, {100, wxS("e")}));
+    EXPECT_TRUE(playlists.ExecuteUpdate(insert, {101, wxS("f")}));
+    ASSERT_TRUE(playlists.Query(all));
+    EXPECT_EQ(names(playlists), wxS("abcdf"));
+
+    // A write on the shared connection after a query left open on another
+    // accessor and then dropped: no statement holds the table any more.
+    {
+        DBTable reader;
+        reader.SetTable(&m_library, wxS("PlaylistMaster"));
+        ASSERT_TRUE(reader.Query(all));
+        ASSERT_NE(reader.NextRow(), nullptr);
+    }
+    EXPECT_TRUE(playlists.ExecuteUpdate(wxS("DELETE FROM PlaylistMaster WHERE AlbumName = ?"), {wxS("a")}));
+    EXPECT_EQ(Count(wxS("PlaylistMaster")), 4);
+}
+
+// A table found once is not looked for again; one missing is looked for
+// each time, so that it is found once it is there.
+TEST_F(LibraryTables, MissingTablesAreLookedForAgain)
+{
+    DBTable later;
+    later.SetTable(&m_library, wxS("LaterTable"));
+    EXPECT_EQ(later.GetDatabase(), nullptr);
+    m_library.GetConnection()->ExecuteUpdate(wxS("CREATE TABLE LaterTable (Value INTEGER)"));
+    EXPECT_NE(later.GetDatabase(), nullptr);
+    EXPECT_TRUE(later.ExecuteUpdate(wxS("INSERT INTO LaterTable (Value) VALUES (?)"), {7}));
+    EXPECT_EQ(Count(wxS("LaterTable")), 1);
+}
+
 TEST_F(LibraryTables, MusicColumnsKeepOneRowPerColumnAndNodeKind)
 {
     DBMusicColumns columns(&m_library);

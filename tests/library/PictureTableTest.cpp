@@ -7,6 +7,11 @@
 
 #include <wx/filename.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <cwchar>
+#include <string>
+
 namespace {
 
 class PictureTable : public test::TablesFixture
@@ -119,6 +124,64 @@ TEST_F(PictureTable, ReadingARowWhoseFileIsGoneRemovesItWithItsMemberships)
     EXPECT_EQ(Cli(wxS("SELECT PictureFilePath FROM PICTURES")), kept);
     EXPECT_EQ(Count(wxS("Album")), 1);
     EXPECT_FALSE(pictures.GetPictureByPath(gone, record));
+}
+
+// The stored date as the toolkit's own string and date calls read it: the
+// pieces cut with BeforeFirst, each read by wcstol, the date made by the
+// date class's constructor (which goes through mktime).
+wxDateTime ReadWithTheToolkit(const wxString& text)
+{
+    static const wxChar ends[] = {wxS('-'), wxS('-'), wxS(' '), wxS(':'), wxS(':')};
+    long values[6] = {0, 0, 0, 0, 0, 0};
+    wxString rest = text;
+    for (int i = 0; i < 6; ++i) {
+        const wxString remaining = rest;
+        const wxString piece = i < 5 ? remaining.BeforeFirst(ends[i], &rest) : remaining;
+        values[i] = wcstol(piece.wc_str(), nullptr, 10);
+    }
+    const long year = values[0], month = values[1], day = values[2];
+    if (month < 1 || month > 12 || year < 1 || day < 1 ||
+        day > wxDateTime::GetNumberOfDays(wxDateTime::Month(month - 1), int(year)) || values[3] < 0 ||
+        values[3] > 23 || values[4] < 0 || values[4] > 59 || values[5] < 0 || values[5] > 59)
+        return wxDateTime::Today();
+    return wxDateTime(wxDateTime::wxDateTime_t(day), wxDateTime::Month(month - 1), int(year),
+                      wxDateTime::wxDateTime_t(values[3]), wxDateTime::wxDateTime_t(values[4]),
+                      wxDateTime::wxDateTime_t(values[5]), 0);
+}
+
+// Read in place and without mktime, stored dates come out as the toolkit
+// reads them, odd texts included, with TZ unset and set.
+TEST(PictureDate, ReadsAsTheToolkitReadsIt)
+{
+    const wxString texts[] = {
+        wxS("2009-03-07 14:05:09"),  wxS("2009-3-7 4:5:9xyz"),    wxS(" 2009- 03 -07  14:05:09"),
+        wxS("+2009-+3-07 14:05:09"), wxS("2009-03-07"),           wxS("2009-03-07 14"),
+        wxS("2009-03-07 14:05"),     wxS("2012-02-29 23:59:59"),  wxS("2011-02-29 12:00:00"),
+        wxS("2012-03-25 02:30:00"),  wxS("2012-10-28 02:30:00"),  wxS("1970-01-01 00:00:00"),
+        wxS("2038-01-19 03:14:08"),  wxS("1601-01-01 00:00:00"),  wxS("2009-03-07 -1:05:09"),
+        wxS("99999999999999999999-03-07 14:05:09"), wxS("2009-03-07\t14:05:09"), wxS("2009-03-07 14:05:09:77"),
+        wxS("0000-00-00 00:00:00"),  wxS("2009-03"),              wxS("-"),
+    };
+    const std::string previous = std::getenv("TZ") ? std::getenv("TZ") : "";
+    for (const char* zone : {static_cast<const char*>(nullptr), "Europe/Berlin", "America/St_Johns"}) {
+        if (zone)
+            setenv("TZ", zone, 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        for (const wxString& text : texts) {
+            SCOPED_TRACE(text + wxS(" ") + (zone ? zone : "(TZ unset)"));
+            const wxDateTime expected = ReadWithTheToolkit(text);
+            const wxDateTime read = ParsePictureDate(text);
+            ASSERT_EQ(expected.IsValid(), read.IsValid());
+            EXPECT_EQ(expected.GetValue(), read.GetValue());
+        }
+    }
+    if (previous.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", previous.c_str(), 1);
+    tzset();
 }
 
 TEST(PictureDate, PiecesReadLikeNumbersAndAMissingMonthMeansToday)

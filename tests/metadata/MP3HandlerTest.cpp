@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     using MP3Handler::MP3Handler;
     const std::vector<Id3Frame>& Frames() const { return m_frames; }
     uint32_t AudioStart() const { return m_audioStart; }
+    // The frames are walked to the end, whatever the encoder's summary says.
+    void WalkEveryFrame() { m_readsStreamSummary = false; }
 
     const Id3Frame* Frame(const char16_t* id) const
     {
@@ -195,6 +198,125 @@ TEST(MP3Audio, VariableBitRateMonoAndMpeg2)
     ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(media::BE32(bytes, 0), info));
     EXPECT_EQ(576, info.samplesPerFrame);
     EXPECT_EQ(22050, info.sampleRate);
+}
+
+// The audio frames ffmpeg's parser finds after the encoder's summary frame.
+int ProbeFrames(const wxString& path)
+{
+    return std::atoi(test::CaptureShell("ffprobe -v error -count_packets -select_streams a:0 -show_entries "
+                                        "stream=nb_read_packets -of csv=p=0 " + test::ShellQuote(path)).utf8_str());
+}
+
+// A changed copy of a made file (by name) or of any file (by path).
+wxString Altered(const test::TempDir& dir, const wxString& source, const wxString& as,
+                 const std::function<void(Bytes&)>& change)
+{
+    Bytes bytes = test::ReadBytes(source.Contains("/") ? source : media::Made(source));
+    change(bytes);
+    const wxString path = dir.File(as);
+    return test::WriteBytes(path, bytes) ? path : wxString();
+}
+
+void PutBE32(Bytes& bytes, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = uint8_t(value >> (24 - 8 * i));
+}
+
+size_t FindText(const Bytes& bytes, const std::string& text)
+{
+    return size_t(std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) - bytes.begin());
+}
+
+// A variable stream is measured from the encoder's summary (a Xing or VBRI
+// header in its first frame) when the summary fits the file, else by the
+// walk over every frame: both give the same duration give or take one frame
+// and the same average bit rate give or take 1 kbit/s, and agree with what
+// ffmpeg counts and mutagen reads. Constant streams are walked as before.
+TEST(MP3Audio, StreamSummaryAgreesWithTheFrameWalk)
+{
+    test::TempDir dir;
+    // The Xing header of swell_vbr.mp3: "Xing", flags, frames, bytes.
+    auto xingAt = [](const Bytes& bytes) { return FindText(bytes, "Xing"); };
+    const wxString wrong = Altered(dir, "swell_vbr.mp3", "wrong_counts.mp3", [&](Bytes& bytes) {
+        PutBE32(bytes, xingAt(bytes) + 8, media::BE32(bytes, xingAt(bytes) + 8) * 2);
+        PutBE32(bytes, xingAt(bytes) + 12, media::BE32(bytes, xingAt(bytes) + 12) * 2);
+    });
+    const wxString fewer = Altered(dir, "swell_vbr.mp3", "wrong_frames.mp3", [&](Bytes& bytes) {
+        PutBE32(bytes, xingAt(bytes) + 8, media::BE32(bytes, xingAt(bytes) + 8) / 8);
+    });
+    const wxString truncated = Altered(dir, "swell_vbr.mp3", "truncated.mp3",
+                                       [](Bytes& bytes) { bytes.resize(bytes.size() * 3 / 5); });
+    // The same counts in a VBRI header, 32 bytes after the frame header.
+    const wxString vbri = Altered(dir, "swell_vbr.mp3", "vbri.mp3", [&](Bytes& bytes) {
+        const uint32_t frames = media::BE32(bytes, xingAt(bytes) + 8);
+        const uint32_t count = media::BE32(bytes, xingAt(bytes) + 12);
+        std::fill(bytes.begin() + 4, bytes.begin() + 200, 0);
+        const Bytes head = {'V', 'B', 'R', 'I', 0, 1, 0x04, 0x5A, 0, 75};
+        std::copy(head.begin(), head.end(), bytes.begin() + 36);
+        PutBE32(bytes, 46, count);
+        PutBE32(bytes, 50, frames);
+    });
+    enum Way
+    {
+        kSummary,   // variable, measured from the summary
+        kWalk,      // variable, the summary does not fit: walked to the end
+        kConstant,  // constant: the first frames and the file's length
+    };
+    struct Case
+    {
+        wxString path;
+        Way way;
+    } const cases[] = {
+        {media::Made("swell_vbr.mp3"), kSummary},       {media::Made("swell_abr.mp3"), kSummary},
+        {media::Made("swell_cbr.mp3"), kConstant},      {media::Made("swell_vbr_mono.mp3"), kSummary},
+        {media::Made("swell_vbr_mpeg2.mp3"), kSummary}, {media::Made("swell_vbr_tagged.mp3"), kSummary},
+        {media::Made("song_vbr.mp3"), kSummary},        {vbri, kSummary},
+        {wrong, kWalk},                                 {fewer, kWalk},
+        {truncated, kWalk},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.path.empty());
+        const wxString name = c.path.AfterLast('/');
+        MP3Handler fast(c.path.wc_str());
+        FrameProbe walked(c.path.wc_str());
+        walked.WalkEveryFrame();
+        ASSERT_TRUE(fast.Read(true)) << name;
+        ASSERT_TRUE(walked.Read(true)) << name;
+        EXPECT_NEAR(walked.GetDuration(), fast.GetDuration(), 1) << name;
+        EXPECT_NEAR(walked.GetBitrate(), fast.GetBitrate(), 1000) << name;
+        EXPECT_EQ(walked.GetSampleRate(), fast.GetSampleRate()) << name;
+        EXPECT_EQ(walked.GetChannels(), fast.GetChannels()) << name;
+
+        // Which way was taken: frames overwritten in the middle third shorten
+        // a walked variable stream, not one the summary measures.
+        if (c.way != kConstant) {
+            const wxString damaged = Altered(dir, c.path, "damaged_" + name, [](Bytes& bytes) {
+                std::fill(bytes.begin() + bytes.size() / 3, bytes.begin() + bytes.size() * 2 / 3, 0x55);
+            });
+            MP3Handler again(damaged.wc_str());
+            ASSERT_TRUE(again.Read(true)) << name;
+            if (c.way == kSummary)
+                EXPECT_EQ(fast.GetDuration(), again.GetDuration()) << name;
+            else
+                EXPECT_LT(again.GetDuration(), fast.GetDuration()) << name;
+        }
+
+        // ffmpeg's count of the frames after the summary frame, which the walk counts too.
+        MpegFrameInfo info;
+        const Bytes bytes = test::ReadBytes(c.path);
+        const uint32_t first = walked.AudioStart();
+        ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(media::BE32(bytes, first), info)) << name;
+        const double seconds = double(ProbeFrames(c.path) + 1) * info.samplesPerFrame / info.sampleRate;
+        EXPECT_NEAR(seconds, double(fast.GetDuration()), 1.0) << name;
+        if (c.path == truncated || c.path == wrong || c.path == fewer || c.path == vbri)
+            continue;  // mutagen believes a Xing summary, and reads no VBRI one
+        const wxString mutagen = media::Python(
+            "import sys, mutagen.mp3\n"
+            "i = mutagen.mp3.MP3(sys.argv[1]).info\n"
+            "print(int(i.bitrate))\n", c.path);
+        EXPECT_NEAR(std::atof(mutagen.utf8_str()), fast.GetBitrate(), 1000) << name;
+    }
 }
 
 TEST(MP3Audio, FrameHeaderTables)

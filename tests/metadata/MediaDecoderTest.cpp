@@ -153,6 +153,53 @@ TEST_F(MediaDecoderTest, DarkFramesAreSkippedUpToAHundred)
     }
 }
 
+// The thumbnail is the frame the default grab gives, past the same dark
+// pictures, scaled in one step to fit the box: a large frame comes out as
+// the grabbed frame shrunk would, a small one pixel for pixel.
+TEST_F(MediaDecoderTest, ThumbnailIsTheDefaultGrabFittedIntoTheBox)
+{
+    struct Case
+    {
+        int seconds, black;
+        wxSize box, size;
+        int second;
+    };
+    const Case cases[] = {
+        {10, 3, wxSize(320, 320), wxSize(16, 16), 3},     // smaller than the box: never enlarged
+        {10, 0, wxSize(8, 8), wxSize(8, 8), 0},
+        {110, 99, wxSize(12, 6), wxSize(6, 6), 99},       // the height limits
+        {720, 0, wxSize(4, 100), wxSize(4, 4), 60},       // sixty seconds in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("%d of %d black into %dx%d", c.black, c.seconds, c.box.x, c.box.y));
+        MediaDecoder grabber, thumbnailer;
+        ASSERT_TRUE(grabber.Open(Video(c.seconds, c.black)));
+        ASSERT_TRUE(thumbnailer.Open(Video(c.seconds, c.black)));
+        wxImage frame;
+        ASSERT_TRUE(grabber.GetVideoFrame(frame, -1, true));
+        wxSize size;
+        unsigned char* rgb = thumbnailer.GetVideoThumbnail(c.box, size);
+        ASSERT_NE(rgb, nullptr);
+        EXPECT_EQ(c.size, size);
+        const wxImage thumbnail(size.x, size.y, rgb);  // takes the buffer
+        EXPECT_EQ(c.second, SecondShown(thumbnail, c.seconds, c.black));
+        const wxImage shrunk = frame.Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH);
+        long difference = 0;
+        for (int i = 0; i < size.x * size.y * 3; ++i)
+            difference += std::abs(int(shrunk.GetData()[i]) - int(thumbnail.GetData()[i]));
+        EXPECT_LE(difference, 2 * size.x * size.y * 3) << "on average within 2 levels";
+    }
+
+    // Nothing to grab: no buffer.
+    MediaDecoder dark;
+    ASSERT_TRUE(dark.Open(Video(10, 10)));
+    wxSize size;
+    EXPECT_EQ(dark.GetVideoThumbnail(wxSize(320, 320), size), nullptr);
+    MediaDecoder song;
+    ASSERT_TRUE(song.Open(test::FixturePath("song_cbr128.mp3")));
+    EXPECT_EQ(song.GetVideoThumbnail(wxSize(320, 320), size), nullptr);
+}
+
 TEST_F(MediaDecoderTest, AudioOnlyFilesOpenNoVideo)
 {
     // Cover pictures in MP3 and M4A files are not videos.

@@ -26,6 +26,18 @@ const std::map<wxString, Recipe>& Recipes()
         // MP3
         {"mono.mp3", {"song.wav", "lame --quiet --noreplaygain -m m -b 64 song.wav mono.mp3"}},
         {"mpeg2.mp3", {"song.wav", "lame --quiet --noreplaygain --resample 22.05 -b 64 song.wav mpeg2.mp3"}},
+        // 40 seconds whose loudness swells and falls, so that a variable bit
+        // rate varies; lame writes a Xing header (an Info header for CBR).
+        {"swell.wav", {"", "sox -R -D -n -r 44100 -c 2 -b 16 swell.wav synth 40 pinknoise tremolo 0.3 80 gain -8"}},
+        {"swell_vbr.mp3", {"swell.wav", "lame --quiet --noreplaygain -V 2 swell.wav swell_vbr.mp3"}},
+        {"swell_abr.mp3", {"swell.wav", "lame --quiet --noreplaygain --abr 112 swell.wav swell_abr.mp3"}},
+        {"swell_cbr.mp3", {"swell.wav", "lame --quiet --noreplaygain -b 160 swell.wav swell_cbr.mp3"}},
+        {"swell_vbr_mono.mp3", {"swell.wav", "lame --quiet --noreplaygain -m m -V 5 swell.wav swell_vbr_mono.mp3"}},
+        {"swell_vbr_mpeg2.mp3", {"swell.wav", "lame --quiet --noreplaygain --resample 22.05 -V 6 swell.wav"
+                                              " swell_vbr_mpeg2.mp3"}},
+        // ID3v2 in front and ID3v1 behind the audio.
+        {"swell_vbr_tagged.mp3", {"swell_vbr.mp3", "cp swell_vbr.mp3 swell_vbr_tagged.mp3 && id3v2 -t Swell"
+                                                   " -a Noise swell_vbr_tagged.mp3"}},
         // id3v2 writes ID3v2.3 and ID3v1 tags; genre 17 becomes "(17)".
         {"id3v2tool.mp3", {"song_cbr128.mp3", "cp song_cbr128.mp3 id3v2tool.mp3 && id3v2 -t 'Tool Title'"
                                               " -a 'Tool Artist' -A 'Tool Album' -y 2001 -T 5/9 -g 17"

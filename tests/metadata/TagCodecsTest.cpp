@@ -272,6 +272,48 @@ TEST(TagStrings, ByteHolderGrowsAndKeepsOrder)
     EXPECT_EQ(0, holder.Data()[1]);
 }
 
+// A shared part reads the same memory until either side changes: then the
+// one that changes takes a copy, and the other keeps its bytes.
+TEST(TagStrings, ByteHolderSharedPartCopiesBeforeAChange)
+{
+    const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+    ByteHolder whole(bytes, 6);
+    ByteHolder part = whole.Share(2, 3);
+    EXPECT_EQ((Bytes{3, 4, 5}), ToVector(part));
+    EXPECT_EQ(static_cast<const ByteHolder&>(whole).Data() + 2, static_cast<const ByteHolder&>(part).Data());
+    EXPECT_EQ(3u, part.Capacity());
+    EXPECT_EQ((Bytes{5, 6}), ToVector(whole.Share(4, 10)));  // cut at the length
+    EXPECT_EQ(0u, whole.Share(6, 1).Length());
+
+    part.Data()[0] = 9;
+    EXPECT_EQ((Bytes{9, 4, 5}), ToVector(part));
+    EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 6}), ToVector(whole));
+
+    ByteHolder tail = whole.Share(3, 3);
+    whole.TerminateAt(3);
+    EXPECT_EQ(0, whole.Data()[3]);
+    EXPECT_EQ((Bytes{4, 5, 6}), ToVector(tail));
+    const uint8_t more[] = {7};
+    ByteHolder grown = tail.Share(0, 2);
+    ASSERT_TRUE(grown.Append(more, 1));
+    EXPECT_EQ((Bytes{4, 5, 7}), ToVector(grown));
+    EXPECT_EQ((Bytes{4, 5, 6}), ToVector(tail));
+
+    // An assignment into a holder whose memory is shared leaves the sharer alone.
+    ByteHolder source(bytes, 2);
+    ByteHolder sharer = tail.Share(0, 3);
+    tail = source;
+    EXPECT_EQ((Bytes{1, 2}), ToVector(tail));
+    EXPECT_EQ((Bytes{4, 5, 6}), ToVector(sharer));
+    // The part outlives the holder it came from.
+    ByteHolder survivor;
+    {
+        ByteHolder gone(bytes, 6);
+        survivor = gone.Share(5, 1);
+    }
+    EXPECT_EQ((Bytes{6}), ToVector(survivor));
+}
+
 TEST(TagStrings, TextConverter)
 {
     TagTextConverter none(static_cast<const char*>(nullptr));
