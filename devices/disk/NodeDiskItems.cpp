@@ -11,7 +11,6 @@
 #include "core/JPEGFile.h"
 #include "core/MediaFileTypes.h"
 #include "core/PictureOrientation.h"
-#include "core/PictureSizing.h"
 #include "core/ProgramFolders.h"
 #include "core/TextUtils.h"
 #include "devices/disk/TargetFilePath.h"
