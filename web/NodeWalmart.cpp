@@ -330,10 +330,6 @@ bool NodeWalmart::PostSoapRequest(const std::string& url, const std::string& bod
     target.Finish();
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    ReportExchangeFailure(result == CURLE_OPERATION_TIMEDOUT ? ExchangeFailure::TimedOut
-                          : target.overLimit                 ? ExchangeFailure::TooLarge
-                          : result == CURLE_OK               ? ExchangeFailure::None
-                                                             : ExchangeFailure::Other);
     if (result == CURLE_OK && status == 200)
         return true;
     // The body holds the login and the auth code: the address only.
