@@ -114,9 +114,14 @@ ConfigFileState LoadConfigText(const wxString& path, wxString* text, wxString* p
         return ConfigFileState::Broken;
     }
     size_t lineLength = 0;
+    size_t lines = 0;
     for (const wxUniChar c : *text) {
         if (c == '\n') {
             lineLength = 0;
+            if (++lines > MAX_CONFIG_LINES) {
+                *problem = wxString::Format(_("it has more than %zu lines"), MAX_CONFIG_LINES);
+                return ConfigFileState::Broken;
+            }
             continue;
         }
         if (++lineLength > MAX_CONFIG_LINE_CHARS) {
@@ -129,6 +134,15 @@ ConfigFileState LoadConfigText(const wxString& path, wxString* text, wxString* p
         }
     }
     return ConfigFileState::Read;
+}
+
+// The user's file as the settings of the run, written back private to the user.
+std::unique_ptr<wxFileConfig> OpenUserFile(const wxString& path)
+{
+    auto config =
+        std::make_unique<wxFileConfig>(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+    config->SetUmask(0077);
+    return config;
 }
 
 // The installed settings with the version, held in memory only: nothing of
@@ -183,9 +197,10 @@ std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileSta
 std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installedPath, const wxString& userPath,
                                                        const wxString& version)
 {
-    ConfigFileState state;
-    wxString problem;
-    const std::unique_ptr<wxFileConfig> old = ReadConfigFile(userPath, &state, &problem);
+    // Checked as text first, so that a file past the limits is never parsed.
+    wxString text, problem;
+    ConfigFileState state = LoadConfigText(userPath, &text, &problem);
+    text.clear();
     if (state == ConfigFileState::Broken) {
         const wxString aside = KeepFileAside(userPath);
         if (aside.empty()) {
@@ -208,20 +223,24 @@ std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installed
         return InMemoryDefaults(installedPath, version);
     }
 
+    std::unique_ptr<wxFileConfig> config;
     bool current = false;
     Entries carried;
     if (state == ConfigFileState::Read) {
+        config = OpenUserFile(userPath);
         wxString oldVersion;
-        current = old->Read(wxS("/Version"), &oldVersion) && oldVersion == version;
-        if (!current)
-            carried = CollectUserEntries(*old);
+        current = config->Read(wxS("/Version"), &oldVersion) && oldVersion == version;
+        if (!current) {
+            carried = CollectUserEntries(*config);
+            // Only read: nothing of it is written when it goes.
+            config.reset();
+        }
     }
-    if (!current && !WriteFreshCopy(installedPath, userPath, version, carried))
-        wxLogError(_("Failed to copy the file '%s' to '%s'"), installedPath, userPath);
-
-    auto config = std::make_unique<wxFileConfig>(wxString(), wxString(), userPath, wxString(),
-                                                 wxCONFIG_USE_LOCAL_FILE);
-    config->SetUmask(0077);
+    if (!current) {
+        if (!WriteFreshCopy(installedPath, userPath, version, carried))
+            wxLogError(_("Failed to copy the file '%s' to '%s'"), installedPath, userPath);
+        config = OpenUserFile(userPath);
+    }
     config->SetRecordDefaults(true);
     return config;
 }

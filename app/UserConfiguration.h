@@ -27,9 +27,13 @@ enum class ConfigFileState
     Broken
 };
 
-// The limits of a settings file the program reads.
-constexpr size_t MAX_CONFIG_FILE_BYTES = 4 * 1024 * 1024;
+// The limits of a settings file the program reads: far above what the
+// program ever writes (about 150 lines), and below what the toolkit's reader
+// takes long to parse (its time grows with the square of the lines: 300,000
+// groups took 15 s).
+constexpr size_t MAX_CONFIG_FILE_BYTES = 1024 * 1024;
 constexpr size_t MAX_CONFIG_LINE_CHARS = 64 * 1024;
+constexpr size_t MAX_CONFIG_LINES = 5000;
 
 // An INI file read into memory with its text encoding detected; the file is
 // never written. Empty unless it was read; state and problem (a sentence for
@@ -39,7 +43,7 @@ std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileSta
 
 // Brings the user's file up to date with the installed one for this version
 // and opens it with recording of defaults on: every read that falls back to
-// its default writes the default. A fresh copy gets "/Version" and the carried
+// its default writes the default. The user's file is parsed once. A fresh copy gets "/Version" and the carried
 // values, and is in place before this returns; the file is private to the
 // user (0600). When the installed file cannot be copied the user's file is
 // left as it was and nothing is recorded as installed.

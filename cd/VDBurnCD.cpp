@@ -202,13 +202,10 @@ void VDBurnCD::PostNextStep()
 {
     if (m_cancelled)
         return;
-    wxApp* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
-    wxWindow* top = app ? app->GetTopWindow() : nullptr;
-    if (!top)
-        return;
+    // A step ends on its tool's runner thread.
     auto* event = new wxCommandEvent(wxEVT_BURN_NEXT_STEP, 0);
     event->SetClientData(this);
-    wxQueueEvent(top, event);
+    PostToTopWindow(event);
 }
 
 wxArrayString VDBurnCD::MakeDiscPaths() const

@@ -1,5 +1,10 @@
 #include "core/AppEvents.h"
 
+#include <wx/app.h>
+#include <wx/window.h>
+
+#include <memory>
+
 // Defined in creation order: one translation unit initialises in order.
 
 wxDEFINE_EVENT(wxEVT_CONTENT_ITEM_ACTIVATED, wxCommandEvent);
@@ -81,3 +86,19 @@ wxDEFINE_EVENT(wxEVT_BURN_PROGRESS, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_DLNA_SERVER_ADDED, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_DLNA_SERVER_REMOVED, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_BATCH_RIP_ENCODE_NEXT, wxCommandEvent);
+
+void PostToTopWindow(wxEvent* event)
+{
+    std::shared_ptr<wxEvent> posted(event);
+    wxAppConsole* console = wxAppConsole::GetInstance();
+    if (!console || !posted)
+        return;
+    console->CallAfter([posted] {
+        wxAppConsole* app = wxAppConsole::GetInstance();
+        auto* gui = dynamic_cast<wxApp*>(app);
+        wxWindow* top = gui ? gui->GetTopWindow() : nullptr;
+        wxEvtHandler* target = top ? top->GetEventHandler() : app;
+        if (target)
+            target->ProcessEvent(*posted);
+    });
+}

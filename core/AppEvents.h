@@ -200,3 +200,9 @@ wxDECLARE_EVENT(wxEVT_DLNA_SERVER_ADDED, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_DLNA_SERVER_REMOVED, wxCommandEvent);
 // 106: client data = the encoder thread
 wxDECLARE_EVENT(wxEVT_BATCH_RIP_ENCODE_NEXT, wxCommandEvent);
+
+// Hands event (taken) from any thread to the window on top. The top-window
+// list is the GUI thread's to read, so the event waits in the application's
+// queue and is processed on the GUI thread by the window on top then; by the
+// application itself while there is none (before the main window, in tests).
+void PostToTopWindow(wxEvent* event);

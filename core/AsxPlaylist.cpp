@@ -2,6 +2,7 @@
 
 #include "core/CISong.h"
 #include "core/ContentList.h"
+#include "core/XmlFunctions.h"
 
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -25,7 +26,7 @@ ContentList* ReadAsxPlaylist(wxInputStream& stream)
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        if (!document.Load(stream, wxS("UTF-8")))
+        if (!LoadXmlDocument(document, stream))
             return nullptr;
     }
     wxXmlNode* root = document.GetRoot();

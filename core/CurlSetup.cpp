@@ -23,6 +23,8 @@ void ApplyCurlDefaults(CURL* handle)
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    // A server trickling bytes just fast enough would otherwise never end.
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, ExchangeLimits::Read().timeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     wxString authority;

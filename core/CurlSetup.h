@@ -3,7 +3,10 @@
 // and https: (redirects included), the peer's certificate and host name
 // checked against the system's authorities plus the PEM file named by
 // "/Network/CertificateAuthority", connection and stall time-outs without
-// signals (workers make requests too), and no verbose output.
+// signals (workers make requests too), the total time-out of the exchange,
+// and no verbose output.
+
+#include "core/ExchangeLimits.h"
 
 #include <curl/curl.h>
 

@@ -26,14 +26,6 @@ const long kMaxRedirects = 10;
 // Growth beyond the incoming chunk, so that small replies need no second step.
 const uint32_t kGrowthSlack = 2048;
 
-// A positive number from the settings, else the default.
-long ConfiguredLimit(const wxString& entry, long fallback)
-{
-    wxConfigBase* config = wxConfigBase::Get(false);
-    const long value = config ? config->Read(entry, fallback) : fallback;
-    return value > 0 ? value : fallback;
-}
-
 } // namespace
 
 DownloadBuffer::DownloadBuffer()
@@ -57,8 +49,10 @@ size_t DownloadBuffer::WriteCallback(char* bytes, size_t size, size_t count, voi
     if (!self || n == 0)
         return n;
     const uint64_t needed = uint64_t(self->m_size) + n;
-    if (needed > self->m_limit)
+    if (needed > self->m_limit) {
+        self->m_overLimit = true;
         return 0;  // aborts the transfer
+    }
     if (needed + 1 >= self->m_capacity) {
         const uint64_t capacity = uint64_t(self->m_capacity) + n + kGrowthSlack;
         if (capacity > std::numeric_limits<uint32_t>::max())
@@ -76,6 +70,7 @@ size_t DownloadBuffer::WriteCallback(char* bytes, size_t size, size_t count, voi
 
 bool DownloadBuffer::Download(const wxString& url, const char* user, const char* password)
 {
+    m_failure = ExchangeFailure::Other;
     if (!CurlGlobal::Ensure() || url.empty())
         return false;
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -90,11 +85,10 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    // A server trickling bytes just fast enough would otherwise never end.
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, ConfiguredLimit(kDownloadTimeoutEntry, kDefaultTimeoutSeconds));
-    const long maxBytes = ConfiguredLimit(kDownloadMaxBytesEntry, kDefaultMaxBytes);
+    const long maxBytes = ExchangeLimits::Read().downloadMaxBytes;
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     m_limit = uint64_t(m_size) + uint64_t(maxBytes);
+    m_overLimit = false;
     if (user && *user && password && *password) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, user);
         curl_easy_setopt(handle, CURLOPT_PASSWORD, password);
@@ -104,7 +98,14 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     const CURLcode result = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    return result == CURLE_OK && status < 400 && m_size > before;
+    const bool ok = result == CURLE_OK && status < 400 && m_size > before;
+    if (ok)
+        m_failure = ExchangeFailure::None;
+    else if (result == CURLE_OPERATION_TIMEDOUT)
+        m_failure = ExchangeFailure::TimedOut;
+    else if (m_overLimit || result == CURLE_FILESIZE_EXCEEDED)
+        m_failure = ExchangeFailure::TooLarge;
+    return ok;
 }
 
 template <typename Load>

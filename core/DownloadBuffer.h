@@ -10,7 +10,10 @@
 // included. Redirects are followed; a status of 400 or more, an empty body, a
 // stalled or unreachable server, a transfer longer than the setting
 // kDownloadTimeoutEntry (seconds, default kDefaultTimeoutSeconds) and a body
-// larger than kDownloadMaxBytesEntry (default kDefaultMaxBytes) all fail.
+// larger than kDownloadMaxBytesEntry (default kDefaultMaxBytes) all fail
+// (see ExchangeLimits in core/CurlSetup.h).
+
+#include "core/ExchangeLimits.h"
 
 #include <wx/string.h>
 
@@ -20,15 +23,13 @@
 class wxImage;
 
 extern const wxString kCertificateAuthorityEntry;  // "/Network/CertificateAuthority"
-extern const wxString kDownloadTimeoutEntry;       // "/Network/DownloadTimeout"
-extern const wxString kDownloadMaxBytesEntry;      // "/Network/DownloadMaxBytes"
 
 class DownloadBuffer
 {
 public:
     static constexpr uint32_t kInitialCapacity = 5120;
-    static constexpr long kDefaultTimeoutSeconds = 300;
-    static constexpr long kDefaultMaxBytes = 256L * 1024 * 1024;
+    static constexpr long kDefaultTimeoutSeconds = ExchangeLimits::kDefaultTimeoutSeconds;
+    static constexpr long kDefaultMaxBytes = ExchangeLimits::kDefaultDownloadMaxBytes;
 
     DownloadBuffer();
     ~DownloadBuffer();
@@ -39,6 +40,10 @@ public:
     // and brought at least one byte. Basic authentication is sent only when
     // both user and password are given. A failed call may leave part of a body.
     bool Download(const wxString& url, const char* user = nullptr, const char* password = nullptr);
+
+    // Why the last Download failed: past the time-out or the size, or
+    // otherwise; ExchangeFailure::None after a success.
+    ExchangeFailure GetFailure() const { return m_failure; }
 
     // libcurl's write callback; buffer is the DownloadBuffer.
     static size_t WriteCallback(char* bytes, size_t size, size_t count, void* buffer);
@@ -66,4 +71,6 @@ private:
     uint32_t m_capacity;
     // The most the buffer may hold during the current download.
     uint64_t m_limit = 0;
+    bool m_overLimit = false;
+    ExchangeFailure m_failure = ExchangeFailure::None;
 };

@@ -11,6 +11,8 @@
 
 #include <wx/string.h>
 
+#include <atomic>
+
 class ProgressCallback
 {
 public:
@@ -38,10 +40,9 @@ public:
 
     const wxString& GetMessage() const { return m_message; }
 
-    // A plain byte written by the GUI thread and read by the worker without a
-    // lock: a late read only delays the stop by one unit of work. Users that
-    // reuse a callback may clear it themselves.
-    bool m_cancelled = false;
+    // Written on the GUI thread and read by the worker between units of
+    // work. Users that reuse a callback may clear it themselves.
+    std::atomic<bool> m_cancelled{false};
 
 protected:
     wxString m_message;

@@ -1,6 +1,12 @@
 #include "core/XmlFunctions.h"
 
+#include "platform/XmlDepth.h"
+
 #include <wx/crt.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include <climits>
@@ -8,6 +14,76 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <string>
+
+namespace {
+
+// The stream's bytes to its end; false when it cannot be read.
+bool ReadWhole(wxInputStream& stream, std::string& bytes)
+{
+    if (!stream.IsOk())
+        return false;
+    char buffer[65536];
+    for (;;) {
+        stream.Read(buffer, sizeof buffer);
+        const size_t got = stream.LastRead();
+        bytes.append(buffer, got);
+        if (got == 0 || stream.GetLastError() != wxSTREAM_NO_ERROR)
+            break;
+    }
+    return stream.GetLastError() == wxSTREAM_NO_ERROR || stream.GetLastError() == wxSTREAM_EOF;
+}
+
+bool IsDepthWithin(const std::string& bytes)
+{
+    if (platform::IsXmlDepthWithin(bytes.data(), bytes.size()))
+        return true;
+    wxLogError(_("XML parsing error: elements nested deeper than %d levels"), platform::kMaxXmlDepth);
+    return false;
+}
+
+bool LoadXmlBytes(wxXmlDocument& document, const std::string& bytes)
+{
+    document = wxXmlDocument();
+    if (!IsDepthWithin(bytes))
+        return false;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    if (document.Load(stream, wxS("UTF-8")) && document.GetRoot())
+        return true;
+    document = wxXmlDocument();
+    return false;
+}
+
+} // namespace
+
+bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
+{
+    wxFileInputStream stream(path);
+    return LoadXmlDocument(document, stream);
+}
+
+bool LoadXmlDocument(wxXmlDocument& document, wxInputStream& stream)
+{
+    std::string bytes;
+    if (!ReadWhole(stream, bytes)) {
+        document = wxXmlDocument();
+        return false;
+    }
+    return LoadXmlBytes(document, bytes);
+}
+
+bool LoadXmlText(wxXmlDocument& document, const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return LoadXmlBytes(document, std::string(utf8.data(), utf8.length()));
+}
+
+bool IsXmlFileDepthWithin(const wxString& path)
+{
+    wxFileInputStream stream(path);
+    std::string bytes;
+    return ReadWhole(stream, bytes) && IsDepthWithin(bytes);
+}
 
 wxXmlNode* FindXmlChild(wxXmlNode* parent, const wxString& name)
 {

@@ -8,7 +8,23 @@
 
 #include <wx/string.h>
 
+class wxInputStream;
+class wxXmlDocument;
 class wxXmlNode;
+
+// Every XML document the program reads comes through these: a document whose
+// elements nest deeper than platform::kMaxXmlDepth is refused before a tree is
+// built, since the toolkit frees its trees by recursion. False, with the
+// document left empty, for a file or stream that cannot be read, no XML, or
+// too deep a document; the toolkit's log says why, as it does for its own
+// parse errors. A document without a root element is no document.
+bool LoadXmlDocument(wxXmlDocument& document, const wxString& path);
+bool LoadXmlDocument(wxXmlDocument& document, wxInputStream& stream);
+// The same for a text already in memory (a service's answer), read as UTF-8.
+bool LoadXmlText(wxXmlDocument& document, const wxString& text);
+// The nesting check alone, for a reader that builds its tree itself (rich
+// text); false also when the file cannot be read.
+bool IsXmlFileDepthWithin(const wxString& path);
 
 // The first direct child named name (case-sensitive); null when there is none.
 wxXmlNode* FindXmlChild(wxXmlNode* parent, const wxString& name);

@@ -1,5 +1,7 @@
 #include "moviemaker/MMContentItemBase.h"
 
+#include "core/XmlFunctions.h"
+
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
@@ -10,10 +12,9 @@
 bool MMContentItemBase::SetProperties(const wxString& xml)
 {
     wxXmlDocument document;
-    wxStringInputStream input(xml);
     {
         wxLogNull quiet;
-        if (!document.Load(input, wxS("UTF-8")) || !document.GetRoot())
+        if (!LoadXmlText(document, xml))
             return false;
     }
     ReadProperties(*document.GetRoot());

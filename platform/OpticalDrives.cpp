@@ -87,7 +87,9 @@ std::vector<OpticalDrive> OpticalDrives::List() const
     const auto abilities = ReadCdromInfo(Path(wxS("/proc/sys/dev/cdrom/info")));
 
     std::vector<OpticalDrive> drives;
-    for (const auto& [number, driveName] : names) {
+    for (const auto& numbered : names) {
+        // A named variable, not a structured binding: the lambda below captures it.
+        const wxString& driveName = numbered.second;
         OpticalDrive drive;
         drive.node = wxS("/dev/") + driveName;
         const wxString device = blockFolder + wxS("/") + driveName + wxS("/device");

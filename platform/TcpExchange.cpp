@@ -87,8 +87,9 @@ TcpExchangeWaits TcpExchange::GetWaits()
 }
 
 bool TcpExchange::Run(const std::string& address, int defaultPort, const std::vector<uint8_t>& request,
-                      std::vector<uint8_t>& answer)
+                      std::vector<uint8_t>& answer, const TcpExchangeLimits& limits)
 {
+    m_failure = Failure::Other;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_cancelling || m_wake[0] < 0)
@@ -100,12 +101,16 @@ bool TcpExchange::Run(const std::string& address, int defaultPort, const std::ve
         m_running = true;
     }
     const size_t before = answer.size();
-    bool ok = Talk(address, defaultPort, request, answer);
+    bool ok = Talk(address, defaultPort, request, answer, limits);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_running = false;
-    if (m_cancelling)
+    if (m_cancelling) {
         ok = false;
-    if (!ok)
+        m_failure = Failure::Other;
+    }
+    if (ok)
+        m_failure = Failure::None;
+    else
         answer.resize(before);
     m_ended.notify_all();
     return ok;
@@ -125,23 +130,31 @@ void TcpExchange::Cancel()
     m_cancelling = false;
 }
 
-TcpExchange::Wait TcpExchange::WaitFor(int fd, short events, int timeoutMs)
+TcpExchange::Wait TcpExchange::WaitFor(int fd, short events, int timeoutMs, const Clock::time_point* deadline)
 {
     pollfd fds[2] = {{fd, events, 0}, {m_wake[0], POLLIN, 0}};
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const bool bounded = deadline && *deadline < end;
+    if (bounded)
+        end = *deadline;
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-        if (left < 0)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left < 0 || (left == 0 && bounded)) {
+            if (bounded)
+                m_failure = Failure::TimedOut;
             return Wait::TimedOut;
+        }
         const int n = poll(fds, 2, static_cast<int>(left));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return Wait::Failed;
         }
-        if (n == 0)
+        if (n == 0) {
+            if (bounded)
+                m_failure = Failure::TimedOut;
             return Wait::TimedOut;
+        }
         if (fds[1].revents)
             return Wait::Cancelled;
         if (fds[0].revents)
@@ -150,12 +163,15 @@ TcpExchange::Wait TcpExchange::WaitFor(int fd, short events, int timeoutMs)
 }
 
 bool TcpExchange::Talk(const std::string& address, int defaultPort, const std::vector<uint8_t>& request,
-                       std::vector<uint8_t>& answer)
+                       std::vector<uint8_t>& answer, const TcpExchangeLimits& limits)
 {
     std::string host, port;
     if (!SplitAddress(address, defaultPort, host, port))
         return false;
     const TcpExchangeWaits waits = GetWaits();
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.totalMs);
+    const Clock::time_point* bound = limits.totalMs > 0 ? &deadline : nullptr;
+    const size_t before = answer.size();
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -178,7 +194,7 @@ bool TcpExchange::Talk(const std::string& address, int defaultPort, const std::v
     Socket socket(fd);
 
     // Connected once writable with no pending error.
-    if (WaitFor(fd, POLLOUT, waits.connectMs) != Wait::Ready)
+    if (WaitFor(fd, POLLOUT, waits.connectMs, bound) != Wait::Ready)
         return false;
     int error = 0;
     socklen_t length = sizeof error;
@@ -193,15 +209,16 @@ bool TcpExchange::Talk(const std::string& address, int defaultPort, const std::v
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return false;
-        if (WaitFor(fd, POLLOUT, waits.connectMs) != Wait::Ready)
+        if (WaitFor(fd, POLLOUT, waits.connectMs, bound) != Wait::Ready)
             return false;
     }
 
     bool received = false;
     uint8_t buffer[8192];
     for (;;) {
-        const Wait wait = WaitFor(fd, POLLIN, waits.answerMs);
-        if (wait == Wait::TimedOut && received)
+        const Wait wait = WaitFor(fd, POLLIN, waits.answerMs, bound);
+        // A silence after the answer ends it; the end of the time allowed does not.
+        if (wait == Wait::TimedOut && received && m_failure != Failure::TimedOut)
             break;
         if (wait != Wait::Ready)
             return false;
@@ -214,6 +231,10 @@ bool TcpExchange::Talk(const std::string& address, int defaultPort, const std::v
             // A reset after the answer ends it like a close.
             if (received)
                 break;
+            return false;
+        }
+        if (limits.maxAnswerBytes > 0 && answer.size() - before + size_t(n) > limits.maxAnswerBytes) {
+            m_failure = Failure::TooLarge;
             return false;
         }
         answer.insert(answer.end(), buffer, buffer + n);

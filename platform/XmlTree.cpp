@@ -1,8 +1,11 @@
 #include "platform/XmlTree.h"
 
+#include "platform/XmlDepth.h"
+
 #include <expat.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -212,6 +215,22 @@ bool XmlTree::Read(const std::string& path, std::string& error)
         error = std::strerror(errno);
         return false;
     }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const size_t length = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (std::ferror(file.get())) {
+            error = std::strerror(errno);
+            return false;
+        }
+        bytes.append(buffer, length);
+        if (length < sizeof buffer)
+            break;
+    }
+    if (!IsXmlDepthWithin(bytes.data(), bytes.size())) {
+        error = "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+        return false;
+    }
     ReadState state;
     state.open.push_back(&state.document);
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
@@ -221,21 +240,14 @@ bool XmlTree::Read(const std::string& path, std::string& error)
     XML_SetCommentHandler(parser.get(), &OnComment);
     XML_SetProcessingInstructionHandler(parser.get(), &OnInstruction);
     XML_SetXmlDeclHandler(parser.get(), &OnDeclaration);
-    char buffer[65536];
-    for (;;) {
-        const size_t length = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (std::ferror(file.get())) {
-            error = std::strerror(errno);
-            return false;
-        }
-        const bool last = length < sizeof buffer;
-        if (XML_Parse(parser.get(), buffer, int(length), last) != XML_STATUS_OK) {
-            error = std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) + " at line " +
-                    std::to_string(XML_GetCurrentLineNumber(parser.get()));
-            return false;
-        }
-        if (last)
-            break;
+    if (bytes.size() > size_t(INT_MAX)) {
+        error = "file too large";
+        return false;
+    }
+    if (XML_Parse(parser.get(), bytes.data(), int(bytes.size()), XML_TRUE) != XML_STATUS_OK) {
+        error = std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) + " at line " +
+                std::to_string(XML_GetCurrentLineNumber(parser.get()));
+        return false;
     }
     m_document = std::move(state.document);
     m_version = state.version.empty() ? "1.0" : state.version;

@@ -50,7 +50,7 @@ void DlgStckCreateProject::ReadCatalogue(wxArrayString& names)
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !document.Load(path, wxS("UTF-8")) || !document.GetRoot())
+        if (!wxFileName::FileExists(path) || !LoadXmlDocument(document, path))
             return;
     }
     for (wxXmlNode* sticker = document.GetRoot()->GetChildren(); sticker; sticker = sticker->GetNext()) {

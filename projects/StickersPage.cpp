@@ -171,7 +171,7 @@ bool StickersPage::LoadFromFile(const wxString& path)
     {
         // A broken file is answered with false; the toolkit's own box would come on top.
         wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !document.Load(path, wxS("UTF-8")) || !document.GetRoot())
+        if (!wxFileName::FileExists(path) || !LoadXmlDocument(document, path))
             return false;
     }
     Reset();

@@ -146,7 +146,7 @@ bool StoryProjectStore::LoadStories()
             return false;
         }
     }
-    if (m_storiesDoc.Load(path, wxS("UTF-8")))
+    if (LoadXmlDocument(m_storiesDoc, path))
         return true;
     wxLogError(wxS("The story index %s could not be read; it is left as it is."), path);
     return false;
@@ -160,7 +160,7 @@ bool StoryProjectStore::LoadTemplates()
     const wxString path = graphics ? graphics->FindGraphicsFile(wxS("Templates.xml"), wxS("MyDiary"))
                                    : GetGraphicsFolder() + wxS("MyDiary/Templates.xml");
     wxLogNull quiet;
-    return wxFileName::FileExists(path) && m_templatesDoc.Load(path, wxS("UTF-8"));
+    return wxFileName::FileExists(path) && LoadXmlDocument(m_templatesDoc, path);
 }
 
 bool StoryProjectStore::Save()
@@ -363,7 +363,8 @@ bool StoryProjectStore::LoadPageText(const wxString& field, int page, wxRichText
 {
     const wxString path = GetPageField(page, field);
     wxLogNull quiet;
-    return !path.empty() && wxFileName::FileExists(path) && buffer.LoadFile(path, wxRICHTEXT_TYPE_XML);
+    return !path.empty() && wxFileName::FileExists(path) && IsXmlFileDepthWithin(path) &&
+           buffer.LoadFile(path, wxRICHTEXT_TYPE_XML);
 }
 
 wxXmlNode* StoryProjectStore::GetTemplateSection(bool cover) const

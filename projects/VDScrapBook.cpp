@@ -630,7 +630,7 @@ void VDScrapBook::OpenSelectedProject()
     {
         wxLogNull quiet;
         auto document = std::make_unique<wxXmlDocument>();
-        if (wxFileName::FileExists(file) && document->Load(file, wxS("UTF-8")) && document->GetRoot())
+        if (wxFileName::FileExists(file) && LoadXmlDocument(*document, file))
             m_document = std::move(document);
     }
     m_pageCount = 0;

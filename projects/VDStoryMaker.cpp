@@ -7,6 +7,7 @@
 #include "core/ReplacingFileStream.h"
 #include "core/UserInterface.h"
 #include "core/XmlFunctions.h"
+#include "platform/XmlDepth.h"
 #include "projects/DlgCreateChapter.h"
 #include "projects/DlgCreateProject.h"
 #include "projects/DlgDiaryDatePicker.h"
@@ -898,7 +899,7 @@ void VDStoryMaker::LoadFieldFile(int id)
     if (!field->IsShown())
         return;
     const wxString path = GetFieldFile(id);
-    if (path.empty() || !wxFileName::FileExists(path))
+    if (path.empty() || !wxFileName::FileExists(path) || !IsXmlFileDepthWithin(path))
         return;
     wxRichTextBuffer loaded;
     if (loaded.LoadFile(path, wxRICHTEXT_TYPE_XML)) {
@@ -1270,7 +1271,7 @@ bool VDStoryMaker::LoadFieldDefault(bool cover, const wxString& name, wxString& 
     wxMemoryInputStream in(utf8.data(), utf8.length());
     wxRichTextBuffer loaded;
     wxLogNull quiet;
-    if (!loaded.LoadFile(in, wxRICHTEXT_TYPE_XML))
+    if (!platform::IsXmlDepthWithin(utf8.data(), utf8.length()) || !loaded.LoadFile(in, wxRICHTEXT_TYPE_XML))
         return false;
     field->GetBuffer().Copy(loaded);
     field->LayoutContent();

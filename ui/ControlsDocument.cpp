@@ -38,7 +38,7 @@ bool ControlsDocument::Load()
         m_loaded = false;
         return false;
     }
-    m_loaded = wxXmlDocument::Load(path, wxS("UTF-8")) && GetRoot();
+    m_loaded = LoadXmlDocument(*this, path);
     return m_loaded;
 }
 

@@ -1,6 +1,6 @@
 #include "web/LoginDialog.h"
 
-#include "core/PasswordCipher.h"
+#include "core/SavedPasswords.h"
 #include "core/UserInterface.h"
 #include "ui/OkCancelButtons.h"
 #include "ui/VDBitmapSizer.h"
@@ -12,6 +12,9 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+
+#include <utility>
+#include <vector>
 
 const wxString kWebLoginKeyEntry = wxS("/Security/WebLoginKey");
 
@@ -136,11 +139,17 @@ bool LoginDialog::ReadSavedLogin(const wxString& group, wxString& login, wxStrin
     wxConfigBase* config = wxConfigBase::Get(false);
     if (!config || group.empty())
         return false;
-    wxString name, stored, plain;
+    wxString name, stored, plain, moved;
     config->Read(GroupPath(group) + wxS("Login"), &name);
     config->Read(GroupPath(group) + wxS("Password"), &stored);
-    if (name.empty() || stored.empty() || !DecodeSavedPassword(stored, plain, kWebLoginKeyEntry))
+    if (name.empty() || stored.empty() ||
+        !ReadSavedPassword(kWebPasswords, group, stored, kWebLoginKeyEntry, plain, &moved))
         return false;
+    if (!moved.empty()) {
+        // Only the secret store keeps it from now on.
+        config->Write(GroupPath(group) + wxS("Password"), moved);
+        config->Flush();
+    }
     login = name;
     password = plain;
     return true;
@@ -150,14 +159,20 @@ bool LoginDialog::WriteSavedLogin(const wxString& serviceName, const wxString& s
                                   const wxString& login, const wxString& password)
 {
     wxConfigBase* config = wxConfigBase::Get(false);
-    wxString stored;
-    if (!config || !EncodeSavedPassword(password, stored, kWebLoginKeyEntry))
+    if (!config)
         return false;
+    std::vector<std::pair<wxString, wxString>> values;
     for (const wxString& group : {serviceName, secondGroupName}) {
+        wxString stored;
         if (group.empty())
             continue;
-        config->Write(GroupPath(group) + wxS("Login"), login);
-        config->Write(GroupPath(group) + wxS("Password"), stored);
+        if (!StoreSavedPassword(kWebPasswords, group, password, kWebLoginKeyEntry, stored))
+            return false;
+        values.emplace_back(group, stored);
+    }
+    for (const auto& value : values) {
+        config->Write(GroupPath(value.first) + wxS("Login"), login);
+        config->Write(GroupPath(value.first) + wxS("Password"), value.second);
     }
     return config->Flush();
 }

@@ -6,8 +6,9 @@
 // Password" is ticked at OK.
 //
 // Saved logins live in Config.txt: group "/<service name>" (and the second
-// group, when the dialog has one) with "Login" and "Password", the password
-// enciphered (core/PasswordCipher.h) under the key in "/Security/WebLoginKey".
+// group, when the dialog has one) with "Login" and "Password"; the password
+// is kept in the desktop's secret store when there is one, else enciphered
+// in the file under the key in "/Security/WebLoginKey" (core/SavedPasswords.h).
 // Reading a saved login needs no window (ReadSavedLogin), so a sign-in that
 // may not ask the user can still use it. The dialog itself runs on the GUI
 // thread; a worker asks for it through NodeInternet::RunOnGuiThread.
@@ -59,11 +60,13 @@ public:
     bool HasSavedLogin() const { return m_savedLoginFound; }
 
     // The login saved in group "/<group>": false (both empty) unless it
-    // holds a login name and a password that deciphers under the key.
+    // holds a login name and a password that can be read back. A password
+    // still enciphered in the file moves into the secret store when there
+    // is one.
     static bool ReadSavedLogin(const wxString& group, wxString& login, wxString& password);
     // Writes the login into "/<serviceName>" and, when not empty, into
     // "/<secondGroupName>", then flushes the file; false when the password
-    // cannot be enciphered (nothing is written then).
+    // can be kept nowhere (nothing is written then).
     static bool WriteSavedLogin(const wxString& serviceName, const wxString& secondGroupName,
                                 const wxString& login, const wxString& password);
 

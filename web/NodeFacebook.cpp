@@ -569,9 +569,8 @@ wxString NodeFacebook::UploadPhoto(ContentItem* item)
     curl_easy_setopt(handle, CURLOPT_POST, 1L);
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    EnableUploadAbort(handle);
     wxString answer;
-    PerformRequest(handle, "POST", url, &answer);
+    PerformRequest(handle, "POST", url, &answer, nullptr, true);
     curl_easy_cleanup(handle);
     curl_slist_free_all(headers);
     return answer;
@@ -612,11 +611,10 @@ bool NodeFacebook::UploadVideo(ContentItem* item, wxString* answer)
     curl_mime_type(part, type.empty() ? "application/octet-stream" : static_cast<const char*>(type.utf8_str()));
     curl_mime_filename(part, wxFileName(item->GetPath()).GetFullName().utf8_str().data());
     curl_easy_setopt(handle, CURLOPT_MIMEPOST, form);
-    EnableUploadAbort(handle);
     long status = 0;
     answer->clear();
     if (ok) {
-        PerformRequest(handle, "POST", host + wxS("/v2.3/me/videos"), answer, &status);
+        PerformRequest(handle, "POST", host + wxS("/v2.3/me/videos"), answer, &status, true);
         ok = status == 200 || status == 201;
     }
     curl_mime_free(form);

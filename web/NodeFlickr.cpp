@@ -504,10 +504,10 @@ bool NodeFlickr::UploadItem(ContentItem* item, wxXmlDocument* answer)
                                                                              : wxString(wxS("image/jpg"));
     curl_mime_type(photo, type.utf8_str());
     curl_easy_setopt(handle, CURLOPT_MIMEPOST, form);
-    EnableUploadAbort(handle);
     wxString response;
     long status = 0;
-    const bool performed = attached && PerformRequest(handle, "POST", host + wxS("/services/upload/"), &response, &status);
+    const bool performed =
+        attached && PerformRequest(handle, "POST", host + wxS("/services/upload/"), &response, &status, true);
     curl_easy_cleanup(handle);
     curl_mime_free(form);
     // A failing upload still says why in its answer.

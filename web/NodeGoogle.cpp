@@ -195,7 +195,7 @@ curl_slist* NodeGoogle::CreateAuthenticationHeader()
 }
 
 bool NodeGoogle::PerformOn(CURL* handle, const char* method, const wxString& url, curl_slist* headers,
-                           wxString* response, long* status, wxString* headerText)
+                           wxString* response, long* status, wxString* headerText, bool upload)
 {
     ApplyCurlDefaults(handle);
     if (headers)
@@ -207,7 +207,7 @@ bool NodeGoogle::PerformOn(CURL* handle, const char* method, const wxString& url
         curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headerTarget);
     }
     long code = 0;
-    const bool ok = PerformRequest(handle, method, url, response, &code);
+    const bool ok = PerformRequest(handle, method, url, response, &code, upload);
     headerTarget.Finish();
     if (status)
         *status = code;
@@ -230,11 +230,10 @@ bool NodeGoogle::SendAuthorized(const wxString& url, const std::string* body,
             curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
             curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data());
         }
-        if (abortable)
-            EnableUploadAbort(handle);
         wxString text, lines;
         long code = 0;
-        const bool answered = PerformOn(handle, body ? "POST" : "GET", url, headers, &text, &code, &lines);
+        const bool answered =
+            PerformOn(handle, body ? "POST" : "GET", url, headers, &text, &code, &lines, abortable);
         curl_slist_free_all(headers);
         curl_easy_cleanup(handle);
         if (answered && code == 401 && attempt == 0 && RenewAccessToken())

@@ -78,9 +78,10 @@ protected:
     bool SendAuthorized(const wxString& url, const std::string* body, const std::vector<std::string>& extraHeaders,
                         wxString* response, long* status, wxString* headerText = nullptr, bool abortable = false);
     // Performs handle (set up by the caller, defaults applied here) with the
-    // header lines; as SendAuthorized, without the renewal.
+    // header lines; as SendAuthorized, without the renewal. An upload as
+    // PerformRequest has it when upload is set.
     bool PerformOn(CURL* handle, const char* method, const wxString& url, curl_slist* headers, wxString* response,
-                   long* status, wxString* headerText);
+                   long* status, wxString* headerText, bool upload = false);
 
 private:
     // The token endpoint with form, into the tokens; false leaves them.

@@ -13,7 +13,9 @@
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/TextUtils.h"
+#include "core/UserInterface.h"
 #include "core/VDThread.h"
+#include "core/XmlFunctions.h"
 #include "ui/ReloadEventCallbackClass.h"
 #include "ui/WebBrowserDialog.h"
 #include "web/LoginDialog.h"
@@ -46,17 +48,19 @@ struct MemoryItemStream
 
 const size_t kMaxFileNameBytes = 255;
 
-// The application's events go to the main window; before there is one (and
-// in tests) to the application.
-void PostToTopWindow(wxCommandEvent& event)
+} // namespace
+
+// What CurlProgressAbort watches during one upload.
+struct UploadWatch
 {
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    auto* gui = dynamic_cast<wxApp*>(app);
-    wxWindow* top = gui ? gui->GetTopWindow() : nullptr;
-    wxEvtHandler* target = top ? top->GetEventHandler() : app;
-    if (target)
-        target->AddPendingEvent(event);
-}
+    NodeInternet* node = nullptr;
+    long answerSeconds = ExchangeLimits::kDefaultTimeoutSeconds;
+    bool bodySent = false;
+    std::chrono::steady_clock::time_point sentAt;
+    bool timedOut = false;
+};
+
+namespace {
 
 // Length of the longest prefix of bytes that ends on a whole UTF-8 sequence.
 size_t CompleteUtf8Prefix(const std::string& bytes)
@@ -106,7 +110,14 @@ size_t CurlWriteToString(char* data, size_t size, size_t count, void* target)
     if (size && count > std::string::npos / size)
         return 0;
     const size_t n = size * count;
-    if (!sink || !sink->text)
+    if (!sink)
+        return n;
+    if (n > sink->limit - std::min(sink->received, sink->limit)) {
+        sink->overLimit = true;
+        return 0;  // ends the transfer
+    }
+    sink->received += n;
+    if (!sink->text)
         return n;
     sink->pending.append(data, n);
     const size_t whole = CompleteUtf8Prefix(sink->pending);
@@ -115,10 +126,26 @@ size_t CurlWriteToString(char* data, size_t size, size_t count, void* target)
     return n;
 }
 
-int CurlProgressAbort(void* node, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int CurlProgressAbort(void* watch, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
 {
-    auto* web = static_cast<NodeInternet*>(node);
-    return web && web->IsUploadStopRequested() ? 1 : 0;
+    auto* upload = static_cast<UploadWatch*>(watch);
+    if (!upload)
+        return 0;
+    if (upload->node && upload->node->IsUploadStopRequested())
+        return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (!upload->bodySent) {
+        if (uploadTotal > 0 && uploaded >= uploadTotal) {
+            upload->bodySent = true;
+            upload->sentAt = now;
+        }
+        return 0;
+    }
+    if (now - upload->sentAt > std::chrono::seconds(upload->answerSeconds)) {
+        upload->timedOut = true;
+        return 1;
+    }
+    return 0;
 }
 
 // --- Node ---
@@ -144,30 +171,29 @@ bool NodeInternet::NotifyLoginStart()
 {
     if (IsReady())
         return true;
-    wxCommandEvent event(wxEVT_WEB_LOGIN_STARTED, 0);
-    event.SetString(GetName().c_str());
+    auto* event = new wxCommandEvent(wxEVT_WEB_LOGIN_STARTED, 0);
+    event->SetString(GetName().c_str());
     PostToTopWindow(event);
     return false;
 }
 
 void NodeInternet::NotifyLoadingStart()
 {
-    wxCommandEvent event(wxEVT_WEB_LOADING_STARTED, 0);
-    event.SetString(GetName().c_str());
+    auto* event = new wxCommandEvent(wxEVT_WEB_LOADING_STARTED, 0);
+    event->SetString(GetName().c_str());
     PostToTopWindow(event);
 }
 
 void NodeInternet::NotifyProgressEnd()
 {
-    wxCommandEvent event(wxEVT_WEB_ACTIVITY_FINISHED, 0);
-    PostToTopWindow(event);
+    PostToTopWindow(new wxCommandEvent(wxEVT_WEB_ACTIVITY_FINISHED, 0));
 }
 
 void NodeInternet::PostContentListUpdated(int mediaType)
 {
-    wxCommandEvent event(wxEVT_CONTENT_LIST_UPDATED, 0);
-    event.SetInt(mediaType);
-    event.SetClientData(static_cast<ZoltNode*>(this));
+    auto* event = new wxCommandEvent(wxEVT_CONTENT_LIST_UPDATED, 0);
+    event->SetInt(mediaType);
+    event->SetClientData(static_cast<ZoltNode*>(this));
     PostToTopWindow(event);
 }
 
@@ -196,10 +222,8 @@ std::string NodeInternet::JoinParameters(std::list<std::string> params, bool sep
 
 bool NodeInternet::ParseXmlAnswer(const wxString& text, wxXmlDocument& document)
 {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryInputStream stream(utf8.data(), utf8.length());
     wxLogNull quiet;
-    return document.Load(stream, wxS("UTF-8")) && document.GetRoot();
+    return LoadXmlText(document, text);
 }
 
 // --- Capabilities ---
@@ -373,20 +397,42 @@ CURL* NodeInternet::NewCurl()
 }
 
 bool NodeInternet::PerformRequest(CURL* handle, const char* method, const wxString& url, wxString* response,
-                                  long* status)
+                                  long* status, bool upload)
 {
+    const ExchangeLimits limits = ExchangeLimits::Read();
     wxString ignored;
-    CurlTextTarget target(response ? response : &ignored);
+    CurlTextTarget target(response ? response : &ignored, size_t(limits.answerMaxBytes));
     const wxScopedCharBuffer utf8Url = url.utf8_str();
     curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlWriteToString);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &target);
+    UploadWatch watch;
+    watch.node = this;
+    watch.answerSeconds = limits.timeoutSeconds;
+    if (upload) {
+        // The body's own time is the user's to stop; the watch times the answer.
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlProgressAbort);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode result = curl_easy_perform(handle);
+    if (upload) {
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    }
     target.Finish();
     long code = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
     if (status)
         *status = code;
+    if (result == CURLE_OPERATION_TIMEDOUT || watch.timedOut)
+        ReportExchangeFailure(ExchangeFailure::TimedOut);
+    else if (target.overLimit)
+        ReportExchangeFailure(ExchangeFailure::TooLarge);
+    else if (result == CURLE_OK)
+        ReportExchangeFailure(ExchangeFailure::None);
     // Nothing of the request's parameters, headers or body: they hold tokens.
     if (result != CURLE_OK || code >= 400) {
         wxLogDebug("%s: %s %s failed: %s, status %ld", GetName(), method, DescribeUrlForLog(url),
@@ -396,11 +442,17 @@ bool NodeInternet::PerformRequest(CURL* handle, const char* method, const wxStri
     return true;
 }
 
-void NodeInternet::EnableUploadAbort(CURL* handle)
+void NodeInternet::ReportExchangeFailure(ExchangeFailure failure)
 {
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlProgressAbort);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    const wxString message = DescribeExchangeFailure(failure, GetName());
+    if (message.empty()) {
+        if (failure == ExchangeFailure::None)
+            m_exchangeFailureShown = false;
+        return;
+    }
+    wxLogDebug("%s: %s", GetName(), message);
+    if (!m_exchangeFailureShown.exchange(true))
+        ShowMessageBox(message, wxGetTranslation(wxS("Connection Error")), wxOK | wxICON_ERROR);
 }
 
 bool NodeInternet::PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts,
@@ -427,9 +479,7 @@ bool NodeInternet::PostForm(CURL* handle, const wxString& url, const std::vector
     curl_easy_setopt(handle, CURLOPT_MIMEPOST, form);
     if (headers)
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    if (stoppable)
-        EnableUploadAbort(handle);
-    const bool ok = PerformRequest(handle, "POST", url, response, status);
+    const bool ok = PerformRequest(handle, "POST", url, response, status, stoppable);
     curl_easy_setopt(handle, CURLOPT_MIMEPOST, nullptr);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
     curl_mime_free(form);
@@ -487,7 +537,9 @@ wxString NodeInternet::GetCachedFile(const wxString& url)
     if (wxFileName::FileExists(file))
         return file;
     DownloadBuffer buffer;
-    if (!buffer.Download(url))
+    const bool downloaded = buffer.Download(url);
+    ReportExchangeFailure(buffer.GetFailure());
+    if (!downloaded)
         return wxString();
     // Only a picture is kept: an error page would be served ever after.
     wxMemoryInputStream probe(buffer.GetData(), buffer.GetSize());
@@ -511,7 +563,9 @@ bool NodeInternet::LoadImageFromUrl(wxImage& image, const wxString& url)
         }
     }
     DownloadBuffer buffer;
-    return buffer.DownloadImage(url, image);
+    const bool loaded = buffer.DownloadImage(url, image);
+    ReportExchangeFailure(buffer.GetFailure());
+    return loaded;
 }
 
 bool NodeInternet::LoadFullImage(JPEGFile* holder, const wxString& path, const wxString&)
@@ -592,7 +646,9 @@ void NodeInternet::PruneImageCache()
 ItemStreamHandle NodeInternet::OpenItemStream(const wxString& path)
 {
     DownloadBuffer buffer;
-    if (!buffer.Download(path))
+    const bool downloaded = buffer.Download(path);
+    ReportExchangeFailure(buffer.GetFailure());
+    if (!downloaded)
         return nullptr;
     auto handle = std::make_unique<MemoryItemStream>();
     handle->bytes.assign(buffer.GetData(), buffer.GetData() + buffer.GetSize());

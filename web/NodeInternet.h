@@ -14,12 +14,14 @@
 // transfer thread uploads and may call Login, whose windows then open on the
 // GUI thread (RunOnGuiThread). Requests on m_curl hold LockRequests.
 
+#include "core/ExchangeLimits.h"
 #include "core/ZoltNode.h"
 
 #include <curl/curl.h>
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -158,10 +160,18 @@ protected:
     // into response (appended); the status goes to status when given. True
     // for a completed request with a status below 400. A failure logs the
     // method, the address without query, and the status: nothing else.
+    // The exchange keeps the limits of core/ExchangeLimits.h: an answer past
+    // its size or its time ends the request, and the user is told which
+    // service failed (see ReportExchangeFailure). An upload ends when the
+    // node's transfer is asked to stop, and its body may take as long as it
+    // needs: its time-out counts from the moment the body went out (when its
+    // size is known).
     bool PerformRequest(CURL* handle, const char* method, const wxString& url, wxString* response,
-                        long* status = nullptr);
-    // Makes an upload on handle stoppable: CurlProgressAbort with this node.
-    void EnableUploadAbort(CURL* handle);
+                        long* status = nullptr, bool upload = false);
+    // Tells the user that the service timed out or answered too much: once,
+    // until a request of the node succeeds again; nothing for other failures.
+    // Any thread.
+    void ReportExchangeFailure(ExchangeFailure failure);
 
     // One part of a multipart form: text data, or the file at file.
     struct FormPart
@@ -173,8 +183,8 @@ protected:
         std::string type;
     };
     // A multipart/form-data POST of parts to url on handle as the caller set
-    // it up, with the header lines when given, stoppable when asked; the
-    // answer as PerformRequest gives it.
+    // it up, with the header lines when given, an upload as PerformRequest
+    // has it when stoppable; the answer as PerformRequest gives it.
     bool PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts, curl_slist* headers,
                   bool stoppable, wxString* response, long* status = nullptr);
 
@@ -194,26 +204,38 @@ private:
     wxString GetCachedFile(const wxString& url);
 
     bool m_loginFailed = false;
+    // The user was told of a failed exchange (ReportExchangeFailure).
+    std::atomic<bool> m_exchangeFailureShown{false};
     WebBrowserDialog* m_loginBrowser = nullptr;
     WebBrowserDialog* m_permissionBrowser = nullptr;
     std::recursive_mutex m_requestLock;
 };
 
 // Collects a response's text for CurlWriteToString. UTF-8 sequences split
-// between two chunks come out whole; Finish takes what is left.
+// between two chunks come out whole; Finish takes what is left. At most
+// limit bytes are taken (the answer limit of the settings by default).
 struct CurlTextTarget
 {
-    explicit CurlTextTarget(wxString* target) : text(target) {}
+    explicit CurlTextTarget(wxString* target, size_t maxBytes = size_t(ExchangeLimits::Read().answerMaxBytes))
+        : text(target), limit(maxBytes)
+    {
+    }
     // Appends bytes left incomplete at the end (as the decoder reads them).
     void Finish();
 
     wxString* text;
     std::string pending;
+    size_t limit;
+    size_t received = 0;
+    // More than limit came: the transfer was ended.
+    bool overLimit = false;
 };
 
 // libcurl write callback; target is a CurlTextTarget.
 size_t CurlWriteToString(char* data, size_t size, size_t count, void* target);
-// libcurl transfer-info callback; node is the uploading NodeInternet (null:
-// never aborts). Non-zero aborts once the node's transfer was asked to stop.
-int CurlProgressAbort(void* node, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+// libcurl transfer-info callback of an upload; watch is what PerformRequest
+// watches it with (null: never aborts). Non-zero aborts once the node's
+// transfer was asked to stop, or once the answer takes longer than the time-out
+// after the body went out.
+int CurlProgressAbort(void* watch, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                       curl_off_t uploaded);

@@ -4,10 +4,10 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/TextEncoding.h"
+#include "core/XmlFunctions.h"
 #include "web/UploadSource.h"
 
 #include <wx/log.h>
-#include <wx/sstream.h>
 #include <wx/translation.h>
 #include <wx/xml/xml.h>
 
@@ -32,9 +32,8 @@ wxString MyPhotos()
 std::unique_ptr<wxXmlDocument> ParseXml(const wxString& text)
 {
     wxLogNull quiet;
-    wxStringInputStream stream(text);
     auto document = std::make_unique<wxXmlDocument>();
-    if (!document->Load(stream, wxS("UTF-8")) || !document->GetRoot())
+    if (!LoadXmlText(*document, text))
         return nullptr;
     return document;
 }
@@ -389,10 +388,9 @@ bool NodeMySpace::PostSignedBody(CURL* handle, const std::string& url, const Par
     curl_slist* headers = curl_slist_append(nullptr, (std::string("Content-Type: ") + contentType).c_str());
     headers = curl_slist_append(headers, "Accept: */*");
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    if (stoppable)
-        EnableUploadAbort(handle);
     long status = 0;
-    const bool sent = PerformRequest(handle, "POST", wxString::FromUTF8(address.c_str()), &response, &status);
+    const bool sent =
+        PerformRequest(handle, "POST", wxString::FromUTF8(address.c_str()), &response, &status, stoppable);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headers);
     return sent && (status == 200 || status == 201);

@@ -4,10 +4,10 @@
 #include "core/CIPhoto.h"
 #include "core/TextEncoding.h"
 #include "core/UserInterface.h"
+#include "core/XmlFunctions.h"
 #include "web/UploadSource.h"
 
 #include <wx/log.h>
-#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -63,9 +63,8 @@ std::string NodePartnerSite::DateElements(const wxDateTime& date)
 std::unique_ptr<wxXmlDocument> NodePartnerSite::ParseAnswer(const wxString& text)
 {
     wxLogNull quiet;
-    wxStringInputStream stream(text);
     auto document = std::make_unique<wxXmlDocument>();
-    if (!document->Load(stream, wxS("UTF-8")) || !document->GetRoot())
+    if (!LoadXmlText(*document, text))
         return nullptr;
     return document;
 }

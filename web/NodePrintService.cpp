@@ -37,11 +37,10 @@ void NodePrintService::CountPrintUpload(const ContentItem* uploaded)
         if (m_printCounted < m_printExpected || m_printList.GetCount() == 0)
             return;
     }
-    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
-        auto* done = new wxCommandEvent(wxEVT_ORDER_PRINTS_UPLOAD_DONE);
-        done->SetClientData(this);
-        wxQueueEvent(top->GetEventHandler(), done);
-    }
+    // Counted on the transfer thread.
+    auto* done = new wxCommandEvent(wxEVT_ORDER_PRINTS_UPLOAD_DONE);
+    done->SetClientData(this);
+    PostToTopWindow(done);
 }
 
 void NodePrintService::AnnounceAlbum(const wxString& name)

@@ -12,13 +12,10 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
 const char kBoundary[] = "DATA--BOUNDARY";
-const size_t kReplyStart = 5120;
 const int kThumbnailSize = 320;
 // Below this on either side a picture is the small one.
 const long kLargeSide = 100;
@@ -83,38 +80,6 @@ curl_slist* AppendHeaders(curl_slist* list, const std::vector<std::string>& line
 }
 
 } // namespace
-
-// --- Upload buffer ---
-
-UploadBuffer::UploadBuffer() : data(static_cast<char*>(std::malloc(kReplyStart))), used(0), capacity(data ? kReplyStart : 0)
-{
-    if (data)
-        data[0] = '\0';
-}
-
-UploadBuffer::~UploadBuffer()
-{
-    std::free(data);
-}
-
-size_t CurlWriteToBuffer(char* data, size_t size, size_t count, UploadBuffer* buffer)
-{
-    if (!buffer || (size && count > (size_t(-1) - 1024) / size))
-        return 0;
-    const size_t n = size * count;
-    if (!buffer->data || buffer->used + n + 1 > buffer->capacity) {
-        const size_t capacity = buffer->capacity + n + 1024;
-        char* grown = static_cast<char*>(std::realloc(buffer->data, capacity));
-        if (!grown)
-            return 0;
-        buffer->data = grown;
-        buffer->capacity = capacity;
-    }
-    std::memcpy(buffer->data + buffer->used, data, n);
-    buffer->used += n;
-    buffer->data[buffer->used] = '\0';
-    return n;
-}
 
 // --- Node ---
 
@@ -476,26 +441,16 @@ bool NodeShutterFly::UploadPhoto(ContentItem* item, wxXmlDocument& reply)
     curl_slist* headers = AppendHeaders(nullptr, {"Content-Type: multipart/form-data; boundary=\"" + boundary + "\"",
                                                   Header("oflyApiSig", ComputeSignature("/images", timestamp)),
                                                   Header("oflyTimestamp", timestamp), "oflyHashMeth: SHA1"});
-    const std::string address = std::string(host.utf8_str()) + "/images?oflyAppId=" + m_appId;
-    UploadBuffer answer;
-    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    const wxString address = host + wxS("/images?oflyAppId=") + wxString::FromUTF8(m_appId.c_str());
     curl_easy_setopt(handle, CURLOPT_POST, 1L);
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlWriteToBuffer);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer);
-    EnableUploadAbort(handle);
-    const CURLcode result = curl_easy_perform(handle);
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    wxString answer;
+    const bool sent = PerformRequest(handle, "POST", address, &answer, nullptr, true);
     curl_slist_free_all(headers);
     curl_easy_cleanup(handle);
-    if (result != CURLE_OK || status >= 400) {
-        wxLogDebug("%s: upload to %s failed: %s, status %ld", GetName(), host, curl_easy_strerror(result), status);
-        return false;
-    }
-    return answer.data && ParseXmlAnswer(wxString::FromUTF8(answer.data, answer.used), reply);
+    return sent && ParseXmlAnswer(answer, reply);
 }
 
 ContentItem* NodeShutterFly::Upload(ContentItem* item)

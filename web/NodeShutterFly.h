@@ -32,22 +32,6 @@ struct ShutterFlyAlbum
     wxString id;
 };
 
-// The growing reply of an upload; data stays NUL-terminated after used.
-struct UploadBuffer
-{
-    UploadBuffer();
-    ~UploadBuffer();
-    UploadBuffer(const UploadBuffer&) = delete;
-    UploadBuffer& operator=(const UploadBuffer&) = delete;
-
-    char* data;
-    size_t used;
-    size_t capacity;
-};
-
-// libcurl write callback of uploads; 0 (libcurl gives up) when no memory.
-size_t CurlWriteToBuffer(char* data, size_t size, size_t count, UploadBuffer* buffer);
-
 class NodeShutterFly : public NodePrintService, public ReloadEventCallbackClass
 {
 public:

@@ -6,11 +6,11 @@
 #include "core/CurlSetup.h"
 #include "core/TextEncoding.h"
 #include "core/UserInterface.h"
+#include "core/XmlFunctions.h"
 #include "web/UploadSource.h"
 
 #include <wx/log.h>
 #include <wx/window.h>
-#include <wx/sstream.h>
 #include <wx/translation.h>
 #include <wx/xml/xml.h>
 
@@ -32,9 +32,8 @@ std::string Utf8(const wxString& text)
 std::unique_ptr<wxXmlDocument> ParseXml(const wxString& text)
 {
     wxLogNull quiet;
-    wxStringInputStream stream(text);
     auto document = std::make_unique<wxXmlDocument>();
-    if (!document->Load(stream, wxS("UTF-8")) || !document->GetRoot())
+    if (!LoadXmlText(*document, text))
         return nullptr;
     return document;
 }

@@ -306,9 +306,8 @@ bool NodeYouTube::TransferItem(ContentItem* item)
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &CurlReadFromFile);
     curl_easy_setopt(handle, CURLOPT_READDATA, &file);
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-    EnableUploadAbort(handle);
     wxString answer;
-    const bool answered = PerformOn(handle, "PUT", location, authentication, &answer, &status, nullptr);
+    const bool answered = PerformOn(handle, "PUT", location, authentication, &answer, &status, nullptr, true);
     curl_slist_free_all(authentication);
     curl_easy_cleanup(handle);
     file.Close();

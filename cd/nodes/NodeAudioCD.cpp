@@ -63,19 +63,9 @@ NodeAudioCD::~NodeAudioCD()
 
 void NodeAudioCD::PostToTopWindow(wxEventType type, NodeAudioCD* node)
 {
-    // The top window is the GUI thread's to look at.
-    wxAppConsole* console = wxAppConsole::GetInstance();
-    if (!console)
-        return;
-    console->CallAfter([type, node] {
-        wxApp* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
-        wxWindow* top = app ? app->GetTopWindow() : nullptr;
-        if (!top)
-            return;
-        wxCommandEvent event(type, 0);
-        event.SetClientData(node);
-        top->GetEventHandler()->ProcessEvent(event);
-    });
+    auto* event = new wxCommandEvent(type, 0);
+    event->SetClientData(node);
+    ::PostToTopWindow(event);
 }
 
 ContentList* NodeAudioCD::LoadMusic(wxEvtHandler*)

@@ -1,6 +1,7 @@
 #include "devices/disk/DeviceProfile.h"
 
 #include "core/GraphicsFolder.h"
+#include "core/XmlFunctions.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -53,7 +54,7 @@ bool DeviceProfile::Load(const wxString& vendorId, const wxString& productId)
 
     wxLogNull quiet;
     wxXmlDocument document;
-    if (!document.Load(path, wxS("UTF-8")) || !document.GetRoot() || document.GetRoot()->GetName() != wxS("Data"))
+    if (!LoadXmlDocument(document, path) || document.GetRoot()->GetName() != wxS("Data"))
         return false;
 
     for (const wxXmlNode* child = document.GetRoot()->GetChildren(); child; child = child->GetNext()) {

@@ -11,11 +11,9 @@
 #include "metadata/AudioMetaData.h"
 #include "metadata/TagField.h"
 
-#include <wx/app.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/window.h>
 
 namespace {
 
@@ -59,21 +57,10 @@ bool NodeDisk::IsImportMediaDevice() const
 
 void NodeDisk::PostListUpdated(ZoltNode* node, int mediaType)
 {
-    // The top window is the GUI thread's to look at: the notice goes there
-    // first, and from there to the window of that moment.
-    wxAppConsole* console = wxAppConsole::GetInstance();
-    if (!console)
-        return;
-    console->CallAfter([node, mediaType] {
-        wxApp* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
-        wxWindow* top = app ? app->GetTopWindow() : nullptr;
-        if (!top)
-            return;
-        wxCommandEvent event(wxEVT_CONTENT_LIST_UPDATED, 0);
-        event.SetInt(mediaType);
-        event.SetClientData(node);
-        top->GetEventHandler()->ProcessEvent(event);
-    });
+    auto* event = new wxCommandEvent(wxEVT_CONTENT_LIST_UPDATED, 0);
+    event->SetInt(mediaType);
+    event->SetClientData(node);
+    PostToTopWindow(event);
 }
 
 bool NodeDisk::IsLoading()

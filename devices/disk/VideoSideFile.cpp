@@ -75,7 +75,7 @@ long long ParseNumber(const wxString& text)
 bool LoadOurs(const wxString& path, wxXmlDocument& document)
 {
     wxLogNull quiet;
-    return wxFileName::FileExists(path) && document.Load(path, wxS("UTF-8")) && document.GetRoot() &&
+    return wxFileName::FileExists(path) && LoadXmlDocument(document, path) &&
            document.GetRoot()->GetName() == kRootName;
 }
 

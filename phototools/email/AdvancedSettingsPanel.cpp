@@ -1,5 +1,6 @@
 #include "phototools/email/AdvancedSettingsPanel.h"
 
+#include "core/SavedPasswords.h"
 #include "core/UserInterface.h"
 #include "phototools/email/EmailPhotoWizard.h"
 #include "phototools/email/EmailProvider.h"
@@ -145,6 +146,7 @@ void AdvancedSettingsPanel::OnSave(wxCommandEvent&)
         const wxString group = wxS("/EmailProviders/") + provider.description + wxS("/");
         for (const wxString entry : {wxS("login"), wxS("password"), wxS("LoginPasswordSaved")})
             config->DeleteEntry(group + entry, false);
+        ForgetSavedPassword(kSmtpPasswords, provider.description);
     }
     config->Flush();
     m_wizard->RefreshProviderChoice();

@@ -1,6 +1,7 @@
 #include "phototools/email/EmailProvider.h"
 
 #include "core/PasswordCipher.h"
+#include "core/SavedPasswords.h"
 
 #include <wx/config.h>
 
@@ -56,8 +57,13 @@ bool EmailProviderArray::Load()
         provider.authentication = config->ReadBool(wxS("authentication"), false);
         provider.login = config->Read(wxS("login"), wxString());
         const wxString stored = config->Read(wxS("password"), wxString());
-        if (!stored.empty() && !DecodeSavedPassword(stored, provider.password))
+        wxString moved;
+        if (!stored.empty() &&
+            !ReadSavedPassword(kSmtpPasswords, name, stored, kPasswordKeyEntry, provider.password, &moved))
             provider.password.clear();
+        // Only the secret store keeps it from now on.
+        if (!moved.empty())
+            config->Write(wxS("password"), moved);
         m_providers.push_back(provider);
     }
     config->SetPath(wxS("/"));
@@ -79,7 +85,8 @@ bool SaveEmailProvider(EmailProvider provider)
         return false;
     wxString stored;
     const bool withLogin = !provider.login.empty() && !provider.password.empty();
-    if (withLogin && !EncodeSavedPassword(provider.password, stored))
+    if (withLogin &&
+        !StoreSavedPassword(kSmtpPasswords, provider.description, provider.password, kPasswordKeyEntry, stored))
         return false;
     config->SetPath(GroupOf(provider.description));
     config->Write(wxS("SMTP"), provider.smtpServer);
@@ -96,7 +103,8 @@ bool SaveProviderLogin(const wxString& description, const wxString& login, const
 {
     wxConfigBase* config = wxConfigBase::Get();
     wxString stored;
-    if (!config || !IsValidProviderDescription(description) || !EncodeSavedPassword(password, stored))
+    if (!config || !IsValidProviderDescription(description) ||
+        !StoreSavedPassword(kSmtpPasswords, description, password, kPasswordKeyEntry, stored))
         return false;
     config->SetPath(GroupOf(description));
     WriteLogin(*config, login, stored);

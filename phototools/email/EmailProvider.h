@@ -2,7 +2,8 @@
 // The SMTP providers the user sends photos through, kept in Config.txt: one
 // group "/EmailProviders/<description>" per provider with the entries "SMTP"
 // (the server), "port", "SSL", "authentication", "login" and "password"
-// (enciphered with the saved-password cipher, never in the clear).
+// (never in the clear: the password is kept in the desktop's secret store
+// when there is one, else enciphered; see core/SavedPasswords.h).
 
 #include <wx/string.h>
 
@@ -44,7 +45,7 @@ bool IsValidProviderDescription(const wxString& description);
 
 // Writes the provider's group; the login and password only when both are
 // given. False, with nothing written, for an invalid description or a
-// password the cipher cannot store.
+// password that can be kept nowhere.
 bool SaveEmailProvider(EmailProvider provider);
 // Stores a login and password for a provider and flushes the configuration.
 bool SaveProviderLogin(const wxString& description, const wxString& login, const wxString& password);

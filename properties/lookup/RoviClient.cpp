@@ -7,6 +7,7 @@
 #include "core/ProgressCallback.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
+#include "core/UserInterface.h"
 #include "properties/lookup/CDAlbumSubmission.h"
 #include "properties/lookup/RoviMatches.h"
 #include "properties/lookup/VideoSearchResults.h"
@@ -14,8 +15,11 @@
 #include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +36,37 @@ constexpr int kCreditsSwitch = 14;
 constexpr size_t kBriefVideoSwitches = 5;
 constexpr size_t kVideoSwitches = 20;
 constexpr size_t kAllVideoSwitches = 41;
+
+// The user was told of an exchange that took too much; again only after
+// one succeeded.
+std::atomic<bool> g_failureShown{false};
+
+// Tells the user once that the service timed out or answered too much.
+void ReportFailure(ExchangeFailure failure)
+{
+    const wxString message = DescribeExchangeFailure(failure, _("The recognition service"));
+    if (message.empty()) {
+        if (failure == ExchangeFailure::None)
+            g_failureShown = false;
+        return;
+    }
+    if (!g_failureShown.exchange(true))
+        ShowMessageBox(message, _("Connection Error"), wxOK | wxICON_ERROR);
+}
+
+ExchangeFailure FailureOf(platform::TcpExchange::Failure failure)
+{
+    switch (failure) {
+    case platform::TcpExchange::Failure::None:
+        return ExchangeFailure::None;
+    case platform::TcpExchange::Failure::TimedOut:
+        return ExchangeFailure::TimedOut;
+    case platform::TcpExchange::Failure::TooLarge:
+        return ExchangeFailure::TooLarge;
+    default:
+        return ExchangeFailure::Other;
+    }
+}
 
 std::string ToUtf8(const wxString& text)
 {
@@ -166,8 +201,13 @@ int RoviClient::Exchange()
     const lasso::Bytes request = std::move(m_request);
     m_request.clear();
     lasso::Bytes response;
-    if (!m_exchange.Run(ToUtf8(host), kServicePort, request, response))
+    const ExchangeLimits limits = ExchangeLimits::Read();
+    platform::TcpExchangeLimits bounds;
+    bounds.totalMs = int(std::min<long>(limits.timeoutSeconds, INT_MAX / 1000) * 1000);
+    bounds.maxAnswerBytes = size_t(limits.answerMaxBytes);
+    if (!m_exchange.Run(ToUtf8(host), kServicePort, request, response, bounds))
         response.clear();
+    ReportFailure(FailureOf(m_exchange.GetFailure()));
     return m_session.ParseAnswers(response.data(), response.size());
 }
 
@@ -191,7 +231,10 @@ bool RoviClient::DownloadCoverImage(const wxString& imagePath, wxImage& image, i
         return false;
     wxString url = base + wxS("/02/") + imagePath;
     url.Replace(wxS("cov75"), wxString::Format(wxS("cov%d"), size));
-    return DownloadBuffer().DownloadJpeg(url, image);
+    DownloadBuffer download;
+    const bool loaded = download.DownloadJpeg(url, image);
+    ReportFailure(download.GetFailure());
+    return loaded;
 }
 
 bool RoviClient::ReadFirstAlbum(int count, lasso::AlbumAnswer& album)

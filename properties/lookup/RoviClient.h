@@ -11,7 +11,9 @@
 // id "/APIKeys/RecognitionClientLC", "…PR" or "RecognitionClient".
 //
 // A client is used by one thread at a time; only Cancel comes from another.
-// Failures are false or 0 results, never messages or log lines.
+// Failures are false or 0 results, never log lines; an exchange or cover past
+// the limits of core/ExchangeLimits.h also tells the user, once until one
+// succeeds again.
 
 #include "platform/LassoKit.h"
 #include "platform/TcpExchange.h"

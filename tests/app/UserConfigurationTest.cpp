@@ -101,6 +101,18 @@ TEST_F(UserConfigurationTest, SameVersionKeepsTheUsersFile)
     EXPECT_EQ(ReadText(m_user), mine);
 }
 
+TEST_F(UserConfigurationTest, AFileAtTheLimitsIsTheUsers)
+{
+    wxString mine = wxS("Version=1.9.44\n");
+    for (size_t line = 2; line <= MAX_CONFIG_LINES; ++line)
+        mine << wxS("K") << line << wxS("=v\n");
+    ASSERT_TRUE(test::WriteTextFile(m_user, mine));
+    test::RecordingUserInterface ui;
+    const std::unique_ptr<wxFileConfig> config = Install();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(config->Read(wxString::Format(wxS("/K%zu"), MAX_CONFIG_LINES), wxString()), wxS("v"));
+}
+
 TEST_F(UserConfigurationTest, OtherVersionTakesTheInstalledFileKeepingListedEntries)
 {
     struct Case
@@ -241,11 +253,28 @@ TEST_F(UserConfigurationTest, BrokenFileIsKeptAsideBeforeItIsReplaced)
     const std::string longLine = "Locale=" + std::string(MAX_CONFIG_LINE_CHARS + 1, 'x') + "\n";
     // The size that hung the start once: one line of 64 MiB.
     const std::string huge = "Locale=" + std::string(64 << 20, 'y');
+    // Groups that the toolkit's reader took 15 s to parse, in 3 MB.
+    std::string groups;
+    for (int i = 0; i < 300000; ++i)
+        groups += "[G" + std::to_string(i) + "]\n";
+    // Well-formed settings text just past the size or the number of lines.
+    std::string large;
+    while (large.size() <= MAX_CONFIG_FILE_BYTES)
+        large += "Key" + std::to_string(large.size()) + "=" + std::string(1000, 'v') + "\n";
+    std::string many = "Version=" + std::string(VERSION.utf8_str()) + "\n";
+    for (size_t line = 1; line <= MAX_CONFIG_LINES; ++line)
+        many += "K" + std::to_string(line) + "=v\n";
     const std::pair<const char*, const std::string*> cases[] = {
-        {"binary bytes", &binary}, {"an over-long line", &longLine}, {"an over-large file", &huge}};
+        {"binary bytes", &binary}, {"an over-long line", &longLine}, {"an over-large file", &huge},
+        {"300,000 groups", &groups}, {"a file past the size", &large}, {"too many lines", &many}};
 
     const wxString aside = m_user + wxS(".broken-") + wxDateTime::Now().FormatISODate();
-    const wxString asides[] = {aside, aside + wxS("-2"), aside + wxS("-3")};
+    const wxString asides[] = {aside,
+                               aside + wxS("-2"),
+                               aside + wxS("-3"),
+                               aside + wxS("-4"),
+                               aside + wxS("-5"),
+                               aside + wxS("-6")};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].first);
         const std::string& bytes = *cases[i].second;

@@ -14,6 +14,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/thread.h>
 #include <wx/window.h>
 
 #include <cstdio>
@@ -33,6 +34,15 @@ class TestApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
+
+    // The toolkit's list of top windows is the GUI thread's: code that reads
+    // it from a worker fails the test that runs.
+    wxWindow* GetTopWindow() const override
+    {
+        if (!wxThread::IsMain())
+            ADD_FAILURE() << "the top window was read on a worker thread";
+        return wxApp::GetTopWindow();
+    }
 };
 
 bool HasDisplay()
@@ -149,6 +159,45 @@ int RunShell(const wxString& command)
 {
     const int status = std::system(command.utf8_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool EnterPrivateSession(bool withKeyring)
+{
+    const char* inside = std::getenv("ZM_TEST_PRIVATE_SESSION");
+    if (inside && *inside)
+        return true;
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    const wxString filter = wxString::Format("%s.%s", info->test_suite_name(), info->name());
+    char exe[4096];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length <= 0) {
+        ADD_FAILURE() << "the test program cannot be found";
+        return false;
+    }
+    exe[length] = '\0';
+    TempDir home;
+    const wxString data = home.File(wxS("data")), runtime = home.File(wxS("run"));
+    wxString script = wxS("export HOME=") + ShellQuote(home.Path()) + wxS(" XDG_DATA_HOME=") + ShellQuote(data) +
+                      wxS(" XDG_RUNTIME_DIR=") + ShellQuote(runtime) + wxS("; mkdir -p \"$XDG_DATA_HOME\" ") +
+                      wxS("\"$XDG_RUNTIME_DIR\" && chmod 700 \"$XDG_RUNTIME_DIR\" || exit 96; ");
+    if (withKeyring)
+        script += wxS("printf secret | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 97; ");
+    script += wxS("ZM_TEST_PRIVATE_SESSION=1 exec ") + ShellQuote(wxString::FromUTF8(exe)) +
+              wxS(" --gtest_filter=") + ShellQuote(filter);
+    const int status = RunShell(wxS("dbus-run-session -- sh -c ") + ShellQuote(script) + wxS(" 2>&1"));
+    EXPECT_EQ(status, 0) << "the run inside a private session bus failed";
+    return false;
+}
+
+std::string NestedXml(int depth, const std::string& name, const std::string& prolog)
+{
+    std::string xml = prolog;
+    xml.reserve(prolog.size() + size_t(depth) * (2 * name.size() + 5));
+    for (int level = 0; level < depth; ++level)
+        xml += "<" + name + ">";
+    for (int level = 0; level < depth; ++level)
+        xml += "</" + name + ">";
+    return xml;
 }
 
 wxString CaptureShell(const wxString& command)

@@ -29,6 +29,17 @@ int RunShell(const wxString& command);
 // with the trailing newline removed.
 wxString CaptureShell(const wxString& command);
 
+// For a test that needs a session bus of its own. Outside one, runs the
+// calling test again inside a private bus (dbus-run-session, its own home
+// and runtime folders), with a keyring daemon on it whose default
+// collection is unlocked when withKeyring; the test fails when that run
+// fails, and the answer is false: the caller returns. Inside, true.
+bool EnterPrivateSession(bool withKeyring);
+
+// A document of depth elements named name, each inside the one before
+// ("<a><a></a></a>" for 2), after prolog.
+std::string NestedXml(int depth, const std::string& name = "a", const std::string& prolog = std::string());
+
 // Compiles a message catalog from the text of a .po file (its header entry
 // added) into <folder>/<language>/LC_MESSAGES/<catalog>.mo with msgfmt; true
 // when that worked.

@@ -12,6 +12,9 @@ Paths:
                 text/html)
   /goto/URL     302 to URL as it stands (any scheme)
   /trickle      200 without a length, one byte every 0.2 s until the client leaves
+                (also after a POST, once the body is read)
+  /endless      200 without a length, bytes as fast as the client takes them
+                until it leaves
 """
 import argparse
 import http.server
@@ -35,6 +38,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def stream(self, chunk, pause):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.end_headers()
+        try:
+            while True:
+                self.wfile.write(chunk)
+                self.wfile.flush()
+                if pause:
+                    time.sleep(pause)
+        except OSError:
+            pass
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        while length > 0:
+            chunk = self.rfile.read(min(65536, length))
+            if not chunk:
+                return
+            length -= len(chunk)
+        if self.path == "/trickle":
+            self.stream(b"x", 0.2)
+        else:
+            self.reply(404, b"unknown")
+
     def do_GET(self):
         path = self.path
         if path.startswith("/bytes/"):
@@ -56,16 +84,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
         elif path == "/trickle":
-            self.send_response(200)
-            self.send_header("Content-Type", "application/octet-stream")
-            self.end_headers()
-            try:
-                while True:
-                    self.wfile.write(b"x")
-                    self.wfile.flush()
-                    time.sleep(0.2)
-            except OSError:
-                pass
+            self.stream(b"x", 0.2)
+        elif path == "/endless":
+            self.stream(b"x" * 65536, 0)
         elif path == "/auth":
             self.reply(200, (self.headers.get("Authorization") or "none").encode(), "text/plain")
         elif path.startswith("/file/"):

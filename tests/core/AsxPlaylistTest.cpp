@@ -61,6 +61,11 @@ TEST(AsxPlaylist, OnlyAnAsxRootWithEntryElementsGivesSongs)
         Playlist playlist(ReadText(c.xml));
         EXPECT_EQ(playlist.list, nullptr) << c.name;
     }
+    // An entry buried under 150,000 levels is refused, not read until the
+    // stack runs out.
+    const std::string deep = "<ASX><Entry><Ref href=\"/m/a.mp3\"/></Entry>" + test::NestedXml(150000) + "</ASX>";
+    Playlist playlist(ReadText(deep.c_str()));
+    EXPECT_EQ(playlist.list, nullptr);
 }
 
 TEST(AsxPlaylist, EntryChildrenFillTheSong)

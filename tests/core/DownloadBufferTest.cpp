@@ -122,13 +122,25 @@ TEST_F(DownloadBufferTest, SizeCapAndTotalTimeoutComeFromTheSettings)
         ASSERT_TRUE(buffer.Download(m_server.Url("/bytes/1000")));
         // A second download has the cap of its own.
         EXPECT_TRUE(buffer.Download(m_server.Url("/bytes/900")));
+        EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::None);
         EXPECT_FALSE(buffer.Download(m_server.Url("/bytes/1001")));
+        EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::TooLarge);
         EXPECT_LE(buffer.GetSize(), 2900u);
+    }
+    {
+        // A body without a length that never ends is cut at the cap.
+        DownloadBuffer buffer;
+        EXPECT_FALSE(buffer.Download(m_server.Url("/endless")));
+        EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::TooLarge);
+        EXPECT_LE(buffer.GetSize(), 1000u);
     }
     {
         // A server sending a byte now and then never ends by itself.
         DownloadBuffer buffer;
         EXPECT_FALSE(buffer.Download(m_server.Url("/trickle")));
+        EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::TimedOut);
+        EXPECT_FALSE(buffer.Download(m_server.Url("/missing")));
+        EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::Other);
     }
     // Values that make no sense give the defaults.
     config.Get().Write(kDownloadMaxBytesEntry, -5L);

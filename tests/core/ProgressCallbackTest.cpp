@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 TEST(ProgressCallback, CancelledFlagLifecycle)
 {
     EXPECT_FALSE(ProgressCallback::IsCancelled(nullptr));
@@ -36,4 +39,24 @@ TEST(ProgressCallback, FailEndsLikeFinishAndOffsetIsNotKept)
     progress.Fail(nullptr);
     EXPECT_EQ(2, progress.m_finished);
     EXPECT_EQ(wxS("Ripping"), progress.GetMessage());
+}
+
+// The flag is written on one thread and polled on another with no lock of
+// the caller's: the thread sanitizer build sees that as a race unless the
+// flag itself orders the two.
+TEST(ProgressCallback, ACancelFromAnotherThreadStopsThePollingWorker)
+{
+    ProgressCallback progress;
+    progress.Start(0, wxS("Looking up"));
+    std::atomic<bool> polling{false};
+    std::thread worker([&] {
+        polling = true;
+        while (!ProgressCallback::IsCancelled(&progress))
+            std::this_thread::yield();
+    });
+    while (!polling)
+        std::this_thread::yield();
+    progress.Cancel();
+    worker.join();
+    EXPECT_TRUE(ProgressCallback::IsCancelled(&progress));
 }

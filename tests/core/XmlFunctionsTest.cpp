@@ -1,15 +1,20 @@
 // The shared XML helpers: lookups, attribute numbers and prepended children.
 
 #include "core/XmlFunctions.h"
+#include "platform/XmlDepth.h"
 
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/ffile.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -174,4 +179,61 @@ TEST(XmlFunctions, StrictIntegerAttributesTakeWholeNumbersOnly)
         EXPECT_EQ(ReadXmlAttrInt(&node, wxS("N"), value), c.read) << (c.value ? c.value : "(none)");
         EXPECT_EQ(value, c.read ? c.expected : 555) << (c.value ? c.value : "(none)");
     }
+}
+
+TEST(XmlFunctions, EveryLoaderRefusesADeepDocumentAndKeepsNothing)
+{
+    test::TempDir folder;
+    const int limit = platform::kMaxXmlDepth;
+    for (const int depth : {limit, limit + 1, 150000}) {
+        const std::string text = test::NestedXml(depth, "Data");
+        const bool within = depth <= limit;
+        const wxString path = folder.File(wxString::Format("deep%d.xml", depth));
+        {
+            wxFFile file(path, "wb");
+            ASSERT_TRUE(file.IsOpened());
+            ASSERT_TRUE(file.Write(text.data(), text.size()));
+        }
+        wxLogNull quiet;
+        wxXmlDocument fromFile, fromStream, fromText;
+        EXPECT_EQ(LoadXmlDocument(fromFile, path), within) << depth;
+        wxMemoryInputStream stream(text.data(), text.size());
+        EXPECT_EQ(LoadXmlDocument(fromStream, stream), within) << depth;
+        EXPECT_EQ(LoadXmlText(fromText, wxString::FromUTF8(text)), within) << depth;
+        EXPECT_EQ(IsXmlFileDepthWithin(path), within) << depth;
+        for (const wxXmlDocument* document : {&fromFile, &fromStream, &fromText})
+            EXPECT_EQ(document->GetRoot() != nullptr, within) << depth;
+    }
+}
+
+TEST(XmlFunctions, LoadersTakeWhatTheToolkitTakesAndRefuseTheRest)
+{
+    test::TempDir folder;
+    struct Case
+    {
+        const char* text;
+        bool loads;
+    } const cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Skin a=\"1\"><b>caf\xC3\xA9</b></Skin>", true},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Skin><b>caf\xE9</b></Skin>", true},
+        {"<Skin><b></Skin>", false},
+        {"", false},
+        {"just text", false},
+    };
+    wxLogNull quiet;
+    for (const Case& c : cases) {
+        const wxString path = folder.File("case.xml");
+        {
+            wxFFile file(path, "wb");
+            ASSERT_TRUE(file.IsOpened());
+            file.Write(c.text, strlen(c.text));
+        }
+        wxXmlDocument document;
+        ASSERT_EQ(LoadXmlDocument(document, path), c.loads) << c.text;
+        if (c.loads) {
+            EXPECT_EQ(document.GetRoot()->GetChildren()->GetNodeContent(), wxString::FromUTF8("caf\xC3\xA9"));
+        }
+    }
+    wxXmlDocument missing;
+    EXPECT_FALSE(LoadXmlDocument(missing, folder.File("missing.xml")));
 }

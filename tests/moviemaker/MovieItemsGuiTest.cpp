@@ -5,6 +5,7 @@
 #include "moviemaker/MMCIPhoto.h"
 #include "moviemaker/MMCIText.h"
 #include "moviemaker/MMCITransition.h"
+#include "tests/common/TestSupport.h"
 #include "tests/core/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,9 @@ TEST(MovieItemsGui, MalformedPropertiesChangeNothing)
     transition.SetDuration(9);
     for (const char* xml : {"", "<transition Duration=\"3\"", "not xml", "<a><b></a>"})
         EXPECT_FALSE(transition.SetProperties(wxString::FromUTF8(xml))) << xml;
+    // A crafted project row: 150,000 levels below the item's element.
+    const std::string deep = "<transition Duration=\"3\">" + test::NestedXml(150000) + "</transition>";
+    EXPECT_FALSE(transition.SetProperties(wxString::FromUTF8(deep)));
     EXPECT_EQ(transition.GetDuration(), 9);
 
     MMCIText text(FRAME);

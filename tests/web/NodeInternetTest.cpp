@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ProgramFolders.h"
+#include "platform/XmlDepth.h"
+#include "tests/common/LoopbackServer.h"
 #include "tests/ui/SkinFixture.h"
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebFixture.h"
@@ -22,6 +24,7 @@
 #include "tests/web/WebTestSupport.h"
 #include "ui/ReloadEventCallbackClass.h"
 #include "ui/WebBrowserDialog.h"
+#include "web/NodePartnerSite.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/xml/xml.h>
 
 #include <sys/stat.h>
 
@@ -96,6 +100,18 @@ TEST(WebNodeBase, JoinParametersAndCacheFileNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(node.GetCacheFileName(c.url), c.name) << c.url;
+}
+
+TEST(WebNodeBase, AnswersNestedTooDeepAreRefused)
+{
+    const int limit = platform::kMaxXmlDepth;
+    for (const int depth : {limit, limit + 1, 150000}) {
+        const wxString answer = wxString::FromUTF8(test::NestedXml(depth, "feed"));
+        const bool within = depth <= limit;
+        wxXmlDocument document;
+        EXPECT_EQ(NodeInternet::ParseXmlAnswer(answer, document), within) << depth;
+        EXPECT_EQ(NodePartnerSite::ParseAnswer(answer) != nullptr, within) << depth;
+    }
 }
 
 TEST(WebNodeBase, ANewNodeIsASignedOutWebNodeThatLoadsOnDemand)
@@ -307,6 +323,45 @@ TEST_F(WebNodeTest, AStoppedTransferBreaksOffTheUploadAndTextArrivesWhole)
     target.Finish();
     EXPECT_EQ(joined, wxString::FromUTF8(bytes.c_str()));
     threads.StopAllThreads();
+}
+
+TEST_F(WebNodeTest, AnswersEndAtTheLimitsAndTheUserHearsWhichServiceFailed)
+{
+    test::LoopbackServer loopback(m_dir.Path());
+    ASSERT_TRUE(loopback.IsRunning());
+    m_config.Get().Write(kDownloadTimeoutEntry, 1L);
+    m_config.Get().Write(kAnswerMaxBytesEntry, 65536L);
+    WebTestNode node(wxS("Slow Service"));
+    test::RecordingUserInterface ui;
+    wxString answer;
+
+    // A server sending a byte now and then, fast enough for the stall limit.
+    EXPECT_FALSE(node.Get(loopback.Url("/trickle"), &answer));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(wxS("Slow Service")), wxString::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find(wxS("1 seconds")), wxString::npos) << ui.messages[0].text;
+    // Told once until a request of the node succeeds again.
+    answer.clear();
+    EXPECT_FALSE(node.Get(loopback.Url("/endless"), &answer));
+    EXPECT_LE(answer.length(), 65536u);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(node.Get(loopback.Url("/bytes/10"), &answer));
+    EXPECT_FALSE(node.Get(loopback.Url("/endless"), &answer));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].text.find(wxS("Slow Service")), wxString::npos) << ui.messages[1].text;
+    EXPECT_NE(ui.messages[1].text.find(wxS("larger")), wxString::npos) << ui.messages[1].text;
+
+    // An upload's answer has the same time once the body went out.
+    EXPECT_TRUE(node.Get(loopback.Url("/bytes/10"), &answer));
+    const auto posted = Clock::now();
+    EXPECT_FALSE(node.Post(loopback.Url("/trickle"), std::string(256 * 1024, 'u')));
+    EXPECT_LT(Clock::now() - posted, std::chrono::seconds(30));
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_NE(ui.messages[2].text.find(wxS("Slow Service")), wxString::npos) << ui.messages[2].text;
+    // The body itself may take longer than the time-out: 400 KiB at 16 KiB
+    // per 0.1 s.
+    EXPECT_TRUE(node.Post(m_service.Url("/slow-upload"), std::string(400 * 1024, 'v')));
+    EXPECT_EQ(ui.messages.size(), 3u);
 }
 
 TEST_F(WebNodeTest, FailedRequestsLogNeitherTokensNorPasswords)

@@ -32,8 +32,8 @@ public:
         return handle && PerformRequest(handle, "GET", url, response, status);
     }
 
-    // A POST of body (with the extra header line when given) that the
-    // node's transfer stop breaks off.
+    // A POST of body (with the extra header line when given): an upload,
+    // which the node's transfer stop breaks off.
     bool Post(const wxString& url, const std::string& body, const char* header = nullptr)
     {
         auto lock = LockRequests();
@@ -45,9 +45,8 @@ public:
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
         if (headers)
             curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-        EnableUploadAbort(handle);
         wxString response;
-        const bool ok = PerformRequest(handle, "POST", url, &response);
+        const bool ok = PerformRequest(handle, "POST", url, &response, nullptr, true);
         curl_slist_free_all(headers);
         return ok;
     }

@@ -462,6 +462,8 @@ TEST_F(NodeDiskItems, SideFilesReadByNameOrFallBackToTheMedia)
 {
     const wxString clip = MakeClip(m_targetDir.Path(), wxS("clip.avi"));
     const wxString xml = m_targetDir.File(wxS("clip.xml"));
+    // A crafted side file on a stick: a title under 150,000 levels.
+    const std::string deep = "<Data><Title>T</Title>" + test::NestedXml(150000, "Title") + "</Data>";
     const struct
     {
         const char* name;
@@ -480,6 +482,7 @@ TEST_F(NodeDiskItems, SideFilesReadByNameOrFallBackToTheMedia)
         {"no size, AMGCleaned 0", "<Data><Title>T</Title><AMGCleaned>0</AMGCleaned></Data>", "T", 0, 33, true},
         {"root Other: the media", "<Other><Title>T</Title><Width>640</Width></Other>", "", 160, 2, false},
         {"not XML: the media", "Title=T", "", 160, 2, false},
+        {"nested too deep: the media", deep.c_str(), "", 160, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

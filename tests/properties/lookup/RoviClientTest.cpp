@@ -5,6 +5,7 @@
 
 #include "cd/CDAlbumInfo.h"
 #include "cd/CDToc.h"
+#include "core/ExchangeLimits.h"
 #include "core/ProgramFolders.h"
 #include "properties/lookup/CDAlbumSubmission.h"
 #include "tests/core/Sandbox.h"
@@ -232,6 +233,28 @@ TEST_F(RoviClientTest, ASilentServiceTimesOut)
     m_service.SetPlan(wxS(R"({"X": {"mode": "silent"}})"));
     RoviClient client;
     EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 0);
+}
+
+TEST_F(RoviClientTest, AnAnswerPastTheLimitsFailsAndTheUserHearsOfIt)
+{
+    Config().Write(kDownloadTimeoutEntry, 1L);
+    Config().Write(kAnswerMaxBytesEntry, 4096L);
+    for (const char* mode : {"trickle", "endless"}) {
+        SCOPED_TRACE(mode);
+        m_service.SetPlan(wxString::Format(wxS(R"({"X": {"mode": "%s"}})"), mode));
+        test::RecordingUserInterface ui;
+        RoviClient client;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(wxS("recognition service")), wxString::npos) << ui.messages[0].text;
+        // Told once until an exchange succeeds.
+        EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 0);
+        EXPECT_EQ(ui.messages.size(), 1u);
+        m_service.SetPlan(wxS(R"({"*": {"records": [{"kind": 69, "error": "e"}]}})"));
+        EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 1);
+    }
 }
 
 TEST_F(RoviClientTest, CancelStopsAnExchangeWaitingForTheAnswer)

@@ -12,7 +12,9 @@ holding "cov250", when given).
 The plan (--plan, JSON, read again for every request) maps a request type
 ("R", "X", "I", "C", "S", or "*" for any) to an answer:
   {"records": [record...], "chunk": bytes per send (all at once when absent),
-   "mode": "answer" | "silent" | "cut" | "overlong" | "garbage" | "close",
+   "mode": "answer" | "silent" | "cut" | "overlong" | "garbage" | "close" |
+           "trickle" (a byte every 0.2 s until the client leaves) |
+           "endless" (bytes as fast as the client takes them until it leaves),
    "by_id": {"<id hex>": answer}}   (id queries: chosen by the first id)
 A list of answers is used in turn, its last one repeating.
 Records:
@@ -38,6 +40,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 
 NUMBER_TAGS = set("kKnlNfogxyB")
 NUMBER_LIST_TAGS = set("LP")
@@ -249,6 +252,12 @@ class Server:
                 while conn.recv(4096):
                     pass
                 return
+            if mode in ("trickle", "endless"):
+                chunk = b"\x00" if mode == "trickle" else b"\x00" * 65536
+                while True:
+                    conn.sendall(chunk)
+                    if mode == "trickle":
+                        time.sleep(0.2)
             switches = fields.get("a", [""])[0]
             with_tracks = len(switches) >= 22 and switches[20:22] == "01"
             video_switches = fields.get("v", [""])[0]
