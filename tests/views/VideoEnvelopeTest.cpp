@@ -6,6 +6,7 @@
 #include "core/AppEvents.h"
 #include "core/ContentList.h"
 #include "core/NodeRegistry.h"
+#include "core/PhotoToolServices.h"
 #include "core/ProgramFolders.h"
 #include "library/NodeDB.h"
 #include "tests/core/Sandbox.h"
@@ -401,6 +402,28 @@ TEST_F(VideoEnvelopeGui, SnapshotDoesNothingBeforeAnythingPlayed)
     wxUpdateUIEvent update(VideoEnvelope::ID_SNAPSHOT);
     m_envelope->GetEventHandler()->ProcessEvent(update);
     EXPECT_FALSE(update.GetEnabled());
+}
+
+TEST_F(VideoEnvelopeGui, SearchPreferencesOpenTheLanguageDialogOverTheEnvelope)
+{
+    struct Recorder : PhotoToolServices
+    {
+        bool OpenTool(Tool tool, ContentList* list, wxWindow* parent) override
+        {
+            opened.push_back(tool);
+            parents.push_back(parent);
+            return true;
+        }
+        std::vector<Tool> opened;
+        std::vector<wxWindow*> parents;
+    } tools;
+    SetPhotoToolServices(&tools);
+    AddVideos(1);
+    Show();
+    Command(wxEVT_MENU, VideoEnvelope::ID_SEARCH_PREFERENCES);
+    SetPhotoToolServices(nullptr);
+    EXPECT_EQ(std::vector<PhotoToolServices::Tool>{PhotoToolServices::TOOL_SEARCH_PREFERENCES}, tools.opened);
+    EXPECT_EQ(std::vector<wxWindow*>{m_envelope}, tools.parents);
 }
 
 // A snapshot of a playing video over the real engines, into a real library.
