@@ -8,6 +8,7 @@
 #include "ui/ControlsDocument.h"
 
 #include <wx/datetime.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -93,6 +94,12 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
     wxString title;
     if (skin->BuildMenuByName(&menu, title, container, menuName))
         window->PopupMenu(&menu, at);
+}
+
+wxString GetItemDisplayName(const ContentItem& item)
+{
+    const wxString title = item.GetTitle();
+    return title.empty() ? wxFileName(item.GetPath()).GetName() : title;
 }
 
 wxString FormatDetailsDate(const wxDateTime& date)

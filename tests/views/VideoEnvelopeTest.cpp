@@ -158,6 +158,26 @@ TEST_F(VideoEnvelopeGui, TheDetailsToolListsTheVideosAndARowOpensInTheSingleView
     EXPECT_FALSE(grid->IsShown());
 }
 
+// A clip's tile and its row of the details name it alike: by its title,
+// else by its file name without the extension.
+TEST_F(VideoEnvelopeGui, TheTileAndTheDetailsRowNameAClipAlike)
+{
+    CIVideo* titled = AddVideo(wxS("/media/u/A/test pattern.avi"), 10, 320, 240);
+    titled->SetTitle(wxS("Test Pattern"));
+    CIVideo* untitled = AddVideo(wxS("/media/u/A/holiday clip.mp4"), 10, 320, 240);
+    m_list.Append(titled, false);
+    m_list.Append(untitled, false);
+    Show();
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_DETAILS);
+    DetailsVideoControl* grid = m_envelope->GetDetailsView();
+    ASSERT_EQ(2, grid->GetNumberRows());
+    // The first column is the picture's, the second the title's.
+    EXPECT_EQ(wxS("Test Pattern"), grid->GetCellValue(0, 1));
+    EXPECT_EQ(wxS("holiday clip"), grid->GetCellValue(1, 1));
+    EXPECT_EQ(grid->GetCellValue(0, 1), ThumbnailVideoControl::TileName(*titled));
+    EXPECT_EQ(grid->GetCellValue(1, 1), ThumbnailVideoControl::TileName(*untitled));
+}
+
 TEST_F(VideoEnvelopeGui, ANarrowWindowShowsOneColumn)
 {
     AddVideos(3);
