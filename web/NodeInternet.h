@@ -18,6 +18,7 @@
 
 #include <curl/curl.h>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -80,6 +81,11 @@ public:
     bool HasLoginFailed() const { return m_loginFailed; }
     void SetLoginFailed(bool failed) { m_loginFailed = failed; }
 
+    // The settings the service needs to sign in and list its content that
+    // are empty, in full ("/ServiceURLs/FacebookGraph", "/APIKeys/FBApiKey");
+    // none when it is set up.
+    wxArrayString GetMissingSettings() const;
+
     // "<user data>/<display name as a file name>/"; empty without a name.
     wxString GetCacheFolder() const;
 
@@ -134,6 +140,11 @@ public:
 
 protected:
     NodeInternet();
+
+    // The "/ServiceURLs" entries and "/APIKeys" keys, in full, that the
+    // service cannot sign in or list its content without; a key with a
+    // built-in replacement is named only while neither is there.
+    virtual std::vector<wxString> GetRequiredSettings() const;
 
     // The request lock; hold it around every use of m_curl and of what its
     // requests share.
