@@ -131,4 +131,53 @@ TEST_F(MultiFingerprintServiceGui, ALookedUpAlbumIsShownCopiedAndSaved)
     EXPECT_NEAR(160, saved.GetGreen(100, 100), 12);
 }
 
+// With no service to ask, the songs stay with the albums the library knows,
+// batch after batch, and the user is told once why nothing was found.
+TEST_F(MultiFingerprintServiceGui, WithoutTheServiceTheSongsKeepTheirAlbumsAndTheUserIsToldOnce)
+{
+    const struct
+    {
+        const char* address;
+        const char* told;
+    } cases[] = {{"", "is not set up"}, {"127.0.0.1:1", "did not answer at 127.0.0.1:1"}};
+    const wxString albums[] = {wxS("Sea"), wxS("Lake"), wxS("Sea"), wxS("Sky"), wxS("Lake")};
+    for (int i = 0; i < 5; ++i)
+        AddLongSong(wxString::Format(wxS("song%d.flac"), i));
+    // Batches of two, so that the run would have three.
+    m_config->Write(wxS("/BatchTagValue"), 2);
+    for (const auto& c : cases) {
+        m_config->Write(wxS("/ServiceURLs/RecognitionLookup"), wxString(c.address));
+        ContentList* items = Items(3, true);
+        for (int i = 0; i < 5; ++i)
+            static_cast<CISong*>(items->GetItem(i))->SetAlbum(albums[i]);
+        m_ui.messages.clear();
+        m_done = false;
+        m_panel = std::make_unique<MultiFingerprintManager>(m_window, nullptr, nullptr, false);
+        m_panel->SetItems(items, false);
+        m_panel->CreateControls();
+        m_window->Show();
+        m_panel->StartLookup();
+        ASSERT_TRUE(test::PumpUntil([this] { return m_done; }, 120000)) << c.address;
+
+        ASSERT_EQ(3, m_panel->GetRowCount()) << c.address;
+        // Sorted by album before the lookup.
+        const wxString expected[][2] = {{wxS("Lake"), wxS("2 Songs")}, {wxS("Sea"), wxS("2 Songs")},
+                                        {wxS("Sky"), wxS("1 Songs")}};
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_TRUE(m_panel->IsNoTagsRow(row));
+            EXPECT_EQ(expected[row][0], m_panel->GetAlbumField(row)->GetValue()) << c.address << " row " << row;
+            EXPECT_EQ(expected[row][1], m_panel->GetSongCountText(row)) << c.address << " row " << row;
+        }
+        EXPECT_EQ(wxS("Clean multiple tracks (5 of 5)"), m_window->GetTitle());
+        ASSERT_EQ(1u, m_ui.messages.size()) << c.address;
+        EXPECT_TRUE(m_ui.messages[0].text.Contains(wxS("\"/ServiceURLs/RecognitionLookup\"")))
+            << m_ui.messages[0].text;
+        EXPECT_TRUE(m_ui.messages[0].text.Contains(wxString(c.told))) << m_ui.messages[0].text;
+        m_panel.reset();
+        m_window->DestroyChildren();
+        m_window->SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    EXPECT_TRUE(m_service.Requests().empty());
+}
+
 } // namespace
