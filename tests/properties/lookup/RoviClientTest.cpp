@@ -218,8 +218,9 @@ TEST_F(RoviClientTest, AnswersArriveWholeOrCountAsNone)
         m_service.SetPlan(wxString::Format(wxS("{\"X\": {%s, %s}}"), records, c.answer));
         EXPECT_EQ(client.SendTextQuery(84, 84, wxS("x"), 1, 0), c.count) << c.answer;
         // Bytes came: the service was there, whatever they said.
-        if (wxString(c.answer) != wxS("\"mode\": \"close\""))
+        if (wxString(c.answer) != wxS("\"mode\": \"close\"")) {
             EXPECT_EQ(client.GetServiceState(), RoviClient::SERVICE_ANSWERED) << c.answer;
+        }
         // The same client goes on working.
         m_service.SetPlan(wxString::Format(wxS("{\"X\": {%s}}"), records));
         EXPECT_EQ(client.SendTextQuery(84, 84, wxS("x"), 1, 0), 2) << "after " << c.answer;
