@@ -871,9 +871,9 @@ void ZoltFrame::OnAddToAlbum(wxCommandEvent&)
     if (!owner)
         return;
     // The node asks for the album with the first item, and the answer
-    // serves the others.
+    // serves the others; they join it in the list's order.
     wxString album;
-    for (int i = list->GetCount() - 1; i >= 0; --i) {
+    for (int i = 0; i < list->GetCount(); ++i) {
         ContentItem* item = list->GetItem(i);
         if (item && item->IsSelected() && !owner->AddToAlbum(list->GetMediaType(), album, item->GetPath()))
             break;

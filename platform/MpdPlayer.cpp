@@ -4,6 +4,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <mpd/client.h>
 
@@ -650,6 +651,37 @@ MpdPlayer::~MpdPlayer() = default;
 bool MpdPlayer::Answers(const wxString& address)
 {
     return !address.empty() && Connect(Utf8(address)) != nullptr;
+}
+
+std::vector<wxString> MpdPlayer::DefaultAddresses()
+{
+    wxString host;
+    wxString port;
+    const bool hasHost = wxGetEnv(wxS("MPD_HOST"), &host) && !host.empty();
+    const bool hasPort = wxGetEnv(wxS("MPD_PORT"), &port) && !port.empty();
+    if (hasHost || hasPort) {
+        if (!hasHost)
+            host = wxS("localhost");
+        // A socket takes no port.
+        if (host.StartsWith(wxS("/")) || host.StartsWith(wxS("@")))
+            return {host};
+        return {host + wxS(":") + (hasPort ? port : wxString(wxS("6600")))};
+    }
+    std::vector<wxString> addresses;
+    wxString runtime;
+    if (wxGetEnv(wxS("XDG_RUNTIME_DIR"), &runtime) && runtime.StartsWith(wxS("/")))
+        addresses.push_back(wxFileName(runtime + wxS("/mpd"), wxS("socket")).GetFullPath());
+    addresses.push_back(wxS("/run/mpd/socket"));
+    addresses.push_back(wxS("localhost:6600"));
+    return addresses;
+}
+
+wxString MpdPlayer::FindDefaultDaemon()
+{
+    for (const wxString& address : DefaultAddresses())
+        if (Answers(address))
+            return address;
+    return wxString();
 }
 
 bool MpdPlayer::Open()

@@ -211,6 +211,13 @@ public:
     bool Open();
     // Whether a daemon answers at the address now.
     static bool Answers(const wxString& address);
+    // Where the daemon's own clients look for it, in order: MPD_HOST (a
+    // host, a socket path or an abstract "@name") with MPD_PORT when either
+    // is set, and nothing else then; otherwise $XDG_RUNTIME_DIR/mpd/socket,
+    // /run/mpd/socket and localhost:6600.
+    static std::vector<wxString> DefaultAddresses();
+    // The first of those where a daemon answers; empty when none does.
+    static wxString FindDefaultDaemon();
 
     int32_t get_LibraryPlaylist(const PlayerGrant* grant, MpdPlaylistPtr& playlist);
     int32_t get_Sources(const PlayerGrant* grant, std::shared_ptr<MpdSourceCollection>& sources);

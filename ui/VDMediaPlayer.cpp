@@ -168,6 +168,7 @@ void VDMediaPlayer::SetCurrentItem(ContentItem* item)
         }
     } else {
         m_media->Pause();
+        m_rewound = false;
         ShowPaused();
         *m_currentItem = item;
         SetLoadState(LOAD_NONE);
@@ -206,6 +207,11 @@ bool VDMediaPlayer::LoadURI(const wxString& address)
 
 void VDMediaPlayer::StopAndRewind()
 {
+    // Stopping rewinds the media and the engine lets go of the file; the
+    // time shows the start whatever position an engine keeps reporting.
+    if (m_media)
+        m_media->Stop();
+    m_rewound = true;
     if (m_progressSlider)
         m_progressSlider->SetValue(0);
     PostClick(ID_PAUSE);
@@ -271,7 +277,7 @@ wxString VDMediaPlayer::GetTimeText()
 {
     switch (GetLoadState()) {
     case LOAD_LOADED:
-        return FormatDuration(static_cast<int>(m_media ? m_media->Tell() / 1000 : 0)) + m_durationText;
+        return FormatDuration(static_cast<int>(m_media && !m_rewound ? m_media->Tell() / 1000 : 0)) + m_durationText;
     case LOAD_LOADING:
         return _("Loading...") + m_durationText;
     default:
@@ -297,8 +303,12 @@ void VDMediaPlayer::OnPlayClick(wxCommandEvent& event)
             m_playButton->SetDisabled(true);
         break;
     case LOAD_LOADED:
-        if (m_media)
+        if (m_media) {
+            if (m_rewound)
+                m_media->Seek(0, wxFromStart);
             m_media->Play();
+        }
+        m_rewound = false;
         ShowPlaying();
         break;
     default:
@@ -324,6 +334,7 @@ void VDMediaPlayer::OnProgressChanged(VDSliderEvent& event)
     if (GetLoadState() != LOAD_LOADED || !m_media || !CanSeek())
         return;
     const wxInt64 target = static_cast<wxInt64>(m_media->Length()) * event.GetValue() / 100;
+    m_rewound = false;
     m_timer.Stop();
     m_media->Seek(target, wxFromStart);
     RefreshTimeText();
@@ -387,6 +398,12 @@ void VDMediaPlayer::OnKeyDown(wxKeyEvent& event)
         wxPostEvent(parent->GetEventHandler(), event);
 }
 
+void VDMediaPlayer::AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const
+{
+    records.push_back({depth, wxS("VDMediaPlayerTime"), wxString(), wxID_ANY, m_drawnTime, IsShownOnScreen(), true,
+                       wxRect(ClientToScreen(m_timeRect.GetTopLeft()), m_timeRect.GetSize()), wxDefaultPosition, -1});
+}
+
 void VDMediaPlayer::DrawBackground(wxDC& dc)
 {
     if (!m_toolSizer)
@@ -429,6 +446,7 @@ void VDMediaPlayer::OnPaint(wxPaintEvent&)
     m_timeRect = wxRect(sliderAt.x + sliderWidth - 1 - tw, sliderAt.y - th - 1, tw, th);
     if (!timeText.empty())
         dc.DrawText(timeText, m_timeRect.GetTopLeft());
+    m_drawnTime = timeText;
 
     wxCoord titleWidth = 0;
     wxCoord titleHeight = 0;

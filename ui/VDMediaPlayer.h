@@ -13,6 +13,7 @@
 
 #include "ui/BitmapFrame.h"
 #include "ui/ToolItem.h"
+#include "ui/WindowTreeDump.h"
 
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -28,7 +29,9 @@ class wxDC;
 class wxMediaEvent;
 class wxMultiMediaCtrl;
 
-class VDMediaPlayer : public wxPanel
+// The listing of windows (WindowTreeDump) holds the time text as the panel
+// last drew it, one record of class "VDMediaPlayerTime" below the panel.
+class VDMediaPlayer : public wxPanel, public WindowDumpItems
 {
 public:
     enum
@@ -127,6 +130,7 @@ private:
     void OnVolume(VDSliderEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const override;
     void OnEraseBackground(wxEraseEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnMediaPlayEvent(wxMediaEvent& event);
@@ -153,6 +157,10 @@ private:
     wxString m_title;
     wxString m_durationText;
     wxRect m_timeRect;
+    // The time text as last drawn.
+    wxString m_drawnTime;
+    // Rewound at the end of the media and not played since.
+    bool m_rewound = false;
     FrameBitmaps m_background;
 
     static const int TIMER_ID = 1;

@@ -77,6 +77,9 @@ void MusicPlayer::StopAndRewind()
                 }
             }
         }
+        // The player stays on the finished song, which no longer plays.
+        m_playList->ClearPlaying();
+        NotifyPlayingChanged();
     }
     VDMediaPlayer::StopAndRewind();
 }
@@ -91,6 +94,11 @@ void MusicPlayer::OnMediaPlay()
 {
     if (m_playList)
         m_playList->SetPlaying(GetCurrentItem());
+    NotifyPlayingChanged();
+}
+
+void MusicPlayer::NotifyPlayingChanged()
+{
     wxCommandEvent changed(wxEVT_SONG_PLAYING_CHANGED, GetId());
     changed.SetEventObject(this);
     if (wxWindow* parent = GetParent())

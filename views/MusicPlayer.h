@@ -34,7 +34,8 @@ public:
 
     // A song its node cannot open is refused with a message.
     void SetCurrentItem(ContentItem* item) override;
-    // The end of a song: the next song that can play, else stop and rewind.
+    // The end of a song: the next song that can play, else stop and rewind,
+    // staying on the finished song with no song flagged playing.
     void StopAndRewind() override;
 
 protected:
@@ -43,5 +44,8 @@ protected:
     bool BeforePlay() override;
 
 private:
+    // Tells the parent (the envelope) that the playing flags changed.
+    void NotifyPlayingChanged();
+
     std::unique_ptr<ContentList> m_playList;
 };

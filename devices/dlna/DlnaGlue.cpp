@@ -1,6 +1,7 @@
 #include "devices/dlna/DlnaGlue.h"
 
 #include "devices/dlna/DidlLite.h"
+#include "devices/dlna/DlnaDescription.h"
 #include "devices/dlna/DlnaHttpStream.h"
 #include "devices/dlna/DlnaRecords.h"
 
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <deque>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -279,14 +281,34 @@ bool ControlUrlOf(const char* serverId, std::string& url)
     return false;
 }
 
+Clock::time_point ExpiryOf(int maxAge)
+{
+    return Clock::now() + std::chrono::seconds(maxAge > 0 ? maxAge : kDefaultMaxAge);
+}
+
+// Descriptions refused for their size, nesting or slowness, by device and
+// place, until their announcement expires: a server answers every search,
+// and each answer would be read again. Kit thread only.
+std::map<std::string, Clock::time_point> g_refused;
+
+std::string RefusalKey(const Sighting& sighting)
+{
+    return sighting.udn + '\n' + sighting.location;
+}
+
 // Reads the description of a server seen for the first time; false when it
 // offers no ContentDirectory.
 bool DescribeServer(const Sighting& sighting, Server& server)
 {
     IXML_Document* description = nullptr;
-    if (UpnpDownloadXmlDoc(sighting.location.c_str(), &description) != UPNP_E_SUCCESS)
+    std::string reason;
+    const int read = ReadDlnaDescription(sighting.location, &description, reason);
+    if (read != UPNP_E_SUCCESS)
     {
-        DlnaLogSink(kModule, DLNA_LOG_WARN, "no description at %s", sighting.location.c_str());
+        DlnaLogSink(kModule, DLNA_LOG_WARN, "description at %s refused: %s", sighting.location.c_str(),
+                    reason.c_str());
+        if (read == UPNP_E_OUTOF_BOUNDS || read == UPNP_E_SOCKET_READ)
+            g_refused[RefusalKey(sighting)] = ExpiryOf(sighting.maxAge);
         return false;
     }
     std::string base = ElementText(description, "URLBase");
@@ -333,11 +355,6 @@ void ReportServer(const std::string& id, bool appeared)
         callback(context, id.c_str(), appeared ? 1 : 0);
 }
 
-Clock::time_point ExpiryOf(int maxAge)
-{
-    return Clock::now() + std::chrono::seconds(maxAge > 0 ? maxAge : kDefaultMaxAge);
-}
-
 void HandleSighting(const Sighting& sighting)
 {
     std::string vanished;
@@ -360,6 +377,13 @@ void HandleSighting(const Sighting& sighting)
         ReportServer(vanished, false);
     if (sighting.gone)
         return;
+    const auto refused = g_refused.find(RefusalKey(sighting));
+    if (refused != g_refused.end())
+    {
+        if (refused->second > Clock::now())
+            return;
+        g_refused.erase(refused);
+    }
     Server server;
     if (!DescribeServer(sighting, server))
         return;
@@ -476,6 +500,7 @@ void Teardown()
         std::lock_guard<std::mutex> lock(g_kitMutex);
         g_sightings.clear();
     }
+    g_refused.clear();
     {
         std::lock_guard<std::mutex> lock(g_optionsMutex);
         g_options = Options();
@@ -809,7 +834,10 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
         for (DidlObject& object : result.objects)
             if (gathered.size() < size_t(count))
                 gathered.push_back(std::move(object));
-        if (long(next) + long(gathered.size()) >= result.total)
+        // A total of 0 beside objects means the server does not know it
+        // (a server still reading its media answers so): ask on until a
+        // request returns none.
+        if (result.total > 0 && long(next) + long(gathered.size()) >= result.total)
             break;
     }
     const DlnaSelectionContext context = SelectionContext(server->serverId);
@@ -818,7 +846,10 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
     next += int32_t(gathered.size());
     if (updateText)
         std::snprintf(updateText, 11, "%lu", result.updateId % 10000000000UL);
-    return result.total > 0 ? int32_t(result.total) : DLNA_ERR_NOT_FOUND;
+    if (result.total > 0)
+        return int32_t(std::min<long>(result.total, INT32_MAX));
+    // An unknown total: as many children as are known so far.
+    return gathered.empty() ? DLNA_ERR_NOT_FOUND : next;
 }
 
 int32_t DlnaBrowseMetadata(const DlnaServerRecord* server, const DlnaObjectRecord* object,

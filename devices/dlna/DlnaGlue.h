@@ -109,7 +109,10 @@ int32_t DlnaStop();
 int32_t DlnaListServers(DlnaServerRecord* records, int32_t capacity);
 // The next up to count children of parent (null: the server's root) into
 // records; answers the container's total and advances the parent's (or the
-// server's) next index by the number filled.
+// server's) next index by the number filled. A server that answers a total
+// of 0 beside children does not know its total: then the answer is the
+// number of children known so far (the new next index), and the end is a
+// call that fills none (DLNA_ERR_NOT_FOUND).
 int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, DlnaObjectRecord* records,
                            int32_t count, char* updateText);
 int32_t DlnaBrowseMetadata(const DlnaServerRecord* server, const DlnaObjectRecord* object,

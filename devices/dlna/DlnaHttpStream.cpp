@@ -39,7 +39,7 @@ size_t DlnaHttpStream::OnData(char* bytes, size_t size, size_t count, void* stre
     return size * count;
 }
 
-int DlnaHttpStream::Open(const std::string& url)
+int DlnaHttpStream::Open(const std::string& url, long timeLimit)
 {
     if (!CurlGlobal::Ensure())
         return UPNP_E_INIT_FAILED;
@@ -59,6 +59,8 @@ int DlnaHttpStream::Open(const std::string& url)
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    if (timeLimit > 0)
+        curl_easy_setopt(m_easy, CURLOPT_TIMEOUT, timeLimit);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &DlnaHttpStream::OnData);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)

@@ -19,8 +19,9 @@ public:
 
     // Starts the transfer and waits for the response's head; 0, or a
     // negative code when the URL is refused, the server is unreachable or
-    // answers with an error status.
-    int Open(const std::string& url);
+    // answers with an error status. A time limit above 0 (seconds) ends the
+    // whole transfer, head and body, once it has passed.
+    int Open(const std::string& url, long timeLimit = 0);
     // Up to size bytes; 0 at the end, negative on a failed transfer.
     int Read(void* buffer, size_t size);
 

@@ -75,10 +75,11 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
     DlnaServerRecord* server = node->GetServerRecord();
     std::vector<DlnaObjectRecord> page(kPageSize + 1);
     m_page = page.data();
+    m_pagesLeft = kMaxDlnaPagesPerScan;
     int rootCount = 0;
     if (server) {
         const int32_t before = server->nextRootIndex;
-        const int32_t total = DlnaBrowseChildren(server, nullptr, m_page, kPageSize, nullptr);
+        const int32_t total = BrowsePage(nullptr);
         rootCount = total < 0 ? -1 : server->nextRootIndex - before;
     }
     if (server && rootCount >= 0 && !TestDestroy()) {
@@ -120,10 +121,9 @@ void ScanDLNAServerThread::ScanKind(const DlnaObjectRecord* rootPage, int rootCo
 void ScanDLNAServerThread::ScanMediaType(const DlnaObjectRecord& mediaContainer, const char* const* names,
                                          int mediaClass)
 {
-    DlnaServerRecord* server = m_node->GetServerRecord();
     DlnaObjectRecord container = mediaContainer;
     container.nextChildIndex = 0;
-    int32_t n = DlnaBrowseChildren(server, &container, m_page, kPageSize, nullptr);
+    int32_t n = BrowsePage(&container);
     if (n < 2)
         return;
     int chosen = FindFirstName(m_page, container.nextChildIndex, names);
@@ -135,7 +135,7 @@ void ScanDLNAServerThread::ScanMediaType(const DlnaObjectRecord& mediaContainer,
     DlnaObjectRecord items = m_page[chosen];
     items.nextChildIndex = 0;
     int32_t before = items.nextChildIndex;
-    n = DlnaBrowseChildren(server, &items, m_page, kPageSize, nullptr);
+    n = BrowsePage(&items);
     ContentList* list = ListOfClass(mediaClass);
     while (!TestDestroy()) {
         const int count = items.nextChildIndex - before;
@@ -151,9 +151,19 @@ void ScanDLNAServerThread::ScanMediaType(const DlnaObjectRecord& mediaContainer,
         if (TestDestroy())
             break;
         before = items.nextChildIndex;
-        n = DlnaBrowseChildren(server, &items, m_page, kPageSize, nullptr);
+        n = BrowsePage(&items);
         PostContentListUpdated();
     }
+}
+
+int32_t ScanDLNAServerThread::BrowsePage(DlnaObjectRecord* parent)
+{
+    if (m_pagesLeft <= 0)
+        return DLNA_ERR_NOT_FOUND;
+    if (--m_pagesLeft == 0)
+        DlnaLogSink("scan", DLNA_LOG_WARN, "%s: the scan ends after %d pages", m_node->GetServerRecord()->serverId,
+                    kMaxDlnaPagesPerScan);
+    return DlnaBrowseChildren(m_node->GetServerRecord(), parent, m_page, kPageSize, nullptr);
 }
 
 void ScanDLNAServerThread::AddItem(const DlnaObjectRecord& record, int mediaClass)

@@ -8,12 +8,21 @@
 //
 // The top window hears wxEVT_CONTENT_LIST_UPDATED (media type 0, the node)
 // after every page and once at the end of a scan that was not stopped.
+//
+// A scan browses at most kMaxDlnaPagesPerScan pages (root and containers
+// together): a server that claims a huge total, or pages on for ever, cannot
+// keep it going without end.
 
 #include "core/VDThread.h"
+
+#include <cstdint>
 
 struct DlnaObjectRecord;
 class ContentList;
 class NodeDLNA;
+
+// 50 children a page: 200,000 children per scan.
+constexpr int kMaxDlnaPagesPerScan = 4000;
 
 // The first of count records whose title begins with name, byte for byte;
 // -1 when none does.
@@ -49,6 +58,10 @@ private:
     // Appends the item made from a record of that class, its details read.
     void AddItem(const DlnaObjectRecord& record, int mediaClass);
     ContentList* ListOfClass(int mediaClass) const;
+    // The next page of the parent's (null: the root's) children into the
+    // page buffer, as DlnaBrowseChildren answers; none once the scan has
+    // browsed its most pages.
+    int32_t BrowsePage(DlnaObjectRecord* parent);
     void PostContentListUpdated();
 
     NodeDLNA* m_node;
@@ -56,4 +69,5 @@ private:
     ContentList* m_photos;
     ContentList* m_videos;
     DlnaObjectRecord* m_page = nullptr;
+    int m_pagesLeft = 0;
 };

@@ -69,7 +69,9 @@ CITunesRemoteWin::~CITunesRemoteWin() = default;
 wxString CITunesRemoteWin::GetServerAddress()
 {
     wxConfigBase* config = wxConfigBase::Get(false);
-    return config ? config->Read(kServerEntry, wxString()) : wxString();
+    const wxString setting = config ? config->Read(kServerEntry, wxString()) : wxString();
+    // Unset, the daemon is looked for where its own clients look.
+    return setting.empty() ? platform::MpdPlayer::FindDefaultDaemon() : setting;
 }
 
 bool CITunesRemoteWin::IsListedPlaylist(const PlaylistInfo& playlist)

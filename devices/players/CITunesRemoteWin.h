@@ -1,7 +1,8 @@
 #pragma once
 // The iTunes proxy (player type 1) over a running music player daemon
 // (platform/MpdPlayer.h) at the address the setting "/Players/iTunesServer"
-// names (a socket path or host:port; empty: no player). Operations reach the
+// names (a socket path or host:port; empty: where mpd's own clients look).
+// Operations reach the
 // daemon by the access procedure: the first call on the player object, and
 // off the owner thread the same call again through a handle the owner made
 // (7 when that hand-over fails).
@@ -52,7 +53,8 @@ public:
     CITunesRemoteWin();
     ~CITunesRemoteWin() override;
 
-    // The daemon's address the setting names; empty for none.
+    // The daemon's address the setting names; when it names none, the first
+    // of mpd's usual places where a daemon answers; empty for none.
     static wxString GetServerAddress();
     // Whether ListPlaylists names the playlist: a user playlist, no special
     // kind or a folder (4), not smart.

@@ -5,8 +5,6 @@
 #include "devices/players/CWMPRemoteWin.h"
 #include "platform/MpdPlayer.h"
 
-#include <wx/filename.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -21,8 +19,7 @@ bool g_ended = false;
 // The music library stand-in's folder holds a readable rhythmdb.xml.
 bool IsLibraryFolderReadable()
 {
-    const wxFileName database(CWMPRemoteWin::GetLibraryFolder(), wxS("rhythmdb.xml"));
-    return database.FileExists() && database.IsFileReadable();
+    return CWMPRemoteWin::HoldsLibrary(CWMPRemoteWin::GetLibraryFolder());
 }
 
 std::mutex g_backendsLock;

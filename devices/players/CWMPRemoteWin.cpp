@@ -15,6 +15,7 @@ namespace {
 
 const wxString kLibraryEntry = wxS("/Players/WMPLibrary");
 const wxString kAudio = wxS("Audio");
+const wxString kDatabaseName = wxS("rhythmdb.xml");
 
 // The song's fields from a library item; a field whose read fails stays.
 void FillSong(const platform::RhythmboxMedia& item, CISong& song)
@@ -57,9 +58,21 @@ CWMPRemoteWin::~CWMPRemoteWin() = default;
 
 wxString CWMPRemoteWin::GetLibraryFolder()
 {
-    const wxString folder = wxFileName(platform::GetDataHome(), wxS("rhythmbox")).GetFullPath();
+    // The desktop player keeps its library in the user's data folder, which
+    // the environment names at each start: that folder is never written into
+    // the setting, which stays empty unless the user names another.
+    const wxString desktop = wxFileName(platform::GetDataHome(), wxS("rhythmbox")).GetFullPath();
     wxConfigBase* config = wxConfigBase::Get(false);
-    return config ? config->Read(kLibraryEntry, folder) : folder;
+    const wxString setting = config ? config->Read(kLibraryEntry, wxString()) : wxString();
+    if (setting.empty() || (!HoldsLibrary(setting) && HoldsLibrary(desktop)))
+        return desktop;
+    return setting;
+}
+
+bool CWMPRemoteWin::HoldsLibrary(const wxString& folder)
+{
+    const wxFileName database(folder, kDatabaseName);
+    return database.FileExists() && database.IsFileReadable();
 }
 
 int CWMPRemoteWin::Create(long first, long second)

@@ -31,8 +31,12 @@ public:
     CWMPRemoteWin();
     ~CWMPRemoteWin() override;
 
-    // The library folder the setting names (by default the desktop player's own).
+    // The library folder the setting names; the desktop player's own in the
+    // user's data folder when the setting is empty, or when the folder it
+    // names holds no library and the desktop player's does.
     static wxString GetLibraryFolder();
+    // Whether the folder holds a readable library database.
+    static bool HoldsLibrary(const wxString& folder);
 
     // Opens the library on the calling thread, which becomes the player's
     // owner: 0, or 18 when it cannot be read.

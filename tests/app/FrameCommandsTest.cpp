@@ -165,7 +165,7 @@ TEST_F(FrameCommandsGui, ChoosingAnotherLanguageTranslatesTheFrameTreeAndToolWin
     wxTheApp->SetAppName(appName);
 }
 
-TEST_F(FrameCommandsGui, AddToAlbumAsksOnceAndAddsEverySelectedItem)
+TEST_F(FrameCommandsGui, AddToAlbumAsksOnceAndAddsEverySelectedItemInOrder)
 {
     LibraryAlbumNode node;
     node.albumNames = {wxS("Trip"), wxS("Party")};
@@ -181,7 +181,10 @@ TEST_F(FrameCommandsGui, AddToAlbumAsksOnceAndAddsEverySelectedItem)
         EXPECT_EQ(added.album, wxS("Party"));
         EXPECT_EQ(added.mediaType, ContentItem::MEDIA_PHOTO);
     }
-    EXPECT_EQ(node.added[0].path, wxS("/photos/p2.jpg"));
+    // In the list's order, as they were chosen.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(node.added[size_t(i)].path, list->GetItem(i)->GetPath());
+    EXPECT_EQ(node.added[0].path, wxS("/photos/p0.jpg"));
 
     // Cancelling the choice adds none.
     node.added.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // A music player daemon of the test's own: Debian's mpd with a configuration
-// in a temporary folder (music folder, stored playlists, database, a Unix
-// socket, a null audio output), started as a child that ends with the test
-// process and stopped by its process id. mpc is the independent reader.
+// in a temporary folder (music folder, stored playlists, database, a null
+// audio output) listening on a Unix socket in that folder or at the address
+// given (a socket path, or host:port), started as a child that ends with the
+// test process and stopped by its process id. mpc is the independent reader.
 
 #include "tests/common/TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <thread>
 
+#include <netdb.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,23 +26,33 @@ namespace test {
 class TestMpd
 {
 public:
-    TestMpd()
+    explicit TestMpd(const wxString& address = wxString())
+        : m_address(address.empty() ? m_folder.File("socket") : address)
     {
         wxFileName::Mkdir(Music(), 0755, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_folder.File("playlists"), 0755, wxPATH_MKDIR_FULL);
+        wxString listen;
+        if (IsSocket()) {
+            wxFileName::Mkdir(wxFileName(m_address).GetPath(), 0755, wxPATH_MKDIR_FULL);
+            listen = wxString::Format("bind_to_address \"%s\"\n", m_address);
+        } else {
+            listen = wxString::Format("bind_to_address \"%s\"\nport \"%s\"\n", m_address.BeforeLast(':'),
+                                      m_address.AfterLast(':'));
+        }
         wxFFile config(m_folder.File("mpd.conf"), "w");
         config.Write(wxString::Format("music_directory \"%s\"\nplaylist_directory \"%s\"\ndb_file \"%s\"\n"
-                                      "log_file \"%s\"\nbind_to_address \"%s\"\nauto_update \"no\"\n"
+                                      "log_file \"%s\"\n%sauto_update \"no\"\n"
                                       "zeroconf_enabled \"no\"\nmetadata_to_use \"+comment\"\naudio_output {\n  type \"null\"\n  name \"null\"\n}\n",
                                       Music(), m_folder.File("playlists"), m_folder.File("database"),
-                                      m_folder.File("log"), Socket()));
+                                      m_folder.File("log"), listen));
     }
     ~TestMpd() { Stop(); }
     TestMpd(const TestMpd&) = delete;
     TestMpd& operator=(const TestMpd&) = delete;
 
     wxString Music() const { return m_folder.File("music"); }
-    wxString Socket() const { return m_folder.File("socket"); }
+    // Where it listens: the socket path, or host:port.
+    wxString Socket() const { return m_address; }
     wxString PlaylistFolder() const { return m_folder.File("playlists"); }
 
     // Starts the daemon and waits until it answers and has read its folder.
@@ -79,11 +91,32 @@ public:
 private:
     wxString Command(const wxString& arguments) const
     {
+        if (!IsSocket())
+            return "MPD_HOST=" + ShellQuote(m_address.BeforeLast(':')) + " MPD_PORT=" +
+                   ShellQuote(m_address.AfterLast(':')) + " mpc " + arguments;
         return "MPD_HOST=" + ShellQuote(Socket()) + " mpc " + arguments;
     }
+    bool IsSocket() const { return m_address.StartsWith("/"); }
     bool Answers() const
     {
-        const std::string path = std::string(Socket().fn_str());
+        if (!IsSocket()) {
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* found = nullptr;
+            if (getaddrinfo(m_address.BeforeLast(':').utf8_str(), m_address.AfterLast(':').utf8_str(), &hints,
+                            &found) != 0)
+                return false;
+            bool connected = false;
+            for (addrinfo* one = found; one && !connected; one = one->ai_next) {
+                const int fd = socket(one->ai_family, one->ai_socktype | SOCK_CLOEXEC, one->ai_protocol);
+                connected = fd >= 0 && connect(fd, one->ai_addr, one->ai_addrlen) == 0;
+                if (fd >= 0)
+                    close(fd);
+            }
+            freeaddrinfo(found);
+            return connected;
+        }
+        const std::string path = std::string(m_address.fn_str());
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         if (path.size() >= sizeof address.sun_path)
@@ -97,6 +130,7 @@ private:
     }
 
     TempDir m_folder;
+    wxString m_address;
     pid_t m_pid = -1;
 };
 

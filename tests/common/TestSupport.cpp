@@ -67,6 +67,9 @@ bool StartToolkit(int argc, char** argv)
 {
     g_dataHome = new TempDir;
     setenv("XDG_DATA_HOME", g_dataHome->Path().utf8_str(), 1);
+    // No test meets a music player daemon of the machine's (the program
+    // looks where mpd's clients do) unless it names one itself.
+    setenv("MPD_HOST", (g_dataHome->Path() + "/no-daemon").utf8_str(), 1);
     // Tests compare texts made under C.UTF-8.
     setenv("LC_ALL", "C.UTF-8", 1);
     UseUtf8Locale();

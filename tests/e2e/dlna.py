@@ -2,9 +2,13 @@
 """A media server on the home network: minidlna, with three photos, a clip
 and songs made by real tools, runs on the test's own network (the DLNA
 tests' namespace, run_in_network_namespace.sh); the program searches there.
-The server becomes a node of the tree, a click on it shows its photos,
-which fill in as the node is browsed, and the Videos mode its clip."""
+The server has read its media beforehand but is started only once the
+program runs (ZM_DLNA_SERVER_LATE), so the program finds it by itself and
+its Browse requests are the server's first. The server becomes a node of
+the tree, a click on it shows its photos, which fill in as the node is
+browsed, and the Videos mode its clip."""
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,10 +36,10 @@ def dlna(program):
     try:
         session.start()
         session.leave_home()
+        subprocess.run([os.environ["ZM_DLNA_START_SERVER"]], check=True)
         node = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=SERVER, visible=True), 120,
                                  "the media server's node in the tree")
         session.screenshot("1-server-node")
-
         session.click_record(node)
         session.wait_dump(lambda d: status(d).startswith("%s, %d photos" % (SERVER, PHOTOS)), 120,
                           "the server's photos in the status bar")

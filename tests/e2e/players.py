@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The media players' libraries in the tree: the desktop music player's
-library in the user's data folder stands in for the Windows Media Player
-library, a music player daemon the case starts (named in the user's
-settings) for the iTunes library. Both nodes show with their icons under the
-library in the Music mode; selecting the Windows Media Player node reads
+"""The media players' libraries in the tree, on a machine where nothing was
+set: the desktop music player's library in the user's data folder stands in
+for the Windows Media Player library, a music player daemon the case starts
+where the user's own runs ($XDG_RUNTIME_DIR/mpd/socket) for the iTunes
+library; no setting names either. Both nodes show with their icons under
+the library in the Music mode; selecting the Windows Media Player node reads
 that library, whose playlist then stands under it."""
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -65,11 +67,12 @@ def make_player_library(session):
 
 
 def start_daemon(session):
-    """A music player daemon on a socket of the case's own, its folder read."""
+    """A music player daemon where a user's own listens, its folder read."""
     root = os.path.join(session.home, "daemon")
     make_song(os.path.join(root, "music", "Hills", "first.mp3"), "Hill Song")
     os.makedirs(os.path.join(root, "playlists"))
-    sock = os.path.join(root, "socket")
+    sock = os.path.join(session.env["XDG_RUNTIME_DIR"], "mpd", "socket")
+    os.makedirs(os.path.dirname(sock), exist_ok=True)
     write(os.path.join(root, "mpd.conf"),
           "music_directory \"%s/music\"\nplaylist_directory \"%s/playlists\"\ndb_file \"%s/database\"\n"
           "log_file \"%s/log\"\nbind_to_address \"%s\"\nauto_update \"no\"\nzeroconf_enabled \"no\"\n"
@@ -87,13 +90,6 @@ def start_daemon(session):
     return daemon, sock
 
 
-def name_daemon_in_settings(session, program, sock):
-    installed = os.path.dirname(os.path.abspath(program))
-    with open(os.path.join(installed, "Config.txt"), encoding="utf-8") as file:
-        settings = file.read()
-    write(session.data_file("Config.txt"), settings.rstrip("\n") + "\n[Players]\niTunesServer=%s\n" % sock)
-
-
 def icon_pixels(image, rect, colour):
     """The pixels of that icon colour inside rect."""
     x0, y0, w, h = rect
@@ -106,8 +102,7 @@ def players(program):
     daemon = None
     try:
         make_player_library(session)
-        daemon, sock = start_daemon(session)
-        name_daemon_in_settings(session, program, sock)
+        daemon = start_daemon(session)[0]
         media.start_after_first_import(session)
         session.leave_home()
 
@@ -137,6 +132,11 @@ def players(program):
         session.screenshot("2-player-playlist")
         session.check_alive()
         session.quit()
+        # Found where the desktop keeps them, neither is written into the
+        # settings: the next start looks again.
+        with open(session.data_file("Config.txt"), encoding="utf-8") as file:
+            named = re.findall(r"^(?:iTunesServer|WMPLibrary)=.+$", file.read(), re.M)
+        expect(not named, "the settings name a player: %s" % named)
     finally:
         session.end()
         if daemon:

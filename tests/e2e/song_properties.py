@@ -10,8 +10,9 @@ the song, "Apply all" copies them and OK writes them into the file, marked
 as cleaned. Last both songs are selected and cleaned together from the
 menu: the window shows the album the service put them on, and "Copy tags"
 with the preferences set to replace every tag, then OK, writes the album's
-year and track numbers into the files. The player still holds the other
-song, which the program refuses to write while it is in use, and says so."""
+year and track numbers into the files. The songs played to their end, the
+player bar stays on the last one at 00:00 and no longer holds it: it is
+written like the other."""
 import os
 import json
 import subprocess
@@ -178,15 +179,17 @@ def clean_both_songs(session, grid, cleaned):
     expect(ok, "no OK button")
     windows = len(session.x_windows())
     session.click_record(ok[0])
-    # The song in the player is not written: a message box says so.
-    session.wait_for(lambda: len(session.x_windows()) > windows, 30, "the message about the song in use")
-    session.screenshot("song-in-use")
-    session.key("Return")
     session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
     tags = session.wait_for(lambda: (lambda t: t if t.get("date") == "2004" else None)(file_tags(cleaned)), 30,
                             "the album's year in the file")
     expect(tags.get("track") == "7" and tags.get("title") == "Sunrise" and tags.get("album") == "Early Hours",
            "the file's tags are %s" % tags)
+    # The song the player bar stayed on after it ended is no longer in use:
+    # written too, with no message.
+    tags = session.wait_for(lambda: (lambda t: t if t.get("date") == "2004" else None)(file_tags(others[0])), 30,
+                            "the album's year in the other song's file")
+    expect(tags.get("track") == "8" and tags.get("title") == "Moonrise", "the other file's tags are %s" % tags)
+    expect(len(session.x_windows()) <= windows, "a message box came up: the song was taken for one in use")
 
 
 def song_properties(program):
@@ -211,6 +214,11 @@ def song_properties(program):
         # end first.
         session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True) and not d.one(id=ID_PAUSE, visible=True), 30,
                           "the songs to end")
+        # The bar stays on the last song, back at its start.
+        session.wait_dump(lambda d: [t for t in d.find(cls="VDMediaPlayerTime")
+                                     if t.visible and t.label.startswith("00:00 / ")], 30,
+                          "the player's time back at 00:00")
+        session.screenshot("songs-ended")
 
         envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
         tool = [r for r in envelope.descendants() if r.id == ID_SONG_PROPERTIES and r.visible]

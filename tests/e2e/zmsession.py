@@ -144,6 +144,9 @@ class Session:
                         LANGUAGE="", ZM_WINDOW_DUMP=self.dump_path, ZM_MENU_COMMANDS=self.commands_path,
                         NO_AT_BRIDGE="1")
         self.env.pop("WAYLAND_DISPLAY", None)
+        # No music player daemon the caller's environment names.
+        self.env.pop("MPD_HOST", None)
+        self.env.pop("MPD_PORT", None)
         # The interface the program searches for media servers on: none,
         # unless a case runs its own network.
         self.dlna_interface = "none"

@@ -61,9 +61,11 @@ public:
         QueuePauseEvent();
         return true;
     }
+    // Stopping rewinds, as the real engines do.
     bool Stop() override
     {
         m_state = wxMEDIASTATE_STOPPED;
+        m_position = 0;
         return true;
     }
     wxMediaState GetState() override { return m_state; }

@@ -113,15 +113,26 @@ TEST_F(MusicPlayerGui, TheEndOfASongPlaysTheNextThatCanPlay)
     EXPECT_EQ(wxS("0:/m/song3.mp3"), g_fakeMedia.loads.back());
     EXPECT_TRUE(m_ui.messages.empty()) << "songs that cannot play are skipped silently";
 
-    // The last song ends: the player stops, rewinds and stays on it.
+    // The last song ends: the player stops, rewinds and stays on it, and
+    // the song no longer counts as playing (a save of it is not refused).
     Fake()->Finish();
     ASSERT_TRUE(WaitPlaying(Song(4)));
     Fake()->SetPositionMs(30000);
+    EXPECT_EQ(wxS("00:30 / 03:25"), m_player->GetTimeText());
+    const int changesBefore = playingChanges;
     Fake()->Finish();
     ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
     EXPECT_EQ(Song(4), m_current);
     EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+    EXPECT_EQ(wxS("00:00 / 03:25"), m_player->GetTimeText());
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, false}), Flags());
+    EXPECT_GT(playingChanges, changesBefore) << "the grid hears that nothing plays";
     EXPECT_EQ(3u, g_fakeMedia.loads.size()) << "songs 0, 3 and 4, each loaded once";
+
+    // Play again: the same song from its start, flagged again.
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying(Song(4)));
+    EXPECT_EQ(3u, g_fakeMedia.loads.size());
 }
 
 TEST_F(MusicPlayerGui, ASongEndingWhenNoLaterSongCanPlayStops)
@@ -134,6 +145,7 @@ TEST_F(MusicPlayerGui, ASongEndingWhenNoLaterSongCanPlayStops)
     Fake()->Finish();
     ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
     EXPECT_EQ(Song(0), m_current);
+    EXPECT_EQ((std::vector<bool>{false, false, false}), Flags());
     EXPECT_EQ(1u, g_fakeMedia.loads.size());
 }
 
@@ -231,15 +243,17 @@ TEST_F(MusicPlayerGui, RealEnginePlaysOggSongsThroughInOrder)
     m_player->SetPlayList(&m_list);
     m_player->PlayIndex(0);
     ASSERT_TRUE(test::PumpUntil(
-        [this] {
-            return m_current == Song(2) && Song(2)->IsPlaying() && m_player->IsPlayShown() &&
-                   m_media->GetState() != wxMEDIASTATE_PLAYING;
+        [&] {
+            return playedInOrder.size() == 3 && m_current == Song(2) && !Song(2)->IsPlaying() &&
+                   m_player->IsPlayShown() && m_media->GetState() != wxMEDIASTATE_PLAYING;
         },
         30000));
     EXPECT_EQ(1, m_media->GetBackendIndex());
-    ASSERT_EQ(3u, playedInOrder.size());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Song(i), playedInOrder[i]);
+    // The bar stays on the last song, back at its start.
+    EXPECT_EQ(wxS("00:00 / 00:01"), m_player->GetTimeText());
+    EXPECT_EQ((std::vector<bool>{false, false, false}), Flags());
 }
 
 } // namespace

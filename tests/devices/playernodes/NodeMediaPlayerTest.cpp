@@ -7,13 +7,18 @@
 #include "core/CISong.h"
 #include "core/ContentList.h"
 #include "core/NodeRegistry.h"
+#include "devices/players/CITunesRemoteWin.h"
+#include "devices/players/CWMPRemoteWin.h"
 #include "devices/players/PlayerCodes.h"
+#include "platform/MpdPlayer.h"
 #include "tests/common/TestMpd.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/Sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/memconf.h>
 
 namespace {
@@ -89,6 +94,88 @@ TEST_F(PlayerNodeTest, TheDefaultSetHoldsTheNodesOfTheInstalledPlayers)
     ASSERT_TRUE(mpd.Start());
     wxConfigBase::Get()->Write("/Players/iTunesServer", mpd.Socket());
     EXPECT_EQ(DefaultNodeNames(), std::vector<wxString>{"iTunes icon_itunes.png"});
+}
+
+// On a machine where nothing was set: the desktop player's library in the
+// user's data folder, a daemon where mpd's own clients look for one.
+TEST_F(PlayerNodeTest, WithoutSettingsThePlayersAreFoundWhereTheDesktopKeepsThem)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetRecordDefaults(true);
+    config->DeleteEntry("/Players/WMPLibrary");
+    test::TempDir data;
+    test::ScopedEnv dataHome(wxS("XDG_DATA_HOME"), data.Path());
+    EXPECT_TRUE(DefaultNodeNames().empty());
+    ASSERT_TRUE(wxFileName::Mkdir(data.File("rhythmbox"), 0755, wxPATH_MKDIR_FULL));
+    const wxString desktopDatabase = wxFileName(data.File("rhythmbox"), "rhythmdb.xml").GetFullPath();
+    wxFFile(desktopDatabase, "w").Write("<rhythmdb version=\"2.0\"/>\n");
+    EXPECT_EQ(DefaultNodeNames(), std::vector<wxString>{"Windows Media Player icon_wmp.png"});
+    EXPECT_EQ(CWMPRemoteWin::GetLibraryFolder(), data.File("rhythmbox"));
+    // The folder is looked up at each start, never written into the setting.
+    EXPECT_EQ(config->Read("/Players/WMPLibrary", wxS("unread")), wxString());
+    // A setting whose folder holds no library gives way to the desktop's.
+    config->Write("/Players/WMPLibrary", m_library.Path());
+    EXPECT_EQ(CWMPRemoteWin::GetLibraryFolder(), data.File("rhythmbox"));
+    WriteLibrary(1, m_library.Path());
+    EXPECT_EQ(CWMPRemoteWin::GetLibraryFolder(), m_library.Path());
+    config->Write("/Players/WMPLibrary", m_library.File("nowhere"));
+    wxRemoveFile(desktopDatabase);
+
+    // The daemon MPD_HOST names.
+    config->Write("/Players/iTunesServer", wxString());
+    test::TestMpd named;
+    ASSERT_TRUE(named.Start());
+    {
+        test::ScopedEnv host(wxS("MPD_HOST"), named.Socket());
+        EXPECT_EQ(CITunesRemoteWin::GetServerAddress(), named.Socket());
+        EXPECT_EQ(DefaultNodeNames(), std::vector<wxString>{"iTunes icon_itunes.png"});
+    }
+    // Without MPD_HOST, the user's own daemon in the runtime folder.
+    test::TempDir runtime;
+    test::TestMpd own(runtime.Path() + "/mpd/socket");
+    ASSERT_TRUE(own.Start());
+    {
+        test::ScopedEnv host(wxS("MPD_HOST"), wxString(), true);
+        test::ScopedEnv port(wxS("MPD_PORT"), wxString(), true);
+        test::ScopedEnv folder(wxS("XDG_RUNTIME_DIR"), runtime.Path());
+        EXPECT_EQ(CITunesRemoteWin::GetServerAddress(), own.Socket());
+        EXPECT_EQ(DefaultNodeNames(), std::vector<wxString>{"iTunes icon_itunes.png"});
+        // A daemon the setting names comes first.
+        config->Write("/Players/iTunesServer", named.Socket());
+        EXPECT_EQ(CITunesRemoteWin::GetServerAddress(), named.Socket());
+        config->Write("/Players/iTunesServer", wxString());
+        // None answers: no node.
+        own.Stop();
+        EXPECT_TRUE(DefaultNodeNames().empty());
+    }
+}
+
+TEST(MpdDefaults, WhereTheDaemonsClientsLook)
+{
+    const struct
+    {
+        const char* host; // null: unset
+        const char* port;
+        const char* runtime;
+        std::vector<wxString> addresses;
+    } cases[] = {
+        {"/srv/mpd.sock", nullptr, "/r", {"/srv/mpd.sock"}},
+        {"/srv/mpd.sock", "6601", "/r", {"/srv/mpd.sock"}},
+        {"@mpd", nullptr, nullptr, {"@mpd"}},
+        {"box", "6601", "/r", {"box:6601"}},
+        {"box", nullptr, "/r", {"box:6600"}},
+        {nullptr, "6601", "/r", {"localhost:6601"}},
+        {nullptr, nullptr, "/r", {"/r/mpd/socket", "/run/mpd/socket", "localhost:6600"}},
+        {nullptr, nullptr, nullptr, {"/run/mpd/socket", "localhost:6600"}},
+        {nullptr, nullptr, "relative", {"/run/mpd/socket", "localhost:6600"}},
+    };
+    for (const auto& one : cases) {
+        test::ScopedEnv host(wxS("MPD_HOST"), one.host ? one.host : "", !one.host);
+        test::ScopedEnv port(wxS("MPD_PORT"), one.port ? one.port : "", !one.port);
+        test::ScopedEnv runtime(wxS("XDG_RUNTIME_DIR"), one.runtime ? one.runtime : "", !one.runtime);
+        EXPECT_EQ(platform::MpdPlayer::DefaultAddresses(), one.addresses)
+            << (one.host ? one.host : "-") << " " << (one.port ? one.port : "-");
+    }
 }
 
 TEST_F(PlayerNodeTest, ScannedLocationsBecomePaths)

@@ -3,6 +3,8 @@
 
 #include "devices/dlna/DlnaGlue.h"
 
+#include "devices/dlna/DlnaDescription.h"
+
 #include "core/Sha1.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/ScopedTestConfig.h"
@@ -13,6 +15,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -36,6 +39,7 @@ struct Reports
     std::condition_variable changed;
     std::map<std::string, int> appeared;
     std::map<std::string, int> vanished;
+    std::vector<std::string> log;
 };
 
 Reports g_reports;
@@ -49,10 +53,15 @@ void OnServer(void*, const char* id, int32_t appeared)
     g_reports.changed.notify_all();
 }
 
-// The glue's log goes with the test's output.
+// The glue's log goes with the test's output, and is kept.
 void PrintLine(const char* line)
 {
     std::fputs(line, stderr);
+    {
+        std::lock_guard<std::mutex> lock(g_reports.mutex);
+        g_reports.log.push_back(line);
+    }
+    g_reports.changed.notify_all();
 }
 
 std::string Environment(const char* name)
@@ -125,8 +134,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(WaitFor([] { return g_reports.appeared.size() >= 3; })) << "servers never appeared";
-        ASSERT_TRUE(FindServer(kServerName, m_server));
+        ASSERT_TRUE(WaitFor([this] { return FindServer(kServerName, m_server); })) << "minidlna never appeared";
     }
 
     template <typename Condition>
@@ -184,12 +192,19 @@ TEST_F(DlnaServerTest, ListsTheServersSeenEachOnce)
     EXPECT_EQ(m_server.nextRootIndex, 0);
     EXPECT_NE(std::string(m_server.sortCapabilities).find("dc:title"), std::string::npos);
 
+    // The fifth fake server's description is refused (see below).
     const std::vector<std::string> fakes = Split(Environment("ZM_DLNA_FAKE_IDS"), ',');
-    ASSERT_EQ(fakes.size(), 2u);
-    ASSERT_TRUE(WaitFor([&] { return g_reports.appeared.count(fakes[0]) && g_reports.appeared.count(fakes[1]); }));
+    ASSERT_EQ(fakes.size(), 5u);
+    // A server is listed before its appearance is reported, so wait for the
+    // reports of all five that are listed.
+    ASSERT_TRUE(WaitFor([&] {
+        return g_reports.appeared.count(m_server.serverId) == 1 &&
+               std::all_of(fakes.begin(), fakes.begin() + 4,
+                           [](const std::string& id) { return g_reports.appeared.count(id) == 1; });
+    }));
     DlnaServerRecord records[2];
     std::memset(records, 0x5a, sizeof records);
-    EXPECT_EQ(DlnaListServers(records, 1), 3);
+    EXPECT_EQ(DlnaListServers(records, 1), 5);
     EXPECT_NE(records[0].friendlyName[0], 0x5a);
     EXPECT_EQ(records[1].friendlyName[0], 0x5a);
 
@@ -300,6 +315,118 @@ TEST_F(DlnaServerTest, StreamsASongWhole)
     struct stat file;
     ASSERT_EQ(stat(path.utf8_str(), &file), 0);
     EXPECT_EQ(int64_t(bytes.size()), int64_t(file.st_size));
+}
+
+// A server that does not know its totals answers 0 beside the children it
+// returns: those are children all the same, paged until none come back.
+TEST_F(DlnaServerTest, UnknownTotalsArePagedUntilAPageComesBackEmpty)
+{
+    DlnaServerRecord fake;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("FakeServer3", fake); }));
+    std::vector<DlnaObjectRecord> records(50);
+    ASSERT_EQ(DlnaBrowseChildren(&fake, nullptr, records.data(), 50, nullptr), 2);
+    EXPECT_STREQ(records[0].title, "Music");
+    EXPECT_STREQ(records[1].title, "Pictures");
+    EXPECT_EQ(fake.nextRootIndex, 2);
+    EXPECT_EQ(DlnaBrowseChildren(&fake, nullptr, records.data(), 50, nullptr), DLNA_ERR_NOT_FOUND);
+    EXPECT_EQ(fake.nextRootIndex, 2);
+
+    DlnaObjectRecord music = records[0];
+    ASSERT_EQ(DlnaBrowseChildren(&fake, &music, records.data(), 50, nullptr), 2);
+    DlnaObjectRecord all = records[1];
+    ASSERT_STREQ(all.title, "All Music");
+    // Pages of 50 and 20 (answered as the children known so far), then none.
+    const struct
+    {
+        int32_t answer;
+        int32_t next;
+        const char* first;
+    } pages[] = {{50, 50, "Tune 01"}, {70, 70, "Tune 51"}, {DLNA_ERR_NOT_FOUND, 70, nullptr}};
+    for (const auto& page : pages)
+    {
+        EXPECT_EQ(DlnaBrowseChildren(&fake, &all, records.data(), 50, nullptr), page.answer);
+        EXPECT_EQ(all.nextChildIndex, page.next);
+        if (page.first)
+        {
+            EXPECT_STREQ(records[0].title, page.first);
+            EXPECT_STREQ(records[0].mimeType, "audio/mpeg");
+        }
+    }
+}
+
+// A description past the limits is refused before it is parsed: the parser
+// would take its time with the square of the nesting.
+TEST_F(DlnaServerTest, DescriptionsPastTheLimitsAreRefused)
+{
+    const std::string base = Environment("ZM_DLNA_FAKE_BASE");
+    ASSERT_FALSE(base.empty());
+    std::string reason;
+    IXML_Document* document = nullptr;
+    ASSERT_EQ(ReadDlnaDescription(base + "/1/description.xml", &document, reason), 0) << reason;
+    ASSERT_NE(document, nullptr);
+    ixmlDocument_free(document);
+
+    const struct
+    {
+        const char* path;
+        const char* reason;
+    } refused[] = {{"/hostile/big.xml", "larger than"},
+                   {"/hostile/long.xml", "larger than"},
+                   {"/hostile/deep.xml", "nested deeper"},
+                   {"/hostile/slow.xml", "within"},
+                   {"/hostile/none.xml", "cannot be read"}};
+    for (const auto& one : refused)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        document = reinterpret_cast<IXML_Document*>(1);
+        reason.clear();
+        EXPECT_LT(ReadDlnaDescription(base + one.path, &document, reason), 0) << one.path;
+        EXPECT_EQ(document, nullptr) << one.path;
+        EXPECT_NE(reason.find(one.reason), std::string::npos) << one.path << ": " << reason;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kDlnaDescriptionSeconds + 5))
+            << one.path;
+    }
+
+    // The announced server whose description is 350 KB nested 50,000 deep
+    // is refused at once, and never listed; its further answers to the
+    // search (three for each) are not read again.
+    const std::string huge = Split(Environment("ZM_DLNA_FAKE_IDS"), ',').at(4);
+    const auto refusals = [] {
+        return std::count_if(g_reports.log.begin(), g_reports.log.end(), [](const std::string& line) {
+            return line.find("/5/description.xml refused: it is larger than") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(WaitFor([&] { return refusals() > 0; }));
+    std::lock_guard<std::mutex> lock(g_reports.mutex);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(g_reports.appeared.count(huge), 0u);
+}
+
+TEST(XmlNesting, CountsElementsOnly)
+{
+    const struct
+    {
+        const char* text;
+        int depth; // the least limit it keeps within
+    } cases[] = {
+        {"<a/>", 1},
+        {"<?xml version=\"1.0\"?><a><b/><c>t</c></a>", 2},
+        {"<a><!-- <b><c><d> --><![CDATA[<b><c>]]></a>", 1},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a x=\"<b>\" y='/>'><b></b></a>", 2},
+        {"<a><b><c><d></d></c></b></a>", 4},
+        {"<a><b/><b/><b/><b/></a>", 2},
+    };
+    for (const auto& one : cases)
+    {
+        EXPECT_TRUE(IsXmlNestingWithin(one.text, one.depth)) << one.text;
+        EXPECT_FALSE(IsXmlNestingWithin(one.text, one.depth - 1)) << one.text;
+    }
+    std::string deep;
+    for (int i = 0; i < 65; ++i)
+        deep += "<x>";
+    EXPECT_FALSE(IsXmlNestingWithin(deep, kMaxDlnaDescriptionDepth));
+    deep.resize(deep.size() - 3);
+    EXPECT_TRUE(IsXmlNestingWithin(deep, kMaxDlnaDescriptionDepth));
 }
 
 // Last: the real server goes away.

@@ -14,6 +14,7 @@
 #include "devices/disk/NodeDisk.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/dlna/DlnaGlue.h"
+#include "devices/dlna/ScanDLNAServerThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/Sandbox.h"
 #include "tests/devices/disk/TopWindowNotices.h"
@@ -578,6 +579,34 @@ TEST_F(NodeDLNAServerGui, GFStreamsReadInBlocks)
         total += read;
     fake->CloseItemStream(stream);
     EXPECT_EQ(total, 52428800);
+}
+
+// A server that answers every total with 0 beside the children it returns
+// (as one still reading its media does) shows those children all the same.
+TEST_F(NodeDLNAServerGui, HUnknownTotalsStillFillTheLists)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer3"));
+    ASSERT_NE(fake, nullptr);
+    Scan(fake);
+    const std::vector<wxString> songs = Titles(fake->GetContentList(ContentItem::MEDIA_MUSIC));
+    ASSERT_EQ(songs.size(), 70u);
+    EXPECT_EQ(songs.front(), wxS("Tune 01"));
+    EXPECT_EQ(songs.back(), wxS("Tune 70"));
+    EXPECT_EQ(Titles(fake->GetContentList(ContentItem::MEDIA_PHOTO)), std::vector<wxString>{wxS("Unknown Photo")});
+}
+
+// A server that claims two billion pictures and answers every page in full
+// holds the scan no longer than its most pages.
+TEST_F(NodeDLNAServerGui, HAServerThatPagesForEverIsCutOff)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer4"));
+    ASSERT_NE(fake, nullptr);
+    Scan(fake);
+    EXPECT_EQ(fake->GetContentList(ContentItem::MEDIA_PHOTO)->GetCount(), 0);
+    // The root and the picture container take a page each; a notice after
+    // every further page of pictures (the last of which brings none) and
+    // one at the end.
+    EXPECT_EQ(m_notices.nodes.size(), size_t(kMaxDlnaPagesPerScan - 1));
 }
 
 // Last: the real server goes away, and its node with it.

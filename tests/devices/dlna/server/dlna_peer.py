@@ -4,9 +4,14 @@
 fake-servers ADDRESS COUNT [LAYOUT]
                              answers every search for media servers as COUNT
                              servers (each answer sent three times), with a
-                             description and a ContentDirectory; server n
+                             description and a ContentDirectory, on the port
+                             $ZM_DLNA_FAKE_PORT (any when unset); server n
                              serves the tree LAYOUT (a JSON file) gives under
-                             "n", else no content
+                             "n", else no content. Beside them:
+                             /hostile/big.xml (a description of 300 KB),
+                             /hostile/deep.xml (one nested 1000 deep),
+                             /hostile/long.xml (one whose length says 1 GB)
+                             and /hostile/slow.xml (one byte a second)
 fake-ids COUNT               prints the fake servers' ids, comma-separated
 wait-line FILE TEXT SECONDS  waits until a line of FILE holds TEXT
 wait-browse URL ID TOTAL SECONDS
@@ -43,15 +48,23 @@ ITEM_CLASSES = {"audio": "object.item.audioItem.musicTrack", "image": "object.it
 
 
 class Tree:
-    """One fake server's objects by id. A layout entry is a container
-    {"title", "children"}, an item {"title", "mime", "props", "res"} (res: a
-    list of {"url" or none, "mime", attributes...}), or a run of them:
-    {"items": N, "title": "Song %d", "mime": ...} or {"containers": N, "title": ...}."""
+    """One fake server's objects by id. A layout is a list of entries, or
+    {"tree": entries, "totals": "unknown", "description": "huge"}: a server
+    that answers every TotalMatches with 0, and one whose description is
+    350 KB nested 50,000 deep. An entry is a container {"title",
+    "children"}, an endless container {"title", "endless": TOTAL} that
+    claims TOTAL children and answers every page in full, an item {"title",
+    "mime", "props", "res"} (res: a list of {"url" or none, "mime",
+    attributes...}), or a run of them: {"items": N, "title": "Song %d",
+    "mime": ...} or {"containers": N, "title": ...}."""
 
     def __init__(self, layout, base):
         self.base = base
+        options = layout if isinstance(layout, dict) else {"tree": layout}
+        self.unknown_totals = options.get("totals") == "unknown"
+        self.description = options.get("description")
         self.objects = {"0": {"id": "0", "parent": "-1", "title": "root", "children": []}}
-        self.add_children("0", layout)
+        self.add_children("0", options["tree"])
 
     def add_children(self, parent, entries):
         for entry in entries:
@@ -72,9 +85,9 @@ class Tree:
         node = dict(entry, id=oid, parent=parent)
         self.objects[oid] = node
         siblings.append(oid)
-        if "children" in entry:
+        if "children" in entry or "endless" in entry:
             node["children"] = []
-            self.add_children(oid, entry["children"])
+            self.add_children(oid, entry.get("children", []))
 
     def resources(self, node):
         if "children" in node:
@@ -109,10 +122,15 @@ class Tree:
             return None
         if flag == "BrowseMetadata":
             return DIDL_OPEN + self.didl(node) + "</DIDL-Lite>", 1, 1
+        if "endless" in node:
+            pages = [{"id": "%s/%d" % (oid, start + k), "parent": oid, "title": "Page %d" % (start + k),
+                      "children": []} for k in range(count or 50)]
+            return (DIDL_OPEN + "".join(self.didl(p) for p in pages) + "</DIDL-Lite>", len(pages),
+                    node["endless"])
         children = node.get("children", [])
         chosen = children[start:] if count == 0 else children[start:start + count]
         return (DIDL_OPEN + "".join(self.didl(self.objects[c]) for c in chosen) + "</DIDL-Lite>",
-                len(chosen), len(children))
+                len(chosen), 0 if self.unknown_totals else len(children))
 
     def resource(self, oid, k):
         """The layout's resource k of the item, or None."""
@@ -157,6 +175,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def do_GET(self):
+        if self.path.startswith("/hostile/"):
+            return self.hostile(self.path[len("/hostile/"):])
         wanted = re.fullmatch(r"/(\d+)/res/(.+)/(\d+)", self.path)
         if wanted and int(wanted.group(1)) in TREES:
             res = TREES[int(wanted.group(1))].resource(wanted.group(2), int(wanted.group(3)))
@@ -186,12 +206,40 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not match:
             return self.reply(404, "")
         n = int(match.group(1))
-        self.reply(200, f"""<?xml version="1.0"?>
-<root xmlns="urn:schemas-upnp-org:device-1-0"><specVersion><major>1</major><minor>0</minor></specVersion>
-<device><deviceType>{MEDIA_SERVER}</deviceType><friendlyName>FakeServer{n}</friendlyName>
-<UDN>uuid:{fake_id(n)}</UDN><serviceList><service><serviceType>{CONTENT_DIRECTORY}</serviceType>
-<serviceId>urn:upnp-org:serviceId:ContentDirectory</serviceId><controlURL>/{n}/control</controlURL>
-<eventSubURL>/{n}/events</eventSubURL><SCPDURL>/{n}/scpd.xml</SCPDURL></service></serviceList></device></root>""")
+        tree = TREES.get(n)
+        self.reply(200, description(n, deep=50000 if tree and tree.description == "huge" else 0))
+
+    def hostile(self, name):
+        if name == "big.xml":
+            return self.reply(200, description(9).replace("<device>", "<device>" + " " * 300 * 1024))
+        if name == "deep.xml":
+            return self.reply(200, description(9, deep=1000))
+        if name == "long.xml":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.send_header("Content-Length", str(1 << 30))
+            self.end_headers()
+            self.wfile.write(description(9).encode())
+            return
+        if name == "slow.xml":
+            data = description(9).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            deadline = time.monotonic() + 60
+            for byte in data:
+                if time.monotonic() > deadline:
+                    break
+                try:
+                    self.wfile.write(bytes([byte]))
+                    self.wfile.flush()
+                except OSError:
+                    break
+                time.sleep(1)
+            self.close_connection = True
+            return
+        self.reply(404, "")
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
@@ -245,8 +293,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
 <errorDescription>{escape(text)}</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>""")
 
 
+def description(n, deep=0):
+    """Server n's description; deep: an element of the device nested so deep."""
+    junk = "<x>" * deep + "</x>" * deep
+    return f"""<?xml version="1.0"?>
+<root xmlns="urn:schemas-upnp-org:device-1-0"><specVersion><major>1</major><minor>0</minor></specVersion>
+<device><deviceType>{MEDIA_SERVER}</deviceType><friendlyName>FakeServer{n}</friendlyName>
+<UDN>uuid:{fake_id(n)}</UDN><serviceList><service><serviceType>{CONTENT_DIRECTORY}</serviceType>
+<serviceId>urn:upnp-org:serviceId:ContentDirectory</serviceId><controlURL>/{n}/control</controlURL>
+<eventSubURL>/{n}/events</eventSubURL><SCPDURL>/{n}/scpd.xml</SCPDURL></service></serviceList>{junk}</device></root>"""
+
+
 def fake_servers(address, count, layout_path=None):
-    web = http.server.ThreadingHTTPServer((address, 0), Handler)
+    web = http.server.ThreadingHTTPServer((address, int(os.environ.get("ZM_DLNA_FAKE_PORT", "0"))), Handler)
     threading.Thread(target=web.serve_forever, daemon=True).start()
     port = web.server_address[1]
     layouts = {}

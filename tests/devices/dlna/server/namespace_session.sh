@@ -2,6 +2,9 @@
 # Inside the new network namespace: loopback and a veth pair v0/v1, media
 # made by real tools, minidlna on v0 and the fake servers, then the test on
 # v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
+# With ZM_DLNA_SERVER_LATE=1 minidlna only reads its media and stops: the
+# test starts it when it is ready, by running the script
+# $ZM_DLNA_START_SERVER (which returns at once).
 set -eu
 server=$1
 shift
@@ -10,6 +13,9 @@ work=$(mktemp -d)
 pids=()
 finish() {
     status=$?
+    if [ -s "$work/server.pid" ]; then
+        pids+=("$(cat "$work/server.pid")")
+    fi
     for pid in "${pids[@]}"; do
         kill -TERM "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -57,21 +63,45 @@ media_dir=V,$media/video
 friendly_name=P3TestServer
 inotify=no
 db_dir=$work/db
-log_dir=$work
+# Its own log file must not be the one its output goes to: two writers
+# at different offsets overwrite each other's lines.
+log_dir=$work/db
 CONF
+cat > "$work/start-server" <<START
+#!/bin/bash
+# minidlna in the background; its process id lands in server.pid.
 "$server" -d -f "$work/minidlna.conf" -P "$work/minidlna.pid" > "$work/minidlna.log" 2>&1 &
-pids+=($!)
-export ZM_DLNA_SERVER_PID=$!
+echo \$! > "$work/server.pid"
+START
+chmod +x "$work/start-server"
+export ZM_DLNA_START_SERVER=$work/start-server ZM_DLNA_SERVER_LOG=$work/minidlna.log
 export ZM_DLNA_UPDATES=$work/updates.jsonl ZM_DLNA_RELEASE=$work/release
-python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 2 "$here/fake_layouts.json" > "$work/fake.log" 2>&1 &
+export ZM_DLNA_FAKE_PORT=8300
+fakes=5
+python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes" "$here/fake_layouts.json" > "$work/fake.log" 2>&1 &
 pids+=($!)
-# The server answers counts of 0 while its scan writes: wait until all music
-# ("1$4"), all pictures ("3$B") and all videos ("2$8") are listed and the
-# scan has ended.
-for kind in '1$4:120' '3$B:3' '2$8:1'; do
-    python3 "$here/dlna_peer.py" wait-browse "http://192.0.2.1:8200/ctl/ContentDir" "${kind%%:*}" "${kind##*:}" 120
-done
-python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
+if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
+    # The server reads its media once, before the test runs: started again
+    # later it serves that database at once instead of answering from a
+    # scan still under way.
+    "$work/start-server"
+    python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
+    first=$(cat "$work/server.pid")
+    kill -TERM "$first"
+    while kill -0 "$first" 2>/dev/null; do sleep 0.1; done
+    : > "$work/server.pid"
+else
+    "$work/start-server"
+    export ZM_DLNA_SERVER_PID=$(cat "$work/server.pid")
+    # The server answers counts of 0 while its scan writes: wait until all
+    # music ("1$4"), all pictures ("3$B") and all videos ("2$8") are listed
+    # and the scan has ended.
+    for kind in '1$4:120' '3$B:3' '2$8:1'; do
+        python3 "$here/dlna_peer.py" wait-browse "http://192.0.2.1:8200/ctl/ContentDir" "${kind%%:*}" "${kind##*:}" 120
+    done
+    python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
+fi
 export ZM_DLNA_MEDIA=$media
-export ZM_DLNA_FAKE_IDS=$(python3 "$here/dlna_peer.py" fake-ids 2)
+export ZM_DLNA_FAKE_IDS=$(python3 "$here/dlna_peer.py" fake-ids "$fakes")
+export ZM_DLNA_FAKE_BASE=http://192.0.2.1:$ZM_DLNA_FAKE_PORT
 "$@"
