@@ -70,7 +70,8 @@ def black_squares(image, rect, size=8):
 def new_boxes(session, before, title):
     """The program's windows of that title opened since before (its windows then)."""
     added = [w for w in session.x_windows() if w not in before]
-    return [w for w in added if session.run(["xdotool", "getwindowname", w], check=False).strip() == title]
+    # The toolkit's message boxes may show no title to the window manager.
+    return [w for w in added if session.run(["xdotool", "getwindowname", w], check=False).strip() in (title, "")]
 
 
 def new_box(session, before, title, what, timeout=30):
