@@ -354,9 +354,10 @@ TEST_F(FrameCommandsGui, CdCommandsWithoutADiscSayWhetherTheDriveOrTheDiscIsMiss
                  {ZoltFrame::ID_RIP_CD, noDrive, noAudio},
                  {ZoltFrame::ID_AUDIO_CD_INFO, noDrive, noAudio}};
     for (const bool drive : {false, true}) {
-        if (drive)
+        if (drive) {
             ASSERT_TRUE(wxFileName::Mkdir(machine.Path() + wxS("/sys/block/sr0/device"), wxS_DIR_DEFAULT,
                                           wxPATH_MKDIR_FULL));
+        }
         for (const auto& command : cases) {
             for (const wxEventType type : {wxEVT_MENU, wxEVT_BUTTON}) {
                 m_ui.messages.clear();
