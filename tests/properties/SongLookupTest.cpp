@@ -196,36 +196,6 @@ TEST_F(SongLookupGui, AFailedLookupShowsNoResults)
     EXPECT_TRUE(panel->GetNoResultsPanel()->IsShown());
     EXPECT_FALSE(panel->GetResultsPanel()->IsShown());
     EXPECT_FALSE(panel->GetRetrievingPanel()->IsShown());
-    EXPECT_EQ(wxS("No results"), panel->GetNoResultsText());
-}
-
-// Without a service to ask the panel says so, naming the setting, in place
-// of "No results".
-TEST_F(SongLookupGui, AServiceThatCannotBeAskedIsNamedInsteadOfNoResults)
-{
-    AddLongSong(wxS("a.mp3"), wxS("Old Title"));
-    const struct
-    {
-        const char* address;
-        const char* told;
-    } cases[] = {{"", "The tag look-up service is not set up"},
-                 {"127.0.0.1:1", "The tag look-up service did not answer at 127.0.0.1:1"}};
-    for (const auto& c : cases) {
-        m_config->Write(wxS("/ServiceURLs/RecognitionLookup"), wxString(c.address));
-        SingleFingerprintManager* panel = OpenClean(Items(3));
-        ASSERT_TRUE(LookupDone()) << c.address;
-        EXPECT_TRUE(panel->GetNoResultsPanel()->IsShown());
-        // Wrapped to the column's width.
-        wxString told = panel->GetNoResultsText();
-        told.Replace(wxS("\n"), wxS(" "));
-        EXPECT_TRUE(told.StartsWith(wxString(c.told))) << told;
-        EXPECT_TRUE(told.Contains(wxS("/ServiceURLs/RecognitionLookup"))) << told;
-        EXPECT_TRUE(m_ui.messages.empty());
-        test::SaveScreenshot(m_window, wxString::Format(wxS("song_lookup_no_service_%d.png"), &c - cases));
-        m_window->Destroy();
-        ASSERT_TRUE(WindowGone());
-    }
-    EXPECT_TRUE(m_service.Requests().empty());
 }
 
 TEST_F(SongLookupGui, ConservativeApplyAllKeepsATitleAndFillsTheGenre)

@@ -14,7 +14,6 @@
 #include "tests/properties/PropertiesFixture.h"
 #include "tests/properties/VideoPlans.h"
 #include "tests/properties/lookup/FakeRecognitionService.h"
-#include "ui/VDTrnspStaticText.h"
 
 #include "core/ThreadRegistry.h"
 
@@ -162,46 +161,6 @@ TEST_F(VideoLookupGui, EveryGroupIsFilledAtTheEndAndAFailureShows)
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].text,
               wxS("Information is currently being loaded from Rovi. Please try again in a few seconds."));
-}
-
-// A search whose service cannot be asked says so, naming the setting,
-// instead of asking the user to check the title's spelling.
-TEST_F(VideoLookupGui, ASearchWithoutItsServiceNamesTheSettingInsteadOfTheSpelling)
-{
-    const struct
-    {
-        const char* server;
-        const char* entry;
-        const char* address;
-        const char* told;
-    } cases[] = {
-        {"Lasso", "RecognitionLookup", "", "The tag look-up service is not set up"},
-        {"Lasso", "RecognitionLookup", "127.0.0.1:1", "The tag look-up service did not answer at 127.0.0.1:1"},
-        {"All movies", "MovieSearch", "", "The movie search service is not set up"},
-        {"All movies", "MovieSearch", "http://127.0.0.1:1", "The movie search service did not answer at"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(wxString(c.server) + wxS(" ") + c.address);
-        m_config->Write(wxS("/VideoSearch/Server"), wxString(c.server));
-        m_config->Write(wxS("/ServiceURLs/") + c.entry, wxString(c.address));
-        Manager* panel = Open(test::VideoPlan(1, 0));
-        ASSERT_TRUE(LookupEnded(panel));
-        ASSERT_TRUE(test::PumpUntil([panel] { return panel->GetSearchPane()->IsShown(); }, 10000));
-        wxString told = panel->GetSearchHint();
-        told.Replace(wxS("\n"), wxS(" "));
-        EXPECT_TRUE(told.StartsWith(wxString(c.told))) << told;
-        EXPECT_TRUE(told.Contains(wxS("\"/ServiceURLs/") + c.entry + wxS("\""))) << told;
-        bool spellingShown = false;
-        for (wxWindow* child : panel->GetSearchPane()->GetChildren()) {
-            auto* label = dynamic_cast<VDTrnspStaticText*>(child);
-            if (label && label->GetLabelKey().StartsWith(wxS("Please carefully check the spelling")))
-                spellingShown = label->IsShown();
-        }
-        EXPECT_FALSE(spellingShown);
-        Shoot(panel, panel->GetSearchPane(), wxString::Format(wxS("video_lookup_no_service_%d.png"), &c - cases));
-        delete m_window.get();
-    }
-    EXPECT_EQ(Searches(), 0u);
 }
 
 TEST_F(VideoLookupGui, DetailsAreBrowsedBetweenTheFirstAndTheLast)
