@@ -5,6 +5,7 @@
 
 #include "app/NodeTree.h"
 #include "app/ZoltTreeCtl.h"
+#include "core/ApiKeys.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/UserInterface.h"
@@ -56,6 +57,19 @@ void ReportConnectionFailure(const ZoltNode* node)
     ShowError(message, wxS("Connection Error"));
 }
 
+// A web service whose settings lack what it needs is not asked to sign in:
+// the user learns which settings those are. True when told.
+bool ReportMissingSettings(const ZoltNode* node)
+{
+    const auto* web = dynamic_cast<const NodeInternet*>(node);
+    const wxArrayString missing = web ? web->GetMissingSettings() : wxArrayString();
+    if (missing.empty())
+        return false;
+    ShowMessageBox(DescribeServiceNotSetUp(wxGetTranslation(node->GetName()), missing),
+                   wxGetTranslation(wxS("Connection Error")), wxOK | wxCENTRE);
+    return true;
+}
+
 } // namespace
 
 ZoltTreeItem* NodeController::GetNodeItemOf(ZoltTreeItem* item)
@@ -70,7 +84,7 @@ void NodeController::OnNodeSelected(ZoltTreeItem* item)
     ZoltNode* node = item->GetData();
     const int mediaType = GetMediaType();
     EnvelopeBase* envelope = GetCurrentEnvelope();
-    if (!node->IsContentLoaded(mediaType)) {
+    if (!node->IsContentLoaded(mediaType) && !ReportMissingSettings(node)) {
         node->LoadMedia(mediaType, envelope, true);
         if (node->IsContentLoaded(mediaType)) {
             ZoltTreeItem* nodeItem = GetNodeItemOf(item);

@@ -9,13 +9,19 @@ ZoltDeviceListener::ZoltDeviceListener() = default;
 
 ZoltDeviceListener::~ZoltDeviceListener() = default;
 
+wxString GetDeviceRootFolder()
+{
+    // The end-to-end tests stand drives in with a mount table and a sysfs
+    // tree of their own.
+    wxString root;
+    return wxGetEnv(wxS("ZM_DEVICE_ROOT"), &root) ? root : wxString();
+}
+
 int ZoltDeviceListener::Start()
 {
-    // The end-to-end tests stand a drive in with a mount table and a sysfs
-    // tree of their own.
     DeviceSources sources;
-    wxString root;
-    if (wxGetEnv(wxS("ZM_DEVICE_ROOT"), &root) && !root.empty()) {
+    const wxString root = GetDeviceRootFolder();
+    if (!root.empty()) {
         sources.mountTable = root + wxS("/mountinfo");
         sources.sysfsRoot = root + wxS("/sys");
     }

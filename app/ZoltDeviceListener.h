@@ -8,9 +8,16 @@
 
 #include "devices/disk/VDDeviceListener.h"
 
+#include <wx/string.h>
+
 #include <memory>
 
 class DeviceWatcher;
+
+// The folder whose "mountinfo" and "sys/" stand for the machine's mount
+// table and sysfs tree: the one ZM_DEVICE_ROOT names (the end-to-end tests'
+// drives), else empty (the machine's own).
+wxString GetDeviceRootFolder();
 
 class ZoltDeviceListener : public VDDeviceListener
 {

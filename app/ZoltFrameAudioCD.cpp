@@ -2,6 +2,7 @@
 
 #include "app/NodeController.h"
 #include "app/NodeTree.h"
+#include "app/ZoltDeviceListener.h"
 #include "app/ZoltFrame.h"
 #include "cd/VDBurnCD.h"
 #include "cd/nodes/BurnProgress.h"
@@ -16,12 +17,32 @@
 #include "core/NodeRegistry.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
+#include "platform/OpticalDrives.h"
 #include "properties/DlgSubmitAlbum.h"
 #include "views/EnvelopeBase.h"
 
 #include <wx/toplevel.h>
 
 #include <wx/intl.h>
+
+namespace {
+
+// A CD command found no disc to work on (a blank one to burn, else an audio
+// CD): says whether the machine has no CD drive at all or no such disc.
+void TellNoDisc(bool blank)
+{
+    const wxString root = GetDeviceRootFolder();
+    wxString text;
+    if (platform::OpticalDrives(root.empty() ? wxString(wxS("/")) : root).List().empty())
+        text = _("No CD drive was found on this computer.");
+    else if (blank)
+        text = _("No blank CD was found in the CD drive. Insert a blank CD and try again.");
+    else
+        text = _("No audio CD was found in the CD drive. Insert an audio CD and try again.");
+    ShowMessageBox(text, _("Message"), wxOK);
+}
+
+} // namespace
 
 void ZoltFrame::OnAudioCDEvent(wxCommandEvent& event)
 {
@@ -50,8 +71,10 @@ void ZoltFrame::OnBurnCD(wxCommandEvent&)
 {
     NodeRegistry* registry = GetNodeRegistry();
     auto* node = registry ? dynamic_cast<NodeBlankCD*>(registry->FindNodeByKind(ZoltNode::KIND_BLANK_CD)) : nullptr;
-    if (!node)
+    if (!node) {
+        TellNoDisc(true);
         return;
+    }
     if (!node->IsIdle()) {
         ShowMessageBox(_("Burning of a CD in progress."), _("Message"), wxOK);
         return;
@@ -113,7 +136,12 @@ NodeAudioCD* ZoltFrame::GetCurrentAudioCD() const
 
 void ZoltFrame::OnRipCD(wxCommandEvent&)
 {
-    if (DlgRipCD::RunRipCD(this, GetCurrentAudioCD()) && m_nodeTree)
+    NodeAudioCD* node = GetCurrentAudioCD();
+    if (!node) {
+        TellNoDisc(false);
+        return;
+    }
+    if (DlgRipCD::RunRipCD(this, node) && m_nodeTree)
         m_nodeTree->ShowRipProgress(true);
 }
 
@@ -128,6 +156,8 @@ void ZoltFrame::OnAudioCDInfo(wxCommandEvent&)
 {
     if (NodeAudioCD* node = GetCurrentAudioCD())
         ShowAudioCDInfo(node);
+    else
+        TellNoDisc(false);
 }
 
 void ZoltFrame::ShowAudioCDInfo(NodeAudioCD* node)

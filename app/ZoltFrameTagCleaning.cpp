@@ -228,8 +228,10 @@ void ZoltFrame::OnManualTagLookupDone(wxCommandEvent&)
 
 void ZoltFrame::OnAutoTagLookupDone(wxCommandEvent&)
 {
-    if (m_tagManager)
+    if (m_tagManager) {
         m_tagManager->OnLookupFinished();
+        m_tagManager->TellServiceProblem();
+    }
     wxCommandEvent changed(wxEVT_ITEM_TAGS_CHANGED, 0);
     changed.SetInt(1);
     GetEventHandler()->AddPendingEvent(changed);

@@ -40,6 +40,11 @@ AutoMultiFingerprintThread::ExitCode AutoMultiFingerprintThread::Entry()
         ok = m_lookup->LookupSongs(*m_batchPaths, m_language, 0, m_progress, false, true);
         if (ProgressCallback::IsCancelled(m_progress) || TestDestroy())
             break;
+        // A service that cannot be asked cleans nothing: nothing is saved.
+        if (m_lookup->GetServiceState() != RoviClient::SERVICE_ANSWERED) {
+            ok = false;
+            break;
+        }
         if (m_progress)
             m_progress->SetOffset(end);
         m_panel->AutoCleanBatch(start);

@@ -303,7 +303,12 @@ void DlgSubmitAlbum::OnResetInfo(wxCommandEvent&)
         Enable();
     }
     if (!found) {
-        ShowMessageBox(_("Audio CD information not found"), _("Not Found"), wxOK | wxICON_INFORMATION);
+        // Not a disc the service does not know when it could not be asked.
+        const wxString problem = client.DescribeServiceState();
+        if (problem.empty())
+            ShowMessageBox(_("Audio CD information not found"), _("Not Found"), wxOK | wxICON_INFORMATION);
+        else
+            ShowMessageBox(problem, _("Message"), wxOK | wxICON_INFORMATION);
         return;
     }
     ShowAlbumInfo(album);

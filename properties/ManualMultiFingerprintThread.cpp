@@ -1,6 +1,7 @@
 #include "properties/ManualMultiFingerprintThread.h"
 
 #include "core/AppEvents.h"
+#include "core/CISong.h"
 #include "core/ContentList.h"
 #include "core/ProgressCallback.h"
 #include "properties/lookup/RoviSongLookup.h"
@@ -46,8 +47,16 @@ ManualMultiFingerprintThread::ExitCode ManualMultiFingerprintThread::Entry()
         // gets no more results shown, so the wait gives way to the cancel.
         if (!WaitForGui())
             break;
+        const int firstGroup = first ? 0 : static_cast<int>(m_lookup->GetAlbumGroups().size());
         const bool ok = m_lookup->LookupSongs(*m_batchPaths, m_language, start, m_progress, false, first);
         first = false;
+        if (m_lookup->GetServiceState() != RoviClient::SERVICE_ANSWERED) {
+            // Asking again would fail again: every song left shows with its
+            // album as the library has it, and the run ends.
+            m_lookup->KeepUnmatchedAlbums(firstGroup, end, count, [this](int index) { return AlbumOf(index); });
+            PostResults(count);
+            break;
+        }
         PostResults(ok ? end : 0);
         if (m_progress) {
             if (m_progress->m_cancelled)
@@ -58,6 +67,12 @@ ManualMultiFingerprintThread::ExitCode ManualMultiFingerprintThread::Entry()
         end = std::min(start + m_batchSize, count);
     }
     return nullptr;
+}
+
+wxString ManualMultiFingerprintThread::AlbumOf(int index) const
+{
+    const auto* song = dynamic_cast<const CISong*>(m_items->GetItem(index));
+    return song ? song->GetAlbum() : wxString();
 }
 
 bool ManualMultiFingerprintThread::WaitForGui()

@@ -6,7 +6,10 @@
 // 0 when the batch failed) and, before the next one, waits until the GUI
 // has shown those results (the panel's batch semaphore). Its end posts
 // wxEVT_MANUAL_TAG_LOOKUP_DONE. The results accumulate in the lookup over
-// the whole run; their song indexes are positions in the edited list.
+// the whole run; their song indexes are positions in the edited list. When
+// the service cannot be asked (not set up, no answer) the run ends with one
+// last report of all songs, each album's unmatched songs a group of their
+// own.
 
 #include "properties/FingerprintThread.h"
 
@@ -31,6 +34,8 @@ protected:
 private:
     // False when the run was cancelled or stopped meanwhile.
     bool WaitForGui();
+    // The album of the edited song at index.
+    wxString AlbumOf(int index) const;
 
     std::vector<wxString>* m_batchPaths;
     wxSemaphore* m_batchSemaphore;

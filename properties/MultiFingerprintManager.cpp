@@ -150,6 +150,16 @@ void MultiFingerprintManager::ShowResults(int count)
 
     m_rowsAddedLast = groups - m_rowsShown;
     m_batchSemaphore.Post();
+    TellServiceProblem();
+}
+
+void MultiFingerprintManager::TellServiceProblem()
+{
+    const wxString problem = GetLookup() ? GetLookup()->DescribeServiceState() : wxString();
+    if (problem.empty() || m_serviceProblemTold)
+        return;
+    m_serviceProblemTold = true;
+    ShowMessageBox(problem, _("Message"), wxOK, GetParent());
 }
 
 void MultiFingerprintManager::LayOutColumns()

@@ -158,6 +158,9 @@ public:
     // Shared with the lookup thread: the paths of the batch being looked up,
     // and the hand-over that lets it send the next batch.
     std::vector<wxString>& GetBatchPaths() { return m_batchPaths; }
+    // Tells the user, once a run, that the service could not be asked (not
+    // set up, no answer), when so; the rows show the results as they came.
+    void TellServiceProblem();
     wxSemaphore& GetBatchSemaphore() { return m_batchSemaphore; }
 
 private:
@@ -199,5 +202,6 @@ private:
     int m_batchSize = 50;
     int m_songsDone = 0;
     bool m_autoConservative = true;
+    bool m_serviceProblemTold = false;
     wxSemaphore m_batchSemaphore;
 };

@@ -143,6 +143,9 @@ public:
     wxWindow* GetResultsPanel() const;
     wxWindow* GetRetrievingPanel() const;
     wxWindow* GetNoResultsPanel() const;
+    // What the no-results panel says: "No results", or why the service could
+    // not be asked.
+    wxString GetNoResultsText() const;
     bool HasResultCover() const { return m_resultHasCover; }
 
     // What a field shows for the working copies: the one song's value; for
@@ -228,6 +231,8 @@ private:
     wxPanel* m_resultsPanel = nullptr;
     wxPanel* m_retrievingPanel = nullptr;
     wxPanel* m_noResultsPanel = nullptr;
+    wxTrnspStaticText* m_noResultsLabel = nullptr;
+    wxTrnspStaticText* m_serviceProblemLabel = nullptr;
     wxTrnspStaticText* m_resultTitle = nullptr;
     wxTrnspStaticText* m_resultTrack = nullptr;
     wxTrnspStaticText* m_resultArtist = nullptr;

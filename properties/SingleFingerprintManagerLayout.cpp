@@ -284,7 +284,12 @@ void SingleFingerprintManager::BuildResultsPanel(wxWindow* scrolled, wxBoxSizer*
 
     auto [noResults, noResultsFrame] = makePanel();
     m_noResultsPanel = noResults;
-    noResultsFrame->Add(Label(noResults, wxS("No results"), kTitle), 0, wxALIGN_CENTER_HORIZONTAL);
+    m_noResultsLabel = Label(noResults, wxS("No results"), kTitle);
+    noResultsFrame->Add(m_noResultsLabel, 0, wxALIGN_CENTER_HORIZONTAL);
+    // In its place when the service could not be asked.
+    m_serviceProblemLabel = Label(noResults, wxString(), kDialogs);
+    noResultsFrame->Add(m_serviceProblemLabel, 0, wxALL, 10);
+    m_serviceProblemLabel->Hide();
 
     row->Add(m_resultsPanel, 0, wxEXPAND);
     row->Add(m_retrievingPanel, 0, wxEXPAND);

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kCoverFetchSize = 250;
 constexpr int kResultCoverSize = 100;
+// As wide as the recognised tags' column.
+constexpr int kProblemWidth = 300;
 
 } // namespace
 
@@ -63,6 +65,16 @@ void SingleFingerprintManager::ShowNoResults()
     if (m_animation)
         m_animation->Stop();
     m_resultsPanel->Hide();
+    // A service that could not be asked found nothing either: the user learns
+    // why instead.
+    const wxString problem = GetLookup()->DescribeServiceState();
+    m_noResultsLabel->Show(problem.empty());
+    m_serviceProblemLabel->Show(!problem.empty());
+    if (!problem.empty()) {
+        m_serviceProblemLabel->SetLabel(problem);
+        m_serviceProblemLabel->Wrap(kProblemWidth);
+        m_serviceProblemLabel->InvalidateBestSize();
+    }
     m_noResultsPanel->Show();
     GetPanel()->Layout();
     GetPanel()->Refresh();
@@ -299,6 +311,11 @@ wxString SingleFingerprintManager::GetResultText(ResultLabel label) const
     const wxTrnspStaticText* labels[] = {m_resultTitle,    m_resultArtist, m_resultAlbumArtist, m_resultComposer,
                                          m_resultGenre,    m_resultYear,   m_resultTrack,       m_albumPosition};
     return labels[label]->GetLabel();
+}
+
+wxString SingleFingerprintManager::GetNoResultsText() const
+{
+    return m_serviceProblemLabel->IsShown() ? m_serviceProblemLabel->GetLabel() : m_noResultsLabel->GetLabel();
 }
 
 wxWindow* SingleFingerprintManager::GetResultsPanel() const

@@ -118,8 +118,12 @@ public:
     // movies or the releases are filled; reports of another title than the
     // one searched (unless empty) are ignored.
     void OnResultsArrived(int last, bool releases, const wxString& title);
-    // The right-hand column shows the search pane with "No results found".
+    // The right-hand column shows the search pane with "No results found",
+    // or with the search problem when there is one.
     void ShowNoResults();
+    // What the user is told instead of "No results found" when the last
+    // search could not ask its service; empty when it could.
+    void SetSearchProblem(const wxString& problem) { m_searchProblem = problem; }
     // The result list again, from the details.
     void GoBack();
     void OpenResultDetails(int i);
@@ -258,6 +262,7 @@ private:
     XMLTextCtrl* m_yearBox = nullptr;
     ExpandableField m_fields[FIELD_COUNT];
     wxTrnspStaticText* m_searchHintLabel = nullptr;
+    wxString m_searchProblem;
     wxStaticBitmap* m_currentCover = nullptr;
     bool m_searchEnabled = false;
     wxPanel* m_resultsPane = nullptr;

@@ -24,12 +24,17 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
+#include <algorithm>
+
 namespace {
 
 const int kGroupCoverWidth = 61;
 const int kGroupCoverHeight = 82;
 const int kResultCoverSize = 75;
 const int kCopiedCoverSize = 250;
+// The search hint's width and least height when it explains a failed search.
+const int kProblemWidth = 400;
+const int kHintHeight = 40;
 
 wxString Join(const std::vector<wxString>& parts)
 {
@@ -230,10 +235,16 @@ void VideoFingerprintManager::ShowNoResults()
     StopAnimation();
     m_progressPane->Hide();
     m_searchTitleLabel->SetLabel(_("Search Rovi"));
+    // The spelling is not at fault when the service could not be asked.
     if (m_searchHintSizer)
-        m_searchHintSizer->ShowItems(true);
-    if (m_searchHintLabel)
-        m_searchHintLabel->SetLabel(_("No results found"));
+        m_searchHintSizer->ShowItems(m_searchProblem.empty());
+    if (m_searchHintLabel) {
+        m_searchHintLabel->SetLabel(m_searchProblem.empty() ? _("No results found") : m_searchProblem);
+        if (!m_searchProblem.empty())
+            m_searchHintLabel->Wrap(kProblemWidth);
+        m_searchHintLabel->SetMinSize(wxSize(-1, std::max(kHintHeight, m_searchHintLabel->GetLabelSize().y)));
+        m_searchHintLabel->InvalidateBestSize();
+    }
     m_searchPane->Layout();
     m_searchPane->Show();
     GetParent()->Layout();

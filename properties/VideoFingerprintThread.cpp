@@ -84,13 +84,18 @@ wxThread::ExitCode VideoFingerprintThread::Entry()
 {
     if (!m_results)
         return nullptr;
+    wxString problem;
     if (!m_title.empty()) {
-        if (m_dvdSearch)
-            m_failed = !LookupDvdByTitle(m_relevance, m_results, m_title, m_progress, kMaxResults);
-        else
-            m_failed = !m_client->Get().SearchVideos(m_results, m_title, true, m_language, m_progress, kMaxResults);
+        if (m_dvdSearch) {
+            m_failed = !LookupDvdByTitle(m_relevance, m_results, m_title, m_progress, kMaxResults, &problem);
+        } else {
+            RoviClient& client = m_client->Get();
+            m_failed = !client.SearchVideos(m_results, m_title, true, m_language, m_progress, kMaxResults);
+            if (m_failed)
+                problem = client.DescribeServiceState();
+        }
     }
-    Post(wxEVT_VIDEO_SEARCH_DONE, m_failed ? 0 : 1, wxString());
+    Post(wxEVT_VIDEO_SEARCH_DONE, m_failed ? 0 : 1, problem);
     if (m_failed)
         return nullptr;
     const size_t movies = m_results->chosen.size();

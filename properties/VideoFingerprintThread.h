@@ -2,7 +2,8 @@
 // The video tag panel's lookup: searches the movie search for a title, then
 // loads the details and a 75-pixel cover of every movie and every release
 // found, reporting to the properties window by application events:
-// wxEVT_VIDEO_SEARCH_DONE (int 1 when the search worked), then
+// wxEVT_VIDEO_SEARCH_DONE (int 1 when the search worked; string: when the
+// service could not be asked, what the user is told instead), then
 // wxEVT_VIDEO_MOVIE_DETAILS after every third movie and the last, and
 // wxEVT_VIDEO_RELEASE_DETAILS after every third release (int: the index,
 // string: the title searched), and at its end wxEVT_VIDEO_LOOKUP_DONE (int 1

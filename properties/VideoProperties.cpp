@@ -220,6 +220,7 @@ void VideoProperties::OnSearch(wxCommandEvent& event)
 void VideoProperties::OnSearchDone(wxCommandEvent& event)
 {
     Freeze();
+    m_panel->SetSearchProblem(event.GetString());
     m_panel->ShowResults(event.GetInt() == 1 ? 1 : 0);
     Thaw();
 }

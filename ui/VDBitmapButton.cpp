@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+#include <wx/tooltip.h>
 
 namespace {
 
@@ -51,7 +52,7 @@ VDBitmapButton::VDBitmapButton(wxWindow* parent, wxWindowID id, const wxString& 
     m_captionKey = captionKey;
     m_caption = captionText;
     if (!m_caption.empty())
-        SetToolTip(m_caption);
+        ShowToolTip(m_caption);
 }
 
 VDBitmapButton::~VDBitmapButton()
@@ -75,6 +76,8 @@ void VDBitmapButton::Init(bool createFont)
     m_hover = m_pressed = m_disabled = m_focused = m_selected = m_useShadow = false;
     m_bitmapName.clear();
     m_toolTipKey.clear();
+    m_toolTipHeld = false;
+    m_heldToolTip.clear();
     m_captionX = m_captionY = -1;
     if (createFont)
         SetFontSize(8);
@@ -110,13 +113,27 @@ void VDBitmapButton::SetText(const wxString& key)
 void VDBitmapButton::SetToolTipKey(const wxString& key)
 {
     m_toolTipKey = key;
-    SetToolTip(wxGetTranslation(key));
+    ShowToolTip(wxGetTranslation(key));
 }
 
 void VDBitmapButton::SetToolTipText(const wxString& key, const wxString& text)
 {
     m_toolTipKey = key;
-    SetToolTip(text);
+    ShowToolTip(text);
+}
+
+void VDBitmapButton::ShowToolTip(const wxString& text)
+{
+    if (m_toolTipHeld)
+        m_heldToolTip = text;
+    else
+        SetToolTip(text);
+}
+
+wxString VDBitmapButton::GetToolTipShown() const
+{
+    const wxToolTip* tip = GetToolTip();
+    return tip ? tip->GetTip() : wxString();
 }
 
 void VDBitmapButton::SetTextColours(const wxColour& textColour, const wxColour& shadowColour)
@@ -165,9 +182,9 @@ void VDBitmapButton::Retranslate()
         return;
     m_caption = wxGetTranslation(m_captionKey);
     if (!m_toolTipKey.empty())
-        SetToolTip(wxGetTranslation(m_toolTipKey));
+        ShowToolTip(wxGetTranslation(m_toolTipKey));
     else if (!m_caption.empty())
-        SetToolTip(m_caption);
+        ShowToolTip(m_caption);
     wxBitmap strip;
     if (LoadSkinBitmap(strip, FindSkinGraphic(m_bitmapName)))
         *m_strip = strip;
@@ -306,6 +323,14 @@ void VDBitmapButton::OnMouse(wxMouseEvent& event)
     if (m_disabled)
         return;
     if (event.LeftDown()) {
+        // As a toolkit button's, the tip goes with a press and stays away
+        // while the pointer rests on the button: it would hang over what the
+        // click brings up.
+        if (!m_toolTipHeld) {
+            m_heldToolTip = GetToolTipShown();
+            m_toolTipHeld = true;
+            UnsetToolTip();
+        }
         SetFocus();
         m_pressed = m_hover = true;
         Redraw();
@@ -322,6 +347,12 @@ void VDBitmapButton::OnMouse(wxMouseEvent& event)
         // A press dragged off the button is cancelled.
         m_hover = m_pressed = false;
         Redraw();
+        // Windows shown over a resting pointer make it "leave" in place.
+        if (m_toolTipHeld && !wxRect(GetClientSize()).Contains(event.GetPosition())) {
+            m_toolTipHeld = false;
+            if (!m_heldToolTip.empty())
+                SetToolTip(m_heldToolTip);
+        }
     }
 }
 

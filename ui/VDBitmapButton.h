@@ -55,6 +55,9 @@ public:
     // Tool tip shown translated, or shown as given while keeping the key.
     void SetToolTipKey(const wxString& key);
     void SetToolTipText(const wxString& key, const wxString& text);
+    // The tool tip the pointer would show now: none from a press until the
+    // pointer has left the button.
+    wxString GetToolTipShown() const;
     // Copies only the valid colours into the normal pair.
     void SetTextColours(const wxColour& textColour, const wxColour& shadowColour);
     // The latched look of toggle buttons; repaints when it changes.
@@ -109,6 +112,8 @@ private:
     void DrawCaption(wxDC& dc, int width, int height, State state);
     void PostClick();
     void EndSimulatedClick();
+    // Sets the tool tip, or keeps it for later while it is held back.
+    void ShowToolTip(const wxString& text);
 
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
@@ -127,6 +132,9 @@ private:
     bool m_selected = false;
     wxString m_bitmapName;
     wxString m_toolTipKey;
+    // A press holds the tool tip back until the pointer leaves the button.
+    bool m_toolTipHeld = false;
+    wxString m_heldToolTip;
     // Step of a simulated click (-1 none), and whether it ends in a click.
     int m_clickStep = -1;
     bool m_clickSends = false;

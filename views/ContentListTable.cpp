@@ -6,6 +6,7 @@
 #include "ui/SkinGraphics.h"
 #include "ui/VDAnimateCtl.h"
 #include "views/VDGridControl.h"
+#include "views/ViewFunctions.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
@@ -165,10 +166,8 @@ wxString ContentListTable::GetValue(int row, int col)
     if (!item)
         return wxString();
     switch (GetColumnType(col)) {
-    case COL_TITLE: {
-        const wxString title = item->GetTitle();
-        return title.empty() ? wxFileName(item->GetPath()).GetName() : title;
-    }
+    case COL_TITLE:
+        return GetItemDisplayName(*item);
     case COL_SIZE: {
         const auto size = item->GetFileSize();
         if (size < 1)

@@ -418,13 +418,24 @@ void MusicEnvelope::OnSearchText(wxCommandEvent& event)
             return;
         m_searchList = m_unfilteredList->Filter(text);
         SetContentList(m_searchList);
-        if (m_searchField)
-            m_searchField->SetFocus();
+        GiveFocusBackToSearchField();
     } else if (m_viewMode != MODE_ALL_SONGS) {
         RebuildGroups();
     } else {
         ShowList(m_nodeList);
     }
+}
+
+void MusicEnvelope::GiveFocusBackToSearchField()
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(m_searchField);
+    if (!field)
+        return;
+    // GTK selects an entry's whole text when it takes the focus, and the next
+    // key would replace it: the caret goes back where the user left it.
+    const long caret = field->GetInsertionPoint();
+    field->SetFocus();
+    field->SetInsertionPoint(caret);
 }
 
 void MusicEnvelope::UpdateBurnModeTools()

@@ -87,6 +87,8 @@ public:
 private:
     void SetViewMode(int mode);
     void UpdateBurnModeTools();
+    // The search field takes the focus again without its text being selected.
+    void GiveFocusBackToSearchField();
     void LayoutToolbar(wxWindow* bar);
     void ShowTool(wxWindow* tool, bool show);
     void StopPlayback();

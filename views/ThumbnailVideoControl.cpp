@@ -14,12 +14,12 @@
 #include "ui/VDSliderEvent.h"
 #include "ui/wxMultiMediaCtrl.h"
 #include "views/ThumbnailVideoPlayer.h"
+#include "views/ViewFunctions.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/mediactrl.h>
@@ -199,6 +199,11 @@ wxRect ThumbnailVideoControl::BarRect(const wxRect& tile) const
     return wxRect(tile.x + inset, titleTop - BAR_SLOT_HEIGHT + BAR_OFFSET, m_videoWidth, BAR_HEIGHT);
 }
 
+wxString ThumbnailVideoControl::TileName(const ContentItem& item)
+{
+    return GetItemDisplayName(item);
+}
+
 wxString ThumbnailVideoControl::LengthText(const ContentItem* item)
 {
     const auto* video = dynamic_cast<const CIVideo*>(item);
@@ -362,7 +367,7 @@ void ThumbnailVideoControl::DrawTile(wxDC& dc, int index)
     dc.SetTextForeground(item->IsSelected() ? m_titleSelectedColour : m_titleColour);
     const wxRect inner = tile.Deflate(inset);
     DrawEllipsizedText(dc, inner.x, inner.GetBottom() + 1 - TITLE_HEIGHT, inner.width, TITLE_HEIGHT,
-                       wxFileName(item->GetPath()).GetName(), true, false);
+                       TileName(*item), true, false);
 }
 
 void ThumbnailVideoControl::DrawLengthBar(wxDC& dc, const wxRect& bar, const TileLook& look, const ContentItem* item)

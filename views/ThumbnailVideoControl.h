@@ -49,6 +49,8 @@ public:
     ThumbnailVideoPlayer* GetInlinePlayer() const { return m_inlinePlayer; }
     // The length bar's text of a video.
     static wxString LengthText(const ContentItem* item);
+    // The name under a tile: the one the details grid shows.
+    static wxString TileName(const ContentItem& item);
 
 private:
     enum Look

@@ -74,6 +74,7 @@ wxBEGIN_EVENT_TABLE(VideoEnvelope, EnvelopeBase)
     EVT_MENU(VideoEnvelope::ID_LOOKUP, VideoEnvelope::OnProperties)
     EVT_BUTTON(VideoEnvelope::ID_SNAPSHOT, VideoEnvelope::OnSnapshot)
     EVT_BUTTON(VideoEnvelope::ID_MOVIE_MAKER, VideoEnvelope::OnMovieMaker)
+    EVT_MENU(VideoEnvelope::ID_SEARCH_PREFERENCES, VideoEnvelope::OnSearchPreferences)
     EVT_MENU(VideoEnvelope::ID_DELETE, VideoEnvelope::OnDelete)
     EVT_UPDATE_UI(VideoEnvelope::ID_DELETE, VideoEnvelope::OnUpdateDelete)
     EVT_UPDATE_UI(VideoEnvelope::ID_SNAPSHOT, VideoEnvelope::OnUpdateSnapshot)
@@ -338,6 +339,12 @@ void VideoEnvelope::OnProperties(wxCommandEvent& event)
 void VideoEnvelope::OnMovieMaker(wxCommandEvent&)
 {
     OpenTool(PhotoToolServices::TOOL_MOVIE_MAKER);
+}
+
+void VideoEnvelope::OnSearchPreferences(wxCommandEvent&)
+{
+    if (PhotoToolServices* tools = GetPhotoToolServices())
+        tools->OpenTool(PhotoToolServices::TOOL_SEARCH_PREFERENCES, nullptr, this);
 }
 
 void VideoEnvelope::OnSnapshot(wxCommandEvent&)

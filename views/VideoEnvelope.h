@@ -36,7 +36,8 @@ public:
         ID_MOVIE_MAKER = 6241,
         ID_DELETE = 6141,
         ID_PROPERTIES = 6157,
-        ID_LOOKUP = 6194
+        ID_LOOKUP = 6194,
+        ID_SEARCH_PREFERENCES = 6133
     };
 
     VideoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -88,6 +89,7 @@ private:
     void OnProperties(wxCommandEvent& event);
     void OnSnapshot(wxCommandEvent& event);
     void OnMovieMaker(wxCommandEvent& event);
+    void OnSearchPreferences(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnUpdateDelete(wxUpdateUIEvent& event);
     void OnUpdateSnapshot(wxUpdateUIEvent& event);

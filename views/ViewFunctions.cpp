@@ -9,6 +9,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -162,6 +163,12 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
     wxString title;
     if (skin->BuildMenuByName(&menu, title, container, menuName))
         window->PopupMenu(&menu, at);
+}
+
+wxString GetItemDisplayName(const ContentItem& item)
+{
+    const wxString title = item.GetTitle();
+    return title.empty() ? wxFileName(item.GetPath()).GetName() : title;
 }
 
 wxString FormatDetailsDate(const wxDateTime& date)

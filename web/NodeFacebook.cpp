@@ -621,3 +621,8 @@ bool NodeFacebook::UploadVideo(ContentItem* item, wxString* answer)
     curl_easy_cleanup(handle);
     return ok;
 }
+
+std::vector<wxString> NodeFacebook::GetRequiredSettings() const
+{
+    return {wxS("/ServiceURLs/FacebookWeb"), wxS("/ServiceURLs/FacebookGraph"), wxS("/APIKeys/FBApiKey")};
+}

@@ -97,6 +97,9 @@ public:
     CIPhoto* MakePhotoItem(const JsonValue& photo, const wxString& albumId);
     static CIVideo* MakeVideoItem(const JsonValue& video);
 
+protected:
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     wxString MakeLoginUrl(const char* scope) const;
     // One Graph request: with graph, path lies under the versioned Graph

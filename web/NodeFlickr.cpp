@@ -586,3 +586,9 @@ bool NodeFlickr::TransferItem(ContentItem* item)
         video.release();
     return true;
 }
+
+std::vector<wxString> NodeFlickr::GetRequiredSettings() const
+{
+    return {wxS("/ServiceURLs/FlickrWeb"), wxS("/ServiceURLs/FlickrApi"), wxS("/ServiceURLs/BrandSite"),
+            wxS("/APIKeys/FlickrApiKey")};
+}

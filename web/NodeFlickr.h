@@ -115,6 +115,8 @@ public:
 protected:
     void ReadAccessAnswer(const wxString& answer) override;
 
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     friend class ScanFlickrThread;
 

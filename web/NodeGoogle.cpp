@@ -270,3 +270,12 @@ bool NodeGoogle::PostAtomEntry(const wxString& url, const wxString& body, wxXmlD
         return false;
     return !document || ParseXmlAnswer(answer, *document);
 }
+
+std::vector<wxString> NodeGoogle::GetRequiredSettings() const
+{
+    std::vector<wxString> settings = {wxS("/ServiceURLs/GoogleAuth"), wxS("/ServiceURLs/GoogleToken")};
+    // The installation's own client, else the built-in one.
+    if (m_clientId.empty())
+        settings.push_back(wxS("/APIKeys/GoogleClientID"));
+    return settings;
+}

@@ -83,6 +83,8 @@ protected:
     bool PerformOn(CURL* handle, const char* method, const wxString& url, curl_slist* headers, wxString* response,
                    long* status, wxString* headerText, bool upload = false);
 
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     // The token endpoint with form, into the tokens; false leaves them.
     bool RequestTokens(const std::string& form, bool renewing);

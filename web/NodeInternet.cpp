@@ -486,6 +486,25 @@ bool NodeInternet::PostForm(CURL* handle, const wxString& url, const std::vector
     return ok;
 }
 
+std::vector<wxString> NodeInternet::GetRequiredSettings() const
+{
+    return {};
+}
+
+wxArrayString NodeInternet::GetMissingSettings() const
+{
+    wxArrayString missing;
+    for (const wxString& setting : GetRequiredSettings()) {
+        wxString name;
+        const bool empty = setting.StartsWith(wxS("/ServiceURLs/"), &name)
+                               ? GetServiceUrl(name).empty()
+                               : setting.StartsWith(wxS("/APIKeys/"), &name) && GetApiKey(name).empty();
+        if (empty)
+            missing.Add(setting);
+    }
+    return missing;
+}
+
 wxString NodeInternet::GetBrandCallbackUrl()
 {
     const wxString site = GetServiceUrl(wxS("BrandSite"));

@@ -19,6 +19,7 @@
 
 #include <curl/curl.h>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <atomic>
@@ -82,6 +83,11 @@ public:
     bool HasLoginFailed() const { return m_loginFailed; }
     void SetLoginFailed(bool failed) { m_loginFailed = failed; }
 
+    // The settings the service needs to sign in and list its content that
+    // are empty, in full ("/ServiceURLs/FacebookGraph", "/APIKeys/FBApiKey");
+    // none when it is set up.
+    wxArrayString GetMissingSettings() const;
+
     // "<user data>/<display name as a file name>/"; empty without a name.
     wxString GetCacheFolder() const;
 
@@ -136,6 +142,11 @@ public:
 
 protected:
     NodeInternet();
+
+    // The "/ServiceURLs" entries and "/APIKeys" keys, in full, that the
+    // service cannot sign in or list its content without; a key with a
+    // built-in replacement is named only while neither is there.
+    virtual std::vector<wxString> GetRequiredSettings() const;
 
     // The request lock; hold it around every use of m_curl and of what its
     // requests share.

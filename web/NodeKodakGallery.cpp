@@ -486,3 +486,9 @@ void NodeKodakGallery::OnPhotoUploaded(ContentItem* item)
         }
     }
 }
+
+std::vector<wxString> NodeKodakGallery::GetRequiredSettings() const
+{
+    // The partner site's address is kept among the keys.
+    return {wxS("/APIKeys/KGSecureServer")};
+}

@@ -97,6 +97,8 @@ protected:
     void ChooseUploadAlbum(ContentItem* item, std::string& collectionId) override;
     void OnPhotoUploaded(ContentItem* item) override;
 
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     friend class ScanKodakThread;
 

@@ -573,3 +573,11 @@ ContentList* NodeMySpace::SelectVideoAlbum(const wxString& name)
 {
     return SelectVideoAlbumByTarget(this, name);
 }
+
+std::vector<wxString> NodeMySpace::GetRequiredSettings() const
+{
+    std::vector<wxString> settings = {wxS("/ServiceURLs/MySpaceApi"), wxS("/ServiceURLs/MySpaceOpenSocial")};
+    if (m_consumerKey.empty())
+        settings.push_back(wxS("/APIKeys/MySpaceConsumerKey"));
+    return settings;
+}

@@ -63,6 +63,9 @@ public:
     // The id of an OpenSocial answer: after its last ".", before a quote.
     static wxString ReadAnswerId(const wxString& answer);
 
+protected:
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     // The address of a page: the URL, or "next" with its query among the
     // signed parameters.

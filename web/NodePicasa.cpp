@@ -409,3 +409,10 @@ bool NodePicasa::TransferItem(ContentItem* item)
     copy->SetTargetAlbum(FindAlbumId(copy->GetTargetAlbum()));
     return true;
 }
+
+std::vector<wxString> NodePicasa::GetRequiredSettings() const
+{
+    std::vector<wxString> settings = NodeGoogle::GetRequiredSettings();
+    settings.push_back(wxS("/ServiceURLs/PicasaData"));
+    return settings;
+}

@@ -99,6 +99,9 @@ public:
     // The Atom entry that creates an album named name at the given time.
     static wxString MakeAlbumEntry(const wxString& name, long seconds);
 
+protected:
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     friend class ScanPicasaThread;
 

@@ -635,3 +635,9 @@ bool NodeShutterFly::OrderPrints(bool fromUpload)
     ShowLoginBrowser(page, this, nullptr);
     return true;
 }
+
+std::vector<wxString> NodeShutterFly::GetRequiredSettings() const
+{
+    return {wxS("/APIKeys/SFLoginURL"), wxS("/APIKeys/SFAppID"), wxS("/ServiceURLs/BrandSite"),
+            wxS("/ServiceURLs/ShutterflyWS")};
+}

@@ -101,6 +101,9 @@ public:
     // Ends the sign-in window once the callback page brought a token.
     bool OnNavigated(const wxString& url) override;
 
+protected:
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     // The upload of one item; the node's copy of it, or null.
     ContentItem* Upload(ContentItem* item);

@@ -164,3 +164,8 @@ std::string NodeTinyPic::GetUploadType(ContentItem* item)
 void NodeTinyPic::ChooseUploadAlbum(ContentItem*, std::string&)
 {
 }
+
+std::vector<wxString> NodeTinyPic::GetRequiredSettings() const
+{
+    return {wxS("/ServiceURLs/TinyPicApi")};
+}

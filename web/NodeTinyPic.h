@@ -43,6 +43,8 @@ protected:
     std::string GetUploadType(ContentItem* item) override;
     void ChooseUploadAlbum(ContentItem* item, std::string& collectionId) override;
 
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     std::string m_apiKey;
     std::string m_apiSecret;

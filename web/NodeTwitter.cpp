@@ -273,3 +273,12 @@ bool NodeTwitter::PostPhoto(ContentItem* item, wxString& response)
     }
     return true;
 }
+
+std::vector<wxString> NodeTwitter::GetRequiredSettings() const
+{
+    std::vector<wxString> settings = {wxS("/ServiceURLs/TwitterApi"), wxS("/ServiceURLs/BrandSite")};
+    // The installation's own key, else the built-in one.
+    if (m_consumerKey.empty())
+        settings.push_back(wxS("/APIKeys/TwitterConsumerKey"));
+    return settings;
+}

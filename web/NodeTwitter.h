@@ -47,6 +47,9 @@ public:
     // Media upload and status update; response receives the new tweet.
     bool PostPhoto(ContentItem* item, wxString& response);
 
+protected:
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     wxString ApiUrl(const wxChar* path) const;
 

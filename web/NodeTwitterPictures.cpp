@@ -246,3 +246,8 @@ bool NodeTwitterPictures::UploadPhoto(ContentItem* item, const wxString& message
     PostContentListUpdated(ContentItem::MEDIA_PHOTO);
     return true;
 }
+
+std::vector<wxString> NodeTwitterPictures::GetRequiredSettings() const
+{
+    return {wxString(wxS("/ServiceURLs/")) + m_service.siteEntry};
+}

@@ -80,6 +80,8 @@ protected:
     static void ReadChildTexts(wxXmlNode* element, std::initializer_list<const wxChar*> names,
                                std::vector<wxString>& texts);
 
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     Service m_service;
     std::string m_userName;

@@ -807,3 +807,8 @@ void NodeWalmart::OpenPrintSelector(int)
     OpenLink(wxString::FromUTF8(site.c_str()) + wxS("/reprintsphotoselector/"));
     ReportHitCount(1, 1);
 }
+
+std::vector<wxString> NodeWalmart::GetRequiredSettings() const
+{
+    return {wxS("/ServiceURLs/WalmartPhotoSite"), wxS("/ServiceURLs/WalmartMainSite")};
+}

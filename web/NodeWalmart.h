@@ -120,6 +120,9 @@ public:
     bool AreAlbumsLoaded();
     bool IsScanning();
 
+protected:
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     friend class ScanWalmartThread;
 

@@ -320,3 +320,10 @@ bool NodeYouTube::TransferItem(ContentItem* item)
     AddItemCopy(item, GetWatchUrl(videoId));
     return true;
 }
+
+std::vector<wxString> NodeYouTube::GetRequiredSettings() const
+{
+    std::vector<wxString> settings = NodeGoogle::GetRequiredSettings();
+    settings.push_back(wxS("/ServiceURLs/YouTubeApi"));
+    return settings;
+}

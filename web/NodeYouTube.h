@@ -61,6 +61,9 @@ public:
     // The upload's video resource (JSON).
     static wxString MakeVideoResource(ContentItem* item);
 
+protected:
+    std::vector<wxString> GetRequiredSettings() const override;
+
 private:
     friend class ScanYouTubeThread;
 

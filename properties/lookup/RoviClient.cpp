@@ -151,15 +151,15 @@ RoviClient::RoviClient()
     wxConfigBase* config = wxConfigBase::Get();
     m_developmentServer = config && config->ReadLong(wxS("/Lasso/DevelopmentServer"), 0) > 0;
     const wxString product = config ? config->Read(wxS("/Lasso/Product"), wxString()).Upper() : wxString();
-    wxString keyName = wxS("RecognitionClient");
+    m_clientKeyName = wxS("RecognitionClient");
     if (product == wxS("LC") || product == wxS("PR"))
-        keyName += product;
+        m_clientKeyName += product;
 
     uint8_t deviceId[lasso::kDeviceIdBytes] = {};
     const bool haveDeviceId = ReadDeviceId(deviceId);
     char maker[lasso::kMakerBytes] = {};
     std::memcpy(maker, "Vemdaro", 7);
-    if (!m_session.Open(ToUtf8(GetApiKey(keyName)), deviceId, maker))
+    if (!m_session.Open(ToUtf8(GetApiKey(m_clientKeyName)), deviceId, maker))
         return;
     m_open = true;
     if (!haveDeviceId)
@@ -193,27 +193,60 @@ void RoviClient::RegisterDevice()
         WriteDeviceId(GetDeviceIdPath(), m_session.GetDeviceId());
 }
 
+wxString RoviClient::GetHostEntry() const
+{
+    return m_developmentServer ? wxS("RecognitionDevelopment") : wxS("RecognitionLookup");
+}
+
+bool RoviClient::CheckServiceSetUp()
+{
+    const bool setUp = m_open && !GetServiceUrl(GetHostEntry()).empty();
+    m_serviceState = setUp ? SERVICE_ANSWERED : SERVICE_NOT_SET_UP;
+    return setUp;
+}
+
+wxString RoviClient::DescribeServiceState() const
+{
+    const wxString service = _("The tag look-up service");
+    switch (m_serviceState) {
+    case SERVICE_NOT_SET_UP: {
+        wxArrayString setting;
+        setting.Add(m_open ? wxS("/ServiceURLs/") + GetHostEntry() : wxS("/APIKeys/") + m_clientKeyName);
+        return DescribeServiceNotSetUp(service, setting);
+    }
+    case SERVICE_UNREACHABLE:
+        return DescribeServiceUnreachable(service, GetHostEntry());
+    default:
+        return wxString();
+    }
+}
+
 int RoviClient::Exchange()
 {
-    if (!m_open)
-        return 0;
-    const wxString host = GetServiceUrl(m_developmentServer ? wxS("RecognitionDevelopment") : wxS("RecognitionLookup"));
     const lasso::Bytes request = std::move(m_request);
     m_request.clear();
+    if (!CheckServiceSetUp())
+        return 0;
+    m_cancelRequested = false;
     lasso::Bytes response;
     const ExchangeLimits limits = ExchangeLimits::Read();
     platform::TcpExchangeLimits bounds;
     bounds.totalMs = int(std::min<long>(limits.timeoutSeconds, INT_MAX / 1000) * 1000);
     bounds.maxAnswerBytes = size_t(limits.answerMaxBytes);
-    if (!m_exchange.Run(ToUtf8(host), kServicePort, request, response, bounds))
+    if (m_exchange.Run(ToUtf8(GetServiceUrl(GetHostEntry())), kServicePort, request, response, bounds)) {
+        m_serviceState = SERVICE_ANSWERED;
+    } else {
         response.clear();
+        if (!m_cancelRequested)
+            m_serviceState = SERVICE_UNREACHABLE;
+    }
     ReportFailure(FailureOf(m_exchange.GetFailure()));
     return m_session.ParseAnswers(response.data(), response.size());
 }
 
 int RoviClient::SendTextQuery(int kind, int kind2, const wxString& text, int maxResults, int language)
 {
-    if (!m_open)
+    if (!CheckServiceSetUp())
         return 0;
     m_request = m_session.BuildTextQuery(kind, kind2, ToUtf8(text), maxResults, language);
     return Exchange();
@@ -221,6 +254,7 @@ int RoviClient::SendTextQuery(int kind, int kind2, const wxString& text, int max
 
 void RoviClient::Cancel()
 {
+    m_cancelRequested = true;
     m_exchange.Cancel();
 }
 
@@ -244,7 +278,7 @@ bool RoviClient::ReadFirstAlbum(int count, lasso::AlbumAnswer& album)
 
 bool RoviClient::LookupAlbumByToc(CDAlbumInfo* album, const CDToc* toc, int language, int coverSize)
 {
-    if (!m_open || !album || !toc || toc->tracks.empty())
+    if (!album || !toc || toc->tracks.empty() || !CheckServiceSetUp())
         return false;
     std::vector<int> lengths;
     for (const auto& track : toc->tracks)
@@ -372,7 +406,7 @@ bool RoviClient::LookupVideoDetails(VideoSearchResults* results, bool fromFound,
     if (result->IsDetailsLoaded())
         return true;
     const std::string& id = result->id.empty() ? result->videoId : result->id;
-    if (!m_open || id.empty())
+    if (id.empty() || !CheckServiceSetUp())
         return false;
     SetVideoSwitches(kAllVideoSwitches);
     m_request = m_session.BuildIdQuery(lasso::kAnswerVideo, {lasso::Bytes(id.begin(), id.end())}, 1, language);

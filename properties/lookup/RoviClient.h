@@ -11,15 +11,17 @@
 // id "/APIKeys/RecognitionClientLC", "…PR" or "RecognitionClient".
 //
 // A client is used by one thread at a time; only Cancel comes from another.
-// Failures are false or 0 results, never log lines; an exchange or cover past
-// the limits of core/ExchangeLimits.h also tells the user, once until one
-// succeeds again.
+// Failures are false or 0 results, never log lines; whether the service
+// could be asked at all is kept for the caller to tell the user. An exchange
+// or cover past the limits of core/ExchangeLimits.h also tells the user, once
+// until one succeeds again.
 
 #include "platform/LassoKit.h"
 #include "platform/TcpExchange.h"
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,26 @@ public:
     RoviClient& operator=(const RoviClient&) = delete;
 
     bool IsOpen() const { return m_open; }
+
+    // What became of the last exchange with the service.
+    enum ServiceState
+    {
+        // An answer came (whatever it said), or nothing was asked yet.
+        SERVICE_ANSWERED,
+        // Nothing was sent: no address is configured, or the session did not
+        // open (no valid client id).
+        SERVICE_NOT_SET_UP,
+        // No answer: refused, timed out or silent. A cancel is not counted.
+        SERVICE_UNREACHABLE
+    };
+    ServiceState GetServiceState() const { return m_serviceState; }
+    // A lookup can be tried: the session is open and the address set. The
+    // state starts afresh: SERVICE_ANSWERED, or SERVICE_NOT_SET_UP when not,
+    // so that a lookup that stops here reads as such.
+    bool CheckServiceSetUp();
+    // The user's text for the state, naming the setting; empty when the
+    // service answered.
+    wxString DescribeServiceState() const;
 
     // Sends the request built last and reads the answer into the session;
     // the number of answer records, 0 on any failure or cancel.
@@ -90,6 +112,8 @@ protected:
     void SetRequest(lasso::Bytes request) { m_request = std::move(request); }
 
 private:
+    // The "/ServiceURLs" entry of the host talked to.
+    wxString GetHostEntry() const;
     void RegisterDevice();
     // The first on switches of the video answers on, the others off.
     void SetVideoSwitches(size_t on);
@@ -98,6 +122,10 @@ private:
 
     bool m_open = false;
     bool m_developmentServer = false;
+    wxString m_clientKeyName;
+    std::atomic<ServiceState> m_serviceState{SERVICE_ANSWERED};
+    // Set by Cancel: the exchange it ends did not fail for want of a service.
+    std::atomic<bool> m_cancelRequested{false};
     lasso::Session m_session;
     lasso::Bytes m_request;
     platform::TcpExchange m_exchange;

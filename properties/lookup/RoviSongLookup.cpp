@@ -188,6 +188,9 @@ bool RoviSongLookup::QueryAlbumCandidates(int kind, int firstTrack, int maxResul
 bool RoviSongLookup::LookupSong(const wxString& path, int language, int maxResults, ProgressCallback* progress)
 {
     ClearResults();
+    // Nothing is decoded for a service that cannot be asked.
+    if (!CheckServiceSetUp())
+        return false;
     auto track = std::make_unique<TrackMatch>();
     wxString albumTag;
     if (!FingerprintTrack(track.get(), path, language, albumTag, progress))
@@ -212,6 +215,8 @@ bool RoviSongLookup::LookupSongs(const std::vector<wxString>& paths, int languag
     }
 
     std::vector<int> unmatched;
+    // Songs are neither decoded nor sent once the service proved out of reach.
+    bool reachable = CheckServiceSetUp();
     for (size_t i = 0; i < paths.size(); ++i) {
         const int batchIndex = startIndex + static_cast<int>(i);
         auto track = std::make_unique<TrackMatch>();
@@ -222,8 +227,10 @@ bool RoviSongLookup::LookupSongs(const std::vector<wxString>& paths, int languag
         }
         int reason = 0;
         wxString albumTag;
-        if (!paths[i].empty() && CanFingerprintFile(paths[i], reason) &&
-            FingerprintTrack(track.get(), paths[i], language, albumTag, progress)) {
+        const bool found = reachable && !paths[i].empty() && CanFingerprintFile(paths[i], reason) &&
+                           FingerprintTrack(track.get(), paths[i], language, albumTag, progress);
+        reachable = reachable && GetServiceState() == SERVICE_ANSWERED;
+        if (found) {
             track->batchIndex = batchIndex;
             AppendTrack(std::move(track));
         } else {
@@ -271,6 +278,39 @@ bool RoviSongLookup::LookupSongs(const std::vector<wxString>& paths, int languag
     if (progress)
         progress->Finish();
     return true;
+}
+
+void RoviSongLookup::KeepUnmatchedAlbums(int firstGroup, int first, int end,
+                                         const std::function<wxString(int)>& albumOf)
+{
+    std::lock_guard<std::mutex> lock(m_resultsLock);
+    std::vector<int> indices;
+    for (auto group = m_albumGroups.begin() + std::clamp(firstGroup, 0, static_cast<int>(m_albumGroups.size()));
+         group != m_albumGroups.end();) {
+        if (!(*group)->unmatched) {
+            ++group;
+            continue;
+        }
+        indices.insert(indices.end(), (*group)->trackIndices.begin(), (*group)->trackIndices.end());
+        group = m_albumGroups.erase(group);
+    }
+    for (int index = first; index < end; ++index)
+        indices.push_back(index);
+    std::vector<std::unique_ptr<AlbumGroup>> albums;
+    for (const int index : indices) {
+        const wxString album = albumOf(index);
+        auto same = std::find_if(albums.begin(), albums.end(),
+                                 [&album](const std::unique_ptr<AlbumGroup>& group) { return group->title == album; });
+        if (same == albums.end()) {
+            albums.push_back(std::make_unique<AlbumGroup>());
+            albums.back()->unmatched = true;
+            albums.back()->title = album;
+            same = albums.end() - 1;
+        }
+        (*same)->trackIndices.push_back(index);
+    }
+    for (auto& album : albums)
+        m_albumGroups.push_back(std::move(album));
 }
 
 bool CanFingerprintFile(const wxString& path, int& reason)

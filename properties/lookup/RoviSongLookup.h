@@ -13,6 +13,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -63,6 +64,12 @@ public:
     // The first group from startIndex with that id; -1 when none.
     int FindAlbumGroup(const lasso::Bytes& id, int startIndex) const;
     void ClearResults();
+    // For a run the service could not answer: the songs of batch indices
+    // first to end - 1 join the unmatched, and the unmatched groups from
+    // firstGroup on become one unmatched group per album (albumOf a batch
+    // index, also the group's title), in the order the albums first come, so
+    // that the songs stay with the albums they had.
+    void KeepUnmatchedAlbums(int firstGroup, int first, int end, const std::function<wxString(int)>& albumOf);
 
     std::mutex& GetResultsLock() { return m_resultsLock; }
     // Readers on other threads hold GetResultsLock() while they use these.

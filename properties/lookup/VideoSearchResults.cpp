@@ -8,6 +8,8 @@
 #include "platform/LassoKit.h"
 #include "properties/lookup/RoviClient.h"
 
+#include <wx/intl.h>
+
 #include <memory>
 
 namespace {
@@ -184,11 +186,20 @@ void VideoSearchResults::MergeFound(bool byImage)
 }
 
 bool LookupDvdByTitle(int minRelevance, VideoSearchResults* results, const wxString& title,
-                      ProgressCallback* progress, int count)
+                      ProgressCallback* progress, int count, wxString* problem)
 {
+    const wxString service = _("The movie search service");
     const wxString base = GetServiceUrl(wxS("MovieSearch"));
-    if (!results || base.empty())
+    if (!results)
         return false;
+    if (base.empty()) {
+        if (problem) {
+            wxArrayString setting;
+            setting.Add(wxS("/ServiceURLs/MovieSearch"));
+            *problem = DescribeServiceNotSetUp(service, setting);
+        }
+        return false;
+    }
     wxString query = title;
     query.Trim(true).Trim(false);
     for (wxString::iterator c = query.begin(); c != query.end(); ++c)
@@ -200,8 +211,11 @@ bool LookupDvdByTitle(int minRelevance, VideoSearchResults* results, const wxStr
     DownloadBuffer download;
     const std::string user = GetApiKey(wxS("MovieSearchUser")).utf8_string();
     const std::string password = GetApiKey(wxS("MovieSearchPassword")).utf8_string();
-    if (!download.Download(url, user.c_str(), password.c_str()))
+    if (!download.Download(url, user.c_str(), password.c_str())) {
+        if (problem)
+            *problem = DescribeServiceUnreachable(service, wxS("MovieSearch"));
         return false;
+    }
     const wxString answer = wxString::FromUTF8(download.GetData(), download.GetSize());
     size_t start = answer.find('[');
     if (start == wxString::npos)

@@ -109,6 +109,7 @@ public:
 // with "/APIKeys/MovieSearchUser" and "…Password") for title and appends the
 // releases of at least minRelevance to results, merged by picture. False
 // when nothing was asked (no service), the download failed, the answer holds
-// no list of records or the search was cancelled.
+// no list of records or the search was cancelled; problem then gets the
+// user's text when the service is not set up or gave no answer.
 bool LookupDvdByTitle(int minRelevance, VideoSearchResults* results, const wxString& title,
-                      ProgressCallback* progress, int count);
+                      ProgressCallback* progress, int count, wxString* problem = nullptr);

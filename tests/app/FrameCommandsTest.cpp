@@ -333,6 +333,44 @@ TEST_F(FrameCommandsGui, StopPlaybackGoesToTheCurrentEnvelopeOnly)
     EXPECT_EQ(music->stops, 1);
 }
 
+// The CD commands of the menus with no disc to work on say so, naming what
+// is missing: the drive itself, or the disc in it.
+TEST_F(FrameCommandsGui, CdCommandsWithoutADiscSayWhetherTheDriveOrTheDiscIsMissing)
+{
+    test::TempDir machine;
+    test::ScopedEnv root(wxS("ZM_DEVICE_ROOT"), machine.Path());
+    WriteGeometry(40, 40, 1000, 700, false);
+    Open();
+    SendCommand(ZoltFrame::ID_LIBRARY, wxEVT_BUTTON);
+    const wxString noDrive = wxS("No CD drive was found on this computer.");
+    const wxString noAudio = wxS("No audio CD was found in the CD drive. Insert an audio CD and try again.");
+    const wxString noBlank = wxS("No blank CD was found in the CD drive. Insert a blank CD and try again.");
+    const struct
+    {
+        int id;
+        wxString withoutDrive;
+        wxString withDrive;
+    } cases[] = {{ZoltFrame::ID_BURN_CD, noDrive, noBlank},
+                 {ZoltFrame::ID_RIP_CD, noDrive, noAudio},
+                 {ZoltFrame::ID_AUDIO_CD_INFO, noDrive, noAudio}};
+    for (const bool drive : {false, true}) {
+        if (drive) {
+            ASSERT_TRUE(wxFileName::Mkdir(machine.Path() + wxS("/sys/block/sr0/device"), wxS_DIR_DEFAULT,
+                                          wxPATH_MKDIR_FULL));
+        }
+        for (const auto& command : cases) {
+            for (const wxEventType type : {wxEVT_MENU, wxEVT_BUTTON}) {
+                m_ui.messages.clear();
+                SendCommand(command.id, type);
+                ASSERT_EQ(m_ui.messages.size(), 1u) << command.id << (drive ? " with a drive" : " without a drive");
+                EXPECT_EQ(m_ui.messages[0].text, drive ? command.withDrive : command.withoutDrive) << command.id;
+                EXPECT_EQ(m_ui.messages[0].caption, wxS("Message"));
+            }
+        }
+    }
+    EXPECT_EQ(nullptr, wxWindow::FindWindowByName(wxS("DlgRipCD")));
+}
+
 TEST_F(FrameCommandsGui, GetMediaNeedsADeviceAndItsWindowStartsTheRunOrNothing)
 {
     WriteGeometry(40, 40, 1000, 700, false);

@@ -4,6 +4,7 @@
 #include "core/AppEvents.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
+#include "core/ProgramFolders.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/dlna/DlnaGlue.h"
 #include "devices/import/ImportProgress.h"
@@ -97,6 +98,19 @@ class PlainNode : public ZoltNode
 
 using LocalNode = SourceNode<PlainNode>;
 using WebNode = SourceNode<NodeInternet>;
+
+// A web service that needs an address and a key.
+class AddressedWebNode : public WebNode
+{
+public:
+    using WebNode::WebNode;
+
+protected:
+    std::vector<wxString> GetRequiredSettings() const override
+    {
+        return {wxS("/ServiceURLs/PicasaData"), wxS("/APIKeys/GoogleClientID")};
+    }
+};
 
 class NodeControllerGui : public test::SkinFixture
 {
@@ -301,6 +315,47 @@ TEST_F(NodeControllerGui, AFailedLoadTellsTheUserUnlessTheWebSignInDid)
             EXPECT_TRUE(m_ui.messages.empty());
         }
         EXPECT_FALSE(item->IsConnected());
+    }
+}
+
+// A web service without the settings it needs is not asked to sign in: the
+// user learns which settings are empty, not to check the connection.
+TEST_F(NodeControllerGui, AWebServiceWithoutItsSettingsSaysWhichAreMissing)
+{
+    Start(SKIN_NODES);
+    auto* picasa = new AddressedWebNode(ZoltNode::KIND_PICASA, wxS("Picasa Web Albums"));
+    m_controller.AddNode(picasa);
+    ZoltTreeItem* item = ItemOf(picasa) ? ItemOf(picasa) : m_controller.InsertNodeItem(picasa, -1);
+    const wxString file = JoinPath(GetUserDataFolder(), wxS("Config.txt"));
+    struct Case
+    {
+        const char* address;
+        const char* key;
+        wxString message;  // empty: loaded
+    };
+    const Case cases[] = {
+        {"", "", wxS("Picasa Web Albums is not set up: it needs the settings \"/ServiceURLs/PicasaData\", "
+                     "\"/APIKeys/GoogleClientID\" in ") + file + wxS(".")},
+        {"http://127.0.0.1:9", "", wxS("Picasa Web Albums is not set up: it needs the settings "
+                                        "\"/APIKeys/GoogleClientID\" in ") + file + wxS(".")},
+        {"http://127.0.0.1:9", "id", wxString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address + std::string(" ") + c.key);
+        m_config->Write(wxS("/ServiceURLs/PicasaData"), wxString(c.address));
+        m_config->Write(wxS("/APIKeys/GoogleClientID"), wxString(c.key));
+        const int loads = picasa->loadCount;
+        m_ui.messages.clear();
+        m_tree->SelectItem(ItemOf(library));
+        m_tree->SelectItem(item);
+        if (c.message.empty()) {
+            EXPECT_EQ(loads + 1, picasa->loadCount);
+            continue;
+        }
+        EXPECT_EQ(loads, picasa->loadCount) << "nobody is asked to sign in";
+        ASSERT_EQ(1u, m_ui.messages.size());
+        EXPECT_EQ(c.message, m_ui.messages[0].text);
+        EXPECT_EQ(wxS("Connection Error"), m_ui.messages[0].caption);
     }
 }
 

@@ -148,6 +148,28 @@ TEST_F(BitmapButtonGui, OnlyAReleaseOverThePressedButtonClicks)
     EXPECT_TRUE(m_clicks.empty());
 }
 
+// As a toolkit button's, the tip goes with a press and comes back only once
+// the pointer has left the button, not when windows shown over the resting
+// pointer make it "leave" in place; a tip set meanwhile waits as well.
+TEST_F(BitmapButtonGui, APressHoldsTheToolTipBackUntilThePointerLeaves)
+{
+    VDBitmapButton* button = MakeButton(wxS("Music"));
+    EXPECT_EQ(button->GetToolTipShown(), wxS("Music"));
+    Mouse(button, wxEVT_ENTER_WINDOW, 5, 5);
+    Mouse(button, wxEVT_LEFT_DOWN, 5, 5, true);
+    EXPECT_EQ(button->GetToolTipShown(), wxString());
+    Mouse(button, wxEVT_LEFT_UP, 5, 5);
+    Mouse(button, wxEVT_LEAVE_WINDOW, 5, 5);
+    Mouse(button, wxEVT_ENTER_WINDOW, 5, 5);
+    EXPECT_EQ(button->GetToolTipShown(), wxString()) << "the pointer rests on the button";
+    button->SetToolTipKey(wxS("Your music"));
+    EXPECT_EQ(button->GetToolTipShown(), wxString());
+    Mouse(button, wxEVT_LEAVE_WINDOW, 60, 5);
+    EXPECT_EQ(button->GetToolTipShown(), wxS("Your music"));
+    Mouse(button, wxEVT_ENTER_WINDOW, 5, 5);
+    EXPECT_EQ(button->GetToolTipShown(), wxS("Your music"));
+}
+
 TEST_F(BitmapButtonGui, SimulatedClickShowsHoverPressedNormalThenPostsOnce)
 {
     test::ActiveEventLoop loop;

@@ -33,6 +33,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 #include <memory>
@@ -373,6 +374,30 @@ TEST_F(MusicEnvelopeGui, SearchShowsTheFilteredSongsAndClearingRegroups)
     Command(wxEVT_BUTTON, MusicEnvelope::ID_ALBUMS);
     field->SetValue(wxString());
     EXPECT_EQ((std::vector<wxString>{wxS("X"), wxS("Y")}), GroupTitles()) << "the whole node list regrouped";
+}
+
+// Typed as a user types: every key stays in the field, however often the
+// search gives the field the focus back.
+TEST_F(MusicEnvelopeGui, TypedSearchTextKeepsEveryKey)
+{
+    ContentList* list = MakeLibrary({{"Aurora", "X", 1}, {"Borealis", "Y", 1}, {"Dawn", "Y", 2}});
+    m_envelope->SetContent(list);
+    auto* field = dynamic_cast<wxTextCtrl*>(m_envelope->FindWindow(6158));
+    ASSERT_NE(nullptr, field);
+    field->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([field] { return field->HasFocus(); }));
+    wxUIActionSimulator input;
+    for (const char key : std::string("aurora")) {
+        const wxString before = field->GetValue();
+        input.Char(key);
+        ASSERT_TRUE(test::PumpUntil([&] { return field->GetValue() != before; })) << "key " << key;
+    }
+    EXPECT_EQ(wxS("aurora"), field->GetValue());
+    long from = 0, to = 0;
+    field->GetSelection(&from, &to);
+    EXPECT_EQ(from, to) << "nothing selected";
+    EXPECT_EQ(field->GetLastPosition(), field->GetInsertionPoint());
+    EXPECT_EQ(std::vector<wxString>{wxS("Aurora")}, Titles(m_envelope->GetContentList()));
 }
 
 TEST_F(MusicEnvelopeGui, PlayFromTheMenuStopAndARemovedDrive)

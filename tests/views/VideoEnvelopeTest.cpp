@@ -6,6 +6,7 @@
 #include "core/AppEvents.h"
 #include "core/ContentList.h"
 #include "core/NodeRegistry.h"
+#include "core/PhotoToolServices.h"
 #include "core/ProgramFolders.h"
 #include "library/NodeDB.h"
 #include "tests/core/Sandbox.h"
@@ -155,6 +156,26 @@ TEST_F(VideoEnvelopeGui, TheDetailsToolListsTheVideosAndARowOpensInTheSingleView
     EXPECT_EQ(static_cast<ControlBase*>(m_envelope->GetSingleView()), m_envelope->GetView());
     EXPECT_EQ(1, m_list.GetCurrent());
     EXPECT_FALSE(grid->IsShown());
+}
+
+// A clip's tile and its row of the details name it alike: by its title,
+// else by its file name without the extension.
+TEST_F(VideoEnvelopeGui, TheTileAndTheDetailsRowNameAClipAlike)
+{
+    CIVideo* titled = AddVideo(wxS("/media/u/A/test pattern.avi"), 10, 320, 240);
+    titled->SetTitle(wxS("Test Pattern"));
+    CIVideo* untitled = AddVideo(wxS("/media/u/A/holiday clip.mp4"), 10, 320, 240);
+    m_list.Append(titled, false);
+    m_list.Append(untitled, false);
+    Show();
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_DETAILS);
+    DetailsVideoControl* grid = m_envelope->GetDetailsView();
+    ASSERT_EQ(2, grid->GetNumberRows());
+    // The first column is the picture's, the second the title's.
+    EXPECT_EQ(wxS("Test Pattern"), grid->GetCellValue(0, 1));
+    EXPECT_EQ(wxS("holiday clip"), grid->GetCellValue(1, 1));
+    EXPECT_EQ(grid->GetCellValue(0, 1), ThumbnailVideoControl::TileName(*titled));
+    EXPECT_EQ(grid->GetCellValue(1, 1), ThumbnailVideoControl::TileName(*untitled));
 }
 
 TEST_F(VideoEnvelopeGui, ANarrowWindowShowsOneColumn)
@@ -401,6 +422,28 @@ TEST_F(VideoEnvelopeGui, SnapshotDoesNothingBeforeAnythingPlayed)
     wxUpdateUIEvent update(VideoEnvelope::ID_SNAPSHOT);
     m_envelope->GetEventHandler()->ProcessEvent(update);
     EXPECT_FALSE(update.GetEnabled());
+}
+
+TEST_F(VideoEnvelopeGui, SearchPreferencesOpenTheLanguageDialogOverTheEnvelope)
+{
+    struct Recorder : PhotoToolServices
+    {
+        bool OpenTool(Tool tool, ContentList* list, wxWindow* parent) override
+        {
+            opened.push_back(tool);
+            parents.push_back(parent);
+            return true;
+        }
+        std::vector<Tool> opened;
+        std::vector<wxWindow*> parents;
+    } tools;
+    SetPhotoToolServices(&tools);
+    AddVideos(1);
+    Show();
+    Command(wxEVT_MENU, VideoEnvelope::ID_SEARCH_PREFERENCES);
+    SetPhotoToolServices(nullptr);
+    EXPECT_EQ(std::vector<PhotoToolServices::Tool>{PhotoToolServices::TOOL_SEARCH_PREFERENCES}, tools.opened);
+    EXPECT_EQ(std::vector<wxWindow*>{m_envelope}, tools.parents);
 }
 
 // A snapshot of a playing video over the real engines, into a real library.

@@ -178,6 +178,12 @@ TEST_F(RoviClientTest, AnEmptyHostFailsWithoutAnyRequest)
     EXPECT_TRUE(client.IsOpen());
     EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 0);
     EXPECT_TRUE(m_service.Requests().empty());
+    // Told as what it is, not as a title the service does not know.
+    EXPECT_EQ(client.GetServiceState(), RoviClient::SERVICE_NOT_SET_UP);
+    EXPECT_EQ(client.DescribeServiceState(),
+              wxS("The tag look-up service is not set up: the setting \"/ServiceURLs/RecognitionLookup\" in ") +
+                  JoinPath(GetUserDataFolder(), wxS("Config.txt")) + wxS(", which names its address, is empty."));
+    EXPECT_FALSE(client.CheckServiceSetUp());
 }
 
 TEST_F(RoviClientTest, AMalformedClientIdLeavesTheClientClosed)
@@ -187,6 +193,9 @@ TEST_F(RoviClientTest, AMalformedClientIdLeavesTheClientClosed)
     EXPECT_FALSE(client.IsOpen());
     EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 0);
     EXPECT_TRUE(m_service.Requests().empty());
+    EXPECT_EQ(client.GetServiceState(), RoviClient::SERVICE_NOT_SET_UP);
+    EXPECT_NE(client.DescribeServiceState().find(wxS("\"/APIKeys/RecognitionClient\"")), wxString::npos)
+        << client.DescribeServiceState();
 }
 
 TEST_F(RoviClientTest, AnswersArriveWholeOrCountAsNone)
@@ -209,6 +218,10 @@ TEST_F(RoviClientTest, AnswersArriveWholeOrCountAsNone)
     for (const Case& c : cases) {
         m_service.SetPlan(wxString::Format(wxS("{\"X\": {%s, %s}}"), records, c.answer));
         EXPECT_EQ(client.SendTextQuery(84, 84, wxS("x"), 1, 0), c.count) << c.answer;
+        // Bytes came: the service was there, whatever they said.
+        if (wxString(c.answer) != wxS("\"mode\": \"close\"")) {
+            EXPECT_EQ(client.GetServiceState(), RoviClient::SERVICE_ANSWERED) << c.answer;
+        }
         // The same client goes on working.
         m_service.SetPlan(wxString::Format(wxS("{\"X\": {%s}}"), records));
         EXPECT_EQ(client.SendTextQuery(84, 84, wxS("x"), 1, 0), 2) << "after " << c.answer;
@@ -223,6 +236,11 @@ TEST_F(RoviClientTest, ARefusedConnectionFailsAtOnce)
     EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 0);
     // Far below the connect wait of 5 s.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(client.GetServiceState(), RoviClient::SERVICE_UNREACHABLE);
+    EXPECT_EQ(client.DescribeServiceState(),
+              wxS("The tag look-up service did not answer at 127.0.0.1:1. Check the internet connection and the "
+                  "setting \"/ServiceURLs/RecognitionLookup\" in ") +
+                  JoinPath(GetUserDataFolder(), wxS("Config.txt")) + wxS("."));
 }
 
 TEST_F(RoviClientTest, ASilentServiceTimesOut)
@@ -233,6 +251,7 @@ TEST_F(RoviClientTest, ASilentServiceTimesOut)
     m_service.SetPlan(wxS(R"({"X": {"mode": "silent"}})"));
     RoviClient client;
     EXPECT_EQ(client.SendTextQuery(65, 65, wxS("x"), 1, 0), 0);
+    EXPECT_EQ(client.GetServiceState(), RoviClient::SERVICE_UNREACHABLE);
 }
 
 TEST_F(RoviClientTest, AnAnswerPastTheLimitsFailsAndTheUserHearsOfIt)
@@ -268,6 +287,7 @@ TEST_F(RoviClientTest, CancelStopsAnExchangeWaitingForTheAnswer)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ASSERT_EQ(lookup.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(lookup.get(), 0);
+    EXPECT_EQ(client.GetServiceState(), RoviClient::SERVICE_ANSWERED) << "a cancel is not a missing service";
 
     // A cancel with nothing running returns at once and stops nothing later.
     const auto idle = std::chrono::steady_clock::now();

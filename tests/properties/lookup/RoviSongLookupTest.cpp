@@ -255,6 +255,42 @@ TEST_F(RoviSongBatchTest, AFailedCandidatesQueryOfRecognisedSongsMakesNoGroup)
     EXPECT_EQ((std::vector<int>{1, 2}), lookup.GetAlbumGroups()[0]->trackIndices);
 }
 
+// A service that cannot be asked leaves every song of the batch unmatched,
+// and says why; the unmatched then keep the albums they had.
+TEST_F(RoviSongBatchTest, WithoutTheServiceEverySongIsUnmatchedAndKeepsItsAlbum)
+{
+    const struct
+    {
+        const char* address;
+        RoviClient::ServiceState state;
+    } cases[] = {{"", RoviClient::SERVICE_NOT_SET_UP}, {"127.0.0.1:1", RoviClient::SERVICE_UNREACHABLE}};
+    for (const auto& c : cases) {
+        m_config->Write(wxS("/ServiceURLs/RecognitionLookup"), wxString(c.address));
+        RoviSongLookup lookup;
+        ASSERT_TRUE(lookup.LookupSongs({m_a, m_b, m_a, m_b}, 0, 10, nullptr, false, true)) << c.address;
+        EXPECT_EQ(c.state, lookup.GetServiceState()) << c.address;
+        EXPECT_FALSE(lookup.DescribeServiceState().empty());
+        EXPECT_TRUE(lookup.GetTracks().empty());
+        ASSERT_EQ(1u, lookup.GetAlbumGroups().size());
+        EXPECT_EQ((std::vector<int>{10, 11, 12, 13}), lookup.GetAlbumGroups()[0]->trackIndices);
+
+        // The songs of a later batch join them, each album a group.
+        const wxString albums[] = {wxS("Sea"), wxS("Lake"), wxS("Sea"), wxS("Lake"), wxS("Sea"), wxString()};
+        lookup.KeepUnmatchedAlbums(0, 14, 16, [&albums](int index) { return albums[index - 10]; });
+        const auto& groups = lookup.GetAlbumGroups();
+        ASSERT_EQ(3u, groups.size());
+        EXPECT_EQ(wxS("Sea"), groups[0]->title);
+        EXPECT_EQ((std::vector<int>{10, 12, 14}), groups[0]->trackIndices);
+        EXPECT_EQ(wxS("Lake"), groups[1]->title);
+        EXPECT_EQ((std::vector<int>{11, 13}), groups[1]->trackIndices);
+        EXPECT_EQ(wxString(), groups[2]->title);
+        EXPECT_EQ((std::vector<int>{15}), groups[2]->trackIndices);
+        for (const auto& group : groups)
+            EXPECT_TRUE(group->unmatched);
+    }
+    EXPECT_TRUE(m_service.Requests().empty());
+}
+
 // Cancels itself when the given song's turn comes.
 class CancelAt : public ProgressCallback
 {
