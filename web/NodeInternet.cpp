@@ -50,16 +50,6 @@ const size_t kMaxFileNameBytes = 255;
 
 } // namespace
 
-// What CurlProgressAbort watches during one upload.
-struct UploadWatch
-{
-    NodeInternet* node = nullptr;
-    long answerSeconds = ExchangeLimits::kDefaultTimeoutSeconds;
-    bool bodySent = false;
-    std::chrono::steady_clock::time_point sentAt;
-    bool timedOut = false;
-};
-
 namespace {
 
 // Length of the longest prefix of bytes that ends on a whole UTF-8 sequence.

@@ -23,6 +23,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -244,8 +245,20 @@ struct CurlTextTarget
 
 // libcurl write callback; target is a CurlTextTarget.
 size_t CurlWriteToString(char* data, size_t size, size_t count, void* target);
-// libcurl transfer-info callback of an upload; watch is what PerformRequest
-// watches it with (null: never aborts). Non-zero aborts once the node's
+// What CurlProgressAbort watches during one upload. The body has gone out once
+// libcurl has handed all of it to the network; what the peer's side still
+// holds back is not seen.
+struct UploadWatch
+{
+    NodeInternet* node = nullptr;
+    long answerSeconds = ExchangeLimits::kDefaultTimeoutSeconds;
+    bool bodySent = false;
+    std::chrono::steady_clock::time_point sentAt;
+    bool timedOut = false;
+};
+
+// libcurl transfer-info callback of an upload; watch is an UploadWatch
+// (null: never aborts). Non-zero aborts once the node's
 // transfer was asked to stop, or once the answer takes longer than the time-out
 // after the body went out.
 int CurlProgressAbort(void* watch, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,

@@ -21,6 +21,16 @@ public:
 
     std::vector<Record> records;
 
+    // The texts logged at that level, a line each.
+    wxString Texts(wxLogLevel level) const
+    {
+        wxString texts;
+        for (const Record& record : records)
+            if (record.level == level)
+                texts += record.text + wxS("\n");
+        return texts;
+    }
+
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
     {

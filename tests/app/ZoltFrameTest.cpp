@@ -546,7 +546,11 @@ TEST_F(ZoltFrameGui, OrderPrintsTakesPicturesOnlyAndOpensTheOrderWindowOfTheProv
     EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr);
 
     // Local photos: the print window of the provider, over the selected one.
-    local.RemoveAt(1);
+    // The photo area keeps its own order: the video is found, not counted on.
+    for (int i = 0; i < local.GetCount(); ++i)
+        if (local.GetItem(i)->GetMediaType() == ContentItem::MEDIA_VIDEO)
+            local.RemoveAt(i);
+    ASSERT_EQ(local.GetCount(), 1);
     ui.messages.clear();
     orderPrints();
     EXPECT_TRUE(ui.messages.empty());

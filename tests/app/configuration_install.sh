@@ -51,6 +51,9 @@ for line in open(path, encoding="utf-8").read().splitlines():
         group = line[1:-1]
     if group == "UserEntries" or (group == "" and line.startswith(("Version=", "Locale=", "Catalog="))):
         continue
+    # x is set again below: an entry twice in a group is a broken file.
+    if group == "FramePosition" and line.startswith("x="):
+        continue
     lines.append(line)
 head = ["Version=0.9", "Locale=de_DE", "Catalog=Carried", "Stale=yes"]
 tail = ["[UserEntries]", "1=/Locale", "2=/FramePosition/x", "4=/Catalog", "[FramePosition]", "x=42"]

@@ -1,5 +1,6 @@
 #include "core/JPEGFile.h"
 
+#include "tests/app/RecordingLog.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,27 +101,6 @@ int CountCode(const std::vector<Segment>& segments, int code)
         count += segment.code == code;
     return count;
 }
-
-// Records the errors logged while it lives.
-class LogRecorder : public wxLog
-{
-public:
-    LogRecorder() { m_previous = wxLog::SetActiveTarget(this); }
-    ~LogRecorder() override { wxLog::SetActiveTarget(m_previous); }
-
-    bool Logged(const wxString& text) const { return m_errors.Contains(text); }
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
-    {
-        if (level == wxLOG_Error)
-            m_errors += message + "\n";
-    }
-
-private:
-    wxLog* m_previous;
-    wxString m_errors;
-};
 
 wxString MakeTaggedJpeg(const test::TempDir& dir, const wxString& name, bool withJfif)
 {
@@ -248,12 +228,12 @@ TEST(JPEGFile, FailedLoadsLeaveNothingAndSayWhy)
         SCOPED_TRACE(c.name);
         const wxString path = dir.File(c.name);
         WriteBytes(path, c.content);
-        LogRecorder log;
+        test::RecordingLog log;
         JPEGFile file;
         EXPECT_FALSE(file.Load(path));
         EXPECT_EQ(nullptr, file.GetImage());
         EXPECT_TRUE(file.GetMarkers().empty());
-        EXPECT_TRUE(log.Logged("JPEG: Couldn't load - file is probably corrupted."));
+        EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("JPEG: Couldn't load - file is probably corrupted."));
 
         wxImage thumbnail;
         wxSize wanted(100, 100), full;
@@ -267,10 +247,10 @@ TEST(JPEGFile, FailedLoadsLeaveNothingAndSayWhy)
     EXPECT_TRUE(file.Load(noEnd));
 
     // A failed load after a good one drops the earlier picture.
-    LogRecorder log;
+    test::RecordingLog log;
     EXPECT_FALSE(file.Load(dir.File("absent.jpg")));
     EXPECT_EQ(nullptr, file.GetImage());
-    EXPECT_TRUE(log.Logged("Can't load image from file '" + dir.File("absent.jpg") + "': file does not exist."));
+    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("Can't load image from file '" + dir.File("absent.jpg") + "': file does not exist."));
     EXPECT_FALSE(file.Save(dir.File("out.jpg")));
 }
 
@@ -325,9 +305,9 @@ TEST(JPEGFile, HugeClaimedSizesAreRefusedBeforeDecoding)
         WriteBytes(path, ClaimSize(ReadBytes(c.source), c.side, c.side));
         wxImage thumbnail;
         wxSize wanted(320, 320), full;
-        LogRecorder log;
+        test::RecordingLog log;
         EXPECT_FALSE(LoadImageThumbnail(thumbnail, path, wanted, full));
-        EXPECT_TRUE(log.Logged(wxString::Format("The picture '%s' is too large to open: %u x %u pixels.", path,
+        EXPECT_TRUE(log.Texts(wxLOG_Error).Contains(wxString::Format("The picture '%s' is too large to open: %u x %u pixels.", path,
                                                 c.side, c.side)));
         JPEGFile file;
         EXPECT_FALSE(file.Load(path));
@@ -528,7 +508,7 @@ TEST(JPEGFile, FailedSaveLeavesTheOriginalUntouched)
         ASSERT_TRUE(file.Load(path));
         {
             FileSizeLimit limit(64 * 1024);
-            LogRecorder log;
+            test::RecordingLog log;
             EXPECT_FALSE(file.SaveImage(&noise, path));
         }
         EXPECT_EQ(before, ReadBytes(path));

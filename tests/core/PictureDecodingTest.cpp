@@ -7,6 +7,7 @@
 #include "core/JPEGFile.h"
 #include "core/PictureHeader.h"
 #include "core/UprightMarkers.h"
+#include "tests/app/RecordingLog.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,27 +96,6 @@ wxString Exiv2Value(const wxString& path, const wxString& key)
 {
     return test::CaptureShell(wxString::Format("exiv2 -q -Pv -K %s %s 2>/dev/null", key, test::ShellQuote(path)));
 }
-
-// Records the errors logged while it lives.
-class ErrorRecorder : public wxLog
-{
-public:
-    ErrorRecorder() { m_previous = wxLog::SetActiveTarget(this); }
-    ~ErrorRecorder() override { wxLog::SetActiveTarget(m_previous); }
-
-    const wxString& Errors() const { return m_errors; }
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
-    {
-        if (level == wxLOG_Error)
-            m_errors += message + "\n";
-    }
-
-private:
-    wxLog* m_previous;
-    wxString m_errors;
-};
 
 class PictureDecoding : public ::testing::Test
 {
@@ -349,7 +329,7 @@ TEST_F(PictureDecoding, PicturesClaimingMoreThanTheCeilingsAreRefusedBeforeDecod
             ASSERT_TRUE(ReadPictureHeader(stream, header));
             EXPECT_FALSE(header.IsWithinLimits());
         }
-        ErrorRecorder log;
+        test::RecordingLog log;
         wxImage thumbnail;
         wxSize wanted(320, 320), full;
         EXPECT_FALSE(LoadImageThumbnail(thumbnail, path, wanted, full));
@@ -361,8 +341,8 @@ TEST_F(PictureDecoding, PicturesClaimingMoreThanTheCeilingsAreRefusedBeforeDecod
         EXPECT_EQ(nullptr, file.GetImage());
         wxFileInputStream stream(path);
         EXPECT_FALSE(file.ReadImage(stream));
-        EXPECT_EQ(4, log.Errors().Freq('\n')) << log.Errors();
-        EXPECT_TRUE(log.Errors().Contains("The picture '" + path + "' is too large to open: ")) << log.Errors();
+        EXPECT_EQ(4, log.Texts(wxLOG_Error).Freq('\n')) << log.Texts(wxLOG_Error);
+        EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("The picture '" + path + "' is too large to open: ")) << log.Texts(wxLOG_Error);
     }
     EXPECT_LT(PeakResidentKiB() - before, 200 * 1024);
 }
@@ -425,10 +405,10 @@ TEST_F(PictureDecoding, HeadersTellTypeAndSizeFromTheBytes)
     wxMemoryInputStream stream(text.data(), text.size());
     PictureHeader header;
     EXPECT_FALSE(ReadPictureHeader(stream, header));
-    ErrorRecorder log;
+    test::RecordingLog log;
     wxImage picture;
     EXPECT_FALSE(LoadPicture(picture, stream, "a.ppm", true));
-    EXPECT_TRUE(log.Errors().Contains("unknown image format")) << log.Errors();
+    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("unknown image format")) << log.Texts(wxLOG_Error);
 }
 
 } // namespace

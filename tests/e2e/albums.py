@@ -15,8 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-import zmsession  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
 
 ID_CREATE_ALBUM, ID_ADD_TO_ALBUM = 6123, 6187
 ID_OK = 5100
@@ -52,8 +51,7 @@ def members(session, album):
 
 
 def albums(program):
-    zmsession.SCREEN = (1280, 800)
-    session = Session(program, "albums")
+    session = Session(program, "albums", screen=SMALL_SCREEN)
     try:
         media.start_after_first_import(session)
         session.leave_home()

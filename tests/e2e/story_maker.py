@@ -25,8 +25,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-import zmsession  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, distance, run_case  # noqa: E402
 
 ID_MY_DIARY_MENU = 6171  # Create > My diary
 ID_NEW_DIARY, ID_NEW_PAGE, ID_SAVE, ID_CLOSE = 114, 116, 5003, 5100
@@ -98,8 +97,7 @@ def wait_file_text(session, path_pattern, text, what):
 
 
 def story_maker(program):
-    zmsession.SCREEN = (1280, 800)
-    session = Session(program, "story_maker")
+    session = Session(program, "story_maker", screen=SMALL_SCREEN)
     try:
         media.start_after_first_import(session)
         session.leave_home()

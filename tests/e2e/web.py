@@ -13,6 +13,7 @@ the approval page, and, in the Videos mode, the YouTube node with its
 uploaded videos."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -169,8 +170,11 @@ def web(program):
         settings = settings.replace("FlickrStatic=\n", "FlickrStatic=%s/farm%%s\n" % service.base)
         for host in ("GoogleAuth", "GoogleToken", "YouTubeApi", "YouTubeSite", "PicasaData"):
             settings = settings.replace("%s=\n" % host, "%s=%s\n" % (host, service.base))
-        settings = settings.replace("[APIKeys]\n", "[APIKeys]\nFBApiKey=4711\nFlickrApiKey=CK\nFlickrSecret=CS\n"
-                                    "GoogleClientID=CID\nGoogleClientSecret=CSEC\n")
+        keys = {"FBApiKey": "4711", "FlickrApiKey": "CK", "FlickrSecret": "CS", "GoogleClientID": "CID",
+                "GoogleClientSecret": "CSEC"}
+        for key, value in keys.items():
+            settings = re.sub(r"^%s=$" % key, "%s=%s" % (key, value), settings, flags=re.M)
+            expect("\n%s=%s\n" % (key, value) in settings, "no empty %s in the installed settings" % key)
         os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
         with open(session.data_file("Config.txt"), "w") as file:
             file.write(settings)

@@ -675,7 +675,10 @@ TEST_F(ZoltImageEditGui, SaveWritesTheTurnedPhotoWithItsMetadata)
     EXPECT_TRUE(m_ui.messages.empty()) << "a saved photo is left without a question";
 }
 
-TEST_F(ZoltImageEditGui, TurnedPhotoLosesItsOrientationOnlyWhenItsPixelsTurn)
+// The editor works on the photo as its orientation shows it (400x300 stored,
+// turned a quarter right): whatever is changed, the saved pixels stand
+// upright and the tag says so.
+TEST_F(ZoltImageEditGui, ASavedPhotoIsWrittenUprightWithItsOrientationReset)
 {
     struct Case
     {
@@ -685,9 +688,9 @@ TEST_F(ZoltImageEditGui, TurnedPhotoLosesItsOrientationOnlyWhenItsPixelsTurn)
         const char* size;
     };
     const Case cases[] = {
-        {ZoltImageEdit::ID_ROTATE_RIGHT, 0, "1", "300 400"},
-        {ZoltImageEdit::ID_FLIP_HORIZONTAL, 0, "1", "400 300"},
-        {0, 10, "6", "400 300"},
+        {ZoltImageEdit::ID_ROTATE_RIGHT, 0, "1", "400 300"},
+        {ZoltImageEdit::ID_FLIP_HORIZONTAL, 0, "1", "300 400"},
+        {0, 10, "1", "300 400"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -9,14 +9,12 @@
 #include "core/DownloadBuffer.h"
 #include "core/JPEGFile.h"
 #include "core/NodeRegistry.h"
+#include "core/ProgramFolders.h"
 #include "core/Sha1.h"
 #include "core/ThreadRegistry.h"
-#include "tests/core/NodeFakes.h"
-#include <gtest/gtest.h>
-
-#include "core/ProgramFolders.h"
 #include "platform/XmlDepth.h"
 #include "tests/common/LoopbackServer.h"
+#include "tests/core/NodeFakes.h"
 #include "tests/ui/SkinFixture.h"
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebFixture.h"
@@ -41,6 +39,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -358,10 +357,28 @@ TEST_F(WebNodeTest, AnswersEndAtTheLimitsAndTheUserHearsWhichServiceFailed)
     EXPECT_LT(Clock::now() - posted, std::chrono::seconds(30));
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_NE(ui.messages[2].text.find(wxS("Slow Service")), wxString::npos) << ui.messages[2].text;
-    // The body itself may take longer than the time-out: 400 KiB at 16 KiB
-    // per 0.1 s.
-    EXPECT_TRUE(node.Post(m_service.Url("/slow-upload"), std::string(400 * 1024, 'v')));
-    EXPECT_EQ(ui.messages.size(), 3u);
+}
+
+// The body itself may take longer than the time-out; the answer's time starts
+// once all of it went out. (Over loopback the kernel takes a whole body at
+// once, so the watch is driven here as libcurl drives it.)
+TEST(UploadWatchTest, TheAnswersTimeStartsOnceTheBodyWentOut)
+{
+    UploadWatch watch;
+    watch.answerSeconds = 1;
+    const auto started = Clock::now();
+    while (Clock::now() - started < std::chrono::milliseconds(1300)) {
+        ASSERT_EQ(CurlProgressAbort(&watch, 0, 0, 400, 200), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(CurlProgressAbort(&watch, 0, 0, 400, 400), 0);
+    const auto sent = Clock::now();
+    while (CurlProgressAbort(&watch, 0, 0, 400, 400) == 0) {
+        ASSERT_LT(Clock::now() - sent, std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(Clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_TRUE(watch.timedOut);
 }
 
 TEST_F(WebNodeTest, FailedRequestsLogNeitherTokensNorPasswords)
