@@ -19,7 +19,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,8 +226,12 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
+    // Not through the toolkit: the home sandbox goes at exit, after the
+    // toolkit, while a media thread may still write into it; a failure
+    // reported then would use the toolkit's translations, gone by then.
+    std::error_code ignored;
     if (!m_path.empty())
-        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+        std::filesystem::remove_all(std::filesystem::path(m_path.utf8_string()), ignored);
 }
 
 wxString TempDir::File(const wxString& name) const
