@@ -80,26 +80,23 @@ export ZM_DLNA_FAKE_PORT=8300
 fakes=5
 python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes" "$here/fake_layouts.json" > "$work/fake.log" 2>&1 &
 pids+=($!)
+"$work/start-server"
+python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
 if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
-    # The server reads its media once, before the test runs: started again
-    # later it serves that database at once instead of answering from a
-    # scan still under way.
-    "$work/start-server"
-    python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
+    # The server has read its media: started again later it serves that
+    # database at once instead of answering from a scan still under way.
     first=$(cat "$work/server.pid")
     kill -TERM "$first"
     while kill -0 "$first" 2>/dev/null; do sleep 0.1; done
     : > "$work/server.pid"
 else
-    "$work/start-server"
     export ZM_DLNA_SERVER_PID=$(cat "$work/server.pid")
-    # The server answers counts of 0 while its scan writes: wait until all
-    # music ("1$4"), all pictures ("3$B") and all videos ("2$8") are listed
-    # and the scan has ended.
+    # Counts of 0 may still come while the scan's last writes settle: wait
+    # until all music ("1$4"), all pictures ("3$B") and all videos ("2$8")
+    # are listed.
     for kind in '1$4:120' '3$B:3' '2$8:1'; do
         python3 "$here/dlna_peer.py" wait-browse "http://192.0.2.1:8200/ctl/ContentDir" "${kind%%:*}" "${kind##*:}" 120
     done
-    python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
 fi
 export ZM_DLNA_MEDIA=$media
 export ZM_DLNA_FAKE_IDS=$(python3 "$here/dlna_peer.py" fake-ids "$fakes")
