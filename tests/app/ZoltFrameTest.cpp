@@ -547,7 +547,7 @@ TEST_F(ZoltFrameGui, OrderPrintsTakesPicturesOnlyAndOpensTheOrderWindowOfTheProv
 
     // Local photos: the print window of the provider, over the selected one.
     // The photo area keeps its own order: the video is found, not counted on.
-    for (int i = 0; i < local.GetCount(); ++i)
+    for (int i = local.GetCount() - 1; i >= 0; --i)
         if (local.GetItem(i)->GetMediaType() == ContentItem::MEDIA_VIDEO)
             local.RemoveAt(i);
     ASSERT_EQ(local.GetCount(), 1);
