@@ -8,4 +8,9 @@ build=${ZM_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$build"
-env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$(nproc)" --output-on-failure
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$(nproc)" --output-on-failure || status=$?
+if [ "$status" -ne 0 ]; then
+    python3 "$root/scripts/failure-recap.py" "$build"
+fi
+exit "$status"
