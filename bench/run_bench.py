@@ -12,6 +12,10 @@ interquartile range, and a ratio's range goes from the best to the worst pairing
 runs single-threaded (the peers' thread pools are held to one thread), on warm file caches. The program's
 resident memory is taken at start, with an empty library and with one of ZM_BENCH_ROWS photo rows naming files
 that exist, beside a bare program of the same toolkit showing a frame with a web view.
+
+Each figure is printed as soon as it is measured (and each repetition's line of zm_bench goes to standard error as
+it ends), so that a long run shows its progress and a run cut short keeps what it measured; the whole table and
+the other figures are printed again at the end, with the load average at the start and at the end.
 """
 
 import json
@@ -94,11 +98,15 @@ class Run:
 
 
 def ours(bindir, pattern, display=False, repetitions=REPETITIONS, env=None):
-    """The benchmarks of zm_bench whose names match pattern, run in one process, by name."""
-    _, peak, printed = timed([os.path.join(bindir, 'zm_bench'), '--benchmark_filter=%s' % pattern,
-                              '--benchmark_format=json', '--benchmark_repetitions=%d' % repetitions,
-                              '--benchmark_enable_random_interleaving=true'],
-                             stdout=subprocess.PIPE, display=display, env=env)
+    """The benchmarks of zm_bench whose names match pattern, run in one process, by name. Each repetition's line
+    goes to standard error as it ends."""
+    with tempfile.NamedTemporaryFile('r', suffix='.json') as results:
+        _, peak, _ = timed([os.path.join(bindir, 'zm_bench'), '--benchmark_filter=%s' % pattern,
+                            '--benchmark_out=%s' % results.name, '--benchmark_out_format=json',
+                            '--benchmark_color=false', '--benchmark_repetitions=%d' % repetitions,
+                            '--benchmark_enable_random_interleaving=true'],
+                           stdout=sys.stderr, display=display, env=env)
+        printed = results.read()
     repeated = {}
     for row in json.loads(printed)['benchmarks']:
         if row.get('error_occurred'):
@@ -198,6 +206,15 @@ def resident_at_start(command, rows=0, photos=()):
         return settled_resident(command, env)
 
 
+NOTES = []
+
+
+def note(line):
+    """Prints a figure that is not held against a peer at once, and keeps it for the summary at the end."""
+    print('  ' + line, flush=True)
+    NOTES.append(line)
+
+
 class Table:
     """The rows of the figures held against a peer, printed as one table."""
 
@@ -219,6 +236,8 @@ class Table:
         self.rows.append((task, '%.3f ms' % (mine.per_file() * 1e3), spread(mine), mine_peak, peer_name,
                           '%.3f ms' % (theirs.per_file() * 1e3), spread(theirs), their_peak, '%.2f' % ratio,
                           '%.2f-%.2f' % (best, worst), '' if goal is None else '<= %.2f' % goal, verdict))
+        # At once, so that a long run shows its progress and a run cut short keeps what it measured.
+        print('  ' + '  '.join(str(cell) for cell in self.rows[-1] if cell != '').rstrip(), flush=True)
 
     def print(self):
         widths = [max(len(str(r[i])) for r in self.rows + [self.HEADER]) for i in range(len(self.HEADER))]
@@ -226,15 +245,32 @@ class Table:
             print('  '.join(str(cell).ljust(width) for cell, width in zip(line, widths)).rstrip())
 
 
+def machine():
+    """The processor's name and count, and the memory, as /proc tells them."""
+    model = 'unknown processor'
+    with open('/proc/cpuinfo') as cpuinfo:
+        for line in cpuinfo:
+            if line.startswith('model name'):
+                model = ' '.join(line.split(':', 1)[1].split())
+                break
+    with open('/proc/meminfo') as meminfo:
+        memory = int(meminfo.readline().split()[1]) / (1 << 20)
+    return '%d x %s, %.0f GiB' % (os.cpu_count(), model, memory)
+
+
+def loads():
+    return 'load average %.1f %.1f %.1f' % os.getloadavg()
+
+
 def main():
     bindir, corpus = sys.argv[1:3]
     audio = files_of(os.path.join(corpus, 'audio'))
     photos = files_of(os.path.join(corpus, 'photos'))
     tree = os.path.join(corpus, 'tree')
-    load = os.getloadavg()
-    print('%s; corpus: %d songs, %d photos, tree in %s; %d repetitions; load average %.1f %.1f %.1f; warming the '
-          'file cache' % (time.strftime('%d %B %Y %H:%M'), len(audio), len(photos), tree, REPETITIONS, *load),
-          flush=True)
+    began = time.strftime('%d %B %Y %H:%M %Z')
+    first_load = loads()
+    print('%s on %s; corpus: %d songs, %d photos, tree in %s; %d repetitions; %s; warming the file cache' %
+          (began, machine(), len(audio), len(photos), tree, REPETITIONS, first_load), flush=True)
     for part in ('audio', 'photos', 'tree'):
         warm(os.path.join(corpus, part))
     table = Table()
@@ -246,6 +282,8 @@ def main():
     for group in groups:
         mine, taglib = songs['BM_SongRead/ours/' + group], songs['BM_SongRead/taglib/' + group]
         table.add('song %s (%d)' % (group, mine.files()), mine, 'TagLib, in process', taglib, 1.0)
+    plain = songs['BM_AudioPlainRead']
+    note('songs: plain read of every song (the I/O floor) %.3f ms per file' % (plain.per_file() * 1e3))
 
     print('thumbnails and metadata...', flush=True)
     pictures = ours(bindir, '^BM_PhotoThumbnail/|^BM_PhotoMetadataRead/')
@@ -257,27 +295,27 @@ def main():
             table.add('%dx%d thumbnail of %s JPEG' % (side, side, megapixels.get(group, group)), mine,
                       'vips_thumbnail, in process', pictures['BM_PhotoThumbnail/vips/%d/%s' % (side, group)],
                       0.8 if side == 160 else 1.0, '%.0f' % mine.peak, '(same)')
-    twelve = [path for path in photos if os.path.basename(path).startswith('mp12')] or photos
-    thumbnail12 = pictures['BM_PhotoThumbnail/ours/320/' + ('mp12' if 'mp12' in photo_groups else photo_groups[0])]
-    with tempfile.TemporaryDirectory() as out:
-        vips_cli = Peer(['vipsthumbnail', '-s', '320x320', '-o', os.path.join(out, '%s.jpg')] + twelve, len(twelve))
-        sample = twelve[:CONVERT_FILES]
-        script = 'for f in "$@"; do convert "$f" -thumbnail 320x320 "%s/$(basename "$f")" || exit 1; done' % out
-        magick = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
-    table.add('320x320 thumbnail of 12 MP JPEG', thumbnail12, 'vipsthumbnail (process)', vips_cli, 1.0, '',
-              '%.0f' % vips_cli.peak)
-    table.add('320x320 thumbnail of 12 MP JPEG', thumbnail12, 'convert -thumbnail (process)', magick, 0.5, '',
-              '%.0f' % magick.peak)
     for group in photo_groups:
         mine = pictures['BM_PhotoMetadataRead/ours/' + group]
         table.add('PhotoMetadata::Read, %s' % megapixels.get(group, group), mine, 'libexiv2, same look-ups',
                   pictures['BM_PhotoMetadataRead/exiv2/' + group], 1.05, '%.0f' % mine.peak, '(same)')
+    twelve = [path for path in photos if os.path.basename(path).startswith('mp12')] or photos
+    thumbnail12 = pictures['BM_PhotoThumbnail/ours/320/' + ('mp12' if 'mp12' in photo_groups else photo_groups[0])]
+    with tempfile.TemporaryDirectory() as out:
+        vips_cli = Peer(['vipsthumbnail', '-s', '320x320', '-o', os.path.join(out, '%s.jpg')] + twelve, len(twelve))
+        table.add('320x320 thumbnail of 12 MP JPEG', thumbnail12, 'vipsthumbnail (process)', vips_cli, 1.0, '',
+                  '%.0f' % vips_cli.peak)
+        sample = twelve[:CONVERT_FILES]
+        script = 'for f in "$@"; do convert "$f" -thumbnail 320x320 "%s/$(basename "$f")" || exit 1; done' % out
+        magick = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
+        table.add('320x320 thumbnail of 12 MP JPEG', thumbnail12, 'convert -thumbnail (process)', magick, 0.5, '',
+                  '%.0f' % magick.peak)
     metadata = pictures['BM_PhotoMetadataRead/ours/' + photo_groups[0]]
     group_photos = [path for path in photos if os.path.basename(path).startswith(photo_groups[0])]
     exiv2 = Peer(['exiv2', '-pa'] + group_photos, len(group_photos))
-    exiftool = Peer(['exiftool'] + group_photos, len(group_photos))
     table.add('PhotoMetadata::Read, %s' % megapixels.get(photo_groups[0], photo_groups[0]), metadata,
               'exiv2 -pa (process)', exiv2, 1.0, '', '%.0f' % exiv2.peak)
+    exiftool = Peer(['exiftool'] + group_photos, len(group_photos))
     table.add('PhotoMetadata::Read, %s' % megapixels.get(photo_groups[0], photo_groups[0]), metadata,
               'exiftool (process)', exiftool, 0.25, '', '%.0f' % exiftool.peak)
 
@@ -290,6 +328,8 @@ def main():
         resize_peer = Peer(['sh', '-c', script, 'convert-loop'] + sample, len(sample))
     table.add('1024x768 e-mail copy of 12 MP JPEG', copies, 'convert -resize (process)', resize_peer, None,
               '%.0f' % copies.peak, '%.0f' % resize_peer.peak)
+    note('e-mail copies at 1024x768 of %d photos: %.1f photos/s; convert -resize: %.1f photos/s' %
+         (copies.files(), 1 / copies.per_file(), 1 / resize_peer.per_file()))
 
     print('movie...', flush=True)
     movie = ours(bindir, '^BM_MovieRender(Direct)?(/|$)', repetitions=1)
@@ -298,24 +338,47 @@ def main():
 
     print('single photo view...', flush=True)
     single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True, repetitions=1).values()))
+    note('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
+         (single.per_file() * 1e3, single['decodes_per_step'], single.peak))
 
     print('music grouping...', flush=True)
     grouping = next(iter(ours(bindir, '^BM_MusicGroupByAlbum(/|$)', display=True).values()))
+    note('music area, %d songs grouped by album into %d groups: %.0f ms (goal <= 100 ms, %s)' %
+         (grouping['songs'], grouping['groups'], grouping.seconds * 1e3,
+          'met' if grouping.seconds <= 0.1 else 'NOT met'))
 
     print('library...', flush=True)
     # With TZ unset, as on every desktop, the C library looks at /etc/localtime on each local date it makes.
-    scans = {}
     for zone in (None, 'UTC'):
         env = {key: value for key, value in ENV.items() if key != 'TZ'}
         if zone:
             env['TZ'] = zone
-        scans[zone] = next(iter(ours(bindir, '^BM_LibraryPhotoScan', display=True, env=env,
-                                     repetitions=IMPORT_REPETITIONS).values()))
+        scan = next(iter(ours(bindir, '^BM_LibraryPhotoScan', display=True, env=env,
+                              repetitions=IMPORT_REPETITIONS).values()))
+        seconds = scan.seconds
+        per_item = scan['resident_bytes_per_item']
+        limit = scan['rows'] / 100000
+        note('library photo scan of %d rows, TZ %s: %.0f ms to the last update notice (iqr %.0f%%, %d notices; '
+             'goal <= %.0f ms, %s), %.0f resident bytes per photo (goal <= 750, %s)' %
+             (scan['rows'], 'unset' if zone is None else '=' + zone, seconds * 1e3, scan.spread() * 100,
+              scan['notices'], limit * 1e3, 'met' if seconds <= limit else 'NOT met', per_item,
+              'met' if per_item <= 750 else 'NOT met'))
     imports = ours(bindir, '^BM_ImportTree/|^BM_WalkAndStatTree(/|$)', repetitions=IMPORT_REPETITIONS)
     walk = imports.pop('BM_WalkAndStatTree')
+    kinds = {7: ('everything', 1000), 1: ('photos', 2000), 2: ('videos', 500), 4: ('songs', 1000)}
+    for name, run in sorted(imports.items(), key=lambda item: -int(item[0].split('/')[1])):
+        kind, goal = kinds[int(name.split('/')[1])]
+        rate = run['imported'] / run.seconds
+        note('import of the tree (%d files), %s: %d imported in %.2f s (iqr %.0f%%), %.0f imported items/s '
+             '(goal >= %d, %s), %.0f walked files/s' %
+             (run.files(), kind, run['imported'], run.seconds, run.spread() * 100, rate, goal,
+              'met' if rate >= goal else 'NOT met', run.files() / run.seconds))
+    note('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
 
     print('player library...', flush=True)
     player = next(iter(ours(bindir, '^BM_PlayerLibraryLoad(/|$)', repetitions=1).values()))
+    note('player library file of %d entries: loaded in %.0f ms, %.0f resident bytes per entry' %
+         (player['entries'], player.seconds * 1e3, player['resident_bytes_per_entry']))
 
     print('transfer...', flush=True)
     transfer = next(iter(ours(bindir, '^BM_DiskTransfer(/|$)', repetitions=1).values()))
@@ -323,52 +386,27 @@ def main():
         cp = Peer(['cp', '-r', os.path.join(corpus, 'audio'), out], len(audio))
     table.add('disk-to-disk transfer of the songs', transfer, 'cp -r (process)', cp, None, '%.0f' % transfer.peak,
               '%.0f' % cp.peak)
+    megabytes = transfer['bytes'] / 1e6
+    note('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
+         (transfer.files(), megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
 
     print('resident memory at start...', flush=True)
     tree_photos = sorted(os.path.join(root, name) for root, _, names in os.walk(tree) for name in names
                          if name.endswith('.jpg'))
     empty = resident_at_start([os.path.join(bindir, 'zoltmanager')])
-    full = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
     floor = resident_at_start([os.path.join(bindir, 'zm_start_peer')])
+    note('zoltmanager resident at start with an empty library: %.0f MiB (goal <= 150, %s); a bare frame of the '
+         'same toolkit with a web view: %.0f MiB' % (empty, 'met' if empty <= 150 else 'NOT met', floor))
+    full = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
+    note('zoltmanager resident at start with %d photo rows: %.0f MiB' % (ROWS, full))
 
+    print()
+    print('%s on %s; %s at the start, %s at the end' % (began, machine(), first_load, loads()))
     print()
     table.print()
     print()
-    plain = songs['BM_AudioPlainRead']
-    print('songs: plain read of every song (the I/O floor) %.3f ms per file' % (plain.per_file() * 1e3))
-    for zone, scan in scans.items():
-        seconds = scan.seconds
-        per_item = scan['resident_bytes_per_item']
-        limit = scan['rows'] / 100000
-        print('library photo scan of %d rows, TZ %s: %.0f ms to the last update notice (iqr %.0f%%, %d notices; '
-              'goal <= %.0f ms, %s), %.0f resident bytes per photo (goal <= 750, %s)' %
-              (scan['rows'], 'unset' if zone is None else '=' + zone, seconds * 1e3, scan.spread() * 100,
-               scan['notices'], limit * 1e3, 'met' if seconds <= limit else 'NOT met', per_item,
-               'met' if per_item <= 750 else 'NOT met'))
-    print('single photo view, next 12 MP photo: %.0f ms (%.1f decodes per step, peak %.0f MiB)' %
-          (single.per_file() * 1e3, single['decodes_per_step'], single.peak))
-    print('music area, %d songs grouped by album into %d groups: %.0f ms (goal <= 100 ms, %s)' %
-          (grouping['songs'], grouping['groups'], grouping.seconds * 1e3,
-           'met' if grouping.seconds <= 0.1 else 'NOT met'))
-    megabytes = transfer['bytes'] / 1e6
-    print('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
-          (transfer.files(), megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
-    kinds = {7: ('everything', 1000), 1: ('photos', 2000), 2: ('videos', 500), 4: ('songs', 1000)}
-    for name, run in sorted(imports.items(), key=lambda item: -int(item[0].split('/')[1])):
-        kind, goal = kinds[int(name.split('/')[1])]
-        rate = run['imported'] / run.seconds
-        print('import of the tree (%d files), %s: %d imported in %.2f s (iqr %.0f%%), %.0f imported items/s '
-              '(goal >= %d, %s), %.0f walked files/s' %
-              (run.files(), kind, run['imported'], run.seconds, run.spread() * 100, rate, goal,
-               'met' if rate >= goal else 'NOT met', run.files() / run.seconds))
-    print('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
-    print('player library file of %d entries: loaded in %.0f ms, %.0f resident bytes per entry' %
-          (player['entries'], player.seconds * 1e3, player['resident_bytes_per_entry']))
-    print('e-mail copies at 1024x768 of %d photos: %.1f photos/s; convert -resize: %.1f photos/s' %
-          (copies.files(), 1 / copies.per_file(), 1 / resize_peer.per_file()))
-    print('zoltmanager resident at start: %.0f MiB with an empty library (goal <= 150, %s), %.0f MiB with %d photo '
-          'rows; a bare frame of the same toolkit with a web view: %.0f MiB' %
-          (empty, 'met' if empty <= 150 else 'NOT met', full, ROWS, floor))
+    for line in NOTES:
+        print(line)
 
 
 if __name__ == '__main__':
