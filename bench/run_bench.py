@@ -101,7 +101,8 @@ def ours(bindir, pattern, display=False, repetitions=REPETITIONS, env=None):
     """The benchmarks of zm_bench whose names match pattern, run in one process, by name. Each repetition's line
     goes to standard error as it ends."""
     with tempfile.NamedTemporaryFile('r', suffix='.json') as results:
-        _, peak, _ = timed([os.path.join(bindir, 'zm_bench'), '--benchmark_filter=%s' % pattern,
+        # Line-buffered, as its output goes to a pipe or a file.
+        _, peak, _ = timed(['stdbuf', '-oL', os.path.join(bindir, 'zm_bench'), '--benchmark_filter=%s' % pattern,
                             '--benchmark_out=%s' % results.name, '--benchmark_out_format=json',
                             '--benchmark_color=false', '--benchmark_repetitions=%d' % repetitions,
                             '--benchmark_enable_random_interleaving=true'],
