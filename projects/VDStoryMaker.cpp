@@ -11,6 +11,7 @@
 #include "projects/DlgCreateChapter.h"
 #include "projects/DlgCreateProject.h"
 #include "projects/DlgDiaryDatePicker.h"
+#include "projects/ProjectControls.h"
 #include "projects/ProjectGraphics.h"
 #include "projects/StoryPanel.h"
 #include "projects/StoryPrintout.h"
@@ -42,7 +43,6 @@ namespace {
 
 const wxChar* const WORKSHOP = wxS("Workshop");
 const wxChar* const DIALOGS = wxS("Dialogs");
-const wxChar* const TIMELINE = wxS("TimeLine");
 const wxChar* const HALF_BUTTON = wxS("act_btn_body_half.png");
 const wxChar* const BOTTOM_BUTTON = wxS("wiz_btn_bottom.png");
 
@@ -65,20 +65,6 @@ const wxChar* const kTabPictures[TAB_COUNT] = {wxS("wiz_tab_projects.png"), wxS(
                                                wxS("wiz_tab_clipart.png"),  wxS("wiz_tab_print.png")};
 const int kFieldIds[] = {VDStoryMaker::ID_BODY, VDStoryMaker::ID_TITLE, VDStoryMaker::ID_AUTHOR,
                          VDStoryMaker::ID_DATE};
-
-XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture, const wxString& caption,
-                               const wxString& container = DIALOGS)
-{
-    return new XMLBitmapButton(parent, id, picture, caption, wxGetTranslation(caption), container);
-}
-
-XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip = nullptr)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, wxDefaultPosition, TIMELINE);
-    if (toolTip)
-        button->SetToolTipKey(toolTip);
-    return button;
-}
 
 wxTrnspStaticText* Label(wxWindow* parent, const wxString& key, const wxString& container = WORKSHOP)
 {
@@ -283,9 +269,10 @@ wxPanel* VDStoryMaker::CreateProjectsPanel()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(sizer);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_myBooks = CaptionButton(panel, ID_MY_BOOKS, ProjectGraphic(wxS("wiz_tab_one.png")), wxS("My Books"), wxS("Tabs"));
-    m_myDiary =
-        CaptionButton(panel, ID_MY_DIARY, ProjectGraphic(wxS("wiz_tab_three.png")), wxS("My Diary"), wxS("Tabs"));
+    m_myBooks = CaptionButton(panel, ID_MY_BOOKS, ProjectGraphic(wxS("wiz_tab_one.png")), wxS("My Books"), nullptr,
+                              wxS("Tabs"));
+    m_myDiary = CaptionButton(panel, ID_MY_DIARY, ProjectGraphic(wxS("wiz_tab_three.png")), wxS("My Diary"), nullptr,
+                              wxS("Tabs"));
     buttons->Add(m_myBooks);
     buttons->Add(m_myDiary);
     sizer->Add(buttons);

@@ -1,0 +1,16 @@
+#pragma once
+// The skinned buttons the project editors build their tool panels from.
+// GUI thread.
+
+#include <wx/string.h>
+
+class XMLBitmapButton;
+class wxWindow;
+
+// A picture button of the skin's container, with the tool tip of the skin
+// string toolTip when given.
+XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip = nullptr,
+                             const wxString& container = wxS("TimeLine"));
+// A button showing the translated skin string caption over its picture.
+XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture, const wxString& caption,
+                               const wxChar* toolTip = nullptr, const wxString& container = wxS("Dialogs"));
