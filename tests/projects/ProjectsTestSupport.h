@@ -6,6 +6,8 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/print.h>
 #include <wx/string.h>
 
 #include <clocale>
@@ -32,6 +34,21 @@ inline bool MakePicture(const wxString& path, int width, int height, const wxStr
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return RunShell(wxString::Format(wxS("convert -size %dx%d xc:%s %s"), width, height, ShellQuote(colour),
                                      ShellQuote(path))) == 0;
+}
+
+// Prints pages 1 to lastPage of the printout on data's paper into a
+// PostScript file at path, as the desktop's print dialog hands them on;
+// whether it printed.
+inline bool PrintToPostScript(wxPrintout& printout, wxWindow* parent, wxPrintData data, const wxString& path,
+                              int lastPage)
+{
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(path);
+    wxPrintDialogData dialogData(data);
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(lastPage);
+    wxPostScriptPrinter printer(&dialogData);
+    return printer.Print(parent, &printout, false);
 }
 
 // What Python's ElementTree reads of the file: for the element at the path

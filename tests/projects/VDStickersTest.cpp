@@ -53,14 +53,7 @@ protected:
         printedTo = stickers.m_to;
         correctionX = stickers.m_correctionX;
         correctionY = stickers.m_correctionY;
-        wxPrintData toFile(data);
-        toFile.SetPrintMode(wxPRINT_MODE_FILE);
-        toFile.SetFilename(postscript);
-        wxPrintDialogData dialogData(toFile);
-        dialogData.SetFromPage(1);
-        dialogData.SetToPage(1);
-        wxPostScriptPrinter printer(&dialogData);
-        return printer.Print(this, &printout, false);
+        return test::PrintToPostScript(printout, this, data, postscript, 1);
     }
 };
 
