@@ -200,11 +200,7 @@ bool VDFrameMaker::Create(wxWindow* parent, wxWindowID id, const wxString& title
     if (!PhotoWizardBase::Create(parent, id, title, wxGetTranslation(title), position, size, style, name))
         return false;
     EnableStripEditing();
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     CreateControls();
     Centre(wxBOTH);
     m_sizer->Layout();
@@ -221,12 +217,7 @@ void VDFrameMaker::LoadFramesFolder()
 
 wxString VDFrameMaker::GetSaveFolder()
 {
-    const wxString pictures = GetMyPicturesFolder();
-    if (pictures.empty())
-        return wxString();
-    wxFileName folder = wxFileName::DirName(pictures);
-    folder.AppendDir(ALBUM);
-    return folder.GetPath();
+    return PicturesSubFolder(ALBUM);
 }
 
 int VDFrameMaker::ReadSize(const wxString& text)

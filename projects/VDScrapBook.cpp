@@ -26,7 +26,6 @@
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/choice.h>
-#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -188,11 +187,7 @@ VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items)
                        wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;
     Create(parent, ID_WINDOW, GetScrapbookText(), wxDefaultPosition, wxSize(800, 600), style, wxS("Scrapbook"));
     SetMinSize(wxSize(800, 600));
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     CreateControls();
     SetDefaultButtons(0, wxID_OK, true);
     LoadProjectList();
@@ -218,12 +213,7 @@ wxString VDScrapBook::GetScrapbookText()
 
 wxString VDScrapBook::GetExportFolder() const
 {
-    const wxString pictures = GetMyPicturesFolder();
-    if (pictures.empty())
-        return wxString();
-    wxFileName folder = wxFileName::DirName(pictures);
-    folder.AppendDir(ALBUM);
-    return folder.GetPath();
+    return PicturesSubFolder(ALBUM);
 }
 
 // ---------------------------------------------------------------------------
@@ -1015,11 +1005,7 @@ void VDScrapBook::ShowPageDesign()
 
 bool VDScrapBook::ChooseColour(wxColourData& data)
 {
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    data = dialog.GetColourData();
-    return true;
+    return RunColourDialog(this, data);
 }
 
 void VDScrapBook::OnBackgroundColour(wxCommandEvent& WXUNUSED(event))

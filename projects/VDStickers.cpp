@@ -23,7 +23,6 @@
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/choice.h>
-#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -133,11 +132,7 @@ VDStickers::VDStickers(wxWindow* parent, ContentList* items)
                        wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;
     Create(parent, ID_WINDOW, GetStickersText(), wxDefaultPosition, wxSize(800, 620), style, wxS("Stickers"));
     SetMinSize(wxSize(800, 620));
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     CreateControls();
     SetDefaultButtons(0, wxID_OK, true);
     LoadProjectList();
@@ -661,11 +656,7 @@ void VDStickers::OnClose(wxCommandEvent& WXUNUSED(event))
 
 bool VDStickers::ChooseColour(wxColourData& data)
 {
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    data = dialog.GetColourData();
-    return true;
+    return RunColourDialog(this, data);
 }
 
 void VDStickers::OnStickerColour(wxCommandEvent& WXUNUSED(event))

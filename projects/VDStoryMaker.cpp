@@ -25,7 +25,6 @@
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/choice.h>
-#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -141,11 +140,7 @@ VDStoryMaker::VDStoryMaker(int mode, wxWindow* parent, ContentList* photos) : m_
     const long style = wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;
     Create(parent, ID_WINDOW, _("StoryMaker"), wxDefaultPosition, size, style, wxS("StoryMaker"));
     SetMinSize(size);
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     // The language's own no-frame picture stands in for the general one.
     m_framesFolder = GraphicsSubFolder(wxS("StoryFrames"));
     const GraphicsFolder* graphics = GetGraphicsFolderInstance();
@@ -1385,11 +1380,7 @@ void VDStoryMaker::OnSetImage(wxCommandEvent& WXUNUSED(event))
 
 bool VDStoryMaker::ChooseColour(wxColourData& data)
 {
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    data = dialog.GetColourData();
-    return true;
+    return RunColourDialog(this, data);
 }
 
 void VDStoryMaker::OnBackgroundColour(wxCommandEvent& WXUNUSED(event))
