@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -19,9 +20,10 @@ protected:
     // A picture in the clip-art folder's sub-folder (or the folder itself).
     void AddClipart(const wxString& folder, const wxString& name)
     {
-        const wxString sub = folder.empty() ? wxString(wxS("Clipart")) : wxS("Clipart/") + folder;
-        wxFileName::Mkdir(m_dir.File(sub), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        WritePicture(sub + wxS("/") + name, 20, 20, *wxRED);
+        const wxString sub = m_dir.Path() + (folder.empty() ? wxString(wxS("/Clipart")) : wxS("/Clipart/") + folder);
+        wxFileName::Mkdir(sub, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxImage picture(20, 20);
+        EXPECT_TRUE(picture.SaveFile(sub + wxS("/") + name, wxBITMAP_TYPE_PNG));
     }
 
     // The tools' controls built into a panel of the frame.
@@ -57,12 +59,12 @@ TEST_F(PageImageToolsGui, CategoriesAreSortedAndTheChosenOneIsListed)
     EXPECT_EQ(m_category->GetString(1), wxS("Shapes"));
     EXPECT_EQ(m_category->GetSelection(), 0);
     ASSERT_EQ(m_table->GetCount(), 1);
-    EXPECT_EQ(m_table->GetSelectedName(), m_dir.File(wxS("Clipart/Animals/cat.png")));
+    EXPECT_EQ(m_table->GetSelectedName(), m_dir.Path() + wxS("/Clipart/Animals/cat.png"));
 
     m_category->SetSelection(1);
     tools.ShowClipartCategory();
     ASSERT_EQ(m_table->GetCount(), 2);
-    EXPECT_EQ(m_table->GetSelectedName(), m_dir.File(wxS("Clipart/Shapes/ring.png")));
+    EXPECT_EQ(m_table->GetSelectedName(), m_dir.Path() + wxS("/Clipart/Shapes/ring.png"));
 }
 
 TEST_F(PageImageToolsGui, WithoutCategoriesTheWholeFolderIsListed)
@@ -73,7 +75,7 @@ TEST_F(PageImageToolsGui, WithoutCategoriesTheWholeFolderIsListed)
 
     EXPECT_EQ(m_category->GetCount(), 0u);
     ASSERT_EQ(m_table->GetCount(), 1);
-    EXPECT_EQ(m_table->GetSelectedName(), m_dir.File(wxS("Clipart/loose.png")));
+    EXPECT_EQ(m_table->GetSelectedName(), m_dir.Path() + wxS("/Clipart/loose.png"));
 }
 
 TEST_F(PageImageToolsGui, ReportsWithoutAnOpenDialogAreIgnored)
