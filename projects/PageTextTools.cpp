@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/DrawingRoutines.h"
+#include "projects/ProjectControls.h"
 #include "projects/SBPageCanvas.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/wxTrnspStaticText.h"
@@ -20,17 +21,6 @@ int PageTextTools::ReadSize(const wxString& text)
         ++digits;
     return digits > 0 && text.Left(digits).ToLong(&value) && value <= 100000 ? static_cast<int>(value) : 0;
 }
-
-namespace {
-
-XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, wxDefaultPosition, wxS("TimeLine"));
-    button->SetToolTipKey(toolTip);
-    return button;
-}
-
-} // namespace
 
 PageTextTools::PageTextTools(wxWindow* owner, int addTextId, ShowMode showMode, ColourChooser chooseColour)
     : m_firstId(addTextId), m_showMode(showMode), m_chooseColour(std::move(chooseColour))

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/GraphicsFolder.h"
+#include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/ZoltNode.h"
 #include "library/NodeDB.h"
@@ -23,6 +24,16 @@ wxString ProjectGraphic(const wxString& name)
 {
     const GraphicsFolder* folder = GetGraphicsFolderInstance();
     return folder ? folder->FindGraphicsFile(name) : GetGraphicsFolder() + name;
+}
+
+wxString PicturesSubFolder(const wxString& name)
+{
+    const wxString pictures = GetMyPicturesFolder();
+    if (pictures.empty())
+        return wxString();
+    wxFileName folder = wxFileName::DirName(pictures);
+    folder.AppendDir(name);
+    return folder.GetPath();
 }
 
 wxString GraphicsSubFolder(const wxString& key)

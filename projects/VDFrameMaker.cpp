@@ -12,6 +12,7 @@
 #include "phototools/ShowOrDeleteFrame.h"
 #include "phototools/email/EmailPhotoWizard.h"
 #include "projects/PageTextTools.h"
+#include "projects/ProjectControls.h"
 #include "projects/ProjectGraphics.h"
 #include "projects/VDFrameView.h"
 #include "ui/ControlsDocument.h"
@@ -79,8 +80,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const wxChar* const DIALOGS = wxS("Dialogs");
-const wxChar* const TIMELINE = wxS("TimeLine");
 const wxChar* const RIGHT_PANEL = wxS("ExtFrameRightPanel");
 const wxChar* const ALBUM = wxS("FrameMaker Images");
 const wxChar* const INDEX_ENTRY = wxS("/FrameMaker/Index");
@@ -108,24 +107,6 @@ const UploadService kUploadServices[] = {
     {7047, wxTRANSLATE("Shutterfly"), 0x800, wxS("wiz_logo_shutterfly.png")},
     {7048, wxTRANSLATE("Kodak Gallery"), 0x1000, wxS("wiz_logo_kodakgallery.png")},
 };
-
-XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip,
-                             const wxChar* container = TIMELINE)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, wxDefaultPosition, container);
-    if (toolTip)
-        button->SetToolTipKey(toolTip);
-    return button;
-}
-
-XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture, const wxString& caption,
-                               const wxChar* toolTip = nullptr, const wxChar* container = DIALOGS)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, caption, wxGetTranslation(caption), container);
-    if (toolTip)
-        button->SetToolTipKey(toolTip);
-    return button;
-}
 
 wxTrnspStaticText* Label(wxWindow* parent, const wxString& key, const wxString& container = RIGHT_PANEL)
 {
@@ -219,11 +200,7 @@ bool VDFrameMaker::Create(wxWindow* parent, wxWindowID id, const wxString& title
     if (!PhotoWizardBase::Create(parent, id, title, wxGetTranslation(title), position, size, style, name))
         return false;
     EnableStripEditing();
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     CreateControls();
     Centre(wxBOTH);
     m_sizer->Layout();
@@ -240,12 +217,7 @@ void VDFrameMaker::LoadFramesFolder()
 
 wxString VDFrameMaker::GetSaveFolder()
 {
-    const wxString pictures = GetMyPicturesFolder();
-    if (pictures.empty())
-        return wxString();
-    wxFileName folder = wxFileName::DirName(pictures);
-    folder.AppendDir(ALBUM);
-    return folder.GetPath();
+    return PicturesSubFolder(ALBUM);
 }
 
 int VDFrameMaker::ReadSize(const wxString& text)

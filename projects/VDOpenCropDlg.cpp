@@ -6,9 +6,9 @@
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
 #include "core/UserInterface.h"
+#include "projects/ProjectControls.h"
 #include "projects/ProjectGraphics.h"
 #include "projects/ScrapBookCropView.h"
-#include "ui/ControlsDocument.h"
 #include "ui/VDApplyDlg.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDImgTable.h"
@@ -79,11 +79,7 @@ bool VDOpenCropDlg::Create(wxWindow* parent, const wxString& name)
     if (!PhotoWizardBase::Create(parent, ID_FRAME, wxS("Select image"), _("Select image"), wxDefaultPosition,
                                  wxSize(800, 600), style, name))
         return false;
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     m_templatesFolder = GraphicsSubFolder(wxS("SBTemplates"));
     CreateControls();
     m_sizer->SetSizeHints(this);

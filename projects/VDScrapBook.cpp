@@ -10,8 +10,8 @@
 #include "core/UserInterface.h"
 #include "core/XmlFunctions.h"
 #include "core/ZoltNode.h"
-#include "phototools/ShowOrDeleteFrame.h"
 #include "projects/DlgSBCreateProject.h"
+#include "projects/ProjectControls.h"
 #include "projects/ProjectGraphics.h"
 #include "projects/SBPrintout.h"
 #include "projects/ScrapBookPage.h"
@@ -26,7 +26,6 @@
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/choice.h>
-#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -43,7 +42,6 @@ namespace {
 
 const wxChar* const WORKSHOP = wxS("Workshop");
 const wxChar* const DIALOGS = wxS("Dialogs");
-const wxChar* const TIMELINE = wxS("TimeLine");
 const wxChar* const HALF_BUTTON = wxS("act_btn_body_half.png");
 const wxChar* const THIRD_BUTTON = wxS("act_btn_body_third.png");
 const wxChar* const FULL_BUTTON = wxS("act_btn_body_full.png");
@@ -88,23 +86,6 @@ wxXmlNode* PreviousElement(wxXmlNode* node)
             previous = child;
     }
     return previous;
-}
-
-XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture, const wxString& caption,
-                               const wxChar* toolTip = nullptr)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, caption, wxGetTranslation(caption), DIALOGS);
-    if (toolTip)
-        button->SetToolTipKey(toolTip);
-    return button;
-}
-
-XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip = nullptr)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, wxDefaultPosition, TIMELINE);
-    if (toolTip)
-        button->SetToolTipKey(toolTip);
-    return button;
 }
 
 wxTrnspStaticText* Label(wxWindow* parent, const wxString& key, const wxString& container = DIALOGS)
@@ -179,11 +160,11 @@ wxEND_EVENT_TABLE()
 VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items)
     : m_textTools(this, ID_ADD_TEXT, PageTextTools::SHOW_AS_EDIT,
                   [this](wxColourData& data) { return ChooseColour(data); }),
+      m_imageTools(this),
       m_labelTimer(this),
       m_items(items)
 {
     m_printData.SetOrientation(wxLANDSCAPE);
-    m_clipartFolder = GraphicsSubFolder(wxS("Clipart"));
     m_framesFolder = GraphicsSubFolder(wxS("SBFrames"));
     m_patternsFolder = GraphicsSubFolder(wxS("Patterns"));
     // Without its own setting the samples folder would be the graphics
@@ -206,11 +187,7 @@ VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items)
                        wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;
     Create(parent, ID_WINDOW, GetScrapbookText(), wxDefaultPosition, wxSize(800, 600), style, wxS("Scrapbook"));
     SetMinSize(wxSize(800, 600));
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     CreateControls();
     SetDefaultButtons(0, wxID_OK, true);
     LoadProjectList();
@@ -236,12 +213,7 @@ wxString VDScrapBook::GetScrapbookText()
 
 wxString VDScrapBook::GetExportFolder() const
 {
-    const wxString pictures = GetMyPicturesFolder();
-    if (pictures.empty())
-        return wxString();
-    wxFileName folder = wxFileName::DirName(pictures);
-    folder.AppendDir(ALBUM);
-    return folder.GetPath();
+    return PicturesSubFolder(ALBUM);
 }
 
 // ---------------------------------------------------------------------------
@@ -277,7 +249,7 @@ void VDScrapBook::CreateControls()
     middle->Add(m_tabs.GetPanel(TAB_PROJECTS), 0, wxEXPAND);
     m_pageAreaPanel = CreatePageAreaPanel();
     middle->Add(m_pageAreaPanel, 0, wxEXPAND);
-    m_page = new ScrapBookPage(this, ID_PAGE, m_framesFolder, m_patternsFolder, m_clipartFolder);
+    m_page = new ScrapBookPage(this, ID_PAGE, m_framesFolder, m_patternsFolder, m_imageTools.GetClipartFolder());
     m_textTools.SetPage(m_page);
     middle->Add(m_page, 1, wxEXPAND | wxBOTTOM, 5);
     m_tabs.SetPanel(TAB_DESIGN, CreateDesignPanel());
@@ -395,23 +367,7 @@ wxPanel* VDScrapBook::CreateClipartPanel()
     wxSizer* sizer = nullptr;
     wxPanel* panel = ToolPanel(this, wxID_ANY, sizer);
     sizer->Add(Label(panel, wxS("Add Clipart"), WORKSHOP), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    wxArrayString categories;
-    wxDir folder;
-    if (wxDir::Exists(m_clipartFolder) && folder.Open(m_clipartFolder)) {
-        wxString name;
-        for (bool more = folder.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = folder.GetNext(&name))
-            categories.Add(name);
-    }
-    categories.Sort();
-    m_clipartCategory = new wxChoice(panel, ID_CLIPART_CATEGORY, wxDefaultPosition, wxDefaultSize, categories);
-    if (!categories.empty())
-        m_clipartCategory->SetSelection(0);
-    sizer->Add(m_clipartCategory, 0, wxTOP, 10);
-    m_clipartTable = new VDImgTable(panel, wxString(), ID_CLIPART_TABLE, 2, 70, wxS("*.png"), wxDefaultPosition,
-                                    wxSize(100, 100), wxVSCROLL | wxSUNKEN_BORDER);
-    sizer->Add(m_clipartTable, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
-    wxCommandEvent none;
-    OnClipartCategory(none);
+    m_imageTools.CreateClipartControls(panel, sizer, ID_CLIPART_CATEGORY, ID_CLIPART_TABLE);
     sizer->Add(CaptionButton(panel, ID_DELETE_CLIPART, FULL_BUTTON, wxS("Delete Element")), 0,
                wxTOP | wxALIGN_CENTER_HORIZONTAL, 10);
     sizer->Add(CreateOrderRow(panel), 0, wxTOP | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -892,10 +848,7 @@ void VDScrapBook::OnCloseWindow(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    if (m_cropDialog) {
-        m_cropDialog->Destroy();
-        m_cropDialog = nullptr;
-    }
+    m_imageTools.CloseCropDialog();
     Destroy();
 }
 
@@ -1052,11 +1005,7 @@ void VDScrapBook::ShowPageDesign()
 
 bool VDScrapBook::ChooseColour(wxColourData& data)
 {
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    data = dialog.GetColourData();
-    return true;
+    return RunColourDialog(this, data);
 }
 
 void VDScrapBook::OnBackgroundColour(wxCommandEvent& WXUNUSED(event))
@@ -1100,35 +1049,19 @@ void VDScrapBook::OnBitmapListSelected(wxCommandEvent& event)
 
 void VDScrapBook::OnClipartCategory(wxCommandEvent& WXUNUSED(event))
 {
-    const wxString category = m_clipartCategory->GetStringSelection();
-    m_clipartTable->LoadFolder(category.empty() ? m_clipartFolder
-                                                : wxFileName(m_clipartFolder, category).GetFullPath());
+    m_imageTools.ShowClipartCategory();
 }
 
 void VDScrapBook::OnAddImage(wxCommandEvent& WXUNUSED(event))
 {
-    if (m_cropDialog)
-        return;
-    m_cropDialog = new VDOpenCropDlg(this, m_imagesFolder, true, m_items, wxS("Scrapbook SelectImage"));
-    if (!ShowOrDeleteFrame(m_cropDialog)) {
-        m_cropDialog = nullptr;
-        return;
-    }
-    Hide();
-    if (wxWindow* parent = GetParent())
-        parent->Show();
+    m_imageTools.OpenCropDialog(m_imagesFolder, true, m_items, wxS("Scrapbook SelectImage"));
 }
 
 void VDScrapBook::OnCroppedImage(wxCommandEvent& event)
 {
-    // The dialog reports again when it closes; only its first report counts.
-    if (!m_cropDialog || event.GetEventObject() != m_cropDialog)
-        return;
-    if (!event.GetString().empty())
-        m_page->AddPicture(event.GetString(), SB_ITEM_IMAGE);
-    Show();
-    m_cropDialog->Destroy();
-    m_cropDialog = nullptr;
+    wxString path;
+    if (m_imageTools.EndCrop(event, path) && !path.empty())
+        m_page->AddPicture(path, SB_ITEM_IMAGE);
 }
 
 // ---------------------------------------------------------------------------

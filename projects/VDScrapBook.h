@@ -6,6 +6,7 @@
 // and the export of pages as JPEG files into the library's album. One
 // window, found by its name "Scrapbook". GUI thread.
 
+#include "projects/PageImageTools.h"
 #include "projects/PageTextTools.h"
 #include "projects/WizardTabs.h"
 #include "ui/VDFrameBase.h"
@@ -112,7 +113,7 @@ public:
     const wxString& GetProjectFolder() const { return m_projectFolder; }
     const wxString& GetProjectsFolder() const { return m_projectsFolder; }
     wxXmlNode* GetCurrentPageElement() const { return m_currentPage; }
-    VDOpenCropDlg* GetCropDialog() const { return m_cropDialog; }
+    VDOpenCropDlg* GetCropDialog() const { return m_imageTools.GetCropDialog(); }
     // Where exported pages go: the pictures folder's "Scrapbook Pages".
     wxString GetExportFolder() const;
     // The skin's "Scrapbook" string, translated.
@@ -198,6 +199,7 @@ private:
     void OnLanguageChanged(wxCommandEvent& event);
 
     PageTextTools m_textTools;
+    PageImageTools m_imageTools;
     WizardTabs m_tabs{TAB_SHARE};
     wxPanel* m_pageAreaPanel = nullptr;
     ScrapBookPage* m_page = nullptr;
@@ -205,8 +207,6 @@ private:
     VDImgTable* m_tiles = nullptr;
     VDImgTable* m_patterns = nullptr;
     VDImgTable* m_frames = nullptr;
-    VDImgTable* m_clipartTable = nullptr;
-    wxChoice* m_clipartCategory = nullptr;
     VDBitmapButton* m_prevPage = nullptr;
     VDBitmapButton* m_nextPage = nullptr;
     wxChoice* m_paper = nullptr;
@@ -214,9 +214,7 @@ private:
     XMLRadioButton* m_exportAll = nullptr;
     wxTrnspStaticText* m_exportNotice = nullptr;
     wxStaticBitmap* m_logo = nullptr;
-    VDOpenCropDlg* m_cropDialog = nullptr;
 
-    wxString m_clipartFolder;
     wxString m_framesFolder;
     wxString m_patternsFolder;
     wxString m_samplesFolder;

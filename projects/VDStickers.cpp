@@ -5,8 +5,8 @@
 #include "core/GraphicsFolder.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
-#include "phototools/ShowOrDeleteFrame.h"
 #include "projects/DlgStckCreateProject.h"
+#include "projects/ProjectControls.h"
 #include "projects/StickersPage.h"
 #include "projects/StickersPrintout.h"
 #include "projects/ProjectGraphics.h"
@@ -16,7 +16,6 @@
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
 #include "ui/VDSliderEvent.h"
-#include "ui/VDImgTable.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLCheckBox.h"
 #include "ui/XMLRadioButton.h"
@@ -24,7 +23,6 @@
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/choice.h>
-#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -37,7 +35,6 @@ namespace {
 
 const wxChar* const WORKSHOP = wxS("Workshop");
 const wxChar* const DIALOGS = wxS("Dialogs");
-const wxChar* const TIMELINE = wxS("TimeLine");
 const wxChar* const HALF_BUTTON = wxS("act_btn_body_half.png");
 
 // The printer margin corrections, in thousandths of an inch.
@@ -60,19 +57,6 @@ wxString EnsureFolder(const wxFileName& folder)
     if (!folder.DirExists())
         wxFileName::Mkdir(folder.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return folder.GetPathWithSep();
-}
-
-XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture, const wxString& caption)
-{
-    return new XMLBitmapButton(parent, id, picture, caption, wxGetTranslation(caption), DIALOGS);
-}
-
-XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip = nullptr)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, wxDefaultPosition, TIMELINE);
-    if (toolTip)
-        button->SetToolTipKey(toolTip);
-    return button;
 }
 
 wxTrnspStaticText* Label(wxWindow* parent, const wxString& key, const wxString& container = DIALOGS)
@@ -133,6 +117,7 @@ wxEND_EVENT_TABLE()
 VDStickers::VDStickers(wxWindow* parent, ContentList* items)
     : m_textTools(this, ID_ADD_TEXT, PageTextTools::SHOW_QUIETLY,
                   [this](wxColourData& data) { return ChooseColour(data); }),
+      m_imageTools(this),
       m_items(items)
 {
     m_printData.SetOrientation(wxPORTRAIT);
@@ -141,18 +126,13 @@ VDStickers::VDStickers(wxWindow* parent, ContentList* items)
     m_projectsFolder = EnsureFolder(folder);
     folder.AppendDir(wxS("Images"));
     m_imagesFolder = EnsureFolder(folder);
-    m_clipartFolder = GraphicsSubFolder(wxS("Clipart"));
     m_templatesFolder = GraphicsSubFolder(wxS("StickerTemplates"));
 
     const long style = wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION |
                        wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;
     Create(parent, ID_WINDOW, GetStickersText(), wxDefaultPosition, wxSize(800, 620), style, wxS("Stickers"));
     SetMinSize(wxSize(800, 620));
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     CreateControls();
     SetDefaultButtons(0, wxID_OK, true);
     LoadProjectList();
@@ -215,7 +195,7 @@ void VDStickers::CreateControls()
     outer->Add(middle, 1, wxEXPAND);
     m_tabs.SetPanel(TAB_PROJECTS, CreateProjectsPanel());
     middle->Add(m_tabs.GetPanel(TAB_PROJECTS), 0, wxEXPAND);
-    m_page = new StickersPage(this, ID_PAGE, m_clipartFolder, m_templatesFolder);
+    m_page = new StickersPage(this, ID_PAGE, m_imageTools.GetClipartFolder(), m_templatesFolder);
     m_textTools.SetPage(m_page);
     middle->Add(m_page, 1, wxEXPAND | wxBOTTOM, 5);
     m_tabs.SetPanel(TAB_EDIT, CreateEditPanel());
@@ -308,23 +288,7 @@ wxPanel* VDStickers::CreateClipartPanel()
     sizer->SetMinSize(250, -1);
     panel->SetSizer(sizer);
     sizer->Add(Heading(panel, wxS("Add Clipart")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    wxArrayString categories;
-    wxDir folder;
-    if (wxDir::Exists(m_clipartFolder) && folder.Open(m_clipartFolder)) {
-        wxString name;
-        for (bool more = folder.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = folder.GetNext(&name))
-            categories.Add(name);
-    }
-    categories.Sort();
-    m_clipartCategory = new wxChoice(panel, ID_CLIPART_CATEGORY, wxDefaultPosition, wxDefaultSize, categories);
-    if (!categories.empty())
-        m_clipartCategory->SetSelection(0);
-    sizer->Add(m_clipartCategory, 0, wxTOP, 10);
-    m_clipartTable = new VDImgTable(panel, wxString(), ID_CLIPART_TABLE, 2, 70, wxS("*.png"), wxDefaultPosition,
-                                    wxSize(100, 100), wxVSCROLL | wxSUNKEN_BORDER);
-    sizer->Add(m_clipartTable, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
-    wxCommandEvent none;
-    OnClipartCategory(none);
+    m_imageTools.CreateClipartControls(panel, sizer, ID_CLIPART_CATEGORY, ID_CLIPART_TABLE);
     sizer->Add(CaptionButton(panel, ID_DELETE_CLIPART, wxS("act_btn_body_full.png"), wxS("Delete Clipart")), 0,
                wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 5);
     auto* orderRow = new wxBoxSizer(wxHORIZONTAL);
@@ -692,11 +656,7 @@ void VDStickers::OnClose(wxCommandEvent& WXUNUSED(event))
 
 bool VDStickers::ChooseColour(wxColourData& data)
 {
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    data = dialog.GetColourData();
-    return true;
+    return RunColourDialog(this, data);
 }
 
 void VDStickers::OnStickerColour(wxCommandEvent& WXUNUSED(event))
@@ -709,31 +669,17 @@ void VDStickers::OnStickerColour(wxCommandEvent& WXUNUSED(event))
 
 void VDStickers::OnSetImage(wxCommandEvent& WXUNUSED(event))
 {
-    if (m_cropDialog)
-        return;
-    m_cropDialog = new VDOpenCropDlg(this, m_imagesFolder, false, m_items, wxS("Stickers SelectImage"));
-    if (!ShowOrDeleteFrame(m_cropDialog)) {
-        m_cropDialog = nullptr;
-        return;
-    }
-    Hide();
-    if (wxWindow* parent = GetParent())
-        parent->Show();
+    m_imageTools.OpenCropDialog(m_imagesFolder, false, m_items, wxS("Stickers SelectImage"));
 }
 
 void VDStickers::OnCroppedImage(wxCommandEvent& event)
 {
-    // The dialog reports again when it closes; only its first report counts.
-    if (!m_cropDialog || event.GetEventObject() != m_cropDialog)
+    wxString path;
+    if (!m_imageTools.EndCrop(event, path) || path.empty())
         return;
-    Show();
-    if (!event.GetString().empty()) {
-        const int zoom = m_page->SetBackgroundImage(event.GetString());
-        if (zoom > 0)
-            m_zoomSlider->SetValue(zoom);
-    }
-    m_cropDialog->Destroy();
-    m_cropDialog = nullptr;
+    const int zoom = m_page->SetBackgroundImage(path);
+    if (zoom > 0)
+        m_zoomSlider->SetValue(zoom);
 }
 
 void VDStickers::OnRemoveImage(wxCommandEvent& WXUNUSED(event))
@@ -765,9 +711,7 @@ void VDStickers::OnToBack(wxCommandEvent& WXUNUSED(event))
 
 void VDStickers::OnClipartCategory(wxCommandEvent& WXUNUSED(event))
 {
-    const wxString category = m_clipartCategory->GetStringSelection();
-    m_clipartTable->LoadFolder(category.empty() ? m_clipartFolder
-                                                : wxFileName(m_clipartFolder, category).GetFullPath());
+    m_imageTools.ShowClipartCategory();
 }
 
 void VDStickers::OnClipartChosen(wxCommandEvent& event)

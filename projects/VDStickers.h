@@ -4,6 +4,7 @@
 // the photo, adding clip art and printing the design over a label sheet. One
 // window, found by its name "Stickers". GUI thread.
 
+#include "projects/PageImageTools.h"
 #include "projects/PageTextTools.h"
 #include "projects/StickerLayout.h"
 #include "projects/WizardTabs.h"
@@ -16,7 +17,6 @@ class ContentList;
 class StickersPage;
 class StickersPrintout;
 class VDBitmapButton;
-class VDImgTable;
 class VDOpenCropDlg;
 class VDSlider;
 class XMLCheckBox;
@@ -96,7 +96,7 @@ public:
     const wxString& GetProjectsFolder() const { return m_projectsFolder; }
     const wxString& GetImagesFolder() const { return m_imagesFolder; }
     wxString GetProjectFile(const wxString& name) const;
-    VDOpenCropDlg* GetCropDialog() const { return m_cropDialog; }
+    VDOpenCropDlg* GetCropDialog() const { return m_imageTools.GetCropDialog(); }
     // The label of the skin's "Stickers" string, translated.
     static wxString GetStickersText();
 
@@ -160,13 +160,12 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
 
     PageTextTools m_textTools;
+    PageImageTools m_imageTools;
     WizardTabs m_tabs{TAB_PRINT};
     VDBitmapButton* m_saveButton = nullptr;
     VDBitmapButton* m_deleteProjectButton = nullptr;
     StickersPage* m_page = nullptr;
     wxListBox* m_projectList = nullptr;
-    VDImgTable* m_clipartTable = nullptr;
-    wxChoice* m_clipartCategory = nullptr;
     VDSlider* m_zoomSlider = nullptr;
     XMLRadioButton* m_fillPage = nullptr;
     XMLRadioButton* m_positionStickers = nullptr;
@@ -176,8 +175,6 @@ private:
     wxChoice* m_leftMargin = nullptr;
     wxChoice* m_topMargin = nullptr;
     wxStaticBitmap* m_logo = nullptr;
-    VDOpenCropDlg* m_cropDialog = nullptr;
-    wxString m_clipartFolder;
     wxString m_templatesFolder;
     wxString m_projectsFolder;
     wxString m_imagesFolder;

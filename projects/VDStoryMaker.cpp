@@ -11,6 +11,7 @@
 #include "projects/DlgCreateChapter.h"
 #include "projects/DlgCreateProject.h"
 #include "projects/DlgDiaryDatePicker.h"
+#include "projects/ProjectControls.h"
 #include "projects/ProjectGraphics.h"
 #include "projects/StoryPanel.h"
 #include "projects/StoryPrintout.h"
@@ -24,7 +25,6 @@
 #include "ui/wxTrnspStaticText.h"
 
 #include <wx/choice.h>
-#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -42,7 +42,6 @@ namespace {
 
 const wxChar* const WORKSHOP = wxS("Workshop");
 const wxChar* const DIALOGS = wxS("Dialogs");
-const wxChar* const TIMELINE = wxS("TimeLine");
 const wxChar* const HALF_BUTTON = wxS("act_btn_body_half.png");
 const wxChar* const BOTTOM_BUTTON = wxS("wiz_btn_bottom.png");
 
@@ -65,20 +64,6 @@ const wxChar* const kTabPictures[TAB_COUNT] = {wxS("wiz_tab_projects.png"), wxS(
                                                wxS("wiz_tab_clipart.png"),  wxS("wiz_tab_print.png")};
 const int kFieldIds[] = {VDStoryMaker::ID_BODY, VDStoryMaker::ID_TITLE, VDStoryMaker::ID_AUTHOR,
                          VDStoryMaker::ID_DATE};
-
-XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture, const wxString& caption,
-                               const wxString& container = DIALOGS)
-{
-    return new XMLBitmapButton(parent, id, picture, caption, wxGetTranslation(caption), container);
-}
-
-XMLBitmapButton* ImageButton(wxWindow* parent, int id, const wxString& picture, const wxChar* toolTip = nullptr)
-{
-    auto* button = new XMLBitmapButton(parent, id, picture, wxDefaultPosition, TIMELINE);
-    if (toolTip)
-        button->SetToolTipKey(toolTip);
-    return button;
-}
 
 wxTrnspStaticText* Label(wxWindow* parent, const wxString& key, const wxString& container = WORKSHOP)
 {
@@ -155,11 +140,7 @@ VDStoryMaker::VDStoryMaker(int mode, wxWindow* parent, ContentList* photos) : m_
     const long style = wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;
     Create(parent, ID_WINDOW, _("StoryMaker"), wxDefaultPosition, size, style, wxS("StoryMaker"));
     SetMinSize(size);
-    if (const ControlsDocument* skin = GetControlsDocument()) {
-        const wxColour background = skin->GetColour(wxS("ExtFrame"), wxS("BackgroundColor"));
-        if (background.IsOk())
-            SetBackgroundColour(background);
-    }
+    SetEditorBackground(this);
     // The language's own no-frame picture stands in for the general one.
     m_framesFolder = GraphicsSubFolder(wxS("StoryFrames"));
     const GraphicsFolder* graphics = GetGraphicsFolderInstance();
@@ -283,9 +264,10 @@ wxPanel* VDStoryMaker::CreateProjectsPanel()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(sizer);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_myBooks = CaptionButton(panel, ID_MY_BOOKS, ProjectGraphic(wxS("wiz_tab_one.png")), wxS("My Books"), wxS("Tabs"));
-    m_myDiary =
-        CaptionButton(panel, ID_MY_DIARY, ProjectGraphic(wxS("wiz_tab_three.png")), wxS("My Diary"), wxS("Tabs"));
+    m_myBooks = CaptionButton(panel, ID_MY_BOOKS, ProjectGraphic(wxS("wiz_tab_one.png")), wxS("My Books"), nullptr,
+                              wxS("Tabs"));
+    m_myDiary = CaptionButton(panel, ID_MY_DIARY, ProjectGraphic(wxS("wiz_tab_three.png")), wxS("My Diary"), nullptr,
+                              wxS("Tabs"));
     buttons->Add(m_myBooks);
     buttons->Add(m_myDiary);
     sizer->Add(buttons);
@@ -1398,11 +1380,7 @@ void VDStoryMaker::OnSetImage(wxCommandEvent& WXUNUSED(event))
 
 bool VDStoryMaker::ChooseColour(wxColourData& data)
 {
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    data = dialog.GetColourData();
-    return true;
+    return RunColourDialog(this, data);
 }
 
 void VDStoryMaker::OnBackgroundColour(wxCommandEvent& WXUNUSED(event))

@@ -362,26 +362,31 @@ void EnvelopeBase::OnContextMenu(wxContextMenuEvent& event)
         m_view->ShowContextMenu(event);
 }
 
-void EnvelopeBase::OnSearchText(wxCommandEvent& event)
+EnvelopeBase::SearchStep EnvelopeBase::ShowSearchMatches(const wxString& text, ContentList* source)
 {
     if (m_searchBusy)
-        return;
+        return SEARCH_IGNORED;
     DeleteSearchList();
-    const wxString text = event.GetString();
     if (m_clearSearchButton)
         m_clearSearchButton->Enable(!text.empty());
-    if (!text.empty()) {
-        if (!m_unfilteredList)
-            m_unfilteredList = m_contentList;
-        if (!m_unfilteredList)
-            return;
-        m_searchList = m_unfilteredList->Filter(text);
-        SetContentList(m_searchList);
-    } else if (m_unfilteredList) {
-        m_restoring = true;
-        SetContent(m_unfilteredList);
-        m_restoring = false;
-    }
+    if (text.empty())
+        return SEARCH_ENDED;
+    if (!m_unfilteredList)
+        m_unfilteredList = source;
+    if (!m_unfilteredList)
+        return SEARCH_IGNORED;
+    m_searchList = m_unfilteredList->Filter(text);
+    SetContentList(m_searchList);
+    return SEARCH_SHOWN;
+}
+
+void EnvelopeBase::OnSearchText(wxCommandEvent& event)
+{
+    if (ShowSearchMatches(event.GetString(), m_contentList) != SEARCH_ENDED || !m_unfilteredList)
+        return;
+    m_restoring = true;
+    SetContent(m_unfilteredList);
+    m_restoring = false;
 }
 
 void EnvelopeBase::OnClearSearch(wxCommandEvent& event)

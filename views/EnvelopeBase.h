@@ -84,6 +84,18 @@ protected:
     void SetSearchTools(wxWindow* searchField, wxWindow* clearSearchButton);
     // Stops the search list's loader and deletes it.
     void DeleteSearchList();
+    // What a search text did: nothing (a search is being set up, or there
+    // is no list to search), its matches shown, or the search ended.
+    enum SearchStep
+    {
+        SEARCH_IGNORED,
+        SEARCH_SHOWN,
+        SEARCH_ENDED
+    };
+    // Drops the last matches and shows those of text in source, which stays
+    // the list searched until the search ends; an empty text ends it, and
+    // the caller shows the unfiltered list again.
+    SearchStep ShowSearchMatches(const wxString& text, ContentList* source);
 
     Toolbar* m_topToolbar = nullptr;
     Toolbar* m_bottomToolbar = nullptr;

@@ -405,24 +405,18 @@ void MusicEnvelope::OnGroupChosen(wxCommandEvent& event)
 
 void MusicEnvelope::OnSearchText(wxCommandEvent& event)
 {
-    if (m_searchBusy)
-        return;
-    DeleteSearchList();
-    const wxString text = event.GetString();
-    if (m_clearSearchButton)
-        m_clearSearchButton->Enable(!text.empty());
-    if (!text.empty()) {
-        if (!m_unfilteredList)
-            m_unfilteredList = m_nodeList;
-        if (!m_unfilteredList)
-            return;
-        m_searchList = m_unfilteredList->Filter(text);
-        SetContentList(m_searchList);
+    switch (ShowSearchMatches(event.GetString(), m_nodeList)) {
+    case SEARCH_SHOWN:
         GiveFocusBackToSearchField();
-    } else if (m_viewMode != MODE_ALL_SONGS) {
-        RebuildGroups();
-    } else {
-        ShowList(m_nodeList);
+        break;
+    case SEARCH_ENDED:
+        if (m_viewMode != MODE_ALL_SONGS)
+            RebuildGroups();
+        else
+            ShowList(m_nodeList);
+        break;
+    default:
+        break;
     }
 }
 

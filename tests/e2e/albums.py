@@ -54,9 +54,7 @@ def albums(program):
     session = Session(program, "albums", screen=SMALL_SCREEN)
     try:
         media.start_after_first_import(session)
-        session.leave_home()
-        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photos")
-        media.wait_photos(session)
+        grid = media.show_photos(session)
         expect(media.album_names(session, "AlbumMaster") == [media.PHOTO_ALBUM], "the import's album is missing")
 
         # 1. A name in use is told as such; a new one makes the album.

@@ -68,9 +68,7 @@ def email(program):
         media.start_after_first_import(session)
         page = session.wait_dump(lambda d: d.one(cls="HomePage", visible=True), what="the home page")
         session.wait_for(lambda: not black_blocks(session.screenshot(), page.rect), 30, "the painted home page")
-        session.leave_home()
-        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photos")
-        media.wait_photos(session)
+        grid = media.show_photos(session)
 
         # 1. All photos selected, then the E-mail tool.
         session.click(grid.rect[0] + 60, grid.rect[1] + 60)

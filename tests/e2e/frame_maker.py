@@ -57,9 +57,7 @@ def frame_maker(program):
     try:
         pictures = session.user_folder("Pictures")
         media.start_after_first_import(session)
-        session.leave_home()
-        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photos")
-        media.wait_photos(session)
+        grid = media.show_photos(session)
         session.click(grid.rect[0] + 60, grid.rect[1] + 60)
 
         # 1. The frame maker on the selected photo, once however often asked.

@@ -112,6 +112,15 @@ def thumbnail_cells(session, name=None):
     return total + band
 
 
+def show_photos(session):
+    """Leaves the home page for the photo area and waits until its grid
+    shows every photo; the grid's record."""
+    session.leave_home()
+    grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photos")
+    wait_photos(session)
+    return grid
+
+
 def wait_photos(session, what="the library's photos"):
     """Waits until the photo grid shows every photo of the library: a grid
     still filling takes a select-all of fewer."""

@@ -63,9 +63,7 @@ def scrapbook(program):
     try:
         documents = session.user_folder("Documents")
         media.start_after_first_import(session)
-        session.leave_home()
-        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photos")
-        media.wait_photos(session)
+        grid = media.show_photos(session)
         session.click(grid.rect[0] + 60, grid.rect[1] + 60)
 
         # 1. The editor, once however often it is asked for.

@@ -3,7 +3,10 @@
 are imported on the first start; in the Music mode a double click plays the
 first one, the song information tool opens its "Song properties" window
 with the song's title in its field, and a new title confirmed with Return
-(OK) is stored in the library and in the song's file. Then the song is
+(OK) is stored in the library and in the song's file; opened again, the
+window is laid out as at first, every field inside it on a 1280 x 800
+screen or scrolled into view by the wheel, and its title bar's close
+button closes it. Then the song is
 looked up: the tag-cleaning tool opens the window beside the tags the
 recognition service (its stand-in, named by the user's settings) found for
 the song, "Apply all" copies them and OK writes them into the file, marked
@@ -22,10 +25,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import (SMALL_SCREEN, Failure, Session, close_by_title_bar, layout_faults, run_case,  # noqa: E402
+                       scroll_into_view)
 
 ID_MUSIC, ID_SONG_LIST, ID_PLAY, ID_PAUSE = 6177, 6499, 6249, 6250
 ID_SONG_PROPERTIES, ID_SONG_TITLE = 6157, 2500
+# The one-line tag fields: title, artist, composer, album, path.
+ONE_LINE_FIELDS = (2500, 2520, 2522, 2523)
 ID_TAG_CLEANING, ID_APPLY_ALL, ID_OK = 6188, 990, 5100
 ID_COPY_ALBUM_TAGS, ID_TAG_PREFERENCES_DIALOG = 6899, 6024
 
@@ -87,6 +93,42 @@ def requests(log):
         return [json.loads(line) for line in file if line.strip()]
 
 
+def fields_in_view(session, window, shot):
+    """Every control of the settled window shown whole inside it, the tag
+    column scrolling to those below, the one-line tag fields of one height;
+    the window's listing and a screenshot are kept. The fields' heights."""
+    window = session.settled(window)
+    session.screenshot(shot)
+    session.save_dump(shot)
+    faults = layout_faults(window, scrolls=True)
+    expect(not faults, "%s: %s" % (shot, faults[:4]))
+    heights = {r.id: r.rect[3] for r in window.descendants() if r.visible and r.id in ONE_LINE_FIELDS}
+    expect(len(heights) == len(ONE_LINE_FIELDS) and len(set(heights.values())) == 1,
+           "%s: the one-line fields are %s high" % (shot, heights))
+    return heights
+
+
+def open_song_properties(session):
+    envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
+    tool = [r for r in envelope.descendants() if r.id == ID_SONG_PROPERTIES and r.visible]
+    expect(tool, "no song information tool")
+    session.click_record(tool[0])
+    return session.wait_dump(lambda d: d.one(name="MusicProperties", visible=True), what="the song properties")
+
+
+def reopen_song_properties(session, first):
+    """A second opening lays the window out as the first did; the wheel
+    scrolls the file's details into view, and the title bar's close button
+    closes the window."""
+    window = open_song_properties(session)
+    heights = fields_in_view(session, window, "song-properties-again")
+    expect(heights == first, "the fields were %s high at the first opening, %s at the second" % (first, heights))
+    window = scroll_into_view(session, "MusicProperties", "Format:")
+    session.screenshot("song-properties-scrolled")
+    close_by_title_bar(session, session.settled(window))
+    session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
+
+
 def file_tags(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags", "-of", "json", path],
                          stdout=subprocess.PIPE, text=True).stdout
@@ -137,6 +179,7 @@ def look_song_up(session, grid, path, log):
         return window if window and [r for r in window.descendants() if r.label == "Sunrise" and r.visible] else None
 
     window = session.wait_dump(recognised, 60, "the recognised tags")
+    fields_in_view(session, window, "song-lookup-fields")
     labels = {r.label for r in window.descendants() if r.visible}
     for text in ("Dawn Trio", "Jazz", "Cy Tanner", "1 of 2", "2001"):
         expect(text in labels, "%r is not shown among %s" % (text, sorted(labels)))
@@ -215,7 +258,7 @@ def clean_both_songs(session, grid, cleaned):
 
 
 def song_properties(program):
-    session = Session(program, "song_properties")
+    session = Session(program, "song_properties", screen=SMALL_SCREEN)
     # Online whatever the machine: the service's stand-in is on this machine.
     session.env["GIO_USE_NETWORK_MONITOR"] = "base"
     server = None
@@ -244,11 +287,8 @@ def song_properties(program):
                           "the player's time back at 00:00")
         session.screenshot("songs-ended")
 
-        envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
-        tool = [r for r in envelope.descendants() if r.id == ID_SONG_PROPERTIES and r.visible]
-        expect(tool, "no song information tool")
-        session.click_record(tool[0])
-        window = session.wait_dump(lambda d: d.one(name="MusicProperties", visible=True), what="the song properties")
+        window = open_song_properties(session)
+        first = fields_in_view(session, window, "song-properties-first")
         title = [r for r in window.descendants() if r.id == ID_SONG_TITLE and r.visible]
         expect(title, "no song title field in %s" % window)
         session.click_record(title[0])
@@ -271,6 +311,7 @@ def song_properties(program):
             media.library_query(session, "SELECT FileSize FROM MUSIC WHERE Title = 'Morning Tune'")), 30,
             "the file's new size in the library")
 
+        reopen_song_properties(session, first)
         look_song_up(session, grid, path, log)
         clean_both_songs(session, grid, path)
         session.quit()

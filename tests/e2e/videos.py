@@ -14,7 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import SCREEN, Failure, Session, distance, run_case  # noqa: E402
+from zmsession import (SMALL_SCREEN, Failure, Session, close_by_title_bar, distance, layout_faults, run_case,  # noqa: E402
+                       scroll_into_view)
 
 ID_VIDEOS = 6109
 ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS, ID_MEDIA = 6199, 6200, 6201, 6202, 6203
@@ -49,9 +50,9 @@ def window_size(session, window):
     return (int(match.group(1)), int(match.group(2))) if match else (0, 0)
 
 
-def picture_sized(size):
+def picture_sized(size, screen):
     width, height = size
-    return 200 <= width and 150 <= height and (width, height) != SCREEN
+    return 200 <= width and 150 <= height and (width, height) != screen
 
 
 def coloured_share(image, rect):
@@ -73,7 +74,7 @@ def expect_picture(session, before, shot, what):
     # A tool tip may come and go, and the full-screen player covers the
     # screen; a window of an engine's own is the picture's size.
     added = [window for window in shown_top_levels(session) - before
-             if picture_sized(window_size(session, window))]
+             if picture_sized(window_size(session, window), session.screen)]
     expect(not added, "%s opened windows of its own: %s" % (what, sorted(added)))
 
 
@@ -101,11 +102,25 @@ def control(window, control_id):
     return found[0]
 
 
+def fields_in_view(session, window, shot):
+    """Every control of the window shown whole inside it, the tag column
+    scrolling to those below; the window's listing and a screenshot are
+    kept. The heights of its text fields."""
+    session.screenshot(shot)
+    session.save_dump(shot)
+    faults = layout_faults(window, scrolls=True)
+    expect(not faults, "%s: %s" % (shot, faults[:4]))
+    return [r.rect[3] for r in window.descendants() if r.visible and r.cls == "XMLTextCtrl"]
+
+
 def video_properties(session):
-    """The properties tool opens the shown clip's tags; a new title and OK
-    store it in the clip's library row."""
+    """The properties tool opens the shown clip's tags, every field in
+    view or scrolled to; a new title and OK store it in the clip's library
+    row. Opened again, the window is laid out as before, the wheel scrolls
+    its last field into view, and its title bar's close button closes it."""
     session.click_record(session.fresh_dump().one(id=ID_PROPERTIES, visible=True))
     window = settled_window(session, "VideoProperties")
+    first = fields_in_view(session, window, "videos-properties-first")
     session.click_record(control(window, ID_TITLE))
     session.key("ctrl+a")
     session.type_text("Holiday")
@@ -115,9 +130,18 @@ def video_properties(session):
     session.wait_for(lambda: media.library_query(session, "SELECT COUNT(*) FROM VIDEOS WHERE Title = 'Holiday'") ==
                      [(1,)], 30, "the new title in the library")
 
+    session.click_record(session.fresh_dump().one(id=ID_PROPERTIES, visible=True))
+    window = settled_window(session, "VideoProperties")
+    heights = fields_in_view(session, window, "videos-properties-again")
+    expect(heights == first, "the fields were %s high at the first opening, %s at the second" % (first, heights))
+    scroll_into_view(session, "VideoProperties", "Chapters:")
+    session.screenshot("videos-properties-scrolled")
+    close_by_title_bar(session, window)
+    session.wait_dump(lambda d: not d.one(name="VideoProperties", visible=True), what="the properties to close")
+
 
 def videos(program):
-    session = Session(program, "videos")
+    session = Session(program, "videos", screen=SMALL_SCREEN)
     try:
         make_clips(session)
         media.start_after_first_import(session)

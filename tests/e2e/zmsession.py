@@ -426,6 +426,78 @@ class Session:
             file.write(dump_text)
 
 
+def layout_faults(top, scrolls=False):
+    """What hides part of a top-level window's content: a shown control
+    lying, wholly or in part, outside the client area or outside any window
+    it is in (a scrolled area's hidden part, a panel's clipped edge), a text
+    shown smaller than its label needs. With scrolls, a control of a
+    scrolled area needs to lie inside it only across: the area scrolls to
+    the rest."""
+    x0, y0 = top.client
+    right, bottom = top.rect[0] + top.rect[2], top.rect[1] + top.rect[3]
+
+    def inside(rect, area, across_only):
+        x, y, w, h = rect
+        ax, ay, aw, ah = area
+        return ax <= x and x + w <= ax + aw and (across_only or (ay <= y and y + h <= ay + ah))
+    faults = []
+    for record in top.descendants():
+        if not record.visible or record.rect[2] <= 0 or record.rect[3] <= 0:
+            continue
+        areas = []
+        parent = record.parent
+        in_scrolled = False
+        while parent is not top:
+            in_scrolled = in_scrolled or (scrolls and parent.cls == "wxScrolledWindow")
+            areas.append((parent.rect, in_scrolled))
+            parent = parent.parent
+        areas.append(((x0, y0, right - x0, bottom - y0), in_scrolled))
+        if not all(inside(record.rect, area, across_only) for area, across_only in areas):
+            faults.append("%r lies outside the view" % record)
+        elif record.best and (record.rect[2] < record.best[0] or record.rect[3] < record.best[1]):
+            faults.append("%r shows %dx%d of its %dx%d" % (record, record.rect[2], record.rect[3], *record.best))
+    return faults
+
+
+def scroll_into_view(session, name, label):
+    """The mouse wheel over the scrolled area of the window named name
+    brings the row of the text label wholly into view; the window's listing
+    then, with no control outside the view across."""
+    def area(top):
+        found = [r for r in top.children if r.cls == "wxScrolledWindow" and r.visible]
+        if not found:
+            raise Failure("no scrolled area in %s" % top)
+        return found[0]
+    session.run(["xdotool", "mousemove", "--sync", *map(str, area(session.fresh_dump().one(name=name)).centre)])
+
+    def in_view(dump):
+        top = dump.one(name=name, visible=True)
+        if not top:
+            raise Failure("the window %s is gone" % name)
+        x, y, w, h = area(top).rect
+        texts = [r for r in top.descendants() if r.label == label and r.visible]
+        # The text's row: the text and every control beside it.
+        row = [r for r in area(top).descendants() if r.visible and texts and
+               r.rect[1] < texts[0].rect[1] + texts[0].rect[3] and texts[0].rect[1] < r.rect[1] + r.rect[3]]
+        if texts and all(y <= r.rect[1] and r.rect[1] + r.rect[3] <= y + h for r in row):
+            return top
+        session.run(["xdotool", "click", "5"])
+        return None
+    top = session.wait_dump(in_view, 30, "%r scrolled into view" % label)
+    faults = layout_faults(top, scrolls=True)
+    if faults:
+        raise Failure("scrolled to %r: %s" % (label, faults[:4]))
+    return top
+
+
+def close_by_title_bar(session, top):
+    """A click on the close button at the right end of the window
+    manager's title bar over the window."""
+    x, y, w, h = top.rect
+    bar = top.client[1] - y
+    session.click(x + w - bar // 2 - 2, y + bar // 2)
+
+
 def read_setting(path, group, key, default=None):
     """The value of key in [group] of a settings file (group "": before any
     group); default when the file or the key is missing."""

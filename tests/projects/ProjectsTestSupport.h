@@ -6,6 +6,9 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/print.h>
+#include <wx/window.h>
 #include <wx/string.h>
 
 #include <clocale>
@@ -32,6 +35,44 @@ inline bool MakePicture(const wxString& path, int width, int height, const wxStr
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return RunShell(wxString::Format(wxS("convert -size %dx%d xc:%s %s"), width, height, ShellQuote(colour),
                                      ShellQuote(path))) == 0;
+}
+
+// A mouse event of that type at the window point, the left button held or
+// not, as the page gets it.
+inline void PageMouse(wxWindow* page, wxEventType type, const wxPoint& at, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.m_leftDown = leftDown;
+    event.SetEventObject(page);
+    page->ProcessWindowEvent(event);
+}
+
+// Presses at from, moves by (dx, dy) window pixels steps times, releases.
+inline void PageDrag(wxWindow* page, const wxPoint& from, int dx, int dy, int steps)
+{
+    PageMouse(page, wxEVT_LEFT_DOWN, from, true);
+    wxPoint at = from;
+    for (int i = 0; i < steps; ++i) {
+        at += wxPoint(dx, dy);
+        PageMouse(page, wxEVT_MOTION, at, true);
+    }
+    PageMouse(page, wxEVT_LEFT_UP, at, false);
+}
+
+// Prints pages 1 to lastPage of the printout on data's paper into a
+// PostScript file at path, as the desktop's print dialog hands them on;
+// whether it printed.
+inline bool PrintToPostScript(wxPrintout& printout, wxWindow* parent, wxPrintData data, const wxString& path,
+                              int lastPage)
+{
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(path);
+    wxPrintDialogData dialogData(data);
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(lastPage);
+    wxPostScriptPrinter printer(&dialogData);
+    return printer.Print(parent, &printout, false);
 }
 
 // What Python's ElementTree reads of the file: for the element at the path

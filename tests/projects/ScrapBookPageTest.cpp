@@ -58,21 +58,9 @@ protected:
         test::PumpEventsOnce();
     }
 
-    void Mouse(wxEventType type, const wxPoint& at, bool leftDown)
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.m_leftDown = leftDown;
-        event.SetEventObject(m_page);
-        m_page->ProcessWindowEvent(event);
-    }
+    void Mouse(wxEventType type, const wxPoint& at, bool leftDown) { test::PageMouse(m_page, type, at, leftDown); }
     // A press, one motion by (dx, dy), a release.
-    void Drag(const wxPoint& from, int dx, int dy)
-    {
-        Mouse(wxEVT_LEFT_DOWN, from, true);
-        Mouse(wxEVT_MOTION, from + wxPoint(dx, dy), true);
-        Mouse(wxEVT_LEFT_UP, from + wxPoint(dx, dy), false);
-    }
+    void Drag(const wxPoint& from, int dx, int dy) { test::PageDrag(m_page, from, dx, dy, 1); }
     // A small page at zoom 1, painted, so window and page units agree.
     void SmallPage()
     {

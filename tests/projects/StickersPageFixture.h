@@ -81,14 +81,7 @@ protected:
         return m_page->GetOrigin() + wxPoint(static_cast<int>(x * zoom), static_cast<int>(y * zoom));
     }
 
-    void Mouse(wxEventType type, const wxPoint& at, bool leftDown)
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.m_leftDown = leftDown;
-        event.SetEventObject(m_page);
-        m_page->ProcessWindowEvent(event);
-    }
+    void Mouse(wxEventType type, const wxPoint& at, bool leftDown) { PageMouse(m_page, type, at, leftDown); }
 
     void Click(const wxPoint& at)
     {
@@ -96,17 +89,7 @@ protected:
         Mouse(wxEVT_LEFT_UP, at, false);
     }
 
-    // Presses at from, moves by (dx, dy) window pixels steps times, releases.
-    void Drag(const wxPoint& from, int dx, int dy, int steps)
-    {
-        Mouse(wxEVT_LEFT_DOWN, from, true);
-        wxPoint at = from;
-        for (int i = 0; i < steps; ++i) {
-            at += wxPoint(dx, dy);
-            Mouse(wxEVT_MOTION, at, true);
-        }
-        Mouse(wxEVT_LEFT_UP, at, false);
-    }
+    void Drag(const wxPoint& from, int dx, int dy, int steps) { PageDrag(m_page, from, dx, dy, steps); }
 
     static wxRect RectOf(const SBItem* item) { return wxRect(item->PosX, item->PosY, item->Width, item->Height); }
 

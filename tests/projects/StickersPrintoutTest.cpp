@@ -124,14 +124,8 @@ TEST_F(StickersPrintoutGui, PrintsOnePostScriptPageWithoutTheOverlay)
     wxPrintData data;
     data.SetPaperId(wxPAPER_LETTER);
     data.SetOrientation(wxPORTRAIT);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetFilename(postscript);
-    wxPrintDialogData dialogData(data);
-    // The one page, as the desktop's dialog hands it on.
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(1);
-    wxPostScriptPrinter printer(&dialogData);
-    ASSERT_TRUE(printer.Print(m_frame, &printout, false));
+    // The one page.
+    ASSERT_TRUE(test::PrintToPostScript(printout, m_frame, data, postscript, 1));
 
     const wxString header = test::CaptureShell(wxS("head -c 300 ") + test::ShellQuote(postscript));
     EXPECT_TRUE(header.Contains(wxS("%%Orientation: Portrait"))) << header;

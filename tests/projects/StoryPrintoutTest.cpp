@@ -312,18 +312,12 @@ TEST_F(StoryPrintoutGui, PrintedToPostScript)
     wxPrintData data;
     data.SetPaperId(wxPAPER_LETTER);
     data.SetOrientation(wxPORTRAIT);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetFilename(postscript);
-    wxPrintDialogData dialogData(data);
-    // Every page, as the desktop's dialog hands it on.
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(99999);
-    wxPostScriptPrinter printer(&dialogData);
     StoryPrintout printout(m_store.get());
     printout.SetSinglePage(-1);
     printout.SetLayout(kDesign, 40, 40);
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, wxS("print"));
-    ASSERT_TRUE(printer.Print(parent, &printout, false));
+    // Every page.
+    ASSERT_TRUE(test::PrintToPostScript(printout, parent, data, postscript, 99999));
     parent->Destroy();
 
     const wxString pages = m_dir.File(wxS("pages"));

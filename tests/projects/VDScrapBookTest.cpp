@@ -64,14 +64,7 @@ protected:
     }
     bool SendToPrinter(wxPrintout& printout, const wxPrintData& data) override
     {
-        wxPrintData toFile(data);
-        toFile.SetPrintMode(wxPRINT_MODE_FILE);
-        toFile.SetFilename(postscript);
-        wxPrintDialogData dialogData(toFile);
-        dialogData.SetFromPage(1);
-        dialogData.SetToPage(lastSheet > 0 ? lastSheet : 32000);
-        wxPostScriptPrinter printer(&dialogData);
-        return printer.Print(this, &printout, false);
+        return test::PrintToPostScript(printout, this, data, postscript, lastSheet > 0 ? lastSheet : 32000);
     }
 };
 
@@ -818,14 +811,8 @@ TEST_F(SBPrintoutGui, PrintedEveryPageSpansTheSheetWidth)
     printout.SetPages(3, m_root, true);
     const wxString ps = m_dir.File(wxS("book.ps"));
     wxPrintData data;
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetFilename(ps);
     data.SetPaperId(wxPAPER_A4);
-    wxPrintDialogData dialogData(data);
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(5);
-    wxPostScriptPrinter printer(&dialogData);
-    ASSERT_TRUE(printer.Print(m_frame, &printout, false));
+    ASSERT_TRUE(test::PrintToPostScript(printout, m_frame, data, ps, 5));
     ASSERT_EQ(test::RunShell(wxS("gs -q -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r20 -o ") +
                              test::ShellQuote(m_dir.File(wxS("sheet%d.ppm"))) + wxS(" ") + test::ShellQuote(ps)),
               0);

@@ -8,6 +8,7 @@
 #include "tests/common/WindowTreeDump.h"
 #include "tests/core/Sandbox.h"
 #include "tests/projects/ProjectsTestSupport.h"
+#include "tests/projects/StickersPageFixture.h"
 #include "tests/ui/ControlFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/wxIntTextCtrl.h"
@@ -20,19 +21,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-StickerLayout Address30()
-{
-    StickerLayout layout;
-    layout.Width = 2625;
-    layout.Height = 1000;
-    layout.Columns = 3;
-    layout.Rows = 10;
-    layout.SpaceH = 125;
-    layout.MarginLeft = 187;
-    layout.MarginTop = 500;
-    return layout;
-}
 
 // The editor with its dialogs and the printer stood in for: new projects
 // get the preset name, prints go to a PostScript file.
@@ -53,7 +41,7 @@ protected:
     bool AskNewProject(wxString& name, StickerLayout& layout) override
     {
         name = newName;
-        layout = Address30();
+        layout = test::Address30();
         return true;
     }
     bool ChooseColour(wxColourData&) override { return false; }
@@ -65,14 +53,7 @@ protected:
         printedTo = stickers.m_to;
         correctionX = stickers.m_correctionX;
         correctionY = stickers.m_correctionY;
-        wxPrintData toFile(data);
-        toFile.SetPrintMode(wxPRINT_MODE_FILE);
-        toFile.SetFilename(postscript);
-        wxPrintDialogData dialogData(toFile);
-        dialogData.SetFromPage(1);
-        dialogData.SetToPage(1);
-        wxPostScriptPrinter printer(&dialogData);
-        return printer.Print(this, &printout, false);
+        return test::PrintToPostScript(printout, this, data, postscript, 1);
     }
 };
 

@@ -32,7 +32,7 @@ using test::CountingPanel;
 using Field = SingleFingerprintManager::Field;
 using Label = SingleFingerprintManager::ResultLabel;
 
-class MusicPropertiesBatchGui : public test::PropertiesFixture
+class MusicPropertiesBatchGui : public test::PropertiesWindowFixture<MusicProperties>
 {
 protected:
     void SetUp() override
@@ -60,8 +60,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_window)
-            delete m_window.get();
+        DeleteWindow();
         m_panel.reset();
         PropertiesFixture::TearDown();
     }
@@ -107,13 +106,6 @@ protected:
         return -1;
     }
 
-    void Press(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(m_window);
-        m_window->GetEventHandler()->ProcessEvent(click);
-    }
-
     // Chooses entry of the row's choice as the user would.
     void Choose(int row, int entry)
     {
@@ -139,16 +131,6 @@ protected:
         return static_cast<CISong*>(m_panel->GetEditedItems()->GetItem(index))->GetAlbum();
     }
 
-    bool Closed()
-    {
-        return test::PumpUntil(
-            [this] {
-                wxTheApp->ProcessIdle();
-                return !m_window;
-            },
-            20000);
-    }
-
     bool PreviousEnabled() const { return m_window->FindWindow(MusicProperties::ID_PREVIOUS_SONG)->IsEnabled(); }
     bool NextEnabled() const { return m_window->FindWindow(MusicProperties::ID_NEXT_SONG)->IsEnabled(); }
 
@@ -156,7 +138,6 @@ protected:
     ProgressCallback m_progress;
     std::vector<wxString> m_paths;
     std::unique_ptr<CountingPanel> m_panel;
-    wxWeakRef<MusicProperties> m_window;
     std::vector<int> m_closeCodes;
     std::vector<int> m_updates;
     bool m_lookupEnded = false;
@@ -217,7 +198,7 @@ TEST_F(MusicPropertiesBatchGui, AnAlbumIsReviewedSongBySongWithEachSongsOwnResul
 
     // OK on the rows saves, tells the parent and closes with 1.
     Press(wxID_OK);
-    ASSERT_TRUE(Closed());
+    ASSERT_TRUE(WindowGone(20000));
     test::PumpUntil([this] { return !m_closeCodes.empty(); }, 5000);
     EXPECT_EQ(m_updates, std::vector<int>{3});
     EXPECT_EQ(m_closeCodes, std::vector<int>{1});
@@ -289,7 +270,7 @@ TEST_F(MusicPropertiesBatchGui, ClosingDuringTheLookupAsksAndWaitsForTheThread)
     EXPECT_EQ(window->GetResultCode(), 2);
     window->Close();
     EXPECT_EQ(m_ui.messages.size(), 2u);
-    ASSERT_TRUE(Closed());
+    ASSERT_TRUE(WindowGone(20000));
     EXPECT_TRUE(m_lookupEnded);
     test::PumpUntil([this] { return !m_closeCodes.empty(); }, 5000);
     EXPECT_EQ(m_closeCodes, std::vector<int>{0});

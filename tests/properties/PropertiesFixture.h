@@ -9,6 +9,9 @@
 #include "core/ContentList.h"
 #include "tests/phototools/PhotoToolFixture.h"
 
+#include <wx/app.h>
+#include <wx/weakref.h>
+
 namespace test {
 
 const char* const PROPERTIES_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -81,6 +84,41 @@ protected:
         return CaptureShell(wxS("ffprobe -v error -show_entries format_tags=") + tag +
                             wxS(" -of default=nw=1:nk=1 ") + ShellQuote(path));
     }
+};
+
+// A fixture of one properties window of type Window that the test opens.
+template <class Window>
+class PropertiesWindowFixture : public PropertiesFixture
+{
+protected:
+    // Deletes the window when it is still open.
+    void DeleteWindow()
+    {
+        if (m_window)
+            delete m_window.get();
+    }
+
+    // A click on the window's button id.
+    void Press(int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(m_window);
+        m_window->GetEventHandler()->ProcessEvent(click);
+    }
+
+    // Whether the window, closed or destroyed, went in idle time within
+    // the milliseconds.
+    bool WindowGone(int milliseconds)
+    {
+        return PumpUntil(
+            [this] {
+                wxTheApp->ProcessIdle();
+                return !m_window;
+            },
+            milliseconds);
+    }
+
+    wxWeakRef<Window> m_window;
 };
 
 } // namespace test

@@ -41,7 +41,7 @@ private:
     bool m_exists;
 };
 
-class SingleFingerprintManagerGui : public test::PropertiesFixture
+class SingleFingerprintManagerGui : public test::PropertiesWindowFixture<MusicProperties>
 {
 protected:
     SingleFingerprintManager* Open(ContentList* list)
@@ -55,26 +55,8 @@ protected:
 
     void TearDown() override
     {
-        if (m_window)
-            delete m_window.get();
+        DeleteWindow();
         PropertiesFixture::TearDown();
-    }
-
-    void Press(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(m_window);
-        m_window->GetEventHandler()->ProcessEvent(click);
-    }
-
-    bool Closed()
-    {
-        return test::PumpUntil(
-            [this] {
-                wxTheApp->ProcessIdle();
-                return !m_window;
-            },
-            3000);
     }
 
     wxString Value(Field field) const { return m_window->GetSinglePanel()->GetField(field)->GetValue(); }
@@ -89,7 +71,6 @@ protected:
         ASSERT_TRUE(Song(path)->LoadDetails());
     }
 
-    wxWeakRef<MusicProperties> m_window;
 };
 
 // The md5 of an MP3's picture as mutagen reads it, or "none".
@@ -175,7 +156,7 @@ TEST_F(SingleFingerprintManagerGui, AFieldStillShowingThePlaceholderIsNotWritten
     EXPECT_EQ(Value(Field::FIELD_PATH), kMultiple);
     Type(Field::FIELD_ALBUM, wxS("Shared Album"));
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(3000));
     EXPECT_EQ(Probe(a, wxS("artist")), wxS("Artist One"));
     EXPECT_EQ(Probe(b, wxS("artist")), wxS("Artist Two"));
     EXPECT_EQ(Probe(a, wxS("album")), wxS("Shared Album"));
@@ -194,7 +175,7 @@ TEST_F(SingleFingerprintManagerGui, ATypedNameGoesIntoEverySong)
     Open(Items(3, true));
     Type(Field::FIELD_ARTIST, wxS("Both"));
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(3000));
     EXPECT_EQ(Probe(a, wxS("artist")), wxS("Both"));
     EXPECT_EQ(Probe(b, wxS("artist")), wxS("Both"));
 }
@@ -207,7 +188,7 @@ TEST_F(SingleFingerprintManagerGui, AChangeOfLetterCaseAloneIsWritten)
     EXPECT_EQ(Value(Field::FIELD_TITLE), wxS("beatles"));
     Type(Field::FIELD_TITLE, wxS("Beatles"));
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(3000));
     EXPECT_EQ(Probe(a, wxS("title")), wxS("Beatles"));
     EXPECT_EQ(Song(a)->GetTitle(), wxS("Beatles"));
 }
@@ -401,7 +382,7 @@ TEST_F(SingleFingerprintManagerGui, AChosenPictureBecomesTheAlbumCoverAndNocover
     m_window->SelectCoverFile(test::FixturePath(wxS("photo_plain.jpg")));
     EXPECT_TRUE(m_window->GetSinglePanel()->HasCurrentCover());
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(3000));
     wxString cover;
     ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Sea"), cover));
     wxImage picture(cover);
@@ -416,7 +397,7 @@ TEST_F(SingleFingerprintManagerGui, AChosenPictureBecomesTheAlbumCoverAndNocover
     Press(SingleFingerprintManager::ID_DELETE_COVER);
     EXPECT_FALSE(m_window->GetSinglePanel()->HasCurrentCover());
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(3000));
     EXPECT_FALSE(ZoltNode::GetAlbumCoverPath(wxS("Sea"), cover));
     EXPECT_FALSE(wxFileName::FileExists(cover));
     EXPECT_EQ(wxS("none"), PictureMd5(a));
@@ -435,7 +416,7 @@ TEST_F(SingleFingerprintManagerGui, ATitleChangeKeepsTheFilesOwnPicture)
     Open(Items(3));
     Type(Field::FIELD_TITLE, wxS("New Title"));
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(3000));
     EXPECT_EQ(wxS("New Title"), Probe(a, wxS("title")));
     EXPECT_EQ(before, PictureMd5(a));
     EXPECT_EQ(wxS("3/12"), Probe(a, wxS("track")));
@@ -473,7 +454,7 @@ TEST_F(SingleFingerprintManagerGui, AClickOnCancelClosesTheWindow)
     mouse.MouseMove(centre);
     test::PumpUntil([] { return false; }, 300);
     mouse.MouseClick();
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(3000));
 }
 
 } // namespace

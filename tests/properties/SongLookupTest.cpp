@@ -49,7 +49,7 @@ wxString Plan(const wxString& candidates)
 const wxString kTwoCandidates = wxS(R"({"records": [)") + Candidate("c1", "Early Hours", "2001-04-01", 3) +
                                 wxS(",") + Candidate("c2", "Best Of", "2010", 9) + wxS("]}");
 
-class SongLookupGui : public test::PropertiesFixture
+class SongLookupGui : public test::PropertiesWindowFixture<MusicProperties>
 {
 protected:
     void SetUp() override
@@ -66,7 +66,7 @@ protected:
     {
         if (m_window)
             m_window->Destroy();
-        WindowGone();
+        WindowGone(60000);
         PropertiesFixture::TearDown();
     }
 
@@ -103,30 +103,11 @@ protected:
             [this] { return !m_window || !m_window->GetSinglePanel()->IsLookupRunning(); }, 60000);
     }
 
-    // A destroyed window goes in idle time.
-    bool WindowGone()
-    {
-        return test::PumpUntil(
-            [this] {
-                wxTheApp->ProcessIdle();
-                return !m_window;
-            },
-            60000);
-    }
-
-    void Press(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(m_window);
-        m_window->GetEventHandler()->ProcessEvent(click);
-    }
-
     SingleFingerprintManager* Panel() const { return m_window->GetSinglePanel(); }
     wxString Value(Field field) const { return Panel()->GetField(field)->GetValue(); }
 
     test::FakeRecognitionService m_service;
     ThreadRegistry m_registry;
-    wxWeakRef<MusicProperties> m_window;
     std::vector<int> m_closeCodes;
 };
 
@@ -210,7 +191,7 @@ TEST_F(SongLookupGui, ConservativeApplyAllKeepsATitleAndFillsTheGenre)
     EXPECT_EQ(wxS("Early Hours"), Value(Field::FIELD_ALBUM));
     EXPECT_TRUE(panel->IsModified());
     Press(wxID_OK);
-    ASSERT_TRUE(WindowGone());
+    ASSERT_TRUE(WindowGone(60000));
     EXPECT_EQ(wxS("Old Title"), Probe(path, wxS("title")));
     EXPECT_EQ(wxS("Jazz"), Probe(path, wxS("genre")));
     EXPECT_TRUE(Probe(path, wxS("comment")).EndsWith(wxS("%%CleanedByAMG%%"))) << Probe(path, wxS("comment"));
@@ -232,7 +213,7 @@ TEST_F(SongLookupGui, TheApplyAllButtonCopiesEveryValue)
     EXPECT_EQ(wxS("3"), Value(Field::FIELD_TRACK));
     EXPECT_TRUE(panel->IsCoverChanged());
     Press(wxID_OK);
-    ASSERT_TRUE(WindowGone());
+    ASSERT_TRUE(WindowGone(60000));
     EXPECT_EQ(wxS("Sunrise"), Probe(path, wxS("title")));
     EXPECT_EQ(wxS("Jazz"), Probe(path, wxS("genre")));
     EXPECT_EQ(wxS("Early Hours"), Probe(path, wxS("album")));
@@ -333,7 +314,7 @@ TEST_F(SongLookupGui, ClosingDuringALookupWaitsForItsEnd)
     EXPECT_EQ(2, m_window->GetResultCode());
     // A second close meanwhile changes nothing.
     m_window->Close();
-    ASSERT_TRUE(WindowGone());
+    ASSERT_TRUE(WindowGone(60000));
     test::PumpUntil([this] { return !m_closeCodes.empty(); }, 10000);
     EXPECT_EQ(std::vector<int>{0}, m_closeCodes);
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-class VideoFingerprintManagerGui : public test::PropertiesFixture
+class VideoFingerprintManagerGui : public test::PropertiesWindowFixture<VideoProperties>
 {
 protected:
     VideoFingerprintManager* Open(ContentList* list, bool lookup = false)
@@ -36,26 +36,8 @@ protected:
 
     void TearDown() override
     {
-        if (m_window)
-            delete m_window.get();
+        DeleteWindow();
         PropertiesFixture::TearDown();
-    }
-
-    void Press(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(m_window);
-        m_window->GetEventHandler()->ProcessEvent(click);
-    }
-
-    bool Closed()
-    {
-        return test::PumpUntil(
-            [this] {
-                wxTheApp->ProcessIdle();
-                return !m_window;
-            },
-            30000);
     }
 
     wxTextCtrl* Box(int id) const { return dynamic_cast<wxTextCtrl*>(m_window->FindWindow(id)); }
@@ -90,7 +72,6 @@ protected:
 
     // No movie search is configured: lookups fail at once.
     ThreadRegistry m_threads;
-    wxWeakRef<VideoProperties> m_window;
     NodeDisk m_disk;
     ContentList m_diskVideos{&m_disk};
 };
@@ -297,7 +278,7 @@ TEST_F(VideoFingerprintManagerGui, ChosenDroppedAndUndecodableCovers)
 
     m_window->SelectCoverFile(picture);
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(30000));
     wxImage stored(SideCover(path));
     ASSERT_TRUE(stored.IsOk());
     EXPECT_EQ(stored.GetSize(), wxSize(200, 300));
@@ -308,7 +289,7 @@ TEST_F(VideoFingerprintManagerGui, ChosenDroppedAndUndecodableCovers)
     m_window->SelectCoverFile(broken);
     EXPECT_FALSE(panel->IsCoverChanged());
     Press(wxID_OK);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(30000));
     EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(SideCover(path))), before);
 }
 
@@ -328,7 +309,7 @@ TEST_F(VideoFingerprintManagerGui, TheWindowHoldsThePanelsControls)
     test::SaveScreenshot(m_window, wxS("video_properties_lookup.png"));
     EXPECT_TRUE(m_window->GetFileDetailsText().StartsWith(wxS("Type: AVI\n")));
     Press(wxID_CANCEL);
-    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(WindowGone(30000));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ namespace {
 using test::FakeRecognitionService;
 using Manager = VideoFingerprintManager;
 
-class VideoLookupGui : public test::PropertiesFixture
+class VideoLookupGui : public test::PropertiesWindowFixture<VideoProperties>
 {
 protected:
     void SetUp() override
@@ -53,8 +53,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_window)
-            delete m_window.get();
+        DeleteWindow();
         wxRemoveFile(RoviClient::GetDeviceIdPath());
         platform::TcpExchange::SetWaits(platform::TcpExchangeWaits());
         PropertiesFixture::TearDown();
@@ -82,13 +81,6 @@ protected:
         return test::PumpUntil([panel] { return panel->GetResultsPane()->IsShown(); }, 60000);
     }
 
-    void Press(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(m_window);
-        m_window->GetEventHandler()->ProcessEvent(click);
-    }
-
     wxTextCtrl* Box(int id) const { return dynamic_cast<wxTextCtrl*>(m_window->FindWindow(id)); }
 
     wxTextCtrl* SearchField(Manager* panel, wxPanel* pane) const
@@ -109,7 +101,6 @@ protected:
 
     ThreadRegistry m_threads;
     FakeRecognitionService m_service;
-    wxWeakRef<VideoProperties> m_window;
 };
 
 TEST_F(VideoLookupGui, GroupsFillAsTheLookupReports)
