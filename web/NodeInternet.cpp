@@ -243,6 +243,26 @@ bool NodeInternet::CanCopyVideosOut()
     return false;
 }
 
+// --- Albums ---
+
+bool NodeInternet::LoadAlbumsAndPhotos(wxEvtHandler*, ContentList**)
+{
+    return false;
+}
+
+ContentList* NodeInternet::LoadAlbumContent(wxEvtHandler* sink, int mediaType)
+{
+    if (!Login(nullptr))
+        return nullptr;
+    ContentList*& list = mediaType == ContentItem::MEDIA_VIDEO ? m_videoList : m_photoList;
+    if (!PrepareContentList(list))
+        return list;
+    m_albumList->SetSink(sink);
+    list->SetMediaType(mediaType);
+    LoadAlbumsAndPhotos(sink, &list);
+    return list;
+}
+
 // --- Browser windows ---
 
 bool NodeInternet::RunOnGuiThread(std::function<void()> work)

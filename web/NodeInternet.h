@@ -98,6 +98,11 @@ public:
     // wxEVT_CONTENT_LIST_UPDATED with the media type and this node.
     void PostContentListUpdated(int mediaType);
 
+    // The account's albums, then their photos, into the node's lists; list is
+    // the list LoadAlbumContent prepared, whose loader starts when sink is
+    // given, null for the albums alone. The base has no albums: false.
+    virtual bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list);
+
     // Shows url in the node's sign-in browser ("Login to <name>...", made
     // once and reused) with callback watching its pages, until the dialog
     // ends; the callback's findings tell whether the sign-in worked. parent
@@ -199,6 +204,11 @@ protected:
     // has it when stoppable; the answer as PerformRequest gives it.
     bool PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts, curl_slist* headers,
                   bool stoppable, wxString* response, long* status = nullptr);
+
+    // The load of a service whose content is its albums': signs in, then a
+    // photo (video) list never loaded is made ready for mediaType and filled
+    // by LoadAlbumsAndPhotos. The list; null when not signed in.
+    ContentList* LoadAlbumContent(wxEvtHandler* sink, int mediaType);
 
     // The brand site's callback page ("/ServiceURLs/BrandSite" +
     // "/callback/loginsuccessful.php"), where the services' sign-in pages

@@ -213,12 +213,6 @@ void NodeMySpace::SplitNext(const wxString& next, std::string& url, ParameterLis
 
 bool NodeMySpace::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
 {
-    if (list) {
-        if (!PrepareContentList(*list))
-            return true;
-        m_albumList->SetSink(sink);
-        (*list)->SetMediaType(m_mediaType);
-    }
     NotifyLoadingStart();
     auto fail = [this] {
         NotifyProgressEnd();
@@ -520,20 +514,12 @@ bool NodeMySpace::TransferItem(ContentItem* item)
 
 ContentList* NodeMySpace::LoadPhotos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    m_mediaType = ContentItem::MEDIA_PHOTO;
-    LoadAlbumsAndPhotos(sink, &m_photoList);
-    return m_photoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_PHOTO);
 }
 
 ContentList* NodeMySpace::LoadVideos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    m_mediaType = ContentItem::MEDIA_VIDEO;
-    LoadAlbumsAndPhotos(sink, &m_videoList);
-    return m_videoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_VIDEO);
 }
 
 bool NodeMySpace::LoadPhotoAlbums()
