@@ -4,7 +4,6 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/MediaFileTypes.h"
-#include "core/ThreadRegistry.h"
 
 #include <wx/filename.h>
 #include <wx/window.h>
@@ -53,13 +52,9 @@ int AbortOnThreadStop(void* thread, curl_off_t, curl_off_t, curl_off_t, curl_off
 
 // --- Scan ---
 
-ScanKodakThread::ScanKodakThread(NodeKodakGallery* node, ContentList* list) : m_node(node), m_list(list)
+ScanKodakThread::ScanKodakThread(NodeKodakGallery* node, ContentList* list)
+    : ScanWebThread(node, node->m_scan), m_node(node), m_list(list)
 {
-}
-
-bool ScanKodakThread::IsUsingNode(const ZoltNode* node) const
-{
-    return node == m_node;
 }
 
 wxThread::ExitCode ScanKodakThread::Entry()
@@ -67,16 +62,6 @@ wxThread::ExitCode ScanKodakThread::Entry()
     LoadAlbumPhotos();
     PostListUpdated();
     return nullptr;
-}
-
-void ScanKodakThread::OnExit()
-{
-    {
-        auto lock = m_node->LockRequests();
-        if (m_node->m_scanThread == this)
-            m_node->m_scanThread = nullptr;
-    }
-    LeaveRegistry();
 }
 
 void ScanKodakThread::PostListUpdated()
@@ -139,13 +124,7 @@ NodeKodakGallery::NodeKodakGallery()
 
 NodeKodakGallery::~NodeKodakGallery()
 {
-    ScanKodakThread* scan = nullptr;
-    {
-        auto lock = LockRequests();
-        scan = m_scanThread;
-    }
-    if (scan && GetThreadRegistry())
-        GetThreadRegistry()->StopThread(scan);
+    m_scan.Stop();
 }
 
 bool NodeKodakGallery::HasVideos()
@@ -239,8 +218,7 @@ std::vector<KodakAlbum> NodeKodakGallery::GetAlbums()
 
 bool NodeKodakGallery::IsScanning()
 {
-    auto lock = LockRequests();
-    return m_scanThread != nullptr;
+    return m_scan.IsRunning();
 }
 
 std::string NodeKodakGallery::BuildPhotosRequest(const KodakAlbum& album)
@@ -331,19 +309,11 @@ bool NodeKodakGallery::StartAlbumScan(wxEvtHandler* sink, ContentList** list)
         NotifyProgressEnd();
         return false;
     }
-    {
-        auto lock = LockRequests();
-        if (m_scanThread) {
-            NotifyProgressEnd();
-            return true;
-        }
-        m_scanThread = new ScanKodakThread(this, m_photoList);
+    if (m_scan.IsRunning()) {
+        NotifyProgressEnd();
+        return true;
     }
-    ScanKodakThread* scan = m_scanThread;
-    if (!scan->Start()) {
-        auto lock = LockRequests();
-        m_scanThread = nullptr;
-    }
+    m_scan.Start(new ScanKodakThread(this, m_photoList));
     if (list && sink)
         m_photoList->StartLoader(kThumbnailSize, kThumbnailSize, sink);
     NotifyProgressEnd();
