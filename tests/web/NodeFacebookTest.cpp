@@ -5,7 +5,6 @@
 #include "core/CIPhoto.h"
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "core/ProgramFolders.h"
 
@@ -116,7 +115,7 @@ TEST_F(FacebookTest, AlbumsPhotosAndVideosFromTheGraph)
 TEST_F(FacebookTest, ABrokenSecondPageKeepsTheFirstPagesAlbums)
 {
     for (const char* mode : {"broken-page2", "malformed-page2"}) {
-        Control(mode);
+        m_service.SetMode(mode);
         StandInFacebook node;
         node.SetName(wxS("Facebook"));
         node.authority = m_node->authority;
@@ -155,25 +154,15 @@ TEST(FacebookDates, GraphTimesAndMissingAddresses)
     }
 }
 
-TEST(FacebookLoginGui, TheRealBrowserClosesOnTheLoginSuccessPage)
+using FacebookLoginGui = test::BrowserStandInTest;
+
+TEST_F(FacebookLoginGui, TheRealBrowserClosesOnTheLoginSuccessPage)
 {
-    test::ActiveEventLoop loop;
-    test::TempDir dir;
-    test::FakeService service(dir.Path(), nullptr);
-    ASSERT_TRUE(service.IsRunning());
-    test::ScopedTestConfig config;
-    config.Get().Write(wxS("/ServiceURLs/FacebookGraph"), service.Base());
-    config.Get().Write(wxS("/ServiceURLs/FacebookWeb"), service.Base());
-    config.Get().Write(wxS("/APIKeys/FBApiKey"), wxS("4711"));
+    m_service.WriteServiceUrls(m_config.Get(), {"FacebookGraph", "FacebookWeb"});
+    m_config.Get().Write(wxS("/APIKeys/FBApiKey"), wxS("4711"));
     NodeFacebook node;
     node.SetName(wxS("Facebook"));
-    test::RepeatUntil guard([&node, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
-        if (wxGetLocalTimeMillis() < end)
-            return false;
-        if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
-            node.GetLoginBrowser()->EndModal(-1);
-        return true;
-    });
+    test::LoginBrowserGuard guard(node);
     EXPECT_TRUE(node.Login(nullptr, true));
     EXPECT_TRUE(node.IsReady());
     ASSERT_NE(node.GetLoginBrowser(), nullptr);

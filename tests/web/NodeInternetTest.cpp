@@ -6,7 +6,6 @@
 #include "core/CIPhoto.h"
 #include "core/CISong.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JPEGFile.h"
 #include "core/NodeRegistry.h"
 #include "core/ProgramFolders.h"
@@ -45,16 +44,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class WebNodeTest : public testing::Test
+class WebNodeTest : public test::StandInTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
-        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
-    }
-
     wxString MakePicture(const wxString& name, int width, int height)
     {
         const wxString path = m_dir.File(name);
@@ -62,12 +54,6 @@ protected:
                   0);
         return path;
     }
-
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
 };
 
 using test::EventCounter;
@@ -424,31 +410,7 @@ public:
     bool onGuiThread = false;
 };
 
-class WebLoginGui : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(m_service.IsRunning()); }
-
-    test::ActiveEventLoop m_loop;
-    test::ScopedConfig m_config;
-    test::TempDir m_dir;
-    test::FakeService m_service{m_dir.Path(), nullptr};
-};
-
-// Ends any modal browser still open after the page time-out.
-struct BrowserGuard : test::RepeatUntil
-{
-    explicit BrowserGuard(NodeInternet& node)
-        : test::RepeatUntil([&node, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
-              if (wxGetLocalTimeMillis() < end)
-                  return false;
-              if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
-                  node.GetLoginBrowser()->EndModal(-1);
-              return true;
-          })
-    {
-    }
-};
+using WebLoginGui = test::BrowserStandInTest;
 
 class LoginThread : public VDThread
 {
@@ -477,7 +439,7 @@ TEST_F(WebLoginGui, TheSignInBrowserEndsAtTheCallbackAndIsReused)
     CallbackWatcher watcher(&node);
     node.loginUrl = m_service.Url("/login");
     node.callback = &watcher;
-    BrowserGuard guard(node);
+    test::LoginBrowserGuard guard(node);
     EXPECT_TRUE(node.Login(nullptr, true));
     EXPECT_EQ(watcher.code, wxS("C1"));
     EXPECT_GE(watcher.loads, 2);
@@ -507,7 +469,7 @@ TEST_F(WebLoginGui, ALoginFromAWorkerOpensOnTheGuiThreadAndAStopEndsTheWait)
     node.loginUrl = m_service.Url("/callback");
     node.callback = &watcher;
     auto* worker = new LoginThread(node);
-    BrowserGuard guard(node);
+    test::LoginBrowserGuard guard(node);
     bool stopped = false;
     test::RepeatUntil stopper([&] {
         WebBrowserDialog* dialog = node.GetLoginBrowser();

@@ -92,7 +92,7 @@ TEST_F(PicasaTest, ListsTheAlbumsAndTheirPhotosWithDatesAndPlaces)
 
 TEST_F(PicasaTest, AnAccountWithoutAlbumsClosesTheLoadingPanel)
 {
-    Control("picasa-empty");
+    m_service.SetMode("picasa-empty");
     ASSERT_TRUE(m_node->Login(nullptr, true));
     test::PumpEventsOnce();
     int started = 0, ended = 0;
@@ -111,7 +111,7 @@ TEST_F(PicasaTest, AnAccountWithoutAlbumsClosesTheLoadingPanel)
 
 TEST_F(PicasaTest, ABrokenAlbumFeedEndsTheListingAndKeepsTheFirstAlbum)
 {
-    Control("picasa-cut");
+    m_service.SetMode("picasa-cut");
     ContentList* photos = m_node->LoadPhotos(nullptr);
     ASSERT_NE(photos, nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return !m_node->IsListFilling(1); }));
@@ -121,7 +121,7 @@ TEST_F(PicasaTest, ABrokenAlbumFeedEndsTheListingAndKeepsTheFirstAlbum)
 
 TEST_F(PicasaTest, StoppingTheScanEndsItBeforeItsNextAlbum)
 {
-    Control("picasa-slow");
+    m_service.SetMode("picasa-slow");
     ASSERT_NE(m_node->LoadPhotos(nullptr), nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return m_service.CountRequests("/albumid/101") >= 1; }));
     m_threads.StopThreadsUsingNode(m_node);
@@ -187,7 +187,7 @@ TEST_F(PicasaTest, UploadsPhotosIntoTheirAlbums)
     EXPECT_FALSE(m_node->TransferItem(photos->GetItem(0)));
     EXPECT_EQ(m_service.Requests().size(), before);
 
-    Control("picasa-500");
+    m_service.SetMode("picasa-500");
     EXPECT_FALSE(m_node->TransferItem(photo.get()));
     EXPECT_EQ(photos->GetCount(), 3);
 }
@@ -217,7 +217,7 @@ TEST_F(PicasaTest, StoppingTheTransferAbortsTheUpload)
     ASSERT_TRUE(m_node->Login(nullptr, true));
     // 4 MiB at 160 KiB a second would take the stand-in some 25 seconds.
     auto big = LocalItem<CIPhoto>(wxS("head -c 4194304 /dev/urandom > '%s'"), wxS("big.jpg"));
-    Control("picasa-slow-upload");
+    m_service.SetMode("picasa-slow-upload");
     std::atomic<bool> done{false}, result{true};
     m_registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
         return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
