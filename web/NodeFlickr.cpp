@@ -304,11 +304,7 @@ bool NodeFlickr::LoadPhotoAlbums()
 
 bool NodeFlickr::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumIterator >= m_albums.size())
-        return false;
-    name = m_albums[m_albumIterator++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &FlickrPhotoset::title, m_albumIterator, name);
 }
 
 ContentList* NodeFlickr::SelectPhotoAlbum(const wxString& name)

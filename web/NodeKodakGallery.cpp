@@ -296,14 +296,8 @@ bool NodeKodakGallery::LoadAlbumList()
     return true;
 }
 
-bool NodeKodakGallery::StartAlbumScan(wxEvtHandler* sink, ContentList** list)
+bool NodeKodakGallery::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
 {
-    if (list) {
-        if (!PrepareContentList(*list))
-            return true;
-        m_albumList->SetSink(sink);
-        (*list)->SetMediaType(m_photoMediaType);
-    }
     NotifyLoadingStart();
     if (!LoadAlbumList()) {
         NotifyProgressEnd();
@@ -322,11 +316,7 @@ bool NodeKodakGallery::StartAlbumScan(wxEvtHandler* sink, ContentList** list)
 
 ContentList* NodeKodakGallery::LoadPhotos(wxEvtHandler* sink)
 {
-    if (!Login(dynamic_cast<wxWindow*>(sink)))
-        return nullptr;
-    m_photoMediaType = ContentItem::MEDIA_PHOTO;
-    StartAlbumScan(sink, &m_photoList);
-    return m_photoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_PHOTO, dynamic_cast<wxWindow*>(sink));
 }
 
 bool NodeKodakGallery::LoadPhotoAlbums()
@@ -337,7 +327,7 @@ bool NodeKodakGallery::LoadPhotoAlbums()
         known = !m_albums.empty();
     }
     if (!known)
-        StartAlbumScan(nullptr, nullptr);
+        LoadAlbumsAndPhotos(nullptr, nullptr);
     auto lock = LockRequests();
     m_albumCursor = 0;
     return true;
@@ -345,11 +335,7 @@ bool NodeKodakGallery::LoadPhotoAlbums()
 
 bool NodeKodakGallery::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumCursor >= m_albums.size())
-        return false;
-    name = m_albums[m_albumCursor++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &KodakAlbum::title, m_albumCursor, name);
 }
 
 ContentList* NodeKodakGallery::SelectPhotoAlbum(const wxString& name)

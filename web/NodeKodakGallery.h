@@ -72,9 +72,8 @@ public:
     int GetAlbumCount();
     // The album list, once per node; creates "My Photos" when missing.
     bool LoadAlbumList();
-    // Starts the photo scan after the album list (list: the photo list to
-    // prepare, or null for the albums alone).
-    bool StartAlbumScan(wxEvtHandler* sink, ContentList** list);
+    // Starts the photo scan after the album list.
+    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list) override;
     wxString GetPhotoUrl(const wxString& photoId) override;
     // Whether a photo path is a photo id: an optional sign and digits only
     // (an empty path and a lone sign count).
@@ -106,7 +105,6 @@ private:
     std::string m_userId;
     std::string m_password;
     size_t m_albumCursor = 0;
-    int m_photoMediaType = 0;
     bool m_albumsLoaded = false;
     ScanThreadSlot m_scan;
 };

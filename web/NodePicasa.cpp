@@ -227,11 +227,7 @@ bool NodePicasa::LoadPhotoAlbums()
 
 bool NodePicasa::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumIterator >= m_albums.size())
-        return false;
-    name = m_albums[m_albumIterator++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &PicasaAlbum::title, m_albumIterator, name);
 }
 
 ContentList* NodePicasa::SelectPhotoAlbum(const wxString& name)

@@ -355,11 +355,7 @@ bool NodeShutterFly::LoadVideoAlbums()
 
 bool NodeShutterFly::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumCursor >= m_albums.size())
-        return false;
-    name = m_albums[m_albumCursor++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &ShutterFlyAlbum::title, m_albumCursor, name);
 }
 
 bool NodeShutterFly::GetNextVideoAlbumName(wxString& name)

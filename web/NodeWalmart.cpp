@@ -570,11 +570,7 @@ bool NodeWalmart::LoadPhotoAlbums()
 
 bool NodeWalmart::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumCursor >= m_albums.size())
-        return false;
-    name = m_albums[m_albumCursor++].name;
-    return true;
+    return ReadNextAlbumName(m_albums, &WalmartAlbum::name, m_albumCursor, name);
 }
 
 ContentList* NodeWalmart::SelectPhotoAlbum(const wxString& name)
