@@ -35,6 +35,7 @@ class ContentItem;
 class ReloadEventCallbackClass;
 class WebBrowserDialog;
 class wxXmlDocument;
+class wxXmlNode;
 class wxWindow;
 
 class NodeInternet : public ZoltNode

@@ -214,7 +214,8 @@ bool NodeMySpace::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
         next.clear();
         std::unique_ptr<wxXmlDocument> page = ParseXmlAnswer(answer);
         wxXmlNode* albums = nullptr;
-        for (wxXmlNode* child = page ? FirstXmlElement(page->GetRoot()) : nullptr; child; child = NextXmlElement(child)) {
+        for (wxXmlNode* child = page ? FirstXmlElement(page->GetRoot()) : nullptr; child;
+             child = NextXmlElement(child)) {
             if (child->GetName() == wxS("albums"))
                 albums = child;
             else if (child->GetName() == wxS("next"))
