@@ -168,7 +168,7 @@ TEST_F(PicasaTest, UploadsPhotosIntoTheirAlbums)
     EXPECT_EQ(Text(uploads[0], "slug"), wxS("beach.jpg"));
     EXPECT_EQ(Text(uploads[0], "length"),
               wxString::Format("%lld", static_cast<long long>(wxFileName::GetSize(photo->GetPath()).GetValue())));
-    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::FileSha1(photo->GetPath()));
+    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::Sha1Sum(photo->GetPath()));
     EXPECT_EQ(Text(uploads[1], "album"), wxS("default"));
     EXPECT_EQ(Text(uploads[1], "type"), wxS("image/png"));
     EXPECT_EQ(Text(uploads[2], "slug"), wxS("twolines.jpg"));
@@ -205,7 +205,7 @@ TEST_F(PicasaTest, APhotoOfAnotherNodeLeavesNoTemporaryFile)
     ASSERT_TRUE(m_node->TransferItem(&remote));
     const auto uploads = Logged(wxS("PICASA-UPLOAD"));
     ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::FileSha1(path));
+    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::Sha1Sum(path));
     EXPECT_EQ(Text(uploads[0], "type"), wxS("image/jpeg"));
     wxArrayString left;
     wxDir::GetAllFiles(wxFileName::GetTempDir(), &left, wxS("ZMI*"), wxDIR_FILES);
