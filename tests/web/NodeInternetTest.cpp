@@ -269,25 +269,13 @@ TEST_F(WebNodeTest, AStoppedTransferBreaksOffTheUploadAndTextArrivesWhole)
     registry.AddNode(node);
     // 4 MiB at 160 KiB a second would take the fake some 25 seconds.
     const std::string body(4 * 1024 * 1024, 'u');
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->Post(m_service.Url("/slow-upload"), body);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
     const auto begin = Clock::now();
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return started.load() && m_service.CountRequests("/slow-upload") == 1; }));
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
-    EXPECT_LT(stoppedAfter.count(), 5000);
+    test::StoppedUpload stopped;
+    const auto upload = [&] { return node->Post(m_service.Url("/slow-upload"), body); };
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, upload,
+                                       [&] { return m_service.CountRequests("/slow-upload") == 1; }, stopped));
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
     EXPECT_LT(Clock::now() - begin, std::chrono::seconds(15));
 
     // Without a transfer nothing aborts: a small upload goes through.

@@ -421,27 +421,13 @@ TEST_F(WalmartTest, StoppingTheTransferAbortsAnUploadAndRemovesTheCopy)
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
     remote->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->TransferItem(photo);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil(
-        [&] { return started.load() && m_service.CountRequests("/walmart/smart/uploadimage.suup") == 1; }, kCeilingMs));
-    EXPECT_EQ(CountTempCopies(), 1u);
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
+                                       [&] { return m_service.CountRequests("/walmart/smart/uploadimage.suup") == 1; },
+                                       stopped, [&] { EXPECT_EQ(CountTempCopies(), 1u); }, kCeilingMs));
+    EXPECT_FALSE(stopped.uploaded);
     // The slowed stand-in takes 25 s for the file.
-    EXPECT_LT(stoppedAfter.count(), 10000);
+    EXPECT_LT(stopped.stoppedAfter.count(), 10000);
     EXPECT_EQ(CountTempCopies(), 0u);
     m_threads.StopAllThreads();
 }

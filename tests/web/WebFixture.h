@@ -8,12 +8,14 @@
 
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/NodeFakes.h"
 #include "tests/core/Sandbox.h"
 #include "tests/core/ScopedTestConfig.h"
 #include "tests/ui/SkinFixture.h"
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebTestSupport.h"
 #include "core/AppEvents.h"
+#include "core/NodeRegistry.h"
 #include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "ui/ReloadEventCallbackClass.h"
@@ -28,7 +30,10 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -201,6 +206,48 @@ public:
     {
     }
 };
+
+// An upload broken off by the stop of its transfer: whether it still said
+// it went up, and how long it took to end after the stop.
+struct StoppedUpload
+{
+    bool uploaded = true;
+    std::chrono::milliseconds stoppedAfter{0};
+};
+
+// Runs upload on the node's transfer thread (registry's), waits until it has
+// begun and sent() tells that the service sees it, runs beforeStop when
+// given, then stops the transfer, which waits for the upload's end. False
+// when the upload was not seen within ceilingMs.
+inline bool StopUploadMidway(NodeRegistry& registry, ZoltNode* node, const std::function<bool()>& upload,
+                             const std::function<bool()>& sent, StoppedUpload& outcome,
+                             const std::function<void()>& beforeStop = {}, int ceilingMs = 10000)
+{
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> started{false}, uploaded{true};
+    std::atomic<long long> endedMs{0};
+    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
+        return new FakeTransferThread(target, [&](FakeTransferThread&) {
+            started = true;
+            uploaded = upload();
+            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+            return 0;
+        });
+    });
+    node->StartTransfer();
+    if (!PumpUntil([&] { return started.load() && sent(); }, ceilingMs)) {
+        node->StopTransfer();
+        return false;
+    }
+    if (beforeStop)
+        beforeStop();
+    const auto stopAt = Clock::now();
+    node->StopTransfer();
+    outcome.uploaded = uploaded;
+    outcome.stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
+                           std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
+    return true;
+}
 
 // Counts the content-list notices the application receives (once its
 // pending events are processed), with their media types.
