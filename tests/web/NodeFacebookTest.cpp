@@ -21,19 +21,6 @@
 
 #include <memory>
 
-namespace {
-
-std::vector<wxString> AlbumNames(NodeFacebook& node)
-{
-    std::vector<wxString> names;
-    wxString name;
-    while (node.GetNextPhotoAlbumName(name))
-        names.push_back(name);
-    return names;
-}
-
-} // namespace
-
 TEST_F(FacebookTest, SignInTakesTheTokenOnlyFromTheLoginSuccessPage)
 {
     EXPECT_TRUE(m_node->GetKindBits() & ZoltNode::KIND_FACEBOOK);
@@ -70,12 +57,12 @@ TEST_F(FacebookTest, AlbumsPhotosAndVideosFromTheGraph)
 {
     ASSERT_NE(m_node->LoadPhotos(nullptr), nullptr);
     EXPECT_EQ(m_node->LoadPhotoAlbums(), true);
-    EXPECT_EQ(AlbumNames(*m_node), (std::vector<wxString>{wxS("Holidays"), wxS("Pets")}));
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node), (std::vector<wxString>{wxS("Holidays"), wxS("Pets")}));
     const int albumRequests = m_service.CountRequests("\"/v2.12/me/albums\"");
     EXPECT_EQ(albumRequests, 2);
     EXPECT_TRUE(m_node->LoadPhotoAlbums());
     EXPECT_EQ(m_service.CountRequests("\"/v2.12/me/albums\""), albumRequests) << "fetched once per run";
-    EXPECT_EQ(AlbumNames(*m_node).size(), 2u) << "the names start again";
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node).size(), 2u) << "the names start again";
 
     ContentList* photos = m_node->GetContentList(ContentItem::MEDIA_PHOTO);
     ASSERT_EQ(photos->GetCount(), 3);
@@ -120,7 +107,7 @@ TEST_F(FacebookTest, ABrokenSecondPageKeepsTheFirstPagesAlbums)
         node.SetName(wxS("Facebook"));
         node.authority = m_node->authority;
         EXPECT_TRUE(node.LoadPhotoAlbums()) << mode;
-        EXPECT_EQ(AlbumNames(node), std::vector<wxString>{wxS("Holidays")}) << mode;
+        EXPECT_EQ(test::PhotoAlbumNames(node), std::vector<wxString>{wxS("Holidays")}) << mode;
     }
 }
 

@@ -21,15 +21,6 @@ using PicasaTest = test::GoogleTest<NodePicasa>;
 
 const wxChar kJpeg[] = wxS("convert -size 64x48 xc:teal '%s'");
 
-std::vector<wxString> AlbumNames(NodePicasa& node)
-{
-    std::vector<wxString> names;
-    wxString name;
-    while (node.GetNextPhotoAlbumName(name))
-        names.push_back(name);
-    return names;
-}
-
 } // namespace
 
 TEST_F(PicasaTest, ListsTheAlbumsAndTheirPhotosWithDatesAndPlaces)
@@ -45,7 +36,7 @@ TEST_F(PicasaTest, ListsTheAlbumsAndTheirPhotosWithDatesAndPlaces)
     // The scope is the data host's "/data/".
     const std::string scope = UrlEncodeStd(std::string((m_service.Base() + wxS("/data/")).utf8_str()));
     EXPECT_NE(m_node->shown.at(0).Find(wxS("?scope=") + wxString::FromUTF8(scope.c_str()) + wxS("&")), wxNOT_FOUND);
-    EXPECT_EQ(AlbumNames(*m_node), (std::vector<wxString>{wxS("Trip"), wxS("Family"), wxS("Garden")}));
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node), (std::vector<wxString>{wxS("Trip"), wxS("Family"), wxS("Garden")}));
 
     auto* first = dynamic_cast<CIPhoto*>(photos->GetItem(0));
     ASSERT_NE(first, nullptr);
@@ -106,7 +97,7 @@ TEST_F(PicasaTest, AnAccountWithoutAlbumsClosesTheLoadingPanel)
     wxAppConsole::GetInstance()->Unbind(wxEVT_WEB_ACTIVITY_FINISHED, onEnd);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(AlbumNames(*m_node).empty());
+    EXPECT_TRUE(test::PhotoAlbumNames(*m_node).empty());
 }
 
 TEST_F(PicasaTest, ABrokenAlbumFeedEndsTheListingAndKeepsTheFirstAlbum)
@@ -140,7 +131,7 @@ TEST_F(PicasaTest, CreatesAlbumsWithTheirNamesIntact)
     EXPECT_TRUE(FindJsonMember(created[0]->GetObject(), "xml_ok")->GetBool());
     EXPECT_EQ(Text(created[0], "title"), wxS("Tom & Jerry <best>"));
     EXPECT_EQ(m_node->FindAlbumId(wxS("Tom & Jerry <best>")), wxS("201"));
-    EXPECT_EQ(AlbumNames(*m_node).back(), wxS("Tom & Jerry <best>"));
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node).back(), wxS("Tom & Jerry <best>"));
 
     EXPECT_FALSE(m_node->CreatePhotoAlbum(wxS("Trip")));
     EXPECT_EQ(Logged(wxS("PICASA-ALBUM")).size(), 1u);
