@@ -494,8 +494,13 @@ void ZoltFrame::ShowTutorialAtStart()
     if ((library && library->IsQuitChosen()) || (app && app->IsEndRequested()) ||
         (controller && controller->IsClosing()))
         return;
-    if (wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxS("yes")) == wxS("yes"))
+    if (wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxS("yes")) == wxS("yes")) {
         ShowTutorial();
+        // A browser shown while the tutorial was up (the home page, once its
+        // page has loaded) is drawn only where the window system reports the
+        // tutorial's area uncovered; the rest of it would stay black.
+        Refresh();
+    }
 }
 
 int ZoltFrame::ShowTutorial()
