@@ -264,11 +264,7 @@ bool NodeFacebook::LoadPhotoAlbums()
 
 bool NodeFacebook::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumIterator >= m_albums.size())
-        return false;
-    name = m_albums[m_albumIterator++].name;
-    return true;
+    return ReadNextAlbumName(m_albums, &FacebookAlbum::name, m_albumIterator, name);
 }
 
 bool NodeFacebook::FindAlbumId(const wxString& name, wxString& id)

@@ -54,13 +54,8 @@ bool IsDigits(const wxString& text)
 // --- Scan ---
 
 ScanFlickrThread::ScanFlickrThread(NodeFlickr* node, int mediaType, ContentList* photos, ContentList* videos)
-    : m_node(node), m_mediaType(mediaType), m_photos(photos), m_videos(videos)
+    : ScanWebThread(node, node->m_scan), m_node(node), m_mediaType(mediaType), m_photos(photos), m_videos(videos)
 {
-}
-
-bool ScanFlickrThread::IsUsingNode(const ZoltNode* node) const
-{
-    return node == m_node;
 }
 
 wxThread::ExitCode ScanFlickrThread::Entry()
@@ -68,12 +63,6 @@ wxThread::ExitCode ScanFlickrThread::Entry()
     LoadContent();
     PostContentListUpdated();
     return 0;
-}
-
-void ScanFlickrThread::OnExit()
-{
-    m_node->m_scan.Release(this);
-    LeaveRegistry();
 }
 
 void ScanFlickrThread::PostContentListUpdated()
@@ -315,11 +304,7 @@ bool NodeFlickr::LoadPhotoAlbums()
 
 bool NodeFlickr::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumIterator >= m_albums.size())
-        return false;
-    name = m_albums[m_albumIterator++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &FlickrPhotoset::title, m_albumIterator, name);
 }
 
 ContentList* NodeFlickr::SelectPhotoAlbum(const wxString& name)

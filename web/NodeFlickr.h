@@ -13,9 +13,9 @@
 // The photoset records are read by the scan and the transfer thread while
 // the GUI thread lists them: they live under the node's request lock.
 
-#include "core/VDThread.h"
 #include "devices/disk/ScanThreadSlot.h"
 #include "web/NodeOauth.h"
+#include "web/ScanWebThread.h"
 
 #include <functional>
 #include <vector>
@@ -32,17 +32,15 @@ struct FlickrPhotoset
 };
 
 // Lists the account's photosets and the photos in none into the node's lists.
-class ScanFlickrThread : public VDThread
+class ScanFlickrThread : public ScanWebThread
 {
 public:
     // mediaType: the type whose load started the scan (1 photos, 2 videos).
     ScanFlickrThread(NodeFlickr* node, int mediaType, ContentList* photos, ContentList* videos);
 
-    bool IsUsingNode(const ZoltNode* node) const override;
 
 protected:
     ExitCode Entry() override;
-    void OnExit() override;
 
 private:
     void LoadContent();

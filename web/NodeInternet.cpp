@@ -216,6 +216,30 @@ bool NodeInternet::ParseXmlAnswer(const wxString& text, wxXmlDocument& document)
     return LoadXmlText(document, text);
 }
 
+std::unique_ptr<wxXmlDocument> NodeInternet::ParseXmlAnswer(const wxString& text)
+{
+    auto document = std::make_unique<wxXmlDocument>();
+    if (!ParseXmlAnswer(text, *document))
+        return nullptr;
+    return document;
+}
+
+wxXmlNode* FirstXmlElement(const wxXmlNode* parent)
+{
+    wxXmlNode* child = parent ? parent->GetChildren() : nullptr;
+    while (child && child->GetType() != wxXML_ELEMENT_NODE)
+        child = child->GetNext();
+    return child;
+}
+
+wxXmlNode* NextXmlElement(const wxXmlNode* node)
+{
+    wxXmlNode* next = node ? node->GetNext() : nullptr;
+    while (next && next->GetType() != wxXML_ELEMENT_NODE)
+        next = next->GetNext();
+    return next;
+}
+
 // --- Capabilities ---
 
 bool NodeInternet::CanCreateAlbums()
@@ -241,6 +265,26 @@ bool NodeInternet::IsLoading()
 bool NodeInternet::CanCopyVideosOut()
 {
     return false;
+}
+
+// --- Albums ---
+
+bool NodeInternet::LoadAlbumsAndPhotos(wxEvtHandler*, ContentList**)
+{
+    return false;
+}
+
+ContentList* NodeInternet::LoadAlbumContent(wxEvtHandler* sink, int mediaType, wxWindow* parent)
+{
+    if (!Login(parent))
+        return nullptr;
+    ContentList*& list = mediaType == ContentItem::MEDIA_VIDEO ? m_videoList : m_photoList;
+    if (!PrepareContentList(list))
+        return list;
+    m_albumList->SetSink(sink);
+    list->SetMediaType(mediaType);
+    LoadAlbumsAndPhotos(sink, &list);
+    return list;
 }
 
 // --- Browser windows ---

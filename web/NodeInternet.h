@@ -26,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class ContentItem;
 class ReloadEventCallbackClass;
 class WebBrowserDialog;
 class wxXmlDocument;
+class wxXmlNode;
 class wxWindow;
 
 class NodeInternet : public ZoltNode
@@ -78,6 +80,8 @@ public:
 
     // Loads an answer's text as UTF-8 XML; false (quietly) when it is none.
     static bool ParseXmlAnswer(const wxString& text, wxXmlDocument& document);
+    // The same as a document of its own; null when the text is no XML.
+    static std::unique_ptr<wxXmlDocument> ParseXmlAnswer(const wxString& text);
 
     // The user cancelled the node's sign-in window: the tree then shows no
     // connection error. Cleared when a sign-in window opens.
@@ -97,6 +101,11 @@ public:
     bool LoadImageFromUrl(wxImage& image, const wxString& url);
     // wxEVT_CONTENT_LIST_UPDATED with the media type and this node.
     void PostContentListUpdated(int mediaType);
+
+    // The account's albums, then their photos, into the node's lists; list is
+    // the list LoadAlbumContent prepared, whose loader starts when sink is
+    // given, null for the albums alone. The base has no albums: false.
+    virtual bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list);
 
     // Shows url in the node's sign-in browser ("Login to <name>...", made
     // once and reused) with callback watching its pages, until the dialog
@@ -149,6 +158,19 @@ protected:
     // built-in replacement is named only while neither is there.
     virtual std::vector<wxString> GetRequiredSettings() const;
 
+    // The album names one by one, for GetNextPhotoAlbumName: the field of the
+    // album at cursor, which moves on; false after the last. Under the request
+    // lock, which guards the album records.
+    template <class Album>
+    bool ReadNextAlbumName(const std::vector<Album>& albums, wxString Album::*field, size_t& cursor, wxString& name)
+    {
+        auto lock = LockRequests();
+        if (cursor >= albums.size())
+            return false;
+        name = albums[cursor++].*field;
+        return true;
+    }
+
     // The request lock; hold it around every use of m_curl and of what its
     // requests share.
     std::unique_lock<std::recursive_mutex> LockRequests() { return std::unique_lock<std::recursive_mutex>(m_requestLock); }
@@ -200,6 +222,12 @@ protected:
     bool PostForm(CURL* handle, const wxString& url, const std::vector<FormPart>& parts, curl_slist* headers,
                   bool stoppable, wxString* response, long* status = nullptr);
 
+    // The load of a service whose content is its albums': signs in (parent:
+    // the sign-in dialog's), then a photo (video) list never loaded is made
+    // ready for mediaType and filled by LoadAlbumsAndPhotos. The list; null
+    // when not signed in.
+    ContentList* LoadAlbumContent(wxEvtHandler* sink, int mediaType, wxWindow* parent = nullptr);
+
     // The brand site's callback page ("/ServiceURLs/BrandSite" +
     // "/callback/loginsuccessful.php"), where the services' sign-in pages
     // end; empty when the site is not set.
@@ -242,6 +270,12 @@ struct CurlTextTarget
     // More than limit came: the transfer was ended.
     bool overLimit = false;
 };
+
+// The first child of parent that is an element; null when none is or
+// without a parent.
+wxXmlNode* FirstXmlElement(const wxXmlNode* parent);
+// The next sibling of node that is an element; null when none is.
+wxXmlNode* NextXmlElement(const wxXmlNode* node);
 
 // libcurl write callback; target is a CurlTextTarget.
 size_t CurlWriteToString(char* data, size_t size, size_t count, void* target);

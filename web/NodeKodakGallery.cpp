@@ -4,7 +4,6 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/MediaFileTypes.h"
-#include "core/ThreadRegistry.h"
 
 #include <wx/filename.h>
 #include <wx/window.h>
@@ -53,13 +52,9 @@ int AbortOnThreadStop(void* thread, curl_off_t, curl_off_t, curl_off_t, curl_off
 
 // --- Scan ---
 
-ScanKodakThread::ScanKodakThread(NodeKodakGallery* node, ContentList* list) : m_node(node), m_list(list)
+ScanKodakThread::ScanKodakThread(NodeKodakGallery* node, ContentList* list)
+    : ScanWebThread(node, node->m_scan), m_node(node), m_list(list)
 {
-}
-
-bool ScanKodakThread::IsUsingNode(const ZoltNode* node) const
-{
-    return node == m_node;
 }
 
 wxThread::ExitCode ScanKodakThread::Entry()
@@ -67,16 +62,6 @@ wxThread::ExitCode ScanKodakThread::Entry()
     LoadAlbumPhotos();
     PostListUpdated();
     return nullptr;
-}
-
-void ScanKodakThread::OnExit()
-{
-    {
-        auto lock = m_node->LockRequests();
-        if (m_node->m_scanThread == this)
-            m_node->m_scanThread = nullptr;
-    }
-    LeaveRegistry();
 }
 
 void ScanKodakThread::PostListUpdated()
@@ -139,13 +124,7 @@ NodeKodakGallery::NodeKodakGallery()
 
 NodeKodakGallery::~NodeKodakGallery()
 {
-    ScanKodakThread* scan = nullptr;
-    {
-        auto lock = LockRequests();
-        scan = m_scanThread;
-    }
-    if (scan && GetThreadRegistry())
-        GetThreadRegistry()->StopThread(scan);
+    m_scan.Stop();
 }
 
 bool NodeKodakGallery::HasVideos()
@@ -239,8 +218,7 @@ std::vector<KodakAlbum> NodeKodakGallery::GetAlbums()
 
 bool NodeKodakGallery::IsScanning()
 {
-    auto lock = LockRequests();
-    return m_scanThread != nullptr;
+    return m_scan.IsRunning();
 }
 
 std::string NodeKodakGallery::BuildPhotosRequest(const KodakAlbum& album)
@@ -318,32 +296,18 @@ bool NodeKodakGallery::LoadAlbumList()
     return true;
 }
 
-bool NodeKodakGallery::StartAlbumScan(wxEvtHandler* sink, ContentList** list)
+bool NodeKodakGallery::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
 {
-    if (list) {
-        if (!PrepareContentList(*list))
-            return true;
-        m_albumList->SetSink(sink);
-        (*list)->SetMediaType(m_photoMediaType);
-    }
     NotifyLoadingStart();
     if (!LoadAlbumList()) {
         NotifyProgressEnd();
         return false;
     }
-    {
-        auto lock = LockRequests();
-        if (m_scanThread) {
-            NotifyProgressEnd();
-            return true;
-        }
-        m_scanThread = new ScanKodakThread(this, m_photoList);
+    if (m_scan.IsRunning()) {
+        NotifyProgressEnd();
+        return true;
     }
-    ScanKodakThread* scan = m_scanThread;
-    if (!scan->Start()) {
-        auto lock = LockRequests();
-        m_scanThread = nullptr;
-    }
+    m_scan.Start(new ScanKodakThread(this, m_photoList));
     if (list && sink)
         m_photoList->StartLoader(kThumbnailSize, kThumbnailSize, sink);
     NotifyProgressEnd();
@@ -352,11 +316,7 @@ bool NodeKodakGallery::StartAlbumScan(wxEvtHandler* sink, ContentList** list)
 
 ContentList* NodeKodakGallery::LoadPhotos(wxEvtHandler* sink)
 {
-    if (!Login(dynamic_cast<wxWindow*>(sink)))
-        return nullptr;
-    m_photoMediaType = ContentItem::MEDIA_PHOTO;
-    StartAlbumScan(sink, &m_photoList);
-    return m_photoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_PHOTO, dynamic_cast<wxWindow*>(sink));
 }
 
 bool NodeKodakGallery::LoadPhotoAlbums()
@@ -367,7 +327,7 @@ bool NodeKodakGallery::LoadPhotoAlbums()
         known = !m_albums.empty();
     }
     if (!known)
-        StartAlbumScan(nullptr, nullptr);
+        LoadAlbumsAndPhotos(nullptr, nullptr);
     auto lock = LockRequests();
     m_albumCursor = 0;
     return true;
@@ -375,11 +335,7 @@ bool NodeKodakGallery::LoadPhotoAlbums()
 
 bool NodeKodakGallery::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumCursor >= m_albums.size())
-        return false;
-    name = m_albums[m_albumCursor++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &KodakAlbum::title, m_albumCursor, name);
 }
 
 ContentList* NodeKodakGallery::SelectPhotoAlbum(const wxString& name)

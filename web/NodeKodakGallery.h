@@ -10,8 +10,9 @@
 // The album records are guarded by the node's request lock: the scan reads
 // them while uploads and album commands change them.
 
-#include "core/VDThread.h"
+#include "devices/disk/ScanThreadSlot.h"
 #include "web/NodePartnerSite.h"
+#include "web/ScanWebThread.h"
 
 #include <vector>
 
@@ -25,12 +26,11 @@ struct KodakAlbum
 };
 
 // Fetches the photos of the node's albums into the list it was given.
-class ScanKodakThread : public VDThread
+class ScanKodakThread : public ScanWebThread
 {
 public:
     ScanKodakThread(NodeKodakGallery* node, ContentList* list);
 
-    bool IsUsingNode(const ZoltNode* node) const override;
     // The photos of each album, in order, at most its count of them; stops
     // at the first unreadable answer.
     void LoadAlbumPhotos();
@@ -39,7 +39,6 @@ public:
 
 protected:
     ExitCode Entry() override;
-    void OnExit() override;
 
 private:
     NodeKodakGallery* m_node;
@@ -73,9 +72,8 @@ public:
     int GetAlbumCount();
     // The album list, once per node; creates "My Photos" when missing.
     bool LoadAlbumList();
-    // Starts the photo scan after the album list (list: the photo list to
-    // prepare, or null for the albums alone).
-    bool StartAlbumScan(wxEvtHandler* sink, ContentList** list);
+    // Starts the photo scan after the album list.
+    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list) override;
     wxString GetPhotoUrl(const wxString& photoId) override;
     // Whether a photo path is a photo id: an optional sign and digits only
     // (an empty path and a lone sign count).
@@ -107,7 +105,6 @@ private:
     std::string m_userId;
     std::string m_password;
     size_t m_albumCursor = 0;
-    int m_photoMediaType = 0;
     bool m_albumsLoaded = false;
-    ScanKodakThread* m_scanThread = nullptr;
+    ScanThreadSlot m_scan;
 };

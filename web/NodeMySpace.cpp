@@ -29,31 +29,6 @@ wxString MyPhotos()
     return wxGetTranslation(wxS("My Photos"));
 }
 
-std::unique_ptr<wxXmlDocument> ParseXml(const wxString& text)
-{
-    wxLogNull quiet;
-    auto document = std::make_unique<wxXmlDocument>();
-    if (!LoadXmlText(*document, text))
-        return nullptr;
-    return document;
-}
-
-wxXmlNode* FirstElement(const wxXmlNode* parent)
-{
-    wxXmlNode* child = parent ? parent->GetChildren() : nullptr;
-    while (child && child->GetType() != wxXML_ELEMENT_NODE)
-        child = child->GetNext();
-    return child;
-}
-
-wxXmlNode* NextElement(wxXmlNode* node)
-{
-    wxXmlNode* next = node ? node->GetNext() : nullptr;
-    while (next && next->GetType() != wxXML_ELEMENT_NODE)
-        next = next->GetNext();
-    return next;
-}
-
 // The value of the element's first attribute when it is named name.
 bool FirstAttribute(const wxXmlNode* element, const wxChar* name, int& value)
 {
@@ -185,8 +160,8 @@ bool NodeMySpace::Login(wxWindow*, bool interactive)
     }
     answer.clear();
     RunSignedRequest("POST", api + "/v1/user", ParameterList(), &answer);
-    std::unique_ptr<wxXmlDocument> user = ParseXml(answer);
-    wxXmlNode* id = user && user->GetRoot()->GetName() == wxS("user") ? FirstElement(user->GetRoot()) : nullptr;
+    std::unique_ptr<wxXmlDocument> user = ParseXmlAnswer(answer);
+    wxXmlNode* id = user && user->GetRoot()->GetName() == wxS("user") ? FirstXmlElement(user->GetRoot()) : nullptr;
     if (!id || id->GetName() != wxS("userid"))
         return fail();
     {
@@ -213,12 +188,6 @@ void NodeMySpace::SplitNext(const wxString& next, std::string& url, ParameterLis
 
 bool NodeMySpace::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
 {
-    if (list) {
-        if (!PrepareContentList(*list))
-            return true;
-        m_albumList->SetSink(sink);
-        (*list)->SetMediaType(m_mediaType);
-    }
     NotifyLoadingStart();
     auto fail = [this] {
         NotifyProgressEnd();
@@ -243,9 +212,10 @@ bool NodeMySpace::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
         if (!RunSignedRequest("GET", url, params, &answer))
             return fail();
         next.clear();
-        std::unique_ptr<wxXmlDocument> page = ParseXml(answer);
+        std::unique_ptr<wxXmlDocument> page = ParseXmlAnswer(answer);
         wxXmlNode* albums = nullptr;
-        for (wxXmlNode* child = page ? FirstElement(page->GetRoot()) : nullptr; child; child = NextElement(child)) {
+        for (wxXmlNode* child = page ? FirstXmlElement(page->GetRoot()) : nullptr; child;
+             child = NextXmlElement(child)) {
             if (child->GetName() == wxS("albums"))
                 albums = child;
             else if (child->GetName() == wxS("next"))
@@ -254,25 +224,25 @@ bool NodeMySpace::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
         int count = 0;
         if (!albums || !FirstAttribute(albums, wxS("count"), count))
             return fail();
-        wxXmlNode* album = FirstElement(albums);
+        wxXmlNode* album = FirstXmlElement(albums);
         if (!album || album->GetName() != wxS("album") || count == 0) {
             EnsureDefaultAlbum();
             return fail();
         }
-        for (; album; album = NextElement(album)) {
+        for (; album; album = NextXmlElement(album)) {
             if (album->GetName() != wxS("album"))
                 continue;
-            if (!FirstElement(album))
+            if (!FirstXmlElement(album))
                 return fail();
             MySpaceAlbum record;
-            for (wxXmlNode* field = FirstElement(album); field; field = NextElement(field)) {
+            for (wxXmlNode* field = FirstXmlElement(album); field; field = NextXmlElement(field)) {
                 if (field->GetName() == wxS("albumid")) {
                     record.albumId = field->GetNodeContent();
                 } else if (field->GetName() == wxS("title")) {
                     record.name = field->GetNodeContent();
                 } else if (field->GetName() == wxS("photos")) {
                     FirstAttribute(field, wxS("count"), record.photoCount);
-                    wxXmlNode* uri = FirstElement(field);
+                    wxXmlNode* uri = FirstXmlElement(field);
                     if (uri && uri->GetName() == wxS("photosuri"))
                         record.photosUrl = uri->GetNodeContent();
                 }
@@ -301,31 +271,31 @@ bool NodeMySpace::LoadAlbumPhotos(const MySpaceAlbum& album)
         next.clear();
         wxString answer;
         std::unique_ptr<wxXmlDocument> page;
-        if (url.empty() || !RunSignedRequest("GET", url, params, &answer) || !(page = ParseXml(answer)) ||
-            !FirstElement(page->GetRoot())) {
+        if (url.empty() || !RunSignedRequest("GET", url, params, &answer) || !(page = ParseXmlAnswer(answer)) ||
+            !FirstXmlElement(page->GetRoot())) {
             NotifyProgressEnd();
             return false;
         }
-        for (wxXmlNode* entry = FirstElement(page->GetRoot()); entry; entry = NextElement(entry)) {
-            wxXmlNode* title = FirstElement(entry);
+        for (wxXmlNode* entry = FirstXmlElement(page->GetRoot()); entry; entry = NextXmlElement(entry)) {
+            wxXmlNode* title = FirstXmlElement(entry);
             if (entry->GetName() != wxS("album") || !title || title->GetName() != wxS("title"))
                 continue;
-            for (wxXmlNode* field = title; field; field = NextElement(field)) {
+            for (wxXmlNode* field = title; field; field = NextXmlElement(field)) {
                 if (field->GetName() == wxS("next")) {
                     next = field->GetNodeContent();
                     continue;
                 }
                 int count = 0;
-                wxXmlNode* photo = FirstElement(field);
+                wxXmlNode* photo = FirstXmlElement(field);
                 if (field->GetName() != wxS("photos") || !FirstAttribute(field, wxS("count"), count) || !photo ||
                     photo->GetName() != wxS("photo"))
                     continue;
-                for (int taken = 0; photo && taken < count; photo = NextElement(photo), ++taken) {
-                    wxXmlNode* id = FirstElement(photo);
+                for (int taken = 0; photo && taken < count; photo = NextXmlElement(photo), ++taken) {
+                    wxXmlNode* id = FirstXmlElement(photo);
                     if (!id || id->GetName() != wxS("photoid"))
                         break;
                     wxString image, small, uploaded, caption;
-                    for (wxXmlNode* value = id; value; value = NextElement(value)) {
+                    for (wxXmlNode* value = id; value; value = NextXmlElement(value)) {
                         const wxString name = value->GetName();
                         if (name == wxS("imageuri"))
                             image = value->GetNodeContent();
@@ -520,20 +490,12 @@ bool NodeMySpace::TransferItem(ContentItem* item)
 
 ContentList* NodeMySpace::LoadPhotos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    m_mediaType = ContentItem::MEDIA_PHOTO;
-    LoadAlbumsAndPhotos(sink, &m_photoList);
-    return m_photoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_PHOTO);
 }
 
 ContentList* NodeMySpace::LoadVideos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    m_mediaType = ContentItem::MEDIA_VIDEO;
-    LoadAlbumsAndPhotos(sink, &m_videoList);
-    return m_videoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_VIDEO);
 }
 
 bool NodeMySpace::LoadPhotoAlbums()
@@ -547,11 +509,7 @@ bool NodeMySpace::LoadPhotoAlbums()
 
 bool NodeMySpace::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumIterator >= m_albums.size())
-        return false;
-    name = m_albums[m_albumIterator++].name;
-    return true;
+    return ReadNextAlbumName(m_albums, &MySpaceAlbum::name, m_albumIterator, name);
 }
 
 ContentList* NodeMySpace::SelectPhotoAlbum(const wxString& name)

@@ -46,9 +46,8 @@ public:
     ContentList* SelectVideoAlbum(const wxString& name) override;
     bool Login(wxWindow* parent, bool interactive = true) override;
 
-    // The albums page by page, then the photos of each album. list: the
-    // node's list to prepare, or null for the albums alone.
-    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list);
+    // The albums page by page, then the photos of each album.
+    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list) override;
     // The photos of one album, page by page, into the photo list.
     bool LoadAlbumPhotos(const MySpaceAlbum& album);
     // Creates "My Photos" when no album has that name.
@@ -82,6 +81,5 @@ private:
     std::string m_userId;
     std::string m_refreshUrl;
     size_t m_albumIterator = 0;
-    int m_mediaType = 0;
     std::vector<MySpaceAlbum> m_albums;
 };

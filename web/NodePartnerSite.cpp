@@ -92,19 +92,26 @@ wxDateTime NodePartnerSite::GetRequestDate() const
     return m_requestDate.IsValid() ? m_requestDate : wxDateTime::Today();
 }
 
+CURL* NodePartnerSite::PrepareRequestHandle(CURL* handle, std::unique_lock<std::recursive_mutex>& lock)
+{
+    if (!handle) {
+        lock = LockRequests();
+        handle = PrepareCurl();
+    }
+    if (handle)
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    return handle;
+}
+
 bool NodePartnerSite::PostPartnerRequest(const std::string& url, const std::string& document, wxString& response,
                                          CURL* handle)
 {
     if (url.empty())
         return false;
     std::unique_lock<std::recursive_mutex> lock;
-    if (!handle) {
-        lock = LockRequests();
-        handle = PrepareCurl();
-    }
+    handle = PrepareRequestHandle(handle, lock);
     if (!handle)
         return false;
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     wxString answer;
     const bool sent = PostForm(handle, wxString::FromUTF8(url.c_str()), {{"ofoto_xml", document, wxString(), std::string()}},
                                nullptr, false, &answer);

@@ -53,6 +53,10 @@ public:
                             CURL* handle = nullptr);
 
 protected:
+    // The handle of a request, following redirects: handle when given, else
+    // the node's own, taken under lock, which the caller holds until the
+    // request is done. Null when libcurl cannot start.
+    CURL* PrepareRequestHandle(CURL* handle, std::unique_lock<std::recursive_mutex>& lock);
     NodePartnerSite();
 
     // The date requests carry.

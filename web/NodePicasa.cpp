@@ -59,11 +59,9 @@ bool ReadPosition(const wxString& text, double& latitude, double& longitude)
 
 // --- Scan ---
 
-ScanPicasaThread::ScanPicasaThread(NodePicasa* node, ContentList* photos) : m_node(node), m_photos(photos) {}
-
-bool ScanPicasaThread::IsUsingNode(const ZoltNode* node) const
+ScanPicasaThread::ScanPicasaThread(NodePicasa* node, ContentList* photos)
+    : ScanWebThread(node, node->m_scan), m_node(node), m_photos(photos)
 {
-    return node == m_node;
 }
 
 wxThread::ExitCode ScanPicasaThread::Entry()
@@ -72,12 +70,6 @@ wxThread::ExitCode ScanPicasaThread::Entry()
     if (!TestDestroy())
         m_node->PostContentListUpdated(ContentItem::MEDIA_PHOTO);
     return 0;
-}
-
-void ScanPicasaThread::OnExit()
-{
-    m_node->m_scan.Release(this);
-    LeaveRegistry();
 }
 
 void ScanPicasaThread::ListPhotos()
@@ -235,11 +227,7 @@ bool NodePicasa::LoadPhotoAlbums()
 
 bool NodePicasa::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumIterator >= m_albums.size())
-        return false;
-    name = m_albums[m_albumIterator++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &PicasaAlbum::title, m_albumIterator, name);
 }
 
 ContentList* NodePicasa::SelectPhotoAlbum(const wxString& name)

@@ -9,9 +9,9 @@
 // The album records are read by the scan and the transfer thread while the
 // GUI thread may add one: they live under the node's request lock.
 
-#include "core/VDThread.h"
 #include "devices/disk/ScanThreadSlot.h"
 #include "web/NodeGoogle.h"
+#include "web/ScanWebThread.h"
 
 #include <vector>
 
@@ -40,16 +40,14 @@ struct PicasaAlbum
 };
 
 // Lists the photos of every album of the node, album by album.
-class ScanPicasaThread : public VDThread
+class ScanPicasaThread : public ScanWebThread
 {
 public:
     ScanPicasaThread(NodePicasa* node, ContentList* photos);
 
-    bool IsUsingNode(const ZoltNode* node) const override;
 
 protected:
     ExitCode Entry() override;
-    void OnExit() override;
 
 private:
     void ListPhotos();

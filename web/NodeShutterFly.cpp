@@ -275,12 +275,6 @@ bool NodeShutterFly::LoadAlbumList()
 
 bool NodeShutterFly::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
 {
-    if (list) {
-        if (!PrepareContentList(*list))
-            return true;
-        m_albumList->SetSink(sink);
-        (*list)->SetMediaType(m_mediaType);
-    }
     NotifyLoadingStart();
     if (!LoadAlbumList())
         return false;
@@ -332,20 +326,12 @@ bool NodeShutterFly::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
 
 ContentList* NodeShutterFly::LoadPhotos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    m_mediaType = ContentItem::MEDIA_PHOTO;
-    LoadAlbumsAndPhotos(sink, &m_photoList);
-    return m_photoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_PHOTO);
 }
 
 ContentList* NodeShutterFly::LoadVideos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    m_mediaType = ContentItem::MEDIA_VIDEO;
-    LoadAlbumsAndPhotos(sink, &m_videoList);
-    return m_videoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_VIDEO);
 }
 
 bool NodeShutterFly::LoadPhotoAlbums()
@@ -369,11 +355,7 @@ bool NodeShutterFly::LoadVideoAlbums()
 
 bool NodeShutterFly::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumCursor >= m_albums.size())
-        return false;
-    name = m_albums[m_albumCursor++].title;
-    return true;
+    return ReadNextAlbumName(m_albums, &ShutterFlyAlbum::title, m_albumCursor, name);
 }
 
 bool NodeShutterFly::GetNextVideoAlbumName(wxString& name)

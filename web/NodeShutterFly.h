@@ -52,9 +52,8 @@ public:
     bool LoadUserInfo();
     // The account's albums into the album table.
     bool LoadAlbumList();
-    // The album list, then every album's photos into the photo list; list is
-    // the slot of the list to hand back, null for the albums alone.
-    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list);
+    // The album list, then every album's photos into the photo list.
+    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list) override;
     // Sends one item to the service; its answer goes to reply.
     bool UploadPhoto(ContentItem* item, wxXmlDocument& reply);
 
@@ -120,6 +119,5 @@ private:
     std::string m_appId;
     std::vector<ShutterFlyAlbum> m_albums;
     size_t m_albumCursor = 0;
-    int m_mediaType = ContentItem::MEDIA_PHOTO;
     wxString m_callbackUrl;
 };

@@ -51,13 +51,9 @@ std::string NodeTinyPic::MakeSignature(const std::string& action)
 bool NodeTinyPic::SendApiRequest(const std::string& url, wxString& response, CURL* handle)
 {
     std::unique_lock<std::recursive_mutex> lock;
-    if (!handle) {
-        lock = LockRequests();
-        handle = PrepareCurl();
-    }
+    handle = PrepareRequestHandle(handle, lock);
     if (!handle)
         return false;
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_POST, 1L);
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, 0L);
@@ -96,14 +92,8 @@ bool NodeTinyPic::Login(wxWindow*, bool interactive)
     return signedIn;
 }
 
-bool NodeTinyPic::StartLoad(wxEvtHandler* sink, ContentList** list)
+bool NodeTinyPic::LoadAlbumsAndPhotos(wxEvtHandler*, ContentList**)
 {
-    if (list) {
-        if (!PrepareContentList(*list))
-            return true;
-        m_albumList->SetSink(sink);
-        (*list)->SetMediaType(m_photoMediaType);
-    }
     NotifyLoadingStart();
     NotifyProgressEnd();
     return true;
@@ -111,11 +101,7 @@ bool NodeTinyPic::StartLoad(wxEvtHandler* sink, ContentList** list)
 
 ContentList* NodeTinyPic::LoadPhotos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    m_photoMediaType = ContentItem::MEDIA_PHOTO;
-    StartLoad(sink, &m_photoList);
-    return m_photoList;
+    return LoadAlbumContent(sink, ContentItem::MEDIA_PHOTO);
 }
 
 bool NodeTinyPic::LoadPhotoAlbums()

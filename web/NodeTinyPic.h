@@ -33,8 +33,8 @@ public:
     // A POST of url (parameters in its query) on handle (m_curl when null):
     // true when the answer is XML; appended to response.
     bool SendApiRequest(const std::string& url, wxString& response, CURL* handle = nullptr);
-    // Prepares the photo list; nothing is fetched.
-    bool StartLoad(wxEvtHandler* sink, ContentList** list);
+    // The loading notices only: the service lists no photos.
+    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list) override;
     // No address is known for a photo id.
     wxString GetPhotoUrl(const wxString& photoId) override;
 
@@ -49,5 +49,4 @@ private:
     std::string m_apiKey;
     std::string m_apiSecret;
     std::string m_userKey;
-    int m_photoMediaType = 0;
 };

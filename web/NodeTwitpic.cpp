@@ -9,14 +9,6 @@ namespace {
 
 const NodeTwitterPictures::Service kTwitpic = {"Twitpic", wxS("TwitpicSite"), wxS("TwitpicHome"), false, false, true};
 
-wxXmlNode* FirstElement(wxXmlNode* parent)
-{
-    wxXmlNode* child = parent ? parent->GetChildren() : nullptr;
-    while (child && child->GetType() != wxXML_ELEMENT_NODE)
-        child = child->GetNext();
-    return child;
-}
-
 } // namespace
 
 NodeTwitpic::NodeTwitpic() : NodeTwitterPictures(kTwitpic)
@@ -76,7 +68,7 @@ CIPhoto* NodeTwitpic::MakeListedPhoto(wxXmlNode* item) const
 
 NodeTwitterPictures::PageResult NodeTwitpic::ReadListingPage(wxXmlNode* root, int& added)
 {
-    wxXmlNode* channel = FirstElement(root);
+    wxXmlNode* channel = FirstXmlElement(root);
     if (!channel || channel->GetName() != wxS("channel"))
         return PAGE_FAILED;
     for (wxXmlNode* child = channel->GetChildren(); child; child = child->GetNext()) {

@@ -27,25 +27,6 @@ std::string Utf8(const wxString& text)
     return std::string(utf8.data(), utf8.length());
 }
 
-// The document of an answer; null when it is no XML (quietly: a cut page
-// is an answer like any other).
-std::unique_ptr<wxXmlDocument> ParseXml(const wxString& text)
-{
-    wxLogNull quiet;
-    auto document = std::make_unique<wxXmlDocument>();
-    if (!LoadXmlText(*document, text))
-        return nullptr;
-    return document;
-}
-
-wxXmlNode* FirstElement(wxXmlNode* parent)
-{
-    wxXmlNode* child = parent ? parent->GetChildren() : nullptr;
-    while (child && child->GetType() != wxXML_ELEMENT_NODE)
-        child = child->GetNext();
-    return child;
-}
-
 } // namespace
 
 NodeTwitterPictures::NodeTwitterPictures(const Service& service) : m_service(service)
@@ -172,7 +153,7 @@ ContentList* NodeTwitterPictures::LoadPhotos(wxEvtHandler* sink)
         }
         if (result != 0)
             return nullptr;
-        std::unique_ptr<wxXmlDocument> document = ParseXml(answer);
+        std::unique_ptr<wxXmlDocument> document = ParseXmlAnswer(answer);
         if (!document)
             return nullptr;
         int added = 0;
@@ -225,9 +206,9 @@ bool NodeTwitterPictures::UploadPhoto(ContentItem* item, const wxString& message
     PostForm(handle.get(), site + wxS("/api/uploadAndPost"), parts, nullptr, true, &answer, &status);
     if (status == 0)
         return false;
-    std::unique_ptr<wxXmlDocument> document = ParseXml(answer);
+    std::unique_ptr<wxXmlDocument> document = ParseXmlAnswer(answer);
     wxXmlNode* root = document ? document->GetRoot() : nullptr;
-    wxXmlNode* first = FirstElement(root);
+    wxXmlNode* first = FirstXmlElement(root);
     if (!root || root->GetName() != wxS("rsp") || !first)
         return false;
     if (first->GetName() == wxS("err")) {

@@ -5,7 +5,6 @@
 #include "core/CurlSetup.h"
 #include "core/JPEGFile.h"
 #include "core/TextEncoding.h"
-#include "core/ThreadRegistry.h"
 #include "core/UserInterface.h"
 #include "web/NodePartnerSite.h"
 #include "web/UploadSource.h"
@@ -203,13 +202,8 @@ void ReportHitCount(int hitType, int count)
 
 // --- Scan ---
 
-ScanWalmartThread::ScanWalmartThread(NodeWalmart* node) : m_node(node)
+ScanWalmartThread::ScanWalmartThread(NodeWalmart* node) : ScanWebThread(node, node->m_scan), m_node(node)
 {
-}
-
-bool ScanWalmartThread::IsUsingNode(const ZoltNode* node) const
-{
-    return node == m_node;
 }
 
 wxThread::ExitCode ScanWalmartThread::Entry()
@@ -217,16 +211,6 @@ wxThread::ExitCode ScanWalmartThread::Entry()
     ScanAlbums();
     PostListUpdated();
     return nullptr;
-}
-
-void ScanWalmartThread::OnExit()
-{
-    {
-        auto lock = m_node->LockRequests();
-        if (m_node->m_scanThread == this)
-            m_node->m_scanThread = nullptr;
-    }
-    LeaveRegistry();
 }
 
 void ScanWalmartThread::ScanAlbums()
@@ -258,13 +242,7 @@ NodeWalmart::NodeWalmart()
 
 NodeWalmart::~NodeWalmart()
 {
-    ScanWalmartThread* scan = nullptr;
-    {
-        auto lock = LockRequests();
-        scan = m_scanThread;
-    }
-    if (scan && GetThreadRegistry())
-        GetThreadRegistry()->StopThread(scan);
+    m_scan.Stop();
 }
 
 std::string NodeWalmart::ReadSite(const wxChar* entry)
@@ -568,8 +546,7 @@ bool NodeWalmart::AreAlbumsLoaded()
 
 bool NodeWalmart::IsScanning()
 {
-    auto lock = LockRequests();
-    return m_scanThread != nullptr;
+    return m_scan.IsRunning();
 }
 
 wxString NodeWalmart::FindAlbum(const wxString& key, bool byId)
@@ -593,11 +570,7 @@ bool NodeWalmart::LoadPhotoAlbums()
 
 bool NodeWalmart::GetNextPhotoAlbumName(wxString& name)
 {
-    auto lock = LockRequests();
-    if (m_albumCursor >= m_albums.size())
-        return false;
-    name = m_albums[m_albumCursor++].name;
-    return true;
+    return ReadNextAlbumName(m_albums, &WalmartAlbum::name, m_albumCursor, name);
 }
 
 ContentList* NodeWalmart::SelectPhotoAlbum(const wxString& name)
@@ -613,17 +586,9 @@ ContentList* NodeWalmart::LoadPhotos(wxEvtHandler* sink)
         return m_photoList;
     m_albumList->SetSink(sink);
     m_photoList->SetMediaType(ContentItem::MEDIA_PHOTO);
-    {
-        auto lock = LockRequests();
-        if (m_scanThread)
-            return m_photoList;
-        m_scanThread = new ScanWalmartThread(this);
-    }
-    ScanWalmartThread* scan = m_scanThread;
-    if (!scan->Start()) {
-        auto lock = LockRequests();
-        m_scanThread = nullptr;
-    }
+    if (m_scan.IsRunning())
+        return m_photoList;
+    m_scan.Start(new ScanWalmartThread(this));
     if (sink)
         m_photoList->StartLoader(kThumbnailSize, kThumbnailSize, sink);
     return m_photoList;

@@ -19,8 +19,9 @@
 // one album fill runs at a time, so the scan and the GUI thread never fill
 // the cache twice.
 
-#include "core/VDThread.h"
+#include "devices/disk/ScanThreadSlot.h"
 #include "web/NodePrintService.h"
+#include "web/ScanWebThread.h"
 
 #include <mutex>
 #include <set>
@@ -40,12 +41,11 @@ struct WalmartAlbum
 };
 
 // Fetches the pictures of the node's albums into the node's photo list.
-class ScanWalmartThread : public VDThread
+class ScanWalmartThread : public ScanWebThread
 {
 public:
     explicit ScanWalmartThread(NodeWalmart* node);
 
-    bool IsUsingNode(const ZoltNode* node) const override;
     // The pictures of every album, in order; a failing album is left out.
     void ScanAlbums();
     // wxEVT_CONTENT_LIST_UPDATED for the node's photos, unless stopping.
@@ -53,7 +53,6 @@ public:
 
 protected:
     ExitCode Entry() override;
-    void OnExit() override;
 
 private:
     NodeWalmart* m_node;
@@ -149,5 +148,5 @@ private:
     std::string m_mainSite;
     // Local paths of the photos this node uploaded: the only files it reads.
     std::set<wxString> m_uploadedFiles;
-    ScanWalmartThread* m_scanThread = nullptr;
+    ScanThreadSlot m_scan;
 };

@@ -71,11 +71,9 @@ size_t CurlReadFromFile(char* buffer, size_t size, size_t count, void* file)
 
 // --- Scan ---
 
-ScanYouTubeThread::ScanYouTubeThread(NodeYouTube* node, ContentList* videos) : m_node(node), m_videos(videos) {}
-
-bool ScanYouTubeThread::IsUsingNode(const ZoltNode* node) const
+ScanYouTubeThread::ScanYouTubeThread(NodeYouTube* node, ContentList* videos)
+    : ScanWebThread(node, node->m_scan), m_node(node), m_videos(videos)
 {
-    return node == m_node;
 }
 
 wxThread::ExitCode ScanYouTubeThread::Entry()
@@ -84,12 +82,6 @@ wxThread::ExitCode ScanYouTubeThread::Entry()
     if (!TestDestroy())
         m_node->PostContentListUpdated(ContentItem::MEDIA_VIDEO);
     return 0;
-}
-
-void ScanYouTubeThread::OnExit()
-{
-    m_node->m_scan.Release(this);
-    LeaveRegistry();
 }
 
 void ScanYouTubeThread::ListUploads()

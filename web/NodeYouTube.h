@@ -6,9 +6,9 @@
 // "YouTubeApi" (listings, uploads, scopes) and "YouTubeSite" (watch pages,
 // terms).
 
-#include "core/VDThread.h"
 #include "devices/disk/ScanThreadSlot.h"
 #include "web/NodeGoogle.h"
+#include "web/ScanWebThread.h"
 
 class CIVideo;
 class ContentList;
@@ -16,16 +16,14 @@ class JsonValue;
 class NodeYouTube;
 
 // Lists the videos of the account's upload playlists.
-class ScanYouTubeThread : public VDThread
+class ScanYouTubeThread : public ScanWebThread
 {
 public:
     ScanYouTubeThread(NodeYouTube* node, ContentList* videos);
 
-    bool IsUsingNode(const ZoltNode* node) const override;
 
 protected:
     ExitCode Entry() override;
-    void OnExit() override;
 
 private:
     void ListUploads();

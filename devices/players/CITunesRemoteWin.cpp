@@ -315,6 +315,16 @@ int CITunesRemoteWin::FindRecordedTrack(const wxString& location, MpdTrackPtr& t
     return result != kPlayerDone ? result : tracks->get_ItemByPersistentID(id.high, id.low, track);
 }
 
+int CITunesRemoteWin::FindSongTrack(const wxString& location, const CISong* song, MpdTrackPtr& track)
+{
+    const int result = CheckReachable();
+    if (result != kPlayerDone)
+        return result;
+    if (!song)
+        return kPlayerNoSong;
+    return FindRecordedTrack(location, track);
+}
+
 int CITunesRemoteWin::FindTrack(const wxString&, const wxString& location)
 {
     if (!m_player)
@@ -326,13 +336,8 @@ int CITunesRemoteWin::FindTrack(const wxString&, const wxString& location)
 
 int CITunesRemoteWin::ReadTrackInfo(const wxString&, const wxString& location, CISong* song)
 {
-    int result = CheckReachable();
-    if (result != kPlayerDone)
-        return result;
-    if (!song)
-        return kPlayerNoSong;
     MpdTrackPtr track;
-    result = FindRecordedTrack(location, track);
+    const int result = FindSongTrack(location, song, track);
     if (result != kPlayerDone || !track)
         return result;
     FillSong(*track, *song, false);
@@ -341,13 +346,8 @@ int CITunesRemoteWin::ReadTrackInfo(const wxString&, const wxString& location, C
 
 int CITunesRemoteWin::WriteTrackInfo(const wxString&, const wxString& location, CISong* song)
 {
-    int result = CheckReachable();
-    if (result != kPlayerDone)
-        return result;
-    if (!song)
-        return kPlayerNoSong;
     MpdTrackPtr track;
-    result = FindRecordedTrack(location, track);
+    const int result = FindSongTrack(location, song, track);
     if (result != kPlayerDone || !track)
         return result;
     // What the player refuses to store is not reported.

@@ -102,6 +102,9 @@ private:
     // The track recorded for the location: 0 with it (null when the library
     // has none of its id), 11 when none is recorded, or the code.
     int FindRecordedTrack(const wxString& location, std::shared_ptr<platform::MpdTrack>& track);
+    // The track of ReadTrackInfo and WriteTrackInfo for song: as
+    // FindRecordedTrack, once the player is reachable and there is a song.
+    int FindSongTrack(const wxString& location, const CISong* song, std::shared_ptr<platform::MpdTrack>& track);
     // Every playlist of every source, with what the playlist operations know.
     int EnumeratePlaylists(std::vector<std::shared_ptr<platform::MpdPlaylist>>& playlists,
                            std::vector<PlaylistInfo>& infos);

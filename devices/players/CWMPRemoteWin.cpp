@@ -302,8 +302,12 @@ int CWMPRemoteWin::FindTrack(const wxString& name, const wxString& location)
     return kPlayerTrackMissing;
 }
 
-int CWMPRemoteWin::FindTrackItem(const wxString& name, const wxString& location, Media& track)
+int CWMPRemoteWin::FindTrackItem(const wxString& name, const wxString& location, const CISong* song, Media& track)
 {
+    if (!m_player)
+        return kPlayerWMPMissing;
+    if (!song)
+        return kPlayerNoSong;
     MediaCollection collection;
     int result = GetMediaCollection(collection);
     if (result != kPlayerDone || !collection)
@@ -331,12 +335,8 @@ int CWMPRemoteWin::FindTrackItem(const wxString& name, const wxString& location,
 
 int CWMPRemoteWin::ReadTrackInfo(const wxString& name, const wxString& location, CISong* song)
 {
-    if (!m_player)
-        return kPlayerWMPMissing;
-    if (!song)
-        return kPlayerNoSong;
     Media track;
-    const int result = FindTrackItem(name, location, track);
+    const int result = FindTrackItem(name, location, song, track);
     if (result != kPlayerDone || !track)
         return result;
     FillSong(*track, *song);
@@ -345,12 +345,8 @@ int CWMPRemoteWin::ReadTrackInfo(const wxString& name, const wxString& location,
 
 int CWMPRemoteWin::WriteTrackInfo(const wxString& name, const wxString& location, CISong* song)
 {
-    if (!m_player)
-        return kPlayerWMPMissing;
-    if (!song)
-        return kPlayerNoSong;
     Media track;
-    const int result = FindTrackItem(name, location, track);
+    const int result = FindTrackItem(name, location, song, track);
     if (result != kPlayerDone || !track)
         return result;
     // What the player refuses to store is not reported.

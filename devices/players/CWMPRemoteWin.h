@@ -79,8 +79,9 @@ private:
     // The names of the media a query of the collection gives.
     int ListTrackNames(int (*query)(platform::RhythmboxMediaCollection&, const wxString&, Playlist&),
                        const wxString& value, wxArrayString& names);
-    // The track of ReadTrackInfo and WriteTrackInfo: 0 with the track, or the code.
-    int FindTrackItem(const wxString& name, const wxString& location, Media& track);
+    // The track of ReadTrackInfo and WriteTrackInfo for song: 0 with the
+    // track, or the code (the player missing or no song first).
+    int FindTrackItem(const wxString& name, const wxString& location, const CISong* song, Media& track);
     // The first stored playlist of the name: 0 with it and its collection, or the code.
     int FindPlaylist(const wxString& name, PlaylistCollection& collection, Playlist& playlist);
 

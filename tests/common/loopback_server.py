@@ -19,10 +19,9 @@ Paths:
 import argparse
 import http.server
 import os
-import ssl
-import sys
-import threading
 import time
+
+from standin_server import serve
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -105,15 +104,7 @@ def main():
     parser.add_argument("--key")
     args = parser.parse_args()
     Handler.root = args.root
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    if args.cert:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert, args.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print(server.server_address[1], flush=True)
-    sys.stdin.read()  # the test closes it, or dies, when done
-    server.shutdown()
+    serve(Handler, args.cert, args.key)
 
 
 if __name__ == "__main__":

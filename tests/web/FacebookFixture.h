@@ -2,7 +2,6 @@
 // The Facebook node against the stand-in Graph API over HTTPS, signed in
 // through a stand-in of the browser that walks the login page's redirects.
 
-#include "core/DownloadBuffer.h"
 #include "core/ProgramFolders.h"
 #include "tests/web/WebFixture.h"
 #include "web/NodeFacebook.h"
@@ -30,18 +29,15 @@ public:
     bool closeAtOnce = false;
 };
 
-class FacebookTest : public testing::Test
+class FacebookTest : public test::StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         for (const char* name : {"beach.jpg", "hills.jpg", "cat.jpg", "beach-t.jpg", "hills-t.jpg", "cat-t.jpg"})
             ASSERT_EQ(test::RunShell(wxString::Format("convert -size 64x48 xc:orange '%s'", m_dir.File(name))), 0);
-        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
-        m_config.Get().Write(wxS("/ServiceURLs/FacebookGraph"), m_service.Base());
-        m_config.Get().Write(wxS("/ServiceURLs/FacebookWeb"), m_service.Base());
+        m_service.WriteServiceUrls(m_config.Get(), {"FacebookGraph", "FacebookWeb"});
         m_config.Get().Write(wxS("/APIKeys/FBApiKey"), wxS("4711"));
         m_config.Get().Write(wxS("/APIKeys/FBSecret"), wxS("SECRET99"));
         m_node = std::make_unique<StandInFacebook>();
@@ -49,16 +45,5 @@ protected:
         m_node->authority = std::string(m_authority.authority.fn_str());
     }
 
-    void Control(const char* mode)
-    {
-        DownloadBuffer buffer;
-        ASSERT_TRUE(buffer.Download(m_service.Url("/control/") + mode));
-    }
-
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
     std::unique_ptr<StandInFacebook> m_node;
 };

@@ -202,13 +202,13 @@ TEST_F(FacebookUploadTest, ReadBackAddsOneItemAndBrokenAnswersLeaveTheListsAlone
     EXPECT_FALSE(m_fb->TransferItem(added));
 
     for (const char* mode : {"no-id", "readback-not-object"}) {
-        Control(mode);
+        m_service.SetMode(mode);
         auto other = Photo(wxS("two.jpg"), wxS("Two"), wxS("Holidays"));
         EXPECT_FALSE(m_fb->TransferItem(other.get())) << mode;
         EXPECT_EQ(PhotoCount(), before + 1) << mode;
     }
 
-    Control("readback-no-image");
+    m_service.SetMode("readback-no-image");
     auto plain = Photo(wxS("three.jpg"), wxS("Three"), wxS("Pets"));
     EXPECT_TRUE(m_fb->TransferItem(plain.get()));
     ASSERT_EQ(PhotoCount(), before + 2);
@@ -242,7 +242,7 @@ TEST_F(FacebookUploadTest, VideosGoAsAFormWithTheirOwnType)
     EXPECT_EQ(uploads[0].parts[2].sha1, Sha1(path));
     EXPECT_EQ(m_fb->GetContentList(ContentItem::MEDIA_VIDEO)->GetCount(), before + 1);
 
-    Control("video-500");
+    m_service.SetMode("video-500");
     wxString answer;
     EXPECT_FALSE(m_fb->UploadVideo(&video, &answer));
     EXPECT_FALSE(m_fb->TransferItem(&video));
@@ -261,7 +261,7 @@ TEST_F(FacebookUploadTest, PermissionsAreAskedForOnlyWhenNeitherIsGranted)
     EXPECT_EQ(transfers, 1);
     m_threads.StopAllThreads();
 
-    Control("photos-declined");
+    m_service.SetMode("photos-declined");
     m_fb->StartTransfer();
     ASSERT_EQ(m_fb->shown.size(), 2u);
     EXPECT_NE(m_fb->shown[1].Find(wxS("scope=user_photos,user_videos,publish_actions,publish_stream")), wxNOT_FOUND);
@@ -273,7 +273,7 @@ TEST_F(FacebookUploadTest, PermissionsAreAskedForOnlyWhenNeitherIsGranted)
     m_fb->SetName(wxS("Facebook"));
     m_fb->authority = std::string(m_authority.authority.fn_str());
     m_registry.AddNode(m_fb);
-    Control("normal");
+    m_service.SetMode("normal");
     m_fb->StartTransfer();
     ASSERT_EQ(m_fb->shown.size(), 1u);
     EXPECT_EQ(m_fb->shown[0], m_fb->GetLoginUrl());
@@ -286,7 +286,7 @@ TEST_F(FacebookUploadTest, StoppingASlowUploadFailsItQuicklyAndLeavesNoCopy)
     test::TempDir temporary;
     const wxString oldTemp = wxGetenv("TMPDIR");
     wxSetEnv(wxS("TMPDIR"), temporary.Path());
-    Control("slow-photos");
+    m_service.SetMode("slow-photos");
     // About 3 MB of noise: the stand-in reads 16 KiB every 0.1 s, some 20 s.
     auto big = Photo(wxS("big.jpg"), wxS("Big"), wxS("Holidays"), m_remote, "1200x900");
     ASSERT_EQ(test::RunShell(wxS("convert -size 1600x1200 xc:gray +noise Random -quality 100 ") +

@@ -6,7 +6,6 @@
 
 #include "core/CIPhoto.h"
 #include "core/CIVideo.h"
-#include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -35,16 +34,14 @@ public:
 };
 
 template <class Node>
-class GoogleTest : public testing::Test
+class GoogleTest : public StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
-        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
-        for (const char* host : {"GoogleAuth", "GoogleToken", "YouTubeApi", "YouTubeSite", "PicasaData"})
-            m_config.Get().Write(wxString(wxS("/ServiceURLs/")) + host, m_service.Base());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
+        m_service.WriteServiceUrls(m_config.Get(),
+                                   {"GoogleAuth", "GoogleToken", "YouTubeApi", "YouTubeSite", "PicasaData"});
         m_config.Get().Write(wxS("/APIKeys/GoogleClientID"), wxS("CID"));
         m_config.Get().Write(wxS("/APIKeys/GoogleClientSecret"), wxS("CSEC"));
         m_node = MakeNode();
@@ -60,23 +57,10 @@ protected:
         return node;
     }
 
-    void Control(const char* mode)
-    {
-        DownloadBuffer buffer;
-        ASSERT_TRUE(buffer.Download(m_service.Url("/control/") + mode));
-    }
-
     // The stand-in's log lines of one kind ("YTSTART", ...), parsed.
     std::vector<std::unique_ptr<JsonValue>> Logged(const wxString& kind) const
     {
-        std::vector<std::unique_ptr<JsonValue>> found;
-        for (const std::string& line : m_service.Requests()) {
-            std::unique_ptr<JsonValue> entry(JsonValue::Parse(wxString::FromUTF8(line.c_str())));
-            const JsonValue* method = entry && entry->IsObject() ? FindJsonMember(entry->GetObject(), "method") : nullptr;
-            if (method && method->GetString() == kind)
-                found.push_back(std::move(entry));
-        }
-        return found;
+        return m_service.RequestsOfMethod(kind);
     }
 
     static wxString Text(const std::unique_ptr<JsonValue>& entry, const char* name)
@@ -96,11 +80,6 @@ protected:
         return item;
     }
 
-    HomeSandbox m_home;
-    TempDir m_dir;
-    TestAuthority m_authority{m_dir.Path()};
-    FakeService m_service{m_dir.Path(), &m_authority};
-    ScopedTestConfig m_config;
     ListNoticeCounter m_notices;
     ThreadRegistry m_threads;
     NodeRegistry m_registry;

@@ -5,7 +5,6 @@
 #include "core/CIPhoto.h"
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "core/ProgramFolders.h"
 
@@ -21,19 +20,6 @@
 #include <wx/filename.h>
 
 #include <memory>
-
-namespace {
-
-std::vector<wxString> AlbumNames(NodeFacebook& node)
-{
-    std::vector<wxString> names;
-    wxString name;
-    while (node.GetNextPhotoAlbumName(name))
-        names.push_back(name);
-    return names;
-}
-
-} // namespace
 
 TEST_F(FacebookTest, SignInTakesTheTokenOnlyFromTheLoginSuccessPage)
 {
@@ -71,12 +57,12 @@ TEST_F(FacebookTest, AlbumsPhotosAndVideosFromTheGraph)
 {
     ASSERT_NE(m_node->LoadPhotos(nullptr), nullptr);
     EXPECT_EQ(m_node->LoadPhotoAlbums(), true);
-    EXPECT_EQ(AlbumNames(*m_node), (std::vector<wxString>{wxS("Holidays"), wxS("Pets")}));
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node), (std::vector<wxString>{wxS("Holidays"), wxS("Pets")}));
     const int albumRequests = m_service.CountRequests("\"/v2.12/me/albums\"");
     EXPECT_EQ(albumRequests, 2);
     EXPECT_TRUE(m_node->LoadPhotoAlbums());
     EXPECT_EQ(m_service.CountRequests("\"/v2.12/me/albums\""), albumRequests) << "fetched once per run";
-    EXPECT_EQ(AlbumNames(*m_node).size(), 2u) << "the names start again";
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node).size(), 2u) << "the names start again";
 
     ContentList* photos = m_node->GetContentList(ContentItem::MEDIA_PHOTO);
     ASSERT_EQ(photos->GetCount(), 3);
@@ -116,12 +102,12 @@ TEST_F(FacebookTest, AlbumsPhotosAndVideosFromTheGraph)
 TEST_F(FacebookTest, ABrokenSecondPageKeepsTheFirstPagesAlbums)
 {
     for (const char* mode : {"broken-page2", "malformed-page2"}) {
-        Control(mode);
+        m_service.SetMode(mode);
         StandInFacebook node;
         node.SetName(wxS("Facebook"));
         node.authority = m_node->authority;
         EXPECT_TRUE(node.LoadPhotoAlbums()) << mode;
-        EXPECT_EQ(AlbumNames(node), std::vector<wxString>{wxS("Holidays")}) << mode;
+        EXPECT_EQ(test::PhotoAlbumNames(node), std::vector<wxString>{wxS("Holidays")}) << mode;
     }
 }
 
@@ -155,25 +141,15 @@ TEST(FacebookDates, GraphTimesAndMissingAddresses)
     }
 }
 
-TEST(FacebookLoginGui, TheRealBrowserClosesOnTheLoginSuccessPage)
+using FacebookLoginGui = test::BrowserStandInTest;
+
+TEST_F(FacebookLoginGui, TheRealBrowserClosesOnTheLoginSuccessPage)
 {
-    test::ActiveEventLoop loop;
-    test::TempDir dir;
-    test::FakeService service(dir.Path(), nullptr);
-    ASSERT_TRUE(service.IsRunning());
-    test::ScopedTestConfig config;
-    config.Get().Write(wxS("/ServiceURLs/FacebookGraph"), service.Base());
-    config.Get().Write(wxS("/ServiceURLs/FacebookWeb"), service.Base());
-    config.Get().Write(wxS("/APIKeys/FBApiKey"), wxS("4711"));
+    m_service.WriteServiceUrls(m_config.Get(), {"FacebookGraph", "FacebookWeb"});
+    m_config.Get().Write(wxS("/APIKeys/FBApiKey"), wxS("4711"));
     NodeFacebook node;
     node.SetName(wxS("Facebook"));
-    test::RepeatUntil guard([&node, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
-        if (wxGetLocalTimeMillis() < end)
-            return false;
-        if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
-            node.GetLoginBrowser()->EndModal(-1);
-        return true;
-    });
+    test::LoginBrowserGuard guard(node);
     EXPECT_TRUE(node.Login(nullptr, true));
     EXPECT_TRUE(node.IsReady());
     ASSERT_NE(node.GetLoginBrowser(), nullptr);

@@ -6,7 +6,6 @@
 #include "core/CIPhoto.h"
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -37,16 +36,13 @@ public:
     std::string authority;
 };
 
-class FlickrTest : public testing::Test
+class FlickrTest : public test::StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
-        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
-        for (const char* host : {"FlickrWeb", "FlickrApi", "FlickrUpload", "BrandSite"})
-            m_config.Get().Write(wxString(wxS("/ServiceURLs/")) + host, m_service.Base());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
+        m_service.WriteServiceUrls(m_config.Get(), {"FlickrWeb", "FlickrApi", "FlickrUpload", "BrandSite"});
         m_config.Get().Write(wxS("/ServiceURLs/FlickrStatic"), m_service.Base() + wxS("/farm%s"));
         m_config.Get().Write(wxS("/APIKeys/FlickrApiKey"), wxS("CK"));
         m_config.Get().Write(wxS("/APIKeys/FlickrSecret"), wxS("CS"));
@@ -55,12 +51,6 @@ protected:
         m_node->authority = std::string(m_authority.authority.fn_str());
         m_registry.AddNode(m_node);
         m_registry.AddNode(m_disk);
-    }
-
-    void Control(const char* mode)
-    {
-        DownloadBuffer buffer;
-        ASSERT_TRUE(buffer.Download(m_service.Url("/control/") + mode));
     }
 
     // Lists the account and waits for the scan's end and its notices.
@@ -85,17 +75,7 @@ protected:
     }
 
     // The stand-in's summary of the uploads it received.
-    std::vector<std::unique_ptr<JsonValue>> Uploads() const
-    {
-        std::vector<std::unique_ptr<JsonValue>> uploads;
-        for (const std::string& line : m_service.Requests()) {
-            std::unique_ptr<JsonValue> entry(JsonValue::Parse(wxString::FromUTF8(line.c_str())));
-            const JsonValue* method = entry && entry->IsObject() ? FindJsonMember(entry->GetObject(), "method") : nullptr;
-            if (method && method->GetString() == wxS("UPLOAD"))
-                uploads.push_back(std::move(entry));
-        }
-        return uploads;
-    }
+    std::vector<std::unique_ptr<JsonValue>> Uploads() const { return m_service.RequestsOfMethod(wxS("UPLOAD")); }
 
     // A file of the disk node's, made by a real tool.
     ContentItem* LocalItem(const wxString& command, const wxString& name, bool video)
@@ -107,11 +87,6 @@ protected:
         return item;
     }
 
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
     test::ListNoticeCounter m_notices;
     ThreadRegistry m_threads;
     NodeRegistry m_registry;
@@ -202,7 +177,7 @@ TEST_F(FlickrTest, ListsPhotosetsAndThePhotosInNoneWithTheirDetails)
 
 TEST_F(FlickrTest, AnAccountWithoutSetsMakesOnePass)
 {
-    Control("flickr-nosets");
+    m_service.SetMode("flickr-nosets");
     Scan(2);
     EXPECT_EQ(m_service.CountRequests("method=flickr.photosets.getPhotos"), 0);
     EXPECT_EQ(m_service.CountRequests("method=flickr.photos.getNotInSet"), 1);
@@ -211,7 +186,7 @@ TEST_F(FlickrTest, AnAccountWithoutSetsMakesOnePass)
 
 TEST_F(FlickrTest, ALargeSetIsListedWhole)
 {
-    Control("flickr-bigset");
+    m_service.SetMode("flickr-bigset");
     Scan(3);
     EXPECT_EQ(m_service.CountRequests("method=flickr.photosets.getPhotos"), 3);
     EXPECT_EQ(m_service.CountRequests("per_page=500"), 5);
@@ -220,7 +195,7 @@ TEST_F(FlickrTest, ALargeSetIsListedWhole)
 
 TEST_F(FlickrTest, AnAnswerCutMidXmlEndsTheScanAndKeepsWhatWasListed)
 {
-    Control("flickr-cut");
+    m_service.SetMode("flickr-cut");
     // The first set, the broken second, the end.
     Scan(3);
     EXPECT_NE(Photo("P1"), nullptr);
@@ -231,7 +206,7 @@ TEST_F(FlickrTest, AnAnswerCutMidXmlEndsTheScanAndKeepsWhatWasListed)
 
 TEST_F(FlickrTest, StoppingTheScanEndsItBeforeItsNextRequest)
 {
-    Control("flickr-slow");
+    m_service.SetMode("flickr-slow");
     ASSERT_TRUE(m_node->Login(nullptr, true));
     m_node->LoadPhotos(nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return m_service.CountRequests("method=flickr.photos.getInfo") >= 2; }));
@@ -267,7 +242,7 @@ TEST_F(FlickrTest, UploadsSignedWithTheFileIntoThePhotoset)
     EXPECT_EQ(FindJsonMember(upload, "title")->GetString(), wxS("Été & co"));
     EXPECT_EQ(FindJsonMember(upload, "description")->GetString(), wxS("a=b&c+d"));
     EXPECT_EQ(FindJsonMember(upload, "type")->GetString(), wxS("image/jpeg"));
-    EXPECT_EQ(std::string(FindJsonMember(upload, "sha1")->GetString().utf8_str()), test::FileSha1(photo->GetPath()));
+    EXPECT_EQ(std::string(FindJsonMember(upload, "sha1")->GetString().utf8_str()), test::Sha1Sum(photo->GetPath()));
 
     // The chosen set gets the new photo, which stands in the node with it.
     EXPECT_EQ(m_service.CountRequests("method=flickr.photosets.addPhoto"), 1);
@@ -282,9 +257,9 @@ TEST_F(FlickrTest, UploadsSignedWithTheFileIntoThePhotoset)
     EXPECT_FALSE(m_node->TransferItem(uploaded));
     EXPECT_EQ(m_service.Requests().size(), before);
 
-    Control("flickr-upload-err");
+    m_service.SetMode("flickr-upload-err");
     EXPECT_FALSE(m_node->TransferItem(photo.get()));
-    Control("flickr-upload-500");
+    m_service.SetMode("flickr-upload-500");
     EXPECT_FALSE(m_node->TransferItem(photo.get()));
     EXPECT_EQ(Uploads().size(), 3u);
 }
@@ -314,7 +289,7 @@ TEST_F(FlickrTest, StoppingTheTransferEndsTheVideoTriesAndASlowUpload)
     // 4 MiB at 160 KiB a second would take the stand-in some 25 seconds.
     std::unique_ptr<ContentItem> big(LocalItem(wxS("head -c 4194304 /dev/urandom > '%s'"), wxS("big.jpg"), false));
     for (const bool slow : {false, true}) {
-        Control(slow ? "flickr-slow-upload" : "normal");
+        m_service.SetMode(slow ? "flickr-slow-upload" : "normal");
         ContentItem* item = slow ? big.get() : clip.get();
         std::atomic<bool> done{false}, result{true};
         m_registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {

@@ -6,7 +6,6 @@
 #include "core/CIPhoto.h"
 #include "core/CISong.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JPEGFile.h"
 #include "core/NodeRegistry.h"
 #include "core/ProgramFolders.h"
@@ -45,16 +44,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class WebNodeTest : public testing::Test
+class WebNodeTest : public test::StandInTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
-        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
-    }
-
     wxString MakePicture(const wxString& name, int width, int height)
     {
         const wxString path = m_dir.File(name);
@@ -62,12 +54,6 @@ protected:
                   0);
         return path;
     }
-
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
 };
 
 using test::EventCounter;
@@ -283,25 +269,13 @@ TEST_F(WebNodeTest, AStoppedTransferBreaksOffTheUploadAndTextArrivesWhole)
     registry.AddNode(node);
     // 4 MiB at 160 KiB a second would take the fake some 25 seconds.
     const std::string body(4 * 1024 * 1024, 'u');
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->Post(m_service.Url("/slow-upload"), body);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
     const auto begin = Clock::now();
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return started.load() && m_service.CountRequests("/slow-upload") == 1; }));
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
-    EXPECT_LT(stoppedAfter.count(), 5000);
+    test::StoppedUpload stopped;
+    const auto upload = [&] { return node->Post(m_service.Url("/slow-upload"), body); };
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, upload,
+                                       [&] { return m_service.CountRequests("/slow-upload") == 1; }, stopped));
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
     EXPECT_LT(Clock::now() - begin, std::chrono::seconds(15));
 
     // Without a transfer nothing aborts: a small upload goes through.
@@ -424,31 +398,7 @@ public:
     bool onGuiThread = false;
 };
 
-class WebLoginGui : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(m_service.IsRunning()); }
-
-    test::ActiveEventLoop m_loop;
-    test::ScopedConfig m_config;
-    test::TempDir m_dir;
-    test::FakeService m_service{m_dir.Path(), nullptr};
-};
-
-// Ends any modal browser still open after the page time-out.
-struct BrowserGuard : test::RepeatUntil
-{
-    explicit BrowserGuard(NodeInternet& node)
-        : test::RepeatUntil([&node, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
-              if (wxGetLocalTimeMillis() < end)
-                  return false;
-              if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
-                  node.GetLoginBrowser()->EndModal(-1);
-              return true;
-          })
-    {
-    }
-};
+using WebLoginGui = test::BrowserStandInTest;
 
 class LoginThread : public VDThread
 {
@@ -477,7 +427,7 @@ TEST_F(WebLoginGui, TheSignInBrowserEndsAtTheCallbackAndIsReused)
     CallbackWatcher watcher(&node);
     node.loginUrl = m_service.Url("/login");
     node.callback = &watcher;
-    BrowserGuard guard(node);
+    test::LoginBrowserGuard guard(node);
     EXPECT_TRUE(node.Login(nullptr, true));
     EXPECT_EQ(watcher.code, wxS("C1"));
     EXPECT_GE(watcher.loads, 2);
@@ -507,7 +457,7 @@ TEST_F(WebLoginGui, ALoginFromAWorkerOpensOnTheGuiThreadAndAStopEndsTheWait)
     node.loginUrl = m_service.Url("/callback");
     node.callback = &watcher;
     auto* worker = new LoginThread(node);
-    BrowserGuard guard(node);
+    test::LoginBrowserGuard guard(node);
     bool stopped = false;
     test::RepeatUntil stopper([&] {
         WebBrowserDialog* dialog = node.GetLoginBrowser();

@@ -6,7 +6,6 @@
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -73,15 +72,13 @@ wxString Fixture(const char* name)
     return text;
 }
 
-class PartnerTest : public testing::Test
+class PartnerTest : public test::StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         wxConfigBase& config = m_config.Get();
-        config.Write(kCertificateAuthorityEntry, m_authority.authority);
         config.Write(kWebLoginKeyEntry, wxS("QNVPSHGBZ"));
         config.Write(wxS("/APIKeys/KGSecureServer"), m_service.Url("/kodak/secure"));
         config.Write(wxS("/APIKeys/KGUploadServer"), m_service.Url("/kodak/upload"));
@@ -92,12 +89,6 @@ protected:
         config.Write(wxS("/ServiceURLs/TinyPicApi"), m_service.Url("/tinypic/api.php"));
         ASSERT_TRUE(LoginDialog::WriteSavedLogin(wxS("Kodak Gallery"), wxString(), wxS("tester"), wxS("a<b&c")));
         ASSERT_TRUE(LoginDialog::WriteSavedLogin(wxS("TinyPic"), wxString(), wxS("me@example.com"), wxS("p&ss word")));
-    }
-
-    void SetMode(const char* mode)
-    {
-        DownloadBuffer control;
-        ASSERT_TRUE(control.Download(m_service.Url("/control/") + mode)) << mode;
     }
 
     std::unique_ptr<NodeKodakGallery> SignedInKodak()
@@ -129,11 +120,6 @@ protected:
         return -1;
     }
 
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
     test::FileNode m_disk;
     test::RecordingUserInterface m_ui;
     ThreadRegistry m_threads;
@@ -216,14 +202,14 @@ TEST_F(PartnerTest, TheAlbumListSkipsSamplesAndMakesTheDefaultAlbumOnlyWhenMissi
         ++names;
     EXPECT_EQ(names, 3);
 
-    SetMode("kg-myphotos");
+    m_service.SetMode("kg-myphotos");
     auto other = SignedInKodak();
     const size_t before = PartnerRequests(m_service, wxS("create_album")).size();
     EXPECT_NE(other->LoadPhotos(nullptr), nullptr);
     EXPECT_EQ(PartnerRequests(m_service, wxS("create_album")).size(), before) << "MY PHOTOS counts as the default";
     ASSERT_TRUE(test::PumpUntil([&] { return !other->IsScanning(); }));
 
-    SetMode("kg-zero");
+    m_service.SetMode("kg-zero");
     auto empty = SignedInKodak();
     const size_t scans = PartnerRequests(m_service, wxS("get_photos")).size();
     ContentList* none = empty->LoadPhotos(nullptr);
@@ -250,7 +236,7 @@ TEST_F(PartnerTest, PhotoIdsAreLookedUpAndOtherPathsUsedAsTheyAre)
 
 TEST_F(PartnerTest, StoppingASlowScanIsQuickAndTheNodeGoesCleanly)
 {
-    SetMode("kg-slow");
+    m_service.SetMode("kg-slow");
     auto node = SignedInKodak();
     ASSERT_NE(node->LoadPhotos(nullptr), nullptr);
     ASSERT_TRUE(node->IsScanning());
@@ -278,7 +264,7 @@ TEST_F(PartnerTest, UploadAnswersRegisterOnceOrShowTheirMessage)
     EXPECT_EQ(PartnerRequests(m_service, wxS("upload_photo")).front().Member({wxS("parts"), wxS("image_file"), wxS("sha1")}),
               wxString(test::Sha1Sum(m_dir.File(wxS("one.jpg")))));
 
-    SetMode("kg-upload-id");
+    m_service.SetMode("kg-upload-id");
     CIPhoto* second = MakeDiskPhoto(wxS("two.jpg"), wxS("Two"), wxString());
     ASSERT_TRUE(node->TransferItem(second));
     EXPECT_EQ(photos->GetCount(), listed + 2);
@@ -286,7 +272,7 @@ TEST_F(PartnerTest, UploadAnswersRegisterOnceOrShowTheirMessage)
     EXPECT_EQ(second->GetTargetAlbum(), wxS("My Photos")) << "no album: the default one";
     EXPECT_EQ(AlbumCount(*node, wxS("My Photos")), 1);
 
-    SetMode("kg-upload-fail");
+    m_service.SetMode("kg-upload-fail");
     CIPhoto* third = MakeDiskPhoto(wxS("three.jpg"), wxS("Three"), wxS("Holidays"));
     EXPECT_FALSE(node->TransferItem(third));
     EXPECT_EQ(photos->GetCount(), listed + 2);
@@ -295,7 +281,7 @@ TEST_F(PartnerTest, UploadAnswersRegisterOnceOrShowTheirMessage)
     EXPECT_EQ(m_ui.messages[0].text, wxS("Quota exceeded"));
     EXPECT_EQ(m_ui.messages[0].caption, wxS("Message"));
 
-    SetMode("kg-create-fail");
+    m_service.SetMode("kg-create-fail");
     const size_t albums = node->GetAlbums().size();
     EXPECT_FALSE(node->CreatePhotoAlbum(wxS("Refused")));
     EXPECT_EQ(node->GetAlbums().size(), albums);
@@ -330,7 +316,7 @@ TEST_F(PartnerTest, TinyPicSignsInWithItsSignatureAndUploadsThroughThePartner)
     EXPECT_EQ(uploads[0].Member({wxS("path")}), wxS("/kodak/upload"));
     EXPECT_NE(photos->FindByPath(m_service.Base() + wxS("/file/up1.jpg")), nullptr);
 
-    SetMode("tp-emptykey");
+    m_service.SetMode("tp-emptykey");
     NodeTinyPic keyless;
     EXPECT_FALSE(keyless.Login(nullptr, false));
     EXPECT_FALSE(keyless.IsReady());
@@ -342,29 +328,16 @@ TEST_F(PartnerTest, StoppingTheTransferAbortsATinyPicUpload)
     auto* node = new NodeTinyPic;
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr, false));
-    SetMode("slow");
+    m_service.SetMode("slow");
     const wxString path = m_dir.File(wxS("large.jpg"));
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
     m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->TransferItem(photo);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return started.load() && m_service.CountRequests("/kodak/upload") == 1; }));
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
-    EXPECT_LT(stoppedAfter.count(), 5000);
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
+                                       [&] { return m_service.CountRequests("/kodak/upload") == 1; }, stopped));
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
     m_threads.StopAllThreads();
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -45,38 +44,19 @@ public:
     std::vector<wxString> permissionPages;
 };
 
-// The recorded requests whose path starts with prefix.
-std::vector<std::string> RequestsTo(const test::FakeService& service, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : service.Requests()) {
-        if (line.find("\"path\": \"" + prefix) != std::string::npos)
-            found.push_back(line);
-    }
-    return found;
-}
-
-class MySpaceTest : public testing::Test
+class MySpaceTest : public test::StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         wxConfigBase& config = m_config.Get();
-        config.Write(kCertificateAuthorityEntry, m_authority.authority);
         config.Write(wxS("/ServiceURLs/MySpaceApi"), m_service.Base());
         config.Write(wxS("/ServiceURLs/MySpaceOpenSocial"), m_service.Base());
         config.Write(wxS("/ServiceURLs/MySpaceDomain"), wxS("127.0.0.1"));
         config.Write(wxS("/APIKeys/MySpaceConsumerKey"), wxS("CK"));
         config.Write(wxS("/APIKeys/MySpaceSecret"), wxS("CS"));
         config.Write(wxS("/APIKeys/MySpaceRefreshURL"), wxS("https://zolt.example/refresh?a=1"));
-    }
-
-    void SetMode(const char* mode)
-    {
-        DownloadBuffer control;
-        ASSERT_TRUE(control.Download(m_service.Url("/control/") + mode)) << mode;
     }
 
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& album)
@@ -89,11 +69,6 @@ protected:
         return photo;
     }
 
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
     test::FileNode m_disk;
 };
 
@@ -111,7 +86,7 @@ TEST_F(MySpaceTest, SignsInThroughThePermissionPageAndTakesTheUsersId)
     EXPECT_EQ(node.permissionPages[0], m_service.Base() + wxS("/authorize?oauth_token=RT1&myspaceid.permissions="
                                                              "AddPhotosAlbums&oauth_callback=https%3A%2F%2F"
                                                              "zolt.example%2Frefresh%3Fa%3D1"));
-    EXPECT_EQ(RequestsTo(m_service, "/v1/user\"").size(), 1u);
+    EXPECT_EQ(m_service.RequestsTo("/v1/user\"").size(), 1u);
     const size_t before = m_service.Requests().size();
     EXPECT_TRUE(node.Login(nullptr));
     EXPECT_EQ(m_service.Requests().size(), before) << "a second sign-in sends nothing";
@@ -126,7 +101,7 @@ TEST_F(MySpaceTest, AlbumsFollowNextAndPhotosKeepToTheirCount)
     for (const MySpaceAlbum& album : node.GetAlbums())
         names.push_back(album.name);
     EXPECT_EQ(names, (std::vector<wxString>{wxS("Holidays"), wxS("Pets"), wxS("My Photos")}));
-    const auto second = RequestsTo(m_service, "/v1/users/u42/albums\"");
+    const auto second = m_service.RequestsTo("/v1/users/u42/albums\"");
     ASSERT_EQ(second.size(), 2u);
     EXPECT_NE(second[1].find("page=2"), std::string::npos) << "next's parameters go with the signed ones";
 
@@ -163,11 +138,11 @@ TEST_F(MySpaceTest, AlbumsFollowNextAndPhotosKeepToTheirCount)
 
 TEST_F(MySpaceTest, AnAccountWithoutAlbumsGetsTheDefaultAndAFailedListCountsAsLoaded)
 {
-    SetMode("ms-noalbums");
+    m_service.SetMode("ms-noalbums");
     TestMySpace node;
     ASSERT_TRUE(node.Login(nullptr));
     EXPECT_FALSE(node.LoadAlbumsAndPhotos(nullptr, nullptr));
-    const auto created = RequestsTo(m_service, "/roa/09/albums/u42/@self");
+    const auto created = m_service.RequestsTo("/roa/09/albums/u42/@self");
     ASSERT_EQ(created.size(), 1u);
     ASSERT_EQ(node.GetAlbums().size(), 1u);
     EXPECT_EQ(node.GetAlbums()[0].name, wxS("My Photos"));
@@ -178,7 +153,7 @@ TEST_F(MySpaceTest, AnAccountWithoutAlbumsGetsTheDefaultAndAFailedListCountsAsLo
     EXPECT_EQ(node.LoadPhotos(nullptr), photos);
     EXPECT_EQ(m_service.Requests().size(), before) << "a failed first fetch still counts as loaded";
 
-    SetMode("ms-cut-page2");
+    m_service.SetMode("ms-cut-page2");
     TestMySpace cut;
     ASSERT_TRUE(cut.Login(nullptr));
     EXPECT_FALSE(cut.LoadAlbumsAndPhotos(nullptr, nullptr));
@@ -191,7 +166,7 @@ TEST_F(MySpaceTest, AlbumCreationSendsJsonAndTakesTheIdFromTheAnswer)
     TestMySpace node;
     ASSERT_TRUE(node.Login(nullptr));
     ASSERT_TRUE(node.CreatePhotoAlbum(wxS("Say \"cheese\"")));
-    const auto created = RequestsTo(m_service, "/roa/09/albums/u42/@self");
+    const auto created = m_service.RequestsTo("/roa/09/albums/u42/@self");
     ASSERT_EQ(created.size(), 1u);
     std::unique_ptr<JsonValue> line(JsonValue::Parse(wxString::FromUTF8(created[0].c_str())));
     ASSERT_TRUE(line && line->IsObject());
@@ -211,7 +186,7 @@ TEST_F(MySpaceTest, UploadsGoIntoTheirAlbumAndRegisterTheService)
     CIPhoto* photo = MakeDiskPhoto(wxS("up.jpg"), wxS("Nowhere"));
     ASSERT_TRUE(node.TransferItem(photo));
     EXPECT_EQ(photo->GetTargetAlbum(), wxS("My Photos")) << "an unknown album goes to the default one";
-    const auto uploads = RequestsTo(m_service, "/roa/09/mediaitems/@me/@self/127.0.0.1.album.A18");
+    const auto uploads = m_service.RequestsTo("/roa/09/mediaitems/@me/@self/127.0.0.1.album.A18");
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_NE(uploads[0].find("caption=Uploaded%20photo"), std::string::npos) << uploads[0];
     EXPECT_NE(uploads[0].find("\"sha1\": \"" + test::Sha1Sum(m_dir.File(wxS("up.jpg"))) + "\""), std::string::npos);
@@ -245,16 +220,16 @@ TEST_F(MySpaceTest, DeletionsAreDeleteRequestsToTheServicesOwnHostOnly)
     TestMySpace node;
     ASSERT_TRUE(node.Login(nullptr));
     ASSERT_TRUE(node.DeletePhotoAlbum(wxS("Holidays")));
-    auto deletes = RequestsTo(m_service, "/album/u42%2FHolidays");
+    auto deletes = m_service.RequestsTo("/album/u42%2FHolidays");
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_NE(deletes[0].find("\"method\": \"DELETE\""), std::string::npos);
     EXPECT_NE(deletes[0].find("oauth_signature="), std::string::npos) << "parameters in the query";
 
-    SetMode("ms-refuse-delete");
+    m_service.SetMode("ms-refuse-delete");
     EXPECT_FALSE(node.DeletePhotoAlbum(wxS("Holidays")));
-    EXPECT_EQ(RequestsTo(m_service, "/album/u42%2FHolidays").size(), 6u) << "five tries";
+    EXPECT_EQ(m_service.RequestsTo("/album/u42%2FHolidays").size(), 6u) << "five tries";
 
-    SetMode("ms-evil-subdomain");
+    m_service.SetMode("ms-evil-subdomain");
     TestMySpace other;
     ASSERT_TRUE(other.Login(nullptr));
     const size_t before = m_service.Requests().size();
@@ -269,45 +244,29 @@ TEST_F(MySpaceTest, StoppingTheTransferAbortsAnUpload)
     auto* node = new TestMySpace;
     registry.AddNode(node);
     ASSERT_NE(node->LoadPhotos(nullptr), nullptr);
-    SetMode("slow");
+    m_service.SetMode("slow");
     const wxString path = m_dir.File(wxS("large.jpg"));
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
     photo->SetTargetAlbum(wxS("Holidays"));
     m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->TransferItem(photo);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return started.load() && m_service.CountRequests("/roa/09/mediaitems/") == 1; }));
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
-    EXPECT_LT(stoppedAfter.count(), 5000);
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
+                                       [&] { return m_service.CountRequests("/roa/09/mediaitems/") == 1; }, stopped));
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
     threads.StopAllThreads();
 }
 
 // --- The real browser, over plain http ---
 
-TEST(MySpaceLoginGui, ThePermissionPageShowsAndOnceClosedTheSignInGoesOn)
+using MySpaceLoginGui = test::BrowserStandInTest;
+
+TEST_F(MySpaceLoginGui, ThePermissionPageShowsAndOnceClosedTheSignInGoesOn)
 {
-    test::ActiveEventLoop loop;
-    test::TempDir dir;
-    test::FakeService service(dir.Path(), nullptr);
-    ASSERT_TRUE(service.IsRunning());
-    test::ScopedTestConfig config;
-    config.Get().Write(wxS("/ServiceURLs/MySpaceApi"), service.Base());
-    config.Get().Write(wxS("/APIKeys/MySpaceConsumerKey"), wxS("CK"));
-    config.Get().Write(wxS("/APIKeys/MySpaceSecret"), wxS("CS"));
+    m_service.WriteServiceUrls(m_config.Get(), {"MySpaceApi"});
+    m_config.Get().Write(wxS("/APIKeys/MySpaceConsumerKey"), wxS("CK"));
+    m_config.Get().Write(wxS("/APIKeys/MySpaceSecret"), wxS("CS"));
     NodeMySpace node;
     node.SetName(wxS("MySpace"));
     wxString shownTitle;

@@ -4,7 +4,6 @@
 // oauthlib.
 
 #include "core/ApiKeys.h"
-#include "core/DownloadBuffer.h"
 #include "core/TextEncoding.h"
 #include "core/ThreadRegistry.h"
 #include <gtest/gtest.h>
@@ -87,15 +86,13 @@ std::string Oauthlib(const std::string& script)
                  wxS(" | tr -d '\\n'"));
 }
 
-class OauthTest : public testing::Test
+class OauthTest : public test::StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
-        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
-        m_config.Get().Write(wxS("/ServiceURLs/BrandSite"), m_service.Base());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
+        m_service.WriteServiceUrls(m_config.Get(), {"BrandSite"});
         m_node.base = std::string(m_service.Base().utf8_str());
         m_node.authority = std::string(m_authority.authority.fn_str());
         m_node.SetCredentials("CK", "CS");
@@ -103,10 +100,6 @@ protected:
 
     std::string Url(const char* path) const { return std::string(m_service.Url(path).utf8_str()); }
 
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
     TestOauthNode m_node;
 };
 
@@ -318,8 +311,7 @@ TEST_F(OauthTest, TheSignInTradesTheVerifierForTheAccessTokenOnce)
 TEST_F(OauthTest, ForeignCallbacksAndIncompleteAnswersLeaveTheNodeSignedOut)
 {
     for (const char* mode : {"other-token", "no-secret", "encoded-callback"}) {
-        DownloadBuffer control;
-        ASSERT_TRUE(control.Download(m_service.Url("/control/") + mode)) << mode;
+        ASSERT_NO_FATAL_FAILURE(m_service.SetMode(mode));
         TestOauthNode node;
         node.base = m_node.base;
         node.authority = m_node.authority;
@@ -358,25 +350,16 @@ TEST_F(OauthTest, ScanAndUploadSignOnOneNodeAtOnce)
 
 // --- The real browser, over plain http ---
 
-TEST(OauthLoginGui, TheBrowserFollowsTheAuthorisePageToTheCallbackAndCloses)
+using OauthLoginGui = test::BrowserStandInTest;
+
+TEST_F(OauthLoginGui, TheBrowserFollowsTheAuthorisePageToTheCallbackAndCloses)
 {
-    test::ActiveEventLoop loop;
-    test::TempDir dir;
-    test::FakeService service(dir.Path(), nullptr);
-    ASSERT_TRUE(service.IsRunning());
-    test::ScopedTestConfig config;
-    config.Get().Write(wxS("/ServiceURLs/BrandSite"), service.Base());
+    m_service.WriteServiceUrls(m_config.Get(), {"BrandSite"});
     TestOauthNode node;
-    node.base = std::string(service.Base().utf8_str());
+    node.base = std::string(m_service.Base().utf8_str());
     node.standIn = false;
     node.SetCredentials("CK", "CS");
-    test::RepeatUntil guard([&node, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
-        if (wxGetLocalTimeMillis() < end)
-            return false;
-        if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
-            node.GetLoginBrowser()->EndModal(-1);
-        return true;
-    });
+    test::LoginBrowserGuard guard(node);
     EXPECT_TRUE(node.Login(nullptr, true));
     EXPECT_EQ(node.GetToken(), "AT1");
     ASSERT_NE(node.GetLoginBrowser(), nullptr);

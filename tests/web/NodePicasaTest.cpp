@@ -21,15 +21,6 @@ using PicasaTest = test::GoogleTest<NodePicasa>;
 
 const wxChar kJpeg[] = wxS("convert -size 64x48 xc:teal '%s'");
 
-std::vector<wxString> AlbumNames(NodePicasa& node)
-{
-    std::vector<wxString> names;
-    wxString name;
-    while (node.GetNextPhotoAlbumName(name))
-        names.push_back(name);
-    return names;
-}
-
 } // namespace
 
 TEST_F(PicasaTest, ListsTheAlbumsAndTheirPhotosWithDatesAndPlaces)
@@ -45,7 +36,7 @@ TEST_F(PicasaTest, ListsTheAlbumsAndTheirPhotosWithDatesAndPlaces)
     // The scope is the data host's "/data/".
     const std::string scope = UrlEncodeStd(std::string((m_service.Base() + wxS("/data/")).utf8_str()));
     EXPECT_NE(m_node->shown.at(0).Find(wxS("?scope=") + wxString::FromUTF8(scope.c_str()) + wxS("&")), wxNOT_FOUND);
-    EXPECT_EQ(AlbumNames(*m_node), (std::vector<wxString>{wxS("Trip"), wxS("Family"), wxS("Garden")}));
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node), (std::vector<wxString>{wxS("Trip"), wxS("Family"), wxS("Garden")}));
 
     auto* first = dynamic_cast<CIPhoto*>(photos->GetItem(0));
     ASSERT_NE(first, nullptr);
@@ -92,7 +83,7 @@ TEST_F(PicasaTest, ListsTheAlbumsAndTheirPhotosWithDatesAndPlaces)
 
 TEST_F(PicasaTest, AnAccountWithoutAlbumsClosesTheLoadingPanel)
 {
-    Control("picasa-empty");
+    m_service.SetMode("picasa-empty");
     ASSERT_TRUE(m_node->Login(nullptr, true));
     test::PumpEventsOnce();
     int started = 0, ended = 0;
@@ -106,12 +97,12 @@ TEST_F(PicasaTest, AnAccountWithoutAlbumsClosesTheLoadingPanel)
     wxAppConsole::GetInstance()->Unbind(wxEVT_WEB_ACTIVITY_FINISHED, onEnd);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(AlbumNames(*m_node).empty());
+    EXPECT_TRUE(test::PhotoAlbumNames(*m_node).empty());
 }
 
 TEST_F(PicasaTest, ABrokenAlbumFeedEndsTheListingAndKeepsTheFirstAlbum)
 {
-    Control("picasa-cut");
+    m_service.SetMode("picasa-cut");
     ContentList* photos = m_node->LoadPhotos(nullptr);
     ASSERT_NE(photos, nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return !m_node->IsListFilling(1); }));
@@ -121,7 +112,7 @@ TEST_F(PicasaTest, ABrokenAlbumFeedEndsTheListingAndKeepsTheFirstAlbum)
 
 TEST_F(PicasaTest, StoppingTheScanEndsItBeforeItsNextAlbum)
 {
-    Control("picasa-slow");
+    m_service.SetMode("picasa-slow");
     ASSERT_NE(m_node->LoadPhotos(nullptr), nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return m_service.CountRequests("/albumid/101") >= 1; }));
     m_threads.StopThreadsUsingNode(m_node);
@@ -140,7 +131,7 @@ TEST_F(PicasaTest, CreatesAlbumsWithTheirNamesIntact)
     EXPECT_TRUE(FindJsonMember(created[0]->GetObject(), "xml_ok")->GetBool());
     EXPECT_EQ(Text(created[0], "title"), wxS("Tom & Jerry <best>"));
     EXPECT_EQ(m_node->FindAlbumId(wxS("Tom & Jerry <best>")), wxS("201"));
-    EXPECT_EQ(AlbumNames(*m_node).back(), wxS("Tom & Jerry <best>"));
+    EXPECT_EQ(test::PhotoAlbumNames(*m_node).back(), wxS("Tom & Jerry <best>"));
 
     EXPECT_FALSE(m_node->CreatePhotoAlbum(wxS("Trip")));
     EXPECT_EQ(Logged(wxS("PICASA-ALBUM")).size(), 1u);
@@ -168,7 +159,7 @@ TEST_F(PicasaTest, UploadsPhotosIntoTheirAlbums)
     EXPECT_EQ(Text(uploads[0], "slug"), wxS("beach.jpg"));
     EXPECT_EQ(Text(uploads[0], "length"),
               wxString::Format("%lld", static_cast<long long>(wxFileName::GetSize(photo->GetPath()).GetValue())));
-    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::FileSha1(photo->GetPath()));
+    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::Sha1Sum(photo->GetPath()));
     EXPECT_EQ(Text(uploads[1], "album"), wxS("default"));
     EXPECT_EQ(Text(uploads[1], "type"), wxS("image/png"));
     EXPECT_EQ(Text(uploads[2], "slug"), wxS("twolines.jpg"));
@@ -187,7 +178,7 @@ TEST_F(PicasaTest, UploadsPhotosIntoTheirAlbums)
     EXPECT_FALSE(m_node->TransferItem(photos->GetItem(0)));
     EXPECT_EQ(m_service.Requests().size(), before);
 
-    Control("picasa-500");
+    m_service.SetMode("picasa-500");
     EXPECT_FALSE(m_node->TransferItem(photo.get()));
     EXPECT_EQ(photos->GetCount(), 3);
 }
@@ -205,7 +196,7 @@ TEST_F(PicasaTest, APhotoOfAnotherNodeLeavesNoTemporaryFile)
     ASSERT_TRUE(m_node->TransferItem(&remote));
     const auto uploads = Logged(wxS("PICASA-UPLOAD"));
     ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::FileSha1(path));
+    EXPECT_EQ(std::string(Text(uploads[0], "sha1").utf8_str()), test::Sha1Sum(path));
     EXPECT_EQ(Text(uploads[0], "type"), wxS("image/jpeg"));
     wxArrayString left;
     wxDir::GetAllFiles(wxFileName::GetTempDir(), &left, wxS("ZMI*"), wxDIR_FILES);
@@ -217,7 +208,7 @@ TEST_F(PicasaTest, StoppingTheTransferAbortsTheUpload)
     ASSERT_TRUE(m_node->Login(nullptr, true));
     // 4 MiB at 160 KiB a second would take the stand-in some 25 seconds.
     auto big = LocalItem<CIPhoto>(wxS("head -c 4194304 /dev/urandom > '%s'"), wxS("big.jpg"));
-    Control("picasa-slow-upload");
+    m_service.SetMode("picasa-slow-upload");
     std::atomic<bool> done{false}, result{true};
     m_registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
         return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {

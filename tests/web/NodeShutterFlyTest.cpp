@@ -8,7 +8,6 @@
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -140,12 +139,6 @@ protected:
         return found;
     }
 
-    static void SetMode(const test::FakeService& service, const char* mode)
-    {
-        DownloadBuffer control;
-        ASSERT_TRUE(control.Download(service.Url("/control/") + mode)) << mode;
-    }
-
     test::TempDir m_dir;
     test::TestAuthority m_authority{m_dir.Path()};
 };
@@ -264,7 +257,7 @@ TEST_F(ShutterFlyTest, TheTokenPageSignsInAndOnlyTheCallbackPageCarriesTheToken)
     EXPECT_TRUE(node->OnBeforeNavigate(callback));
     EXPECT_EQ(node->GetAuthToken(), "") << "the callback page without the parameter empties the token";
 
-    SetMode(m_service, "sf-no-token");
+    m_service.SetMode("sf-no-token");
     auto refused = MakeNode();
     EXPECT_FALSE(refused->Login(nullptr, true));
     EXPECT_FALSE(refused->IsReady());
@@ -326,7 +319,7 @@ TEST_F(ShutterFlyTest, FeedsGiveTheAlbumsAndTheirPhotosOnce)
     EXPECT_EQ(pets->GetCount(), 1);
 
     // A cut-off feed ends the load; what came before stays.
-    SetMode(m_service, "sf-cut-album");
+    m_service.SetMode("sf-cut-album");
     auto cut = SignedIn();
     ContentList* partial = cut->LoadPhotos(nullptr);
     ASSERT_NE(partial, nullptr);
@@ -377,7 +370,7 @@ TEST_F(ShutterFlyTest, UploadsSendTheHandBuiltFormAndRegisterTheService)
     EXPECT_EQ(uploads[1].Part(wxS("Image.Data"), wxS("sha1")), wxString(test::Sha1Sum(odd)));
 
     // An answer without the small picture: the message, nothing registered.
-    SetMode(m_service, "sf-large-only");
+    m_service.SetMode("sf-large-only");
     CIPhoto* third = MakeDiskPhoto(wxS("three.jpg"), wxS("Trip"));
     EXPECT_FALSE(node->TransferItem(third));
     EXPECT_EQ(photos->GetCount(), listed + 2);
@@ -432,7 +425,7 @@ TEST_F(ShutterFlyTest, OrderPrintsPostsTheSelectedPhotosAndShowsTheSignedOrderPa
     EXPECT_TRUE(pages[0].Flag(wxS("signature"))) << "the stand-in recomputed the page's signature";
 
     // An order page without a query still signs.
-    SetMode(m_service, "sf-no-query");
+    m_service.SetMode("sf-no-query");
     ASSERT_TRUE(node->OrderPrints(false));
     ASSERT_EQ(node->shown.size(), 2u);
     EXPECT_NE(node->shown[1].Find(wxS("%3D&&oflyAppId=")), wxNOT_FOUND) << node->shown[1];
@@ -441,7 +434,7 @@ TEST_F(ShutterFlyTest, OrderPrintsPostsTheSelectedPhotosAndShowsTheSignedOrderPa
     EXPECT_TRUE(pages[1].Flag(wxS("signature")));
 
     // No page link: false, no window.
-    SetMode(m_service, "sf-no-alternate");
+    m_service.SetMode("sf-no-alternate");
     EXPECT_FALSE(node->OrderPrints(false));
     EXPECT_EQ(node->shown.size(), 2u);
     EXPECT_EQ(m_ui.messages.size(), 2u);
@@ -455,30 +448,17 @@ TEST_F(ShutterFlyTest, StoppingTheTransferAbortsAnUploadToASlowService)
     node->authority = std::string(m_authority.authority.fn_str());
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr, true));
-    SetMode(m_service, "slow");
+    m_service.SetMode("slow");
     const wxString path = m_dir.File(wxS("large.jpg"));
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
     m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->TransferItem(photo);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return started.load() && m_service.CountRequests("/sfupload/images") == 1; }));
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
+                                       [&] { return m_service.CountRequests("/sfupload/images") == 1; }, stopped));
+    EXPECT_FALSE(stopped.uploaded);
     // The slowed service would take 26 s for the 4 MiB.
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
-    EXPECT_LT(stoppedAfter.count(), 10000);
+    EXPECT_LT(stopped.stoppedAfter.count(), 10000);
     threads.StopAllThreads();
 }
 
@@ -540,7 +520,7 @@ TEST_F(ShutterFlyGui, PrintBatchesAreDoneOnceAfterTheirLastUploadWithThePhotosTh
         int printed;
     } const cases[] = {{"normal", 3, 1, 3}, {"sf-fail-second", 3, 1, 2}, {"sf-fail-all", 3, 0, 0}};
     for (const Case& c : cases) {
-        SetMode(m_service, c.mode);
+        m_service.SetMode(c.mode);
         m_done.clear();
         node.BeginPrintOrder(3);
         for (int i = 0; i < c.uploads; ++i) {
@@ -553,7 +533,7 @@ TEST_F(ShutterFlyGui, PrintBatchesAreDoneOnceAfterTheirLastUploadWithThePhotosTh
             EXPECT_EQ(done, static_cast<void*>(static_cast<ZoltNode*>(&node)));
     }
     // The second case's list holds the first and third uploads, in order.
-    SetMode(m_service, "normal");
+    m_service.SetMode("normal");
     m_done.clear();
     node.BeginPrintOrder(2);
     node.TransferItem(MakeDiskPhoto(wxS("x.jpg")));

@@ -6,7 +6,6 @@
 #include "core/CIPhoto.h"
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "tests/core/NodeFakes.h"
@@ -31,26 +30,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The recorded request lines whose path is path.
-std::vector<std::string> RequestsTo(const test::FakeService& service, const std::string& path)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : service.Requests()) {
-        if (line.find("\"path\": \"" + path + "\"") != std::string::npos)
-            found.push_back(line);
-    }
-    return found;
-}
-
-class TwitterPicturesTest : public testing::Test
+class TwitterPicturesTest : public test::StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         wxConfigBase& config = m_config.Get();
-        config.Write(kCertificateAuthorityEntry, m_authority.authority);
         config.Write(kWebLoginKeyEntry, wxS("QNVPSHGBZ"));
         for (const char* entry : {"/ServiceURLs/TwitgooSite", "/ServiceURLs/TwitpicSite"})
             config.Write(entry, m_service.Base());
@@ -66,12 +52,6 @@ protected:
         ASSERT_TRUE(node.IsReady());
     }
 
-    void SetMode(const char* mode)
-    {
-        DownloadBuffer control;
-        ASSERT_TRUE(control.Download(m_service.Url("/control/") + mode)) << mode;
-    }
-
     CIPhoto* MakeDiskPhoto(const wxString& name)
     {
         const wxString path = m_dir.File(name);
@@ -81,11 +61,6 @@ protected:
         return photo;
     }
 
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
     test::FileNode m_disk;
     test::RecordingUserInterface m_ui;
 };
@@ -104,7 +79,7 @@ TEST_F(TwitterPicturesTest, TwitgooListsPageByPageUntilAnEmptyMedia)
 
     ContentList* photos = node.LoadPhotos(nullptr);
     ASSERT_NE(photos, nullptr);
-    const auto pages = RequestsTo(m_service, "/api/user/timeline/tester");
+    const auto pages = m_service.RequestsTo("/api/user/timeline/tester", true);
     ASSERT_EQ(pages.size(), 3u);
     for (size_t i = 0; i < pages.size(); ++i)
         EXPECT_NE(pages[i].find("\"query\": \"page=" + std::to_string(i + 1) + "\""), std::string::npos);
@@ -135,26 +110,27 @@ TEST_F(TwitterPicturesTest, ListingEndsWhereTheServiceStopsGivingNewPictures)
         {"goo-cut-page2", 2, false, 2},
     };
     for (const Case& c : cases) {
-        SetMode(c.mode);
+        m_service.SetMode(c.mode);
         NodeTwitgoo node;
         SignIn(node, wxS("tester"));
-        const size_t before = RequestsTo(m_service, "/api/user/timeline/tester").size();
+        const size_t before = m_service.RequestsTo("/api/user/timeline/tester", true).size();
         ContentList* photos = node.LoadPhotos(nullptr);
         EXPECT_EQ(photos != nullptr, c.listed) << c.mode;
-        EXPECT_EQ(RequestsTo(m_service, "/api/user/timeline/tester").size() - before, c.pages) << c.mode;
+        EXPECT_EQ(m_service.RequestsTo("/api/user/timeline/tester", true).size() - before, c.pages) << c.mode;
         EXPECT_EQ(node.GetContentList(ContentItem::MEDIA_PHOTO)->GetCount(), c.photos) << c.mode;
     }
 
-    SetMode("normal");
+    m_service.SetMode("normal");
     NodeTwitgoo odd;
     SignIn(odd, wxS("a b/c"));
     EXPECT_NE(odd.LoadPhotos(nullptr), nullptr);
-    EXPECT_EQ(RequestsTo(m_service, "/api/user/timeline/a%20b%2Fc").size(), 3u) << "the name is encoded in the path";
+    EXPECT_EQ(m_service.RequestsTo("/api/user/timeline/a%20b%2Fc", true).size(), 3u)
+        << "the name is encoded in the path";
 }
 
 TEST_F(TwitterPicturesTest, ListingErrorsShowTheirMessageAndSignOut)
 {
-    SetMode("goo-err");
+    m_service.SetMode("goo-err");
     NodeTwitgoo goo;
     SignIn(goo, wxS("tester"));
     EXPECT_EQ(goo.LoadPhotos(nullptr), nullptr);
@@ -180,7 +156,7 @@ TEST_F(TwitterPicturesTest, TwitpicEndsAtTheFirstRepeatedPictureAndReadsItsFeed)
     SignIn(node, wxS("tester"));
     ContentList* photos = node.LoadPhotos(nullptr);
     ASSERT_NE(photos, nullptr);
-    EXPECT_EQ(RequestsTo(m_service, "/photos/tester/feed.rss").size(), 2u);
+    EXPECT_EQ(m_service.RequestsTo("/photos/tester/feed.rss", true).size(), 2u);
     ASSERT_EQ(photos->GetCount(), 2);
     auto* first = static_cast<CIPhoto*>(photos->GetItem(0));
     EXPECT_EQ(first->GetPath(), m_service.Base() + wxS("/show/full/p1"));
@@ -216,7 +192,7 @@ TEST_F(TwitterPicturesTest, UploadsSendTheirPartsAndRegisterThePicture)
     SignIn(goo, wxS("tester"));
     CIPhoto* photo = MakeDiskPhoto(wxS("PHOTO.JPG"));
     ASSERT_TRUE(goo.UploadPhoto(photo, wxString::FromUTF8("Hello – world")));
-    auto uploads = RequestsTo(m_service, "/api/uploadAndPost");
+    auto uploads = m_service.RequestsTo("/api/uploadAndPost", true);
     ASSERT_EQ(uploads.size(), 1u);
     const std::string& sent = uploads[0];
     EXPECT_NE(sent.find("\"sha1\": \"" + test::Sha1Sum(photo->GetPath()) + "\""), std::string::npos);
@@ -232,7 +208,7 @@ TEST_F(TwitterPicturesTest, UploadsSendTheirPartsAndRegisterThePicture)
     NodeTwitpic pic;
     SignIn(pic, wxS("tester"));
     ASSERT_TRUE(pic.TransferItem(photo));
-    uploads = RequestsTo(m_service, "/api/uploadAndPost");
+    uploads = m_service.RequestsTo("/api/uploadAndPost", true);
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_EQ(uploads[1].find("\"source\""), std::string::npos);
     EXPECT_EQ(uploads[1].find("\"message\""), std::string::npos) << "no message part without a message";
@@ -244,7 +220,7 @@ TEST_F(TwitterPicturesTest, UploadsSendTheirPartsAndRegisterThePicture)
     auto* video = new CIVideo(m_dir.File(wxS("clip.mp4")));
     m_disk.GetContentList(ContentItem::MEDIA_VIDEO)->Add(video, true);
     EXPECT_FALSE(pic.TransferItem(video));
-    EXPECT_EQ(RequestsTo(m_service, "/api/uploadAndPost").size(), 2u) << "a video makes no request";
+    EXPECT_EQ(m_service.RequestsTo("/api/uploadAndPost", true).size(), 2u) << "a video makes no request";
 }
 
 TEST_F(TwitterPicturesTest, UploadErrorsShowOnTheGuiThreadAndOnlyCredentialErrorsSignOut)
@@ -288,31 +264,18 @@ TEST_F(TwitterPicturesTest, AStoppedUploadEndsSoonAndLeavesNoCopy)
     auto* node = new NodeTwitpic;
     registry.AddNode(node);
     SignIn(*node, wxS("tester"));
-    SetMode("slow");
+    m_service.SetMode("slow");
     auto* server = new test::RemoteFileNode;
     registry.AddNode(server);
     const wxString path = m_dir.File(wxS("large.jpg"));
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
     server->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->TransferItem(photo);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return started.load() && m_service.CountRequests("/api/uploadAndPost") == 1; }));
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
-    EXPECT_LT(stoppedAfter.count(), 5000);
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
+                                       [&] { return m_service.CountRequests("/api/uploadAndPost") == 1; }, stopped));
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
     wxDir tmp(m_home.File(wxS("tmp")));
     wxString left;
     EXPECT_FALSE(tmp.GetFirst(&left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN)) << left;

@@ -5,7 +5,6 @@
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "tests/core/NodeFakes.h"
@@ -50,25 +49,18 @@ public:
 // The recorded request (one JSON text) whose path is path, the last one.
 std::string LastRequest(const test::FakeService& service, const std::string& path)
 {
-    std::string found;
-    for (const std::string& line : service.Requests()) {
-        if (line.find("\"path\": \"" + path + "\"") != std::string::npos)
-            found = line;
-    }
-    return found;
+    const std::vector<std::string> found = service.RequestsTo(path, true);
+    return found.empty() ? std::string() : found.back();
 }
 
-class TwitterTest : public testing::Test
+class TwitterTest : public test::StandInTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_authority.made);
-        ASSERT_TRUE(m_service.IsRunning());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
+        m_service.WriteServiceUrls(m_config.Get(), {"BrandSite", "TwitterApi", "TwitterUpload"});
         wxConfigBase& config = m_config.Get();
-        config.Write(kCertificateAuthorityEntry, m_authority.authority);
-        for (const char* host : {"/ServiceURLs/BrandSite", "/ServiceURLs/TwitterApi", "/ServiceURLs/TwitterUpload"})
-            config.Write(host, m_service.Base());
         config.Write(wxS("/APIKeys/TwitterConsumerKey"), wxS("CK"));
         config.Write(wxS("/APIKeys/TwitterSecret"), wxS("CS"));
         config.Write(wxS("/APIKeys/TwitterDefaultConsumerKey"), wxS("DK"));
@@ -78,13 +70,6 @@ protected:
     std::unique_ptr<TestTwitter> MakeNode()
     {
         return std::make_unique<TestTwitter>(std::string(m_authority.authority.fn_str()));
-    }
-
-    // What the stand-in answers from now on (tests/web/fake_service.py).
-    void SetMode(const char* mode)
-    {
-        DownloadBuffer control;
-        ASSERT_TRUE(control.Download(m_service.Url("/control/") + mode)) << mode;
     }
 
     // A photo of the disk node, described by description.
@@ -105,11 +90,6 @@ protected:
         return dir.IsOpened() && !dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
     }
 
-    test::HomeSandbox m_home;
-    test::TempDir m_dir;
-    test::TestAuthority m_authority{m_dir.Path()};
-    test::FakeService m_service{m_dir.Path(), &m_authority};
-    test::ScopedTestConfig m_config;
     test::FileNode m_disk;
 };
 
@@ -184,7 +164,7 @@ TEST_F(TwitterTest, TheTimelineGivesTheTweetsWhoseFirstMediaIsAPhoto)
 
 TEST_F(TwitterTest, AMalformedTimelineLeavesTheListEmptyAndClosesThePanel)
 {
-    SetMode("malformed-timeline");
+    m_service.SetMode("malformed-timeline");
     auto node = MakeNode();
     ASSERT_TRUE(node->Login(nullptr));
     test::PumpUntil([] { return false; }, 100);  // the sign-in's own notices
@@ -295,12 +275,12 @@ TEST_F(TwitterTest, ARefusedMediaUploadSendsNoStatusAndAFailedStatusFails)
 {
     auto node = MakeNode();
     ASSERT_TRUE(node->Login(nullptr));
-    SetMode("upload-401");
+    m_service.SetMode("upload-401");
     CIPhoto* photo = MakeDiskPhoto(wxS("refused.jpg"), wxS("refused"));
     EXPECT_FALSE(node->TransferItem(photo));
     EXPECT_EQ(m_service.CountRequests("/1.1/statuses/update.json"), 0);
 
-    SetMode("update-fail");
+    m_service.SetMode("update-fail");
     EXPECT_FALSE(node->TransferItem(photo));
     EXPECT_EQ(m_service.CountRequests("/1.1/statuses/update.json"), 1);
 }
@@ -312,30 +292,17 @@ TEST_F(TwitterTest, StoppingTheTransferAbortsAMediaUpload)
     auto* node = new TestTwitter(std::string(m_authority.authority.fn_str()));
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr));
-    SetMode("slow");
+    m_service.SetMode("slow");
     // 4 MiB at 160 KiB a second would take the fake some 25 seconds.
     const wxString path = m_dir.File(wxS("large.jpg"));
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
     m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->TransferItem(photo);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return started.load() && m_service.CountRequests("/1.1/media/upload.json") == 1; }));
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
-    EXPECT_LT(stoppedAfter.count(), 5000);
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
+                                       [&] { return m_service.CountRequests("/1.1/media/upload.json") == 1; }, stopped));
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
     EXPECT_EQ(m_service.CountRequests("/1.1/statuses/update.json"), 0);
     threads.StopAllThreads();
 }

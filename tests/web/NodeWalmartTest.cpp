@@ -6,7 +6,6 @@
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
-#include "core/DownloadBuffer.h"
 #include "core/JPEGFile.h"
 #include "core/JsonValue.h"
 #include "core/NodeRegistry.h"
@@ -99,12 +98,6 @@ protected:
             ASSERT_TRUE(test::MakePhotoFile(m_dir.File(name), 80, 60));
     }
 
-    void SetMode(const char* mode)
-    {
-        DownloadBuffer control;
-        ASSERT_TRUE(control.Download(m_service.Url("/control/") + mode)) << mode;
-    }
-
     std::unique_ptr<NodeWalmart> SignedIn()
     {
         auto node = std::make_unique<NodeWalmart>();
@@ -188,7 +181,7 @@ TEST_F(WalmartTest, SignInSendsTheLoginEscapedAndHitsOnlyWithACounter)
     m_threads.StopAllThreads(false);
 
     // A failed request is logged without the password or the auth code.
-    SetMode("wm-500");
+    m_service.SetMode("wm-500");
     NodeWalmart failing;
     EXPECT_FALSE(failing.Login(nullptr, false));
     EXPECT_NE(log.text.Find(wxS("/walmart/main/services/")), wxNOT_FOUND) << log.text;
@@ -206,7 +199,7 @@ TEST_F(WalmartTest, FailedSignInsLeaveTheNodeSignedOutAndClosePanel)
     } const cases[] = {{"wm-empty-customer", 0}, {"wm-no-podhost", 1}, {"wm-empty-smarthost", 1},
                        {"wm-500", 0},            {"wm-truncated", 0}};
     for (const Case& c : cases) {
-        SetMode(c.mode);
+        m_service.SetMode(c.mode);
         const size_t before = Soap(m_service, wxS("WMLogin")).size();
         test::EventCounter finished(wxEVT_WEB_ACTIVITY_FINISHED);
         NodeWalmart node;
@@ -242,14 +235,14 @@ TEST_F(WalmartTest, TheAlbumListKeepsItsTotalAndIsFetchedOnce)
     EXPECT_EQ(first, wxS("Holidays"));
     EXPECT_EQ(Soap(m_service, wxS("GetAlbums")).size(), 1u);
 
-    SetMode("wm-total-zero");
+    m_service.SetMode("wm-total-zero");
     auto none = SignedIn();
     EXPECT_TRUE(none->LoadPhotoAlbums());
     EXPECT_TRUE(none->GetAlbums().empty());
     EXPECT_TRUE(none->AreAlbumsLoaded());
     EXPECT_FALSE(none->GetNextPhotoAlbumName(first));
 
-    SetMode("wm-albums-empty");
+    m_service.SetMode("wm-albums-empty");
     auto empty = SignedIn();
     const size_t asked = Soap(m_service, wxS("GetAlbums")).size();
     EXPECT_TRUE(empty->LoadPhotoAlbums());
@@ -257,7 +250,7 @@ TEST_F(WalmartTest, TheAlbumListKeepsItsTotalAndIsFetchedOnce)
     EXPECT_TRUE(empty->LoadPhotoAlbums());
     EXPECT_EQ(Soap(m_service, wxS("GetAlbums")).size(), asked + 2) << "an empty list is asked for again";
 
-    SetMode("wm-truncated");
+    m_service.SetMode("wm-truncated");
     NodeWalmart cut;
     EXPECT_FALSE(cut.CallGetAlbums(1));
     EXPECT_FALSE(cut.AreAlbumsLoaded());
@@ -317,7 +310,7 @@ TEST_F(WalmartTest, TheScanListsTheAlbumsPicturesAndReadsOnlyAddresses)
 
 TEST_F(WalmartTest, DeletingTheNodeStopsItsScan)
 {
-    SetMode("wm-slow-scan");
+    m_service.SetMode("wm-slow-scan");
     auto node = SignedIn();
     ASSERT_NE(node->LoadPhotos(nullptr), nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return Soap(m_service, wxS("GetAlbumInfo")).size() == 1; }, kCeilingMs));
@@ -347,7 +340,7 @@ TEST_F(WalmartTest, UploadsChooseTheirAlbumAndReadTheAnswer)
         {"normal", wxS("bad.jpg"), wxS("Holidays"), wxS("AlbumID=A1"), false},
     };
     for (const Case& c : cases) {
-        SetMode(c.mode);
+        m_service.SetMode(c.mode);
         const size_t sessions = Find(m_service, wxS("path"), wxS("/walmart/smart/startsession.suup")).size();
         CIPhoto* photo = DiskPhoto(c.file, c.album);
         EXPECT_EQ(node->TransferItem(photo), c.uploaded) << c.file;
@@ -382,7 +375,7 @@ TEST_F(WalmartTest, UploadsChooseTheirAlbumAndReadTheAnswer)
 
     // Without the upload album the service is asked to make it; an album
     // cache never filled is filled after the upload.
-    SetMode("wm-albums-plain");
+    m_service.SetMode("wm-albums-plain");
     auto plain = SignedIn();
     EXPECT_EQ(Soap(m_service, wxS("GetAlbums")).size(), 1u);
     ASSERT_TRUE(plain->TransferItem(DiskPhoto(wxS("five.jpg"), wxString())));
@@ -421,34 +414,20 @@ TEST_F(WalmartTest, StoppingTheTransferAbortsAnUploadAndRemovesTheCopy)
     auto* node = new NodeWalmart;
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr, false));
-    SetMode("slow");
+    m_service.SetMode("slow");
     auto* remote = new test::RemoteFileNode;
     registry.AddNode(remote);
     const wxString path = m_photos.File(wxS("large.jpg"));
     ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
     auto* photo = new CIPhoto(path);
     remote->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-    std::atomic<bool> started{false}, uploaded{true};
-    std::atomic<long long> endedMs{0};
-    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            started = true;
-            uploaded = node->TransferItem(photo);
-            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-            return 0;
-        });
-    });
-    node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil(
-        [&] { return started.load() && m_service.CountRequests("/walmart/smart/uploadimage.suup") == 1; }, kCeilingMs));
-    EXPECT_EQ(CountTempCopies(), 1u);
-    const auto stopAt = Clock::now();
-    node->StopTransfer();
-    EXPECT_FALSE(uploaded);
-    const auto stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
-                              std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
+                                       [&] { return m_service.CountRequests("/walmart/smart/uploadimage.suup") == 1; },
+                                       stopped, [&] { EXPECT_EQ(CountTempCopies(), 1u); }, kCeilingMs));
+    EXPECT_FALSE(stopped.uploaded);
     // The slowed stand-in takes 25 s for the file.
-    EXPECT_LT(stoppedAfter.count(), 10000);
+    EXPECT_LT(stopped.stoppedAfter.count(), 10000);
     EXPECT_EQ(CountTempCopies(), 0u);
     m_threads.StopAllThreads();
 }

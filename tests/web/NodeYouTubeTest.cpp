@@ -71,7 +71,7 @@ TEST_F(YouTubeTest, SignsInWithTheCodeOfTheApprovalTitle)
     EXPECT_EQ(m_node->shown.size(), 1u);
 
     // A title in lower case gives no code.
-    Control("google-lower");
+    m_service.SetMode("google-lower");
     auto* lower = MakeNode();
     m_registry.AddNode(lower);
     EXPECT_FALSE(lower->Login(nullptr, true));
@@ -80,7 +80,7 @@ TEST_F(YouTubeTest, SignsInWithTheCodeOfTheApprovalTitle)
 
 TEST_F(YouTubeTest, AnAnswerWithoutRefreshTokenLeavesTheNodeSignedOut)
 {
-    Control("google-norefresh-once");
+    m_service.SetMode("google-norefresh-once");
     EXPECT_FALSE(m_node->Login(nullptr, true));
     EXPECT_FALSE(m_node->IsReady());
     EXPECT_TRUE(m_node->Login(nullptr, true));
@@ -92,7 +92,7 @@ TEST_F(YouTubeTest, AnExpiredTokenIsRenewedOnceAndARefusedRenewalSignsOut)
 {
     ASSERT_TRUE(m_node->Login(nullptr, true));
     const wxString channels = m_service.Base() + wxS("/youtube/v3/channels?part=contentDetails&mine=true");
-    Control("google-expire");
+    m_service.SetMode("google-expire");
     wxString answer;
     EXPECT_TRUE(m_node->SendGetRequest(channels, answer));
     EXPECT_NE(answer.Find(wxS("UU1")), wxNOT_FOUND);
@@ -102,7 +102,7 @@ TEST_F(YouTubeTest, AnExpiredTokenIsRenewedOnceAndARefusedRenewalSignsOut)
     EXPECT_EQ(m_service.CountRequests("\"GData-Version\": \"2\""), 2);
 
     // YA1 stays refused; a second node's renewal is refused too.
-    Control("google-refuse-refresh");
+    m_service.SetMode("google-refuse-refresh");
     auto* second = MakeNode();
     m_registry.AddNode(second);
     ASSERT_TRUE(second->Login(nullptr, true));
@@ -142,7 +142,7 @@ TEST_F(YouTubeTest, ListsTheUploadPlaylistsInOrderWithANoticePerVideo)
 
 TEST_F(YouTubeTest, ABrokenPlaylistPageKeepsTheVideosListed)
 {
-    Control("yt-malformed");
+    m_service.SetMode("yt-malformed");
     ContentList* videos = m_node->LoadVideos(nullptr);
     ASSERT_NE(videos, nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return !m_node->IsListFilling(2) && m_notices.mediaTypes.size() >= 26; }));
@@ -153,7 +153,7 @@ TEST_F(YouTubeTest, ABrokenPlaylistPageKeepsTheVideosListed)
 
 TEST_F(YouTubeTest, StoppingTheScanEndsItBeforeItsNextRequest)
 {
-    Control("yt-slow");
+    m_service.SetMode("yt-slow");
     ASSERT_NE(m_node->LoadVideos(nullptr), nullptr);
     ASSERT_TRUE(test::PumpUntil([&] { return m_service.CountRequests("/youtube/v3/playlistItems") >= 1; }));
     const int atStop = m_service.CountRequests("/youtube/v3/");
@@ -182,7 +182,7 @@ TEST_F(YouTubeTest, UploadsAVideoResumably)
     EXPECT_EQ(FindJsonMember(status->GetObject(), "privacyStatus")->GetString(), wxS("public"));
     const auto puts = Logged(wxS("YTPUT"));
     ASSERT_EQ(puts.size(), 1u);
-    EXPECT_EQ(std::string(Text(puts[0], "sha1").utf8_str()), test::FileSha1(clip->GetPath()));
+    EXPECT_EQ(std::string(Text(puts[0], "sha1").utf8_str()), test::Sha1Sum(clip->GetPath()));
     ContentList* videos = m_node->GetContentList(ContentItem::MEDIA_VIDEO);
     ASSERT_EQ(videos->GetCount(), 1);
     EXPECT_EQ(videos->GetItem(0)->GetPath(), m_service.Base() + wxS("/watch?v=NEWVID"));
@@ -198,7 +198,7 @@ TEST_F(YouTubeTest, UploadsAVideoResumably)
     EXPECT_FALSE(m_node->TransferItem(&remote));
     EXPECT_EQ(m_service.Requests().size(), before);
 
-    Control("yt-start-500");
+    m_service.SetMode("yt-start-500");
     EXPECT_FALSE(m_node->TransferItem(clip.get()));
     EXPECT_EQ(Logged(wxS("YTPUT")).size(), 1u);
 }
@@ -208,7 +208,7 @@ TEST_F(YouTubeTest, StoppingTheTransferAbortsTheUpload)
     ASSERT_TRUE(m_node->Login(nullptr, true));
     // 4 MiB at 160 KiB a second would take the stand-in some 25 seconds.
     auto big = LocalItem<CIVideo>(wxS("head -c 4194304 /dev/urandom > '%s'"), wxS("big.mp4"));
-    Control("yt-slow-put");
+    m_service.SetMode("yt-slow-put");
     std::atomic<bool> done{false}, result{true};
     m_registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
         return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
@@ -235,29 +235,19 @@ TEST_F(YouTubeTest, TheUploadNoticeNamesTheTerms)
                   m_service.Base() + wxS("/t/terms]."));
 }
 
-TEST(GoogleLoginGui, TheRealBrowserClosesOnTheApprovalPage)
+using GoogleLoginGui = test::BrowserStandInTest;
+
+TEST_F(GoogleLoginGui, TheRealBrowserClosesOnTheApprovalPage)
 {
-    test::ActiveEventLoop loop;
-    test::TempDir dir;
-    test::FakeService service(dir.Path(), nullptr);
-    ASSERT_TRUE(service.IsRunning());
-    test::ScopedTestConfig config;
-    for (const char* host : {"GoogleAuth", "GoogleToken", "YouTubeApi", "YouTubeSite"})
-        config.Get().Write(wxString(wxS("/ServiceURLs/")) + host, service.Base());
-    config.Get().Write(wxS("/APIKeys/GoogleClientID"), wxS("CID"));
-    config.Get().Write(wxS("/APIKeys/GoogleClientSecret"), wxS("CSEC"));
+    m_service.WriteServiceUrls(m_config.Get(), {"GoogleAuth", "GoogleToken", "YouTubeApi", "YouTubeSite"});
+    m_config.Get().Write(wxS("/APIKeys/GoogleClientID"), wxS("CID"));
+    m_config.Get().Write(wxS("/APIKeys/GoogleClientSecret"), wxS("CSEC"));
     NodeYouTube node;
     node.SetName(wxS("YouTube"));
-    test::RepeatUntil guard([&node, end = wxGetLocalTimeMillis() + test::PAGE_TIMEOUT_MS] {
-        if (wxGetLocalTimeMillis() < end)
-            return false;
-        if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
-            node.GetLoginBrowser()->EndModal(-1);
-        return true;
-    });
+    test::LoginBrowserGuard guard(node);
     EXPECT_TRUE(node.Login(nullptr, true));
     EXPECT_TRUE(node.IsReady());
-    EXPECT_EQ(service.CountRequests("/o/oauth2/approval"), 1);
+    EXPECT_EQ(m_service.CountRequests("/o/oauth2/approval"), 1);
     ASSERT_NE(node.GetLoginBrowser(), nullptr);
     EXPECT_FALSE(node.GetLoginBrowser()->IsModal());
     node.GetLoginBrowser()->Destroy();

@@ -2,23 +2,39 @@
 // The surroundings of the web-node tests: a home of the test's own, a
 // configuration trusting a certificate authority made for the test, and the
 // stand-in service (tests/web/fake_service.py) over HTTPS with a certificate
-// from that authority, recording every request it receives.
+// from that authority, recording every request it receives. StandInTest is
+// the fixture that holds them all; BrowserStandInTest the same over plain http
+// for sign-in pages in the real browser.
 
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/NodeFakes.h"
 #include "tests/core/Sandbox.h"
 #include "tests/core/ScopedTestConfig.h"
+#include "tests/ui/SkinFixture.h"
+#include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebTestSupport.h"
 #include "core/AppEvents.h"
+#include "core/NodeRegistry.h"
+#include "core/DownloadBuffer.h"
+#include "core/JsonValue.h"
 #include "ui/ReloadEventCallbackClass.h"
+#include "ui/WebBrowserDialog.h"
+#include "web/NodeInternet.h"
 
 #include <curl/curl.h>
+#include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/config.h>
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +99,44 @@ public:
             count += line.find(text) != std::string::npos;
         return count;
     }
+    // The recorded requests whose path starts with path (is path, when
+    // whole), in order.
+    std::vector<std::string> RequestsTo(const std::string& path, bool whole = false) const
+    {
+        const std::string field = "\"path\": \"" + path + (whole ? "\"" : "");
+        std::vector<std::string> found;
+        for (const std::string& line : Requests()) {
+            if (line.find(field) != std::string::npos)
+                found.push_back(line);
+        }
+        return found;
+    }
+    // The recorded requests of one method ("UPLOAD", "YTSTART", ...), parsed.
+    std::vector<std::unique_ptr<JsonValue>> RequestsOfMethod(const wxString& method) const
+    {
+        std::vector<std::unique_ptr<JsonValue>> found;
+        for (const std::string& line : Requests()) {
+            std::unique_ptr<JsonValue> entry(JsonValue::Parse(wxString::FromUTF8(line.c_str())));
+            const JsonValue* given =
+                entry && entry->IsObject() ? FindJsonMember(entry->GetObject(), "method") : nullptr;
+            if (given && given->GetString() == method)
+                found.push_back(std::move(entry));
+        }
+        return found;
+    }
+    // Names the service's base address in each "/ServiceURLs" entry given.
+    void WriteServiceUrls(wxConfigBase& config, std::initializer_list<const char*> entries) const
+    {
+        for (const char* entry : entries)
+            config.Write(wxString(wxS("/ServiceURLs/")) + entry, Base());
+    }
+    // What the service answers from now on: one of the modes of its
+    // "/control/" page.
+    void SetMode(const char* mode) const
+    {
+        DownloadBuffer control;
+        ASSERT_TRUE(control.Download(Url("/control/") + mode)) << mode;
+    }
 
 private:
     static std::vector<std::string> Args(const wxString& root, const TestAuthority* tls, const wxString& log,
@@ -102,6 +156,98 @@ private:
     wxString m_log;
     LoopbackServer m_server;
 };
+
+// A home and a folder of the test's own, the stand-in service over HTTPS
+// serving that folder, and a configuration trusting the test's authority.
+// Fixtures of their own add their settings after SetUp.
+class StandInTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_authority.made);
+        ASSERT_TRUE(m_service.IsRunning());
+        m_config.Get().Write(kCertificateAuthorityEntry, m_authority.authority);
+    }
+
+    HomeSandbox m_home;
+    TempDir m_dir;
+    TestAuthority m_authority{m_dir.Path()};
+    FakeService m_service{m_dir.Path(), &m_authority};
+    ScopedTestConfig m_config;
+};
+
+// The stand-in service over plain http, for sign-in pages in the real
+// browser, with a running event loop and a configuration of the test's own.
+class BrowserStandInTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_service.IsRunning()); }
+
+    ActiveEventLoop m_loop;
+    TempDir m_dir;
+    FakeService m_service{m_dir.Path(), nullptr};
+    ScopedTestConfig m_config;
+};
+
+// Ends the node's sign-in window with -1 when it still runs after the page
+// time-out, so that a test fails instead of hanging.
+class LoginBrowserGuard : public RepeatUntil
+{
+public:
+    explicit LoginBrowserGuard(NodeInternet& node)
+        : RepeatUntil([&node, end = wxGetLocalTimeMillis() + PAGE_TIMEOUT_MS] {
+              if (wxGetLocalTimeMillis() < end)
+                  return false;
+              if (node.GetLoginBrowser() && node.GetLoginBrowser()->IsModal())
+                  node.GetLoginBrowser()->EndModal(-1);
+              return true;
+          })
+    {
+    }
+};
+
+// An upload broken off by the stop of its transfer: whether it still said
+// it went up, and how long it took to end after the stop.
+struct StoppedUpload
+{
+    bool uploaded = true;
+    std::chrono::milliseconds stoppedAfter{0};
+};
+
+// Runs upload on the node's transfer thread (registry's), waits until it has
+// begun and sent() tells that the service sees it, runs beforeStop when
+// given, then stops the transfer, which waits for the upload's end. False
+// when the upload was not seen within ceilingMs.
+inline bool StopUploadMidway(NodeRegistry& registry, ZoltNode* node, const std::function<bool()>& upload,
+                             const std::function<bool()>& sent, StoppedUpload& outcome,
+                             const std::function<void()>& beforeStop = {}, int ceilingMs = 10000)
+{
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> started{false}, uploaded{true};
+    std::atomic<long long> endedMs{0};
+    registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
+        return new FakeTransferThread(target, [&](FakeTransferThread&) {
+            started = true;
+            uploaded = upload();
+            endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+            return 0;
+        });
+    });
+    node->StartTransfer();
+    if (!PumpUntil([&] { return started.load() && sent(); }, ceilingMs)) {
+        node->StopTransfer();
+        return false;
+    }
+    if (beforeStop)
+        beforeStop();
+    const auto stopAt = Clock::now();
+    node->StopTransfer();
+    outcome.uploaded = uploaded;
+    outcome.stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
+                           std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
+    return true;
+}
 
 // Counts the content-list notices the application receives (once its
 // pending events are processed), with their media types.
@@ -125,11 +271,5 @@ private:
         event.Skip();
     }
 };
-
-// The SHA-1 of a file in hex, as sha1sum computes it.
-inline std::string FileSha1(const wxString& path)
-{
-    return std::string(CaptureShell(wxS("sha1sum ") + ShellQuote(path) + wxS(" | cut -c1-40")).Strip(wxString::both).utf8_str());
-}
 
 } // namespace test

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -96,6 +97,16 @@ inline void FollowSignInPages(const wxString& url, ReloadEventCallbackClass* cal
         }
         address = redirect;
     }
+}
+
+// The names the node gives one by one for its photo albums, in order.
+inline std::vector<wxString> PhotoAlbumNames(ZoltNode& node)
+{
+    std::vector<wxString> names;
+    wxString name;
+    while (node.GetNextPhotoAlbumName(name))
+        names.push_back(name);
+    return names;
 }
 
 // A photo file made by ImageMagick at path.

@@ -56,7 +56,6 @@ import email.policy
 import hashlib
 import http.server
 import json
-import hashlib
 import os
 import re
 import ssl
@@ -69,6 +68,9 @@ import fake_flickr
 import fake_google
 import fake_shutterfly
 import fake_walmart
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+from standin_server import serve  # noqa: E402
 
 try:
     from oauthlib.oauth1.rfc5849 import signature as oauth_signature
@@ -769,16 +771,7 @@ def main():
     Handler.root = args.root
     Handler.callback = args.callback
     Handler.log_path = args.log
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    if args.cert:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert, args.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print(server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    serve(Handler, args.cert, args.key)
 
 
 if __name__ == "__main__":

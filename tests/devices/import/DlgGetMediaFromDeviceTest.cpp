@@ -13,6 +13,7 @@
 #include "devices/disk/NodeDisk.h"
 #include "devices/import/DlgGetMediaFromDevice.h"
 #include "tests/common/TestSupport.h"
+#include "tests/devices/DeviceListText.h"
 #include "tests/core/Sandbox.h"
 #include "tests/ui/AssertRecorder.h"
 #include "tests/ui/SkinFixture.h"
@@ -116,15 +117,7 @@ protected:
         return dialog;
     }
 
-    static wxString Listed(DlgGetMediaFromDevice* dialog)
-    {
-        wxListBox* list = dialog->GetDeviceList();
-        wxString text;
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            text << (i ? wxS(",") : wxS("")) << list->GetString(i)
-                 << (static_cast<int>(i) == list->GetSelection() ? wxS("*") : wxS(""));
-        return text;
-    }
+    static wxString Listed(DlgGetMediaFromDevice* dialog) { return test::DeviceListText(dialog->GetDeviceList()); }
 
     // Selects the entry as a click would, with its selection event.
     static void Choose(DlgGetMediaFromDevice* dialog, int entry)

@@ -10,6 +10,7 @@
 #include "core/ZoltNode.h"
 #include "devices/import/DlgSendaroPrompt.h"
 #include "tests/common/TestSupport.h"
+#include "tests/devices/import/PanelFixture.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/VDSlider.h"
 #include "ui/XMLBitmapButton.h"
@@ -136,19 +137,8 @@ protected:
     // The shown labels of the prompt, top to bottom and left to right.
     static std::vector<wxString> Labels(wxWindow* prompt)
     {
-        std::vector<wxTrnspStaticText*> texts;
-        for (wxWindow* child : prompt->GetChildren()) {
-            auto* text = dynamic_cast<wxTrnspStaticText*>(child);
-            if (text && text->IsShown())
-                texts.push_back(text);
-        }
-        std::sort(texts.begin(), texts.end(), [](wxWindow* a, wxWindow* b) {
-            const wxPoint pa = a->GetPosition();
-            const wxPoint pb = b->GetPosition();
-            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
-        });
         std::vector<wxString> labels;
-        for (const wxTrnspStaticText* text : texts) {
+        for (const wxTrnspStaticText* text : test::PanelFixture::ShownTexts(prompt)) {
             wxString label = text->GetShownLabel();
             label.Replace(wxS("\n"), wxS(" "));  // wrapped lines
             labels.push_back(label);

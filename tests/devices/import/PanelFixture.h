@@ -42,6 +42,7 @@ protected:
         PumpUntil([] { return false; }, 50);
     }
 
+public:
     // The shown texts of the window, top to bottom and left to right.
     static std::vector<wxTrnspStaticText*> ShownTexts(wxWindow* window)
     {
@@ -59,6 +60,7 @@ protected:
         return texts;
     }
 
+protected:
     // Sends the click of the window's child with that id, as the skinned
     // button does.
     static void Click(wxWindow* window, int id)

@@ -9,6 +9,7 @@
 #include "platform/MpdPlayer.h"
 #include "tests/common/TestMpd.h"
 #include "tests/common/TestSupport.h"
+#include "tests/devices/players/ScannedSongs.h"
 
 #include <gtest/gtest.h>
 
@@ -44,33 +45,10 @@ void MakeFlac(const wxString& path, const wxString& title, int track)
               0);
 }
 
-struct Scanned
+struct Scanned : test::ScannedSongs
 {
-    std::vector<CISong*> songs;
-    int wrongType = 0;
-    ~Scanned()
-    {
-        for (CISong* song : songs)
-            delete song;
-    }
-    CISong* Titled(const wxString& title)
-    {
-        for (CISong* song : songs)
-            if (song->GetTitle() == title)
-                return song;
-        return nullptr;
-    }
+    Scanned() : ScannedSongs(kPlayerITunes) {}
 };
-
-bool KeepSong(int type, int message, int, CISong* song, void* userData)
-{
-    auto* scanned = static_cast<Scanned*>(userData);
-    if (type != kPlayerITunes)
-        ++scanned->wrongType;
-    if (message == kScanTrack)
-        scanned->songs.push_back(song);
-    return message == kScanTrack;
-}
 
 class ITunesLibraryTest : public testing::Test
 {
@@ -100,7 +78,7 @@ protected:
         ASSERT_EQ(m_proxy.Create(0, 0), kPlayerDone);
     }
 
-    void Scan(Scanned& scanned) { ASSERT_EQ(m_proxy.ScanLibrary(&KeepSong, &scanned, nullptr), kPlayerDone); }
+    void Scan(Scanned& scanned) { ASSERT_EQ(m_proxy.ScanLibrary(&test::ScannedSongs::Keep, &scanned, nullptr), kPlayerDone); }
 
     test::TestMpd m_mpd;
     wxConfigBase* m_previous;
@@ -288,7 +266,7 @@ TEST_F(ITunesLibraryTest, RefusedCallsAnswer2UntilTheyAreAcceptedAgain)
     wxArrayString list;
     long count = 0;
     const int answers[] = {
-        m_proxy.ScanLibrary(&KeepSong, &scanned, nullptr),
+        m_proxy.ScanLibrary(&test::ScannedSongs::Keep, &scanned, nullptr),
         m_proxy.GetTrackCount(count),
         m_proxy.AddFile(&song),
         m_proxy.AddFiles(list),

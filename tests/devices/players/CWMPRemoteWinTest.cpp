@@ -9,6 +9,7 @@
 #include "core/CISong.h"
 #include "tests/app/RecordingLog.h"
 #include "tests/common/TestSupport.h"
+#include "tests/devices/players/ScannedSongs.h"
 
 #include <gtest/gtest.h>
 
@@ -128,26 +129,10 @@ protected:
     CWMPRemoteWin m_proxy;
 };
 
-struct Scanned
+struct Scanned : test::ScannedSongs
 {
-    std::vector<CISong*> songs;
-    int wrongType = 0;
-    ~Scanned()
-    {
-        for (CISong* song : songs)
-            delete song;
-    }
+    Scanned() : ScannedSongs(kPlayerWMP) {}
 };
-
-bool KeepSong(int type, int message, int, CISong* song, void* userData)
-{
-    auto* scanned = static_cast<Scanned*>(userData);
-    if (type != kPlayerWMP)
-        ++scanned->wrongType;
-    if (message == kScanTrack)
-        scanned->songs.push_back(song);
-    return message == kScanTrack;
-}
 
 } // namespace
 
@@ -164,7 +149,7 @@ TEST_F(WMPLibraryTest, TheScanDeliversTheSongsAndTheCountHoldsEveryItem)
 
     test::RecordingLog log;
     Scanned scanned;
-    EXPECT_EQ(m_proxy.ScanLibrary(&KeepSong, &scanned, nullptr), kPlayerDone);
+    EXPECT_EQ(m_proxy.ScanLibrary(&test::ScannedSongs::Keep, &scanned, nullptr), kPlayerDone);
     ASSERT_EQ(scanned.songs.size(), 250u);
     EXPECT_EQ(scanned.wrongType, 0);
     EXPECT_EQ(scanned.songs[7]->GetTitle(), "Song 7");
@@ -399,7 +384,7 @@ TEST_F(WMPLibraryTest, WithoutALibraryEveryOperationAnswers12)
 
     CWMPRemoteWin none;
     Scanned scanned;
-    EXPECT_EQ(none.ScanLibrary(&KeepSong, &scanned, nullptr), kPlayerWMPMissing);
+    EXPECT_EQ(none.ScanLibrary(&test::ScannedSongs::Keep, &scanned, nullptr), kPlayerWMPMissing);
     EXPECT_TRUE(scanned.songs.empty());
     CISong song(Path("a.mp3"));
     wxArrayString list;

@@ -8,6 +8,7 @@
 #include "devices/disk/NodeDisk.h"
 #include "devices/transfer/DlgCopyMediaToDevice.h"
 #include "tests/common/TestSupport.h"
+#include "tests/devices/DeviceListText.h"
 #include "tests/ui/AssertRecorder.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/XMLCheckBox.h"
@@ -98,15 +99,7 @@ protected:
         test::PumpUntil([] { return false; }, 50);
     }
 
-    static wxString Listed(DlgCopyMediaToDevice* dialog)
-    {
-        wxListBox* list = dialog->GetDeviceList();
-        wxString text;
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            text << (i ? wxS(",") : wxS("")) << list->GetString(i)
-                 << (static_cast<int>(i) == list->GetSelection() ? wxS("*") : wxS(""));
-        return text;
-    }
+    static wxString Listed(DlgCopyMediaToDevice* dialog) { return test::DeviceListText(dialog->GetDeviceList()); }
 
     test::ActiveEventLoop m_loop;
     GraphicsFolder m_folder;

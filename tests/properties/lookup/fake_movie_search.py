@@ -11,9 +11,12 @@ import argparse
 import base64
 import http.server
 import json
-import ssl
+import os
 import sys
 import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "common"))
+from standin_server import serve  # noqa: E402
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -50,14 +53,7 @@ def main():
     args = parser.parse_args()
     Handler.log_path = args.log
     Handler.answer_path = args.answer
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print(server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    serve(Handler, args.cert, args.key)
 
 
 if __name__ == "__main__":
