@@ -1,5 +1,7 @@
 #include "core/JsonValue.h"
 
+#include "platform/HexDigit.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,17 +20,6 @@ bool IsJsonSpace(wchar_t c)
 bool IsDigit(wchar_t c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexDigit(wchar_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 wchar_t LowerAscii(wchar_t c)

@@ -1,6 +1,7 @@
 #include "core/TextEncoding.h"
 
 #include "core/HtmlEntityTable.h"
+#include "platform/HexDigit.h"
 
 #include <openssl/evp.h>
 
@@ -17,14 +18,7 @@ const char kUpperHexDigits[] = "0123456789ABCDEF";
 
 int HexValue(wxUniChar c)
 {
-    const auto v = c.GetValue();
-    if (v >= '0' && v <= '9')
-        return int(v - '0');
-    if (v >= 'a' && v <= 'f')
-        return int(v - 'a' + 10);
-    if (v >= 'A' && v <= 'F')
-        return int(v - 'A' + 10);
-    return -1;
+    return HexDigit(c.GetValue());
 }
 
 bool IsAsciiAlphanumeric(unsigned long c)

@@ -1,5 +1,7 @@
 #include "platform/LassoKit.h"
 
+#include "platform/HexDigit.h"
+
 #include <chromaprint.h>
 
 #include <algorithm>
@@ -45,17 +47,6 @@ void PutNumberField(Bytes& out, uint8_t tag, int value)
     Bytes payload;
     PutNumber(payload, static_cast<uint32_t>(value));
     PutField(out, tag, payload);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool ReadAlbumFields(const uint8_t* data, size_t size, AlbumAnswer& album);
