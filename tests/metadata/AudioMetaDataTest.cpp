@@ -367,7 +367,9 @@ TEST(AudioMetaData, SongReadOpensItsFileOnce)
                              "song_tagged.ogg", "song_tagged.m4a", "song_plain.m4a", "song_cover.wma", "song.wav"}) {
         const wxString path = media::Made(name);
         const wxString trace = dir.File("trace.txt");
-        const int status = test::RunShell("ZM_SONG_READ=" + test::ShellQuote(path) + " strace -f -e trace=openat -o " +
+        // A leak checker cannot run under strace: a sanitizer build's child goes without it.
+        const int status = test::RunShell("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ZM_SONG_READ=" +
+                                          test::ShellQuote(path) + " strace -f -e trace=openat -o " +
                                           test::ShellQuote(trace) + " " + self +
                                           " --gtest_filter=AudioMetaData.ReadOfTheFileNamedByTheEnvironment > /dev/null");
         EXPECT_EQ(0, status) << name;
