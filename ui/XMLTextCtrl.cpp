@@ -44,7 +44,8 @@ bool XMLTextCtrl::Create(wxWindow* parent, wxWindowID id, const wxString& value,
 {
     if (!wxTextCtrl::Create(parent, id, value, position, size, style, validator, name))
         return false;
-    if (ApplySkinEditFont(this, m_container, {wxS("EditFont")}) && !IsMultiLine())
+    // A height the caller gives stands.
+    if (ApplySkinEditFont(this, m_container, {wxS("EditFont")}) && !IsMultiLine() && size.y == wxDefaultCoord)
         KeepPlainHeight(this);
     return true;
 }
