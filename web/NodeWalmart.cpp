@@ -580,18 +580,17 @@ ContentList* NodeWalmart::SelectPhotoAlbum(const wxString& name)
 
 ContentList* NodeWalmart::LoadPhotos(wxEvtHandler* sink)
 {
-    if (!Login(nullptr))
-        return nullptr;
-    if (!PrepareContentList(m_photoList))
-        return m_photoList;
-    m_albumList->SetSink(sink);
-    m_photoList->SetMediaType(ContentItem::MEDIA_PHOTO);
+    return LoadAlbumContent(sink, ContentItem::MEDIA_PHOTO);
+}
+
+bool NodeWalmart::LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list)
+{
     if (m_scan.IsRunning())
-        return m_photoList;
+        return true;
     m_scan.Start(new ScanWalmartThread(this));
-    if (sink)
-        m_photoList->StartLoader(kThumbnailSize, kThumbnailSize, sink);
-    return m_photoList;
+    if (list && sink)
+        (*list)->StartLoader(kThumbnailSize, kThumbnailSize, sink);
+    return true;
 }
 
 bool NodeWalmart::LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item)

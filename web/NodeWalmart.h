@@ -78,6 +78,8 @@ public:
     // names (else the upload album); true when the service took it.
     bool TransferItem(ContentItem* item) override;
     ContentList* LoadPhotos(wxEvtHandler* sink) override;
+    // Starts the album and photo scan, unless one runs.
+    bool LoadAlbumsAndPhotos(wxEvtHandler* sink, ContentList** list) override;
     // Addresses (http and https) are fetched; a local path is read only for
     // a photo this node uploaded itself.
     bool LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType) override;
