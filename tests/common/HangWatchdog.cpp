@@ -1,6 +1,7 @@
 #include "tests/common/HangWatchdog.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -103,10 +104,13 @@ void HangWatchdog::Watch(int seconds)
             std::fprintf(stderr, "(gdb could not read its stacks)\n");
     }
     std::fflush(nullptr);
-    if (m_expire)
+    if (m_expire) {
         m_expire();
-    else
+    } else {
+        // The stacks are printed: the crash report would print them again.
+        std::signal(SIGABRT, SIG_DFL);
         std::abort();
+    }
 }
 
 } // namespace test

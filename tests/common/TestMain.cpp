@@ -1,7 +1,8 @@
-// Test entry: a watchdog that explains a hang, a display of the process's own
-// for GUI tests run by ctest, then the toolkit, started the way the program
-// starts it (see StartToolkit).
+// Test entry: a stack printed on a crash, a watchdog that explains a hang, a
+// display of the process's own for GUI tests run by ctest, then the toolkit,
+// started the way the program starts it (see StartToolkit).
 
+#include "tests/common/FatalSignalStack.h"
 #include "tests/common/HangWatchdog.h"
 #include "tests/common/OwnDisplay.h"
 #include "tests/common/TestSupport.h"
@@ -20,6 +21,7 @@ extern "C" const char* __lsan_default_options()
 
 int main(int argc, char** argv)
 {
+    test::PrintStackOnFatalSignal();
     testing::InitGoogleTest(&argc, argv);
     // The build lists the tests; that needs no toolkit.
     if (testing::GTEST_FLAG(list_tests))

@@ -1,0 +1,174 @@
+#include "tests/common/FatalSignalStack.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+
+namespace {
+
+const int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Everything the handler needs is ready before it runs: it may only make
+// async-signal-safe calls, so it neither allocates nor searches.
+char g_gdb[4096];
+// A stack of the handler's own, so that a stack overflow is reported too.
+alignas(16) char g_handlerStack[256 * 1024];
+
+void Write(const char* text)
+{
+    const size_t length = std::strlen(text);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t wrote = write(STDERR_FILENO, text + done, length - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return;
+        done += static_cast<size_t>(wrote);
+    }
+}
+
+// The number in the base as text in buffer (at least 24 characters).
+const char* Digits(unsigned long value, unsigned base, char* buffer, size_t size)
+{
+    char* at = buffer + size;
+    *--at = '\0';
+    do {
+        *--at = "0123456789abcdef"[value % base];
+        value /= base;
+    } while (value != 0 && at > buffer);
+    return at;
+}
+
+const char* NameOf(int signal)
+{
+    switch (signal) {
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    }
+    return "signal";
+}
+
+// Every thread's stack, printed by gdb attached to this process.
+void PrintEveryThread()
+{
+    if (!g_gdb[0])
+        return;
+    char number[24];
+    const char* pid = Digits(static_cast<unsigned long>(getpid()), 10, number, sizeof number);
+    // Where the kernel lets only ancestors trace, gdb may still attach here.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    const char* const argv[] = {g_gdb, "-batch", "-nx", "-p", pid, "-ex", "set pagination off", "-ex",
+                                "thread apply all bt", nullptr};
+    Write("\n--- every thread (gdb):\n");
+    // _Fork, unlike fork, runs no fork handlers and takes no lock the
+    // crashed thread may hold.
+    const pid_t child = _Fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execve(g_gdb, const_cast<char* const*>(argv), environ);
+        _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        Write("(gdb could not read the stacks)\n");
+}
+
+void OnFatalSignal(int signal, siginfo_t* info, void*)
+{
+    static volatile sig_atomic_t reporting = 0;
+    if (reporting) {
+        // Another thread crashed meanwhile: the first report ends the process.
+        for (;;)
+            pause();
+    }
+    reporting = 1;
+    char number[24];
+    Write("\n*** ");
+    Write(NameOf(signal));
+    Write(" (signal ");
+    Write(Digits(static_cast<unsigned long>(signal), 10, number, sizeof number));
+    Write(") in thread ");
+    Write(Digits(static_cast<unsigned long>(syscall(SYS_gettid)), 10, number, sizeof number));
+    if (signal != SIGABRT) {
+        Write(", address 0x");
+        Write(Digits(reinterpret_cast<unsigned long>(info->si_addr), 16, number, sizeof number));
+    }
+    Write(". Its stack:\n");
+    void* frames[128];
+    const int count = backtrace(frames, 128);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    PrintEveryThread();
+    // The process dies of the signal, as it would have without the report.
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// The full path of gdb on PATH, or nothing.
+std::string FindGdb()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/gdb";
+        if (end > start && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+} // namespace
+
+void PrintStackOnFatalSignal()
+{
+    // The first backtrace loads the unwinder: not in the handler.
+    void* frame;
+    backtrace(&frame, 1);
+    const std::string gdb = FindGdb();
+    if (gdb.size() < sizeof g_gdb)
+        std::memcpy(g_gdb, gdb.c_str(), gdb.size() + 1);
+    stack_t stack{};
+    stack.ss_sp = g_handlerStack;
+    stack.ss_size = sizeof g_handlerStack;
+    sigaltstack(&stack, nullptr);
+    for (int signal : FATAL_SIGNALS) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action {};
+        action.sa_sigaction = &OnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace test
