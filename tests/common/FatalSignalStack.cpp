@@ -102,19 +102,31 @@ void PrintEveryThread()
 void OnFatalSignal(int signal, siginfo_t* info, void*)
 {
     static volatile sig_atomic_t reporting = 0;
+    static volatile sig_atomic_t reporter = 0;
+    const auto thread = static_cast<sig_atomic_t>(syscall(SYS_gettid));
+    if (reporting && reporter == thread) {
+        // The unwinder crashed on a stack it could not read (code without
+        // unwinding tables); gdb reads it.
+        Write("(the stack could not be read)\n");
+        PrintEveryThread();
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
     if (reporting) {
         // Another thread crashed meanwhile: the first report ends the process.
         for (;;)
             pause();
     }
     reporting = 1;
+    reporter = thread;
     char number[24];
     Write("\n*** ");
     Write(NameOf(signal));
     Write(" (signal ");
     Write(Digits(static_cast<unsigned long>(signal), 10, number, sizeof number));
     Write(") in thread ");
-    Write(Digits(static_cast<unsigned long>(syscall(SYS_gettid)), 10, number, sizeof number));
+    Write(Digits(static_cast<unsigned long>(thread), 10, number, sizeof number));
     if (signal != SIGABRT) {
         Write(", address 0x");
         Write(Digits(reinterpret_cast<unsigned long>(info->si_addr), 16, number, sizeof number));
@@ -166,7 +178,8 @@ void PrintStackOnFatalSignal()
         struct sigaction action {};
         action.sa_sigaction = &OnFatalSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        // A crash inside the handler comes back to it (see OnFatalSignal).
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigaction(signal, &action, nullptr);
     }
 }
