@@ -7,7 +7,6 @@
 #include "core/ThreadRegistry.h"
 #include "properties/MusicProperties.h"
 #include "properties/SingleFingerprintManager.h"
-#include "properties/lookup/RoviClient.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/properties/PropertiesFixture.h"
 #include "tests/properties/lookup/FakeRecognitionService.h"
@@ -15,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -56,8 +54,7 @@ protected:
     {
         PropertiesFixture::SetUp();
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+        m_service.ConfigureRegistered(*m_config.operator->());
         WritePicture(wxS("blank_amg_album.png"), 100, 100, *wxRED);
         m_parent->Bind(wxEVT_ITEM_TAGS_CHANGED, [this](wxCommandEvent& event) { m_closeCodes.push_back(event.GetInt()); });
     }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 
 #include <atomic>
 #include <thread>
@@ -65,8 +64,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+        m_service.ConfigureRegistered(*m_config.operator->());
     }
 
     test::ScopedConfig m_config;
