@@ -449,10 +449,8 @@ TEST_F(ShutterFlyTest, StoppingTheTransferAbortsAnUploadToASlowService)
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr, true));
     m_service.SetMode("slow");
-    const wxString path = m_dir.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(m_disk, m_dir.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/sfupload/images") == 1; }, stopped));

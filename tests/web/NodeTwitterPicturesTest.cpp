@@ -267,10 +267,8 @@ TEST_F(TwitterPicturesTest, AStoppedUploadEndsSoonAndLeavesNoCopy)
     m_service.SetMode("slow");
     auto* server = new test::RemoteFileNode;
     registry.AddNode(server);
-    const wxString path = m_dir.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    server->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(*server, m_dir.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/api/uploadAndPost") == 1; }, stopped));

@@ -417,10 +417,8 @@ TEST_F(WalmartTest, StoppingTheTransferAbortsAnUploadAndRemovesTheCopy)
     m_service.SetMode("slow");
     auto* remote = new test::RemoteFileNode;
     registry.AddNode(remote);
-    const wxString path = m_photos.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    remote->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(*remote, m_photos.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/walmart/smart/uploadimage.suup") == 1; },

@@ -15,6 +15,8 @@
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebTestSupport.h"
 #include "core/AppEvents.h"
+#include "core/CIPhoto.h"
+#include "core/ContentList.h"
 #include "core/NodeRegistry.h"
 #include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
@@ -207,10 +209,12 @@ public:
     }
 };
 
-// An upload broken off by the stop of its transfer: whether it still said
-// it went up, and how long it took to end after the stop.
+// An upload broken off by the stop of its transfer: whether it ended by the
+// stop's return, whether it still said it went up, and how long it took to
+// end after the stop.
 struct StoppedUpload
 {
+    bool ended = false;
     bool uploaded = true;
     std::chrono::milliseconds stoppedAfter{0};
 };
@@ -243,10 +247,23 @@ inline bool StopUploadMidway(NodeRegistry& registry, ZoltNode* node, const std::
         beforeStop();
     const auto stopAt = Clock::now();
     node->StopTransfer();
+    outcome.ended = endedMs.load() != 0;
     outcome.uploaded = uploaded;
     outcome.stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
                            std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
     return true;
+}
+
+// A photo of 4 MiB of noise at path in the owner's photo list, which a
+// slowed stand-in takes some 25 seconds to receive; none when the noise
+// could not be written.
+inline CIPhoto* AddLargePhoto(ZoltNode& owner, const wxString& path)
+{
+    if (RunShell(wxS("head -c 4194304 /dev/urandom > ") + ShellQuote(path)) != 0)
+        return nullptr;
+    auto* photo = new CIPhoto(path);
+    owner.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    return photo;
 }
 
 // Counts the content-list notices the application receives (once its
