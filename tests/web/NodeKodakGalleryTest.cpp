@@ -102,12 +102,9 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& title, const wxString& album)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_dir.File(name));
         photo->SetTitle(title);
         photo->SetTargetAlbum(album);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 

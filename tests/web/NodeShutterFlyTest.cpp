@@ -169,11 +169,8 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& album)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_dir.File(name));
         photo->SetTargetAlbum(album);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 
@@ -485,11 +482,8 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name)
     {
-        const wxString path = m_files.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_files.File(name));
         photo->SetTargetAlbum(wxS("Print orders 2026-12-12"));
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 

@@ -54,11 +54,7 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-        return photo;
+        return test::AddPhotoFile(m_disk, m_dir.File(name));
     }
 
     test::FileNode m_disk;

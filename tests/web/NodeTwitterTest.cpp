@@ -75,11 +75,8 @@ protected:
     // A photo of the disk node, described by description.
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& description)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_dir.File(name));
         photo->SetDescription(description);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 

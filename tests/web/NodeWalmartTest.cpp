@@ -108,11 +108,8 @@ protected:
 
     CIPhoto* DiskPhoto(const wxString& name, const wxString& album, int width = 64)
     {
-        const wxString path = m_photos.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path, width, 48));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_photos.File(name), width);
         photo->SetTargetAlbum(album);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 

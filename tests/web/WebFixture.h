@@ -254,6 +254,15 @@ inline bool StopUploadMidway(NodeRegistry& registry, ZoltNode* node, const std::
     return true;
 }
 
+// A photo file made by ImageMagick at path, in the owner's photo list.
+inline CIPhoto* AddPhotoFile(ZoltNode& owner, const wxString& path, int width = 64)
+{
+    EXPECT_TRUE(MakePhotoFile(path, width, 48));
+    auto* photo = new CIPhoto(path);
+    owner.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    return photo;
+}
+
 // A photo of 4 MiB of noise at path in the owner's photo list, which a
 // slowed stand-in takes some 25 seconds to receive; none when the noise
 // could not be written.
