@@ -352,19 +352,6 @@ protected:
         m_config->Write(wxS("/APIKeys/KGSecureServer"), m_service.Url("/kodak/secure"));
     }
 
-    static void AnswerDialog(std::function<void(LoginDialog&)> answer)
-    {
-        wxTheApp->CallAfter([answer] {
-            for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
-                    answer(*dialog);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-in dialog";
-        });
-    }
-
     test::TempDir m_files;
     test::TestAuthority m_authority{m_files.Path()};
     test::FakeService m_service{m_files.Path(), &m_authority};
@@ -378,7 +365,7 @@ TEST_F(KodakGalleryGui, TheLoginDialogSignsInOrIsCancelled)
     node.SetName(wxS("Kodak Gallery"));
     test::EventCounter finished(wxEVT_WEB_ACTIVITY_FINISHED);
     wxString title;
-    AnswerDialog([&](LoginDialog& dialog) {
+    test::AnswerLoginDialog([&](LoginDialog& dialog) {
         title = dialog.GetTitle();
         dialog.EndModal(wxID_CANCEL);
     });
@@ -388,7 +375,7 @@ TEST_F(KodakGalleryGui, TheLoginDialogSignsInOrIsCancelled)
     EXPECT_TRUE(m_service.Requests().empty()) << "a cancelled dialog sends nothing";
     EXPECT_TRUE(test::PumpUntil([&] { return finished.count == 1; })) << "the panel closes";
 
-    AnswerDialog([](LoginDialog& dialog) {
+    test::AnswerLoginDialog([](LoginDialog& dialog) {
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_LOGIN))->ChangeValue(wxS("tester"));
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_PASSWORD))->ChangeValue(wxS("a<b&c"));
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

@@ -288,20 +288,6 @@ protected:
         m_config->Write(kWebLoginKeyEntry, wxS("QNVPSHGBZ"));
         m_config->Write(wxS("/ServiceURLs/TwitgooHome"), wxS("https://goo.example/home"));
     }
-
-    // Runs answer on the sign-in dialog once it is shown.
-    static void AnswerDialog(std::function<void(LoginDialog&)> answer)
-    {
-        wxTheApp->CallAfter([answer] {
-            for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
-                    answer(*dialog);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-in dialog";
-        });
-    }
 };
 
 } // namespace
@@ -311,7 +297,7 @@ TEST_F(TwitterPicturesGui, TheTwitterLoginDialogSignsInOrIsCancelled)
     NodeTwitgoo node;
     test::LogRecorder log;
     wxString title, notice;
-    AnswerDialog([&](LoginDialog& dialog) {
+    test::AnswerLoginDialog([&](LoginDialog& dialog) {
         title = dialog.GetTitle();
         for (wxWindow* child : dialog.GetChildren()) {
             if (child->GetLabel().Contains(wxS("https://goo.example/home")))
@@ -325,7 +311,7 @@ TEST_F(TwitterPicturesGui, TheTwitterLoginDialogSignsInOrIsCancelled)
     EXPECT_EQ(title, wxS("Twitter Login"));
     EXPECT_TRUE(notice.StartsWith(wxS("You have to have activated the Twitgoo"))) << notice;
 
-    AnswerDialog([](LoginDialog& dialog) {
+    test::AnswerLoginDialog([](LoginDialog& dialog) {
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_LOGIN))->ChangeValue(wxS("typed"));
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_PASSWORD))->ChangeValue(wxS("Pa55-typed"));
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

@@ -445,19 +445,6 @@ protected:
         });
     }
 
-    static void AnswerDialog(std::function<void(LoginDialog&)> answer)
-    {
-        wxTheApp->CallAfter([answer] {
-            for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
-                    answer(*dialog);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-in dialog";
-        });
-    }
-
     static void TypeLogin(LoginDialog& dialog)
     {
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_LOGIN))->ChangeValue(wxS("tester"));
@@ -480,7 +467,7 @@ TEST_F(WalmartGui, TheLoginDialogSignsInOrIsCancelled)
     node.SetName(wxS("Walmart Photo Center"));
     test::EventCounter finished(wxEVT_WEB_ACTIVITY_FINISHED);
     wxString title;
-    AnswerDialog([&](LoginDialog& dialog) {
+    test::AnswerLoginDialog([&](LoginDialog& dialog) {
         title = dialog.GetTitle();
         dialog.EndModal(wxID_CANCEL);
     });
@@ -490,7 +477,7 @@ TEST_F(WalmartGui, TheLoginDialogSignsInOrIsCancelled)
     EXPECT_TRUE(m_service.Requests().empty()) << "a cancelled dialog sends nothing";
     EXPECT_TRUE(test::PumpUntil([&] { return finished.count == 1; }, kCeilingMs)) << "the panel closes";
 
-    AnswerDialog(&TypeLogin);
+    test::AnswerLoginDialog(&TypeLogin);
     EXPECT_TRUE(node.Login(m_frame));
     EXPECT_TRUE(node.IsReady());
     EXPECT_FALSE(node.HasLoginFailed());
@@ -501,7 +488,7 @@ TEST_F(WalmartGui, APrintOrderEndsOnThePrintPageOnceItsPhotosAreCounted)
 {
     NodeWalmart node;
     m_node = &node;
-    AnswerDialog(&TypeLogin);
+    test::AnswerLoginDialog(&TypeLogin);
     ASSERT_TRUE(node.Login(nullptr));
     ASSERT_TRUE(node.LoadPhotoAlbums());
     EXPECT_TRUE(node.RefreshAlbums());

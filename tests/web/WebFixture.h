@@ -22,6 +22,7 @@
 #include "core/JsonValue.h"
 #include "ui/ReloadEventCallbackClass.h"
 #include "ui/WebBrowserDialog.h"
+#include "web/LoginDialog.h"
 #include "web/NodeInternet.h"
 
 #include <curl/curl.h>
@@ -273,6 +274,20 @@ inline CIPhoto* AddLargePhoto(ZoltNode& owner, const wxString& path)
     auto* photo = new CIPhoto(path);
     owner.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
     return photo;
+}
+
+// Runs answer on the sign-in dialog once it is shown.
+inline void AnswerLoginDialog(std::function<void(LoginDialog&)> answer)
+{
+    wxTheApp->CallAfter([answer] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
+                answer(*dialog);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no sign-in dialog";
+    });
 }
 
 // Counts the content-list notices the application receives (once its
