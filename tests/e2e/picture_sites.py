@@ -51,9 +51,7 @@ def picture_sites(program):
     session = Session(program, "picture_sites")
     service = start_service(session.home)
     try:
-        installed = os.path.dirname(os.path.abspath(program))
-        with open(os.path.join(installed, "Config.txt")) as file:
-            settings = file.read()
+        settings = session.installed_settings()
         for entry, value in (("TwitgooSite", service.base), ("TwitgooHome", service.base + "/home"),
                              ("KGSecureServer", service.base + "/kodak/secure"),
                              ("KGUploadServer", service.base + "/kodak/upload"),
@@ -61,9 +59,7 @@ def picture_sites(program):
                              ("WalmartPhotoSite", service.base + "/walmart/photo")):
             expect(entry + "=\n" in settings, "the installed settings have no " + entry)
             settings = settings.replace(entry + "=\n", "%s=%s\n" % (entry, value))
-        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-        with open(session.data_file("Config.txt"), "w") as file:
-            file.write(settings)
+        session.write_settings(settings)
         media.start_after_first_import(session)
         session.leave_home()
 

@@ -72,9 +72,8 @@ class Service:
             web_service.stop(process)
 
 
-def settings_for(service, installed):
-    with open(os.path.join(installed, "Config.txt")) as file:
-        settings = file.read()
+def settings_for(service, session):
+    settings = session.installed_settings()
     values = {"SFAppID": "SFAPP", "SFSecret": "SFSECRET",
               "SFLoginURL": service.pages + "/oflyuser/createToken.sfly?",
               "ShutterflyWS": service.base + "/openfly", "ShutterflyUpload": service.base + "/sfupload",
@@ -93,10 +92,7 @@ def print_orders(program):
     session = Session(program, "print_orders")
     service = Service(session.home)
     try:
-        settings = settings_for(service, os.path.dirname(os.path.abspath(program)))
-        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-        with open(session.data_file("Config.txt"), "w") as file:
-            file.write(settings)
+        session.write_settings(settings_for(service, session))
         media.start_after_first_import(session)
         session.leave_home()
 

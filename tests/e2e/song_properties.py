@@ -76,14 +76,10 @@ def start_recognition(session, answers=PLAN):
     server = subprocess.Popen(["python3", RECOGNITION, "--plan", plan, "--log", log, "--cover", cover],
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     port = int(server.stdout.readline())
-    installed = os.path.dirname(os.path.abspath(session.program))
-    with open(os.path.join(installed, "Config.txt")) as file:
-        settings = file.read()
+    settings = session.installed_settings()
     settings = settings.replace("RecognitionLookup=\n", "RecognitionLookup=127.0.0.1:%d\n" % port)
     settings = settings.replace("CoverImages=\n", "CoverImages=http://127.0.0.1:%d\n" % port)
-    os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-    with open(session.data_file("Config.txt"), "w") as file:
-        file.write(settings)
+    session.write_settings(settings)
     return server, log
 
 

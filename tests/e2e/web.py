@@ -133,9 +133,7 @@ def web(program):
     session = Session(program, "web")
     service = start_service(session.home)
     try:
-        installed = os.path.dirname(os.path.abspath(program))
-        with open(os.path.join(installed, "Config.txt")) as file:
-            settings = file.read()
+        settings = session.installed_settings()
         settings = settings.replace("FacebookGraph=\n", "FacebookGraph=%s\n" % service.base)
         settings = settings.replace("FacebookWeb=\n", "FacebookWeb=%s\n" % service.base)
         for host in ("FlickrWeb", "FlickrApi", "FlickrUpload", "BrandSite"):
@@ -148,9 +146,7 @@ def web(program):
         for key, value in keys.items():
             settings = re.sub(r"^%s=$" % key, "%s=%s" % (key, value), settings, flags=re.M)
             expect("\n%s=%s\n" % (key, value) in settings, "no empty %s in the installed settings" % key)
-        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-        with open(session.data_file("Config.txt"), "w") as file:
-            file.write(settings)
+        session.write_settings(settings)
         media.start_after_first_import(session)
         session.leave_home()
         session.screenshot("1-tree")
