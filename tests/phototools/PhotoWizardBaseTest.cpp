@@ -275,6 +275,8 @@ protected:
     }
     void TearDown() override
     {
+        // The library's loader posts to the parent: it stops before the parent goes.
+        m_library->StopLoaders();
         m_target.reset();
         m_parent->Destroy();
         test::PumpEventsOnce();

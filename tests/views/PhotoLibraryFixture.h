@@ -28,10 +28,14 @@ protected:
         m_envelope->Activate();
     }
     // The envelope goes before the library whose list it shows, with the
-    // loader's notices queued to it. What the code logs goes to the test's
+    // loader's notices queued to it; the loader stops first, as the frame's
+    // close stops every thread before its windows go, so that it never posts
+    // to the destroyed envelope. What the code logs goes to the test's
     // output, not to a box that would wait inside a modal run.
     void TearDown() override
     {
+        if (m_library)
+            m_library->StopLoaders();
         if (m_envelope)
             m_envelope->Destroy();
         m_envelope = nullptr;

@@ -67,6 +67,12 @@ protected:
         m_frame->Show();
         m_single = m_envelope->GetSinglePhotoControl();
     }
+    // The card's loader posts to the envelope: it stops before the envelope goes.
+    void TearDown() override
+    {
+        m_disk.StopLoaders();
+        test::PhotoLibraryFixture::TearDown();
+    }
 
     // The photos of the media folder through a disk node, shown in the grid.
     ContentList* ShowDiskPhotos()
