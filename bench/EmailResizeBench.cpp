@@ -14,13 +14,14 @@
 #include "tests/core/Sandbox.h"
 
 #include <wx/memconf.h>
-#include <wx/utils.h>
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
+
+const int kWaitMs = 600 * 1000;
 
 void BM_EmailResize(benchmark::State& state)
 {
@@ -50,9 +51,9 @@ void BM_EmailResize(benchmark::State& state)
             state.SkipWithError("the resize did not start");
             break;
         }
-        while (!done) {
-            sink.ProcessPendingEvents();
-            wxMilliSleep(1);
+        if (!test::PumpUntil([&] { return done; }, kWaitMs)) {
+            state.SkipWithError("the resize did not end");
+            break;
         }
         if (resize.GetFiles().size() != static_cast<size_t>(photos.GetCount())) {
             state.SkipWithError("a copy was not written");

@@ -6,51 +6,23 @@ it is typed the pictures posted through Twitgoo fill the photo area; a
 click on the Kodak Gallery node asks for that site's login, and then its
 albums join the tree and their photos fill the photo area; the Walmart Photo
 Center node does the same through its SOAP services."""
-import json
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
+import web_service  # noqa: E402
 from zmsession import Failure, Session, run_case  # noqa: E402
-
-SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "fake_service.py")
 def expect(condition, message):
     if not condition:
         raise Failure(message)
 
 
-class Service:
-    """tests/web/fake_service.py over plain http, with its request log."""
-
-    def __init__(self, root):
-        pictures = [("g1", "jpg"), ("g2", "jpg"), ("g3", "jpg"), ("a", "jpeg"), ("b", "png"), ("d", "gif"),
-                    ("w1", "jpg"), ("w2", "jpg"), ("w3", "jpg")]
-        for name, extension in pictures:
-            for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                path = os.path.join(root, name + suffix + "." + extension)
-                subprocess.run(["convert", "-size", size, *media.DARK_PLASMA, path], check=True)
-        self.log = os.path.join(root, "requests.log")
-        self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.base = "http://127.0.0.1:%d" % int(self.process.stdout.readline())
-
-    def requests(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log) as file:
-            return [json.loads(line) for line in file if line.strip()]
-
-    def paths(self):
-        return [request["path"] for request in self.requests()]
-
-    def actions(self):
-        return [request.get("action") for request in self.requests()]
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait()
+def start_service(root):
+    """The service with the sites' pictures."""
+    web_service.make_pictures(root, ["g1.jpg", "g2.jpg", "g3.jpg", "a.jpeg", "b.png", "d.gif", "w1.jpg", "w2.jpg",
+                                     "w3.jpg"])
+    return web_service.Service(root)
 
 
 def open_node(session, node, title):
@@ -77,11 +49,9 @@ def sign_in(session, title, login, password):
 
 def picture_sites(program):
     session = Session(program, "picture_sites")
-    service = Service(session.home)
+    service = start_service(session.home)
     try:
-        installed = os.path.dirname(os.path.abspath(program))
-        with open(os.path.join(installed, "Config.txt")) as file:
-            settings = file.read()
+        settings = session.installed_settings()
         for entry, value in (("TwitgooSite", service.base), ("TwitgooHome", service.base + "/home"),
                              ("KGSecureServer", service.base + "/kodak/secure"),
                              ("KGUploadServer", service.base + "/kodak/upload"),
@@ -89,9 +59,7 @@ def picture_sites(program):
                              ("WalmartPhotoSite", service.base + "/walmart/photo")):
             expect(entry + "=\n" in settings, "the installed settings have no " + entry)
             settings = settings.replace(entry + "=\n", "%s=%s\n" % (entry, value))
-        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-        with open(session.data_file("Config.txt"), "w") as file:
-            file.write(settings)
+        session.write_settings(settings)
         media.start_after_first_import(session)
         session.leave_home()
 
@@ -100,7 +68,7 @@ def picture_sites(program):
         session.screenshot("1-twitter-login")
         sign_in(session, "^Twitter Login$", "tester", "secret")
         session.wait_for(lambda: "/file/g3-t.jpg" in service.paths(), 60, "the Twitgoo thumbnails")
-        pages = [r["query"] for r in service.requests() if r["path"] == "/api/user/timeline/tester"]
+        pages = [r["query"] for r in service.entries() if r["path"] == "/api/user/timeline/tester"]
         expect(pages == ["page=1", "page=2", "page=3"], "the listing asked for %s" % pages)
         counted = []
         try:

@@ -10,16 +10,15 @@ for the service named by "/PrintingProviders", "Upload" sends both into the
 album "Print orders <today>", and once both are up the service's order page
 for exactly those two photos shows in the sign-in window."""
 import datetime
-import json
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
+import web_service  # noqa: E402
 from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
 
-SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "fake_service.py")
 ID_ORDER_PRINTS = 6175
 ID_UPLOAD = 5100
 
@@ -52,40 +51,29 @@ class Service:
     http."""
 
     def __init__(self, root):
-        names = ["beach", "hills", "cat"] + ["up%d" % i for i in range(1, 5)]
-        for name in names:
-            for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                path = os.path.join(root, name + suffix + ".jpg")
-                subprocess.run(["convert", "-size", size, *media.DARK_PLASMA, path], check=True)
+        web_service.make_pictures(root, ["beach.jpg", "hills.jpg", "cat.jpg"] +
+                                  ["up%d.jpg" % i for i in range(1, 5)])
         self.log = os.path.join(root, "requests.log")
         self.authority, cert, key = make_authority(root)
-        command = ["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log]
-        self.pages_process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.pages = "http://127.0.0.1:%d" % int(self.pages_process.stdout.readline())
-        self.process = subprocess.Popen(command + ["--cert", cert, "--key", key], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, env=dict(os.environ, SF_PAGE_BASE=self.pages))
-        self.base = "https://127.0.0.1:%d" % int(self.process.stdout.readline())
+        self.pages_process, port = web_service.start(root, self.log)
+        self.pages = "http://127.0.0.1:%d" % port
+        self.process, port = web_service.start(root, self.log, ["--cert", cert, "--key", key],
+                                               env=dict(os.environ, SF_PAGE_BASE=self.pages))
+        self.base = "https://127.0.0.1:%d" % port
 
     def entries(self, method=None):
-        if not os.path.exists(self.log):
-            return []
-        # The service may be writing its last line: only whole lines count.
-        with open(self.log) as file:
-            found = [json.loads(line) for line in file if line.endswith("\n") and line.strip()]
-        return [entry for entry in found if method is None or entry["method"] == method]
+        return web_service.read_log(self.log, method)
 
     def paths(self):
         return [entry["path"] for entry in self.entries() if entry["method"] in ("GET", "POST")]
 
     def stop(self):
         for process in (self.process, self.pages_process):
-            process.stdin.close()
-            process.wait()
+            web_service.stop(process)
 
 
-def settings_for(service, installed):
-    with open(os.path.join(installed, "Config.txt")) as file:
-        settings = file.read()
+def settings_for(service, session):
+    settings = session.installed_settings()
     values = {"SFAppID": "SFAPP", "SFSecret": "SFSECRET",
               "SFLoginURL": service.pages + "/oflyuser/createToken.sfly?",
               "ShutterflyWS": service.base + "/openfly", "ShutterflyUpload": service.base + "/sfupload",
@@ -104,10 +92,7 @@ def print_orders(program):
     session = Session(program, "print_orders")
     service = Service(session.home)
     try:
-        settings = settings_for(service, os.path.dirname(os.path.abspath(program)))
-        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-        with open(session.data_file("Config.txt"), "w") as file:
-            file.write(settings)
+        session.write_settings(settings_for(service, session))
         media.start_after_first_import(session)
         session.leave_home()
 

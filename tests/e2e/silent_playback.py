@@ -33,11 +33,7 @@ def ogg_songs_and_log(session):
     for i in range(media.SONG_COUNT):
         subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", os.path.join(folder, "song%d.ogg" % i), "synth",
                         "10", "sine", "440"], check=True)
-    with open(os.path.join(os.path.dirname(session.program), "Config.txt"), encoding="utf-8") as file:
-        settings = file.read().replace("LogToFile=0", "LogToFile=1")
-    os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-    with open(session.data_file("Config.txt"), "w", encoding="utf-8") as file:
-        file.write(settings)
+    session.write_settings(session.installed_settings().replace("LogToFile=0", "LogToFile=1"))
 
 
 def log_count(session, words):

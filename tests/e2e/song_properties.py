@@ -18,6 +18,7 @@ player bar stays on the last one at 00:00 and no longer holds it: it is
 written like the other. The songs carry pictures of their own (of type
 "Other") and track totals: the new title leaves both as they were, and the
 library notes the file's new size."""
+import contextlib
 import os
 import json
 import subprocess
@@ -75,15 +76,28 @@ def start_recognition(session, answers=PLAN):
     server = subprocess.Popen(["python3", RECOGNITION, "--plan", plan, "--log", log, "--cover", cover],
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     port = int(server.stdout.readline())
-    installed = os.path.dirname(os.path.abspath(session.program))
-    with open(os.path.join(installed, "Config.txt")) as file:
-        settings = file.read()
+    settings = session.installed_settings()
     settings = settings.replace("RecognitionLookup=\n", "RecognitionLookup=127.0.0.1:%d\n" % port)
     settings = settings.replace("CoverImages=\n", "CoverImages=http://127.0.0.1:%d\n" % port)
-    os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-    with open(session.data_file("Config.txt"), "w") as file:
-        file.write(settings)
+    session.write_settings(settings)
     return server, log
+
+
+@contextlib.contextmanager
+def recognition_case(session, answers=PLAN):
+    """Runs the case's steps with the service's stand-in answering as
+    answers says; they get its request log. The program quits after them;
+    the session ends, then the stand-in, whatever happened."""
+    server = None
+    try:
+        server, log = start_recognition(session, answers)
+        yield log
+        session.quit()
+    finally:
+        session.end()
+        if server:
+            server.stdin.close()
+            server.wait()
 
 
 def requests(log):
@@ -261,9 +275,7 @@ def song_properties(program):
     session = Session(program, "song_properties", screen=SMALL_SCREEN)
     # Online whatever the machine: the service's stand-in is on this machine.
     session.env["GIO_USE_NETWORK_MONITOR"] = "base"
-    server = None
-    try:
-        server, log = start_recognition(session)
+    with recognition_case(session) as log:
         media.start_after_first_import(session, change_media=own_pictures)
         folder = os.path.join(session.user_folder("Music"), media.PLAYLIST)
         before = {os.path.join(folder, n): picture_and_track(os.path.join(folder, n)) for n in os.listdir(folder)}
@@ -314,12 +326,6 @@ def song_properties(program):
         reopen_song_properties(session, first)
         look_song_up(session, grid, path, log)
         clean_both_songs(session, grid, path)
-        session.quit()
-    finally:
-        session.end()
-        if server:
-            server.stdin.close()
-            server.wait()
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from song_properties import requests, start_recognition  # noqa: E402
+from song_properties import recognition_case, requests  # noqa: E402
 from zmsession import Failure, Session, distance, run_case  # noqa: E402
 
 ID_VIDEOS, ID_LOOKUP = 6109, 6194
@@ -127,9 +127,7 @@ def video_lookup(program):
     session = Session(program, "video_lookup")
     # Online whatever the machine: the lookup tool asks first.
     session.env["GIO_USE_NETWORK_MONITOR"] = "base"
-    server = None
-    try:
-        server, log = start_recognition(session, PLAN)
+    with recognition_case(session, PLAN) as log:
         make_clip(session)
         media.start_after_first_import(session)
         session.wait_for(lambda: media.library_count(session, "VIDEOS") == 1, 60, "the clip in the library")
@@ -203,12 +201,6 @@ def video_lookup(program):
         r, g, b = cover_colour(width, height, thumbnail)
         expect(r > 200 and 100 < g < 200 and b < 60, "the stored cover is not the stand-in's orange: %s" %
                ((r, g, b),))
-        session.quit()
-    finally:
-        session.end()
-        if server:
-            server.stdin.close()
-            server.wait()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@ by itself on the service's callback page, and its photosets and photos
 come the same way; so do the Picasa Web Albums node, whose window closes on
 the approval page, and, in the Videos mode, the YouTube node with its
 uploaded videos."""
-import json
 import os
 import re
 import shutil
@@ -20,12 +19,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
+import web_service  # noqa: E402
 from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
 ID_UPLOAD_FACEBOOK = 6146
 ID_UPLOAD, ID_CANCEL = 5100, 5101
-SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "fake_service.py")
 
 
 def expect(condition, message):
@@ -33,47 +32,21 @@ def expect(condition, message):
         raise Failure(message)
 
 
-class Service:
-    """tests/web/fake_service.py over plain http, with its request log."""
-
-    def __init__(self, root):
-        for name in ("beach", "hills", "cat"):
-            for suffix, size in (("", "640x480"), ("-t", "160x120")):
-                path = os.path.join(root, name + suffix + ".jpg")
-                subprocess.run(["convert", "-size", size, *media.DARK_PLASMA, path], check=True)
-        static = os.path.join(root, "static.jpg")
-        subprocess.run(["convert", "-size", "240x180", *media.DARK_PLASMA, static], check=True)
-        # The Picasa albums' thumbnails and the videos' pictures.
-        names = ["t%s-%d.jpg" % (album, i) for album, count in (("101", 25), ("102", 2), ("103", 1))
-                 for i in range(count)] + ["UU%d-%d-m.jpg" % (p, i) for p, count in ((1, 25), (2, 2))
-                                           for i in range(count)] + ["UU1-4-d.jpg"]
-        for name in names:
-            shutil.copy(os.path.join(root, "static.jpg"), os.path.join(root, name))
-        self.log = os.path.join(root, "requests.log")
-        self.process = subprocess.Popen(["/usr/bin/python3", SERVICE, "--root", root, "--log", self.log],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.base = "http://127.0.0.1:%d" % int(self.process.stdout.readline())
-        # (The case's folder has an email.py, which the standard HTTP modules would import.)
-        subprocess.run(["curl", "-sf", "-o", "/dev/null", self.base + "/control/login-page"], check=True)
-
-    def entries(self):
-        if not os.path.exists(self.log):
-            return []
-        # The service may be writing its last line: only whole lines count.
-        with open(self.log) as file:
-            return [json.loads(line) for line in file if line.endswith("\n") and line.strip()]
-
-    def paths(self):
-        """The paths of the requests."""
-        return [entry["path"] for entry in self.entries() if entry["method"] != "UPLOAD"]
-
-    def uploads(self):
-        """The uploads the service parsed: path and parts."""
-        return [entry for entry in self.entries() if entry["method"] == "UPLOAD"]
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait()
+def start_service(root):
+    """The service with the accounts' pictures, its login page answering."""
+    web_service.make_pictures(root, ["beach.jpg", "hills.jpg", "cat.jpg"])
+    static = os.path.join(root, "static.jpg")
+    subprocess.run(["convert", "-size", "240x180", *media.DARK_PLASMA, static], check=True)
+    # The Picasa albums' thumbnails and the videos' pictures.
+    names = ["t%s-%d.jpg" % (album, i) for album, count in (("101", 25), ("102", 2), ("103", 1))
+             for i in range(count)] + ["UU%d-%d-m.jpg" % (p, i) for p, count in ((1, 25), (2, 2))
+                                       for i in range(count)] + ["UU1-4-d.jpg"]
+    for name in names:
+        shutil.copy(os.path.join(root, "static.jpg"), os.path.join(root, name))
+    service = web_service.Service(root)
+    # (The case's folder has an email.py, which the standard HTTP modules would import.)
+    subprocess.run(["curl", "-sf", "-o", "/dev/null", service.base + "/control/login-page"], check=True)
+    return service
 
 
 def sign_in(session, service, x, path, what):
@@ -158,11 +131,9 @@ def upload(session, service, tree, x, facebook_y):
 
 def web(program):
     session = Session(program, "web")
-    service = Service(session.home)
+    service = start_service(session.home)
     try:
-        installed = os.path.dirname(os.path.abspath(program))
-        with open(os.path.join(installed, "Config.txt")) as file:
-            settings = file.read()
+        settings = session.installed_settings()
         settings = settings.replace("FacebookGraph=\n", "FacebookGraph=%s\n" % service.base)
         settings = settings.replace("FacebookWeb=\n", "FacebookWeb=%s\n" % service.base)
         for host in ("FlickrWeb", "FlickrApi", "FlickrUpload", "BrandSite"):
@@ -175,9 +146,7 @@ def web(program):
         for key, value in keys.items():
             settings = re.sub(r"^%s=$" % key, "%s=%s" % (key, value), settings, flags=re.M)
             expect("\n%s=%s\n" % (key, value) in settings, "no empty %s in the installed settings" % key)
-        os.makedirs(os.path.dirname(session.data_file("Config.txt")), exist_ok=True)
-        with open(session.data_file("Config.txt"), "w") as file:
-            file.write(settings)
+        session.write_settings(settings)
         media.start_after_first_import(session)
         session.leave_home()
         session.screenshot("1-tree")

@@ -173,6 +173,18 @@ class Session:
     def data_file(self, name):
         return os.path.join(self.home, ".local/share", "Content Zolt", name)
 
+    def installed_settings(self):
+        """The text of the settings installed beside the program."""
+        with open(os.path.join(os.path.dirname(self.program), "Config.txt"), encoding="utf-8") as file:
+            return file.read()
+
+    def write_settings(self, settings):
+        """Writes the user's settings file, as the program reads it at its start."""
+        path = self.data_file("Config.txt")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(settings)
+
     def set_dlna_interface(self):
         """Names the case's interface in the user's settings (made from the
         installed ones when missing) unless they name one already."""
@@ -182,9 +194,7 @@ class Session:
             settings = file.read()
         if re.search(r"^\[DLNA\]", settings, re.M):
             return
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as file:
-            file.write(settings.rstrip("\n") + "\n[DLNA]\nInterface=%s\n" % self.dlna_interface)
+        self.write_settings(settings.rstrip("\n") + "\n[DLNA]\nInterface=%s\n" % self.dlna_interface)
 
     # --- display and program ----------------------------------------------
 

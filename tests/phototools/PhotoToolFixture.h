@@ -6,31 +6,26 @@
 #include "core/GraphicsFolder.h"
 #include "core/ProgramFolders.h"
 #include "library/NodeDB.h"
-#include "tests/views/StripSkinFixture.h"
+#include "tests/phototools/ShownParentFixture.h"
 
 #include <wx/filename.h>
-#include <wx/frame.h>
 
 namespace test {
 
-class PhotoToolFixture : public StripFixture
+class PhotoToolFixture : public ShownParentFixture
 {
 protected:
     ZoltNode* MakeLibraryNode() override { return new NodeDB; }
 
     void SetUp() override
     {
-        StripFixture::SetUp();
+        ShownParentFixture::SetUp();
         SetGraphicsFolderInstance(&m_folder);
-        m_parent = new wxFrame(nullptr, wxID_ANY, wxS("main"));
-        m_parent->Show();
     }
 
     void TearDown() override
     {
-        m_parent->Destroy();
-        for (int i = 0; i < 3; ++i)
-            PumpEventsOnce();
+        ShownParentFixture::TearDown();
         SetGraphicsFolderInstance(nullptr);
     }
 
@@ -80,7 +75,6 @@ protected:
     }
 
     GraphicsFolder m_folder;
-    wxFrame* m_parent = nullptr;
 };
 
 } // namespace test

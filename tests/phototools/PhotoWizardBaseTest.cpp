@@ -9,6 +9,7 @@
 #include "phototools/DlgSelectAlbum.h"
 #include "phototools/PhotoWizardBase.h"
 #include "phototools/ShowOrDeleteFrame.h"
+#include "tests/phototools/ShownParentFixture.h"
 #include "tests/views/StripSkinFixture.h"
 #include "views/ThumbnailStrip.h"
 
@@ -56,22 +57,9 @@ private:
     wxSize m_best;
 };
 
-class PhotoWizardBaseGui : public test::StripFixture
+class PhotoWizardBaseGui : public test::ShownParentFixture
 {
 protected:
-    void SetUp() override
-    {
-        StripFixture::SetUp();
-        m_parent = new wxFrame(nullptr, wxID_ANY, wxS("main"));
-        m_parent->Show();
-    }
-    void TearDown() override
-    {
-        m_parent->Destroy();
-        for (int i = 0; i < 3; ++i)
-            test::PumpEventsOnce();
-    }
-
     // At once, where Destroy would wait for the idle time.
     static void CloseTool(PhotoWizardBase* tool) { delete tool; }
     static void SendListUpdated(PhotoWizardBase* tool, int mediaType, void* node)
@@ -81,8 +69,6 @@ protected:
         event.SetClientData(node);
         tool->GetEventHandler()->ProcessEvent(event);
     }
-
-    wxFrame* m_parent = nullptr;
 };
 
 TEST_F(PhotoWizardBaseGui, SelectedOnlyCopiesTheSelectionAndKeepsOnlyTheCurrentSelected)

@@ -9,8 +9,8 @@
 #include "phototools/PhotoPrintout.h"
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/PrintPhotos.h"
+#include "tests/phototools/ShownParentFixture.h"
 #include "tests/ui/Canvas.h"
-#include "tests/views/StripSkinFixture.h"
 #include "ui/VDSlider.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/wxTrnspStaticText.h"
@@ -18,7 +18,6 @@
 
 #include <wx/choice.h>
 #include <wx/dir.h>
-#include <wx/frame.h>
 #include <wx/generic/printps.h>
 #include <wx/paper.h>
 
@@ -151,26 +150,18 @@ wxString PrintSkin()
     return skin;
 }
 
-class PrintFixture : public test::StripFixture
+class PrintFixture : public test::ShownParentFixture
 {
 protected:
     void SetUp() override
     {
-        StripFixture::SetUp();
+        ShownParentFixture::SetUp();
         ASSERT_TRUE(LoadSkin(PrintSkin()));
         WritePicture(wxS("track.png"), 100, 20, *wxLIGHT_GREY);
         WritePicture(wxS("thumb.png"), 10, 20, *wxBLACK);
         for (const char* name : {"prev.png", "next.png", "btn_landscape.png", "btn_portrait.png"})
             WritePicture(name, 100, 20, *wxLIGHT_GREY);
         WritePicture(wxS("wiz_btn_bottom.png"), 300, 24, *wxLIGHT_GREY);
-        m_parent = new wxFrame(nullptr, wxID_ANY, wxS("main"));
-        m_parent->Show();
-    }
-    void TearDown() override
-    {
-        m_parent->Destroy();
-        for (int i = 0; i < 3; ++i)
-            test::PumpEventsOnce();
     }
 
     // Solid JPEGs of the colours, in that order, in a list of the test node.
@@ -187,8 +178,6 @@ protected:
         }
         return list;
     }
-
-    wxFrame* m_parent = nullptr;
 };
 
 } // namespace

@@ -8,16 +8,15 @@
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/SlideShow.h"
 #include "phototools/SlideShowPlayer.h"
+#include "tests/phototools/ShownParentFixture.h"
 #include "tests/ui/Canvas.h"
 #include "tests/ui/PlaybackSupport.h"
-#include "tests/views/StripSkinFixture.h"
 #include "ui/wxMultiMediaCtrl.h"
 #include "views/ThumbnailStrip.h"
 
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
-#include <wx/frame.h>
 #include <wx/mediactrl.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
@@ -62,12 +61,12 @@ public:
     int lastId = -1;
 };
 
-class SlideShowGui : public test::StripFixture
+class SlideShowGui : public test::ShownParentFixture
 {
 protected:
     void SetUp() override
     {
-        StripFixture::SetUp();
+        ShownParentFixture::SetUp();
         test::UseSilentVLC();
         WritePicture(wxS("wiz_btn_body_half.png"), 60, 24, *wxLIGHT_GREY);
         WritePicture(wxS("dlg_btn_bottom.png"), 80, 24, *wxLIGHT_GREY);
@@ -75,14 +74,10 @@ protected:
         m_config = new wxFileConfig(wxString(), wxString(), m_configPath, wxString(), wxCONFIG_USE_LOCAL_FILE);
         m_previousConfig = wxConfigBase::Set(m_config);
         m_config->Write(wxS("/Paths/Graphics"), m_previousConfig->Read(wxS("/Paths/Graphics")));
-        m_parent = new wxFrame(nullptr, wxID_ANY, wxS("main"));
-        m_parent->Show();
     }
     void TearDown() override
     {
-        m_parent->Destroy();
-        for (int i = 0; i < 3; ++i)
-            test::PumpEventsOnce();
+        ShownParentFixture::TearDown();
         delete wxConfigBase::Set(m_previousConfig);
     }
 
@@ -172,7 +167,6 @@ protected:
     wxString m_configPath;
     wxFileConfig* m_config = nullptr;
     wxConfigBase* m_previousConfig = nullptr;
-    wxFrame* m_parent = nullptr;
     EndSink m_sink;
     wxEvtHandler m_clock;
 };

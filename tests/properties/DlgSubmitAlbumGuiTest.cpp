@@ -10,7 +10,6 @@
 #include "core/CISong.h"
 #include "core/ContentList.h"
 #include "devices/disk/DeviceInfo.h"
-#include "properties/lookup/RoviClient.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/library/TablesFixture.h"
 #include "tests/platform/FakeOpticalDrives.h"
@@ -20,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
-#include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -90,9 +88,8 @@ protected:
     {
         TablesFixture::SetUp();
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
+        m_service.ConfigureRegistered(*m_config.operator->());
         m_service.SetPlan(wxS(R"({"*": {"records": [{"kind": 69, "error": "unknown disc"}]}})"));
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
         m_top = new TopWindow;
         m_top->Show();
         wxTheApp->SetTopWindow(m_top);
@@ -106,7 +103,7 @@ protected:
         wxTheApp->SetTopWindow(nullptr);
         m_top->Destroy();
         test::PumpEventsOnce();
-        wxRemoveFile(RoviClient::GetDeviceIdPath());
+        m_service.RemoveDeviceId();
     }
 
     FilledNode& Node(int tracks = 3)

@@ -7,14 +7,12 @@
 #include "core/ThreadRegistry.h"
 #include "core/ZoltNode.h"
 #include "properties/MultiFingerprintManager.h"
-#include "properties/lookup/RoviClient.h"
 #include "properties/lookup/RoviSongLookup.h"
 #include "tests/properties/PropertiesFixture.h"
 #include "tests/properties/lookup/FakeRecognitionService.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -36,8 +34,7 @@ protected:
     {
         PropertiesFixture::SetUp();
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+        m_service.ConfigureRegistered(*m_config.operator->());
         WritePicture(wxS("btn_fp_expand.png"), 24, 24, *wxLIGHT_GREY);
         m_window = new wxFrame(m_parent, wxID_ANY, wxS("Song properties"), wxDefaultPosition, wxSize(900, 500));
         m_window->SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -53,7 +50,7 @@ protected:
     {
         m_panel.reset();
         m_window->Destroy();
-        wxRemoveFile(RoviClient::GetDeviceIdPath());
+        m_service.RemoveDeviceId();
         PropertiesFixture::TearDown();
     }
 

@@ -13,7 +13,6 @@
 #include "tests/properties/lookup/FakeRecognitionService.h"
 #include "properties/lookup/RoviSongLookup.h"
 
-#include <wx/ffile.h>
 
 #include <gtest/gtest.h>
 
@@ -275,9 +274,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
+        m_service.ConfigureRegistered(*m_config.operator->());
         m_service.SetPlan(wxS(R"({"X": {"mode": "silent"}})"));
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
     }
 
     // Starts a thread of the panel blocked in its exchange.

@@ -12,6 +12,7 @@
 #include "properties/SingleFingerprintManager.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/properties/PropertiesFixture.h"
+#include "tests/properties/lookup/ProtectedSong.h"
 
 #include <gtest/gtest.h>
 
@@ -221,12 +222,8 @@ TEST_F(SingleFingerprintManagerGui, ThePlaceholderLeavesAFocusedFieldAndComesBac
 
 TEST_F(SingleFingerprintManagerGui, AProtectedSongIsReadOnlyAndRefused)
 {
-    // An M4A whose sample entry says it is encrypted.
     const wxString path = m_media.File(wxS("locked.m4a"));
-    ASSERT_EQ(0, test::RunShell(wxS("python3 -c \"import sys; b=open(sys.argv[1],'rb').read(); "
-                                    "open(sys.argv[2],'wb').write(b.replace(b'mp4a', b'drms', 1))\" ") +
-                                test::ShellQuote(test::FixturePath(wxS("song_plain.m4a"))) + wxS(" ") +
-                                test::ShellQuote(path)));
+    ASSERT_TRUE(test::MakeProtectedCopy(test::FixturePath(wxS("song_plain.m4a")), path));
     ASSERT_TRUE(AudioMetaData::IsProtected(path.wc_str()));
     ASSERT_TRUE(Library()->AddSongFile(path));
     SingleFingerprintManager* panel = Open(Items(3));

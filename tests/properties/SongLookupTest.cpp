@@ -7,15 +7,14 @@
 #include "core/ThreadRegistry.h"
 #include "properties/MusicProperties.h"
 #include "properties/SingleFingerprintManager.h"
-#include "properties/lookup/RoviClient.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/properties/PropertiesFixture.h"
 #include "tests/properties/lookup/FakeRecognitionService.h"
+#include "tests/properties/lookup/ProtectedSong.h"
 #include "ui/XMLChoice.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -56,8 +55,7 @@ protected:
     {
         PropertiesFixture::SetUp();
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+        m_service.ConfigureRegistered(*m_config.operator->());
         WritePicture(wxS("blank_amg_album.png"), 100, 100, *wxRED);
         m_parent->Bind(wxEVT_ITEM_TAGS_CHANGED, [this](wxCommandEvent& event) { m_closeCodes.push_back(event.GetInt()); });
     }
@@ -288,9 +286,7 @@ TEST_F(SongLookupGui, AProtectedSongShowsNoResultsWithoutAThread)
     const wxString plain = m_media.File(wxS("plain.m4a"));
     const wxString locked = m_media.File(wxS("locked.m4a"));
     ASSERT_EQ(0, test::RunShell(wxS("ffmpeg -v quiet -f lavfi -i sine=d=21 -c:a aac ") + test::ShellQuote(plain)));
-    ASSERT_EQ(0, test::RunShell(wxS("python3 -c 'import sys; d=open(sys.argv[1],\"rb\").read(); "
-                                    "open(sys.argv[2],\"wb\").write(d.replace(b\"mp4a\", b\"drms\", 1))' ") +
-                                test::ShellQuote(plain) + wxS(" ") + test::ShellQuote(locked)));
+    ASSERT_TRUE(test::MakeProtectedCopy(plain, locked));
     ASSERT_TRUE(Library()->AddSongFile(locked));
     test::RecordingUserInterface ui;
     SingleFingerprintManager* panel = OpenClean(Items(3));

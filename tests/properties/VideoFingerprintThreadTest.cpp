@@ -5,7 +5,6 @@
 #include "core/ProgressCallback.h"
 #include "platform/TcpExchange.h"
 #include "properties/VideoFingerprintThread.h"
-#include "properties/lookup/RoviClient.h"
 #include "properties/lookup/VideoSearchResults.h"
 #include "tests/core/Sandbox.h"
 #include "tests/properties/lookup/FakeMovieSearch.h"
@@ -56,14 +55,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+        m_service.ConfigureRegistered(*m_config.operator->());
         m_sink = new ReportSink;
     }
     void TearDown() override
     {
         m_sink->Destroy();
-        wxRemoveFile(RoviClient::GetDeviceIdPath());
+        m_service.RemoveDeviceId();
         platform::TcpExchange::SetWaits(platform::TcpExchangeWaits());
     }
 

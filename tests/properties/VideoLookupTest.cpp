@@ -7,7 +7,6 @@
 #include "platform/TcpExchange.h"
 #include "properties/VideoFingerprintManager.h"
 #include "properties/VideoProperties.h"
-#include "properties/lookup/RoviClient.h"
 #include "properties/lookup/VideoSearchResults.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/core/Sandbox.h"
@@ -40,12 +39,11 @@ protected:
     {
         PropertiesFixture::SetUp();
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
+        m_service.ConfigureRegistered(*m_config.operator->());
         wxImage small(75, 75), large(250, 250);
         small.SetRGB(wxRect(0, 0, 75, 75), 200, 30, 30);
         large.SetRGB(wxRect(0, 0, 250, 250), 30, 30, 200);
         m_service.SetCovers(small, large);
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
         for (const char* name : {"loading_amg_cover_group.png", "blank_amg_cover_group.png", "blank_amg_cover.png"})
             WritePicture(name, 92, 120, *wxLIGHT_GREY);
         AddVideo(wxS("Film.avi"));
@@ -54,7 +52,7 @@ protected:
     void TearDown() override
     {
         DeleteWindow();
-        wxRemoveFile(RoviClient::GetDeviceIdPath());
+        m_service.RemoveDeviceId();
         platform::TcpExchange::SetWaits(platform::TcpExchangeWaits());
         PropertiesFixture::TearDown();
     }

@@ -2,6 +2,8 @@
 // Counts the toolkit's assertion failures for its lifetime instead of showing
 // them, so that a GUI test reports them rather than hanging on a message box.
 
+#include <gtest/gtest.h>
+
 #include <wx/debug.h>
 #include <wx/string.h>
 
@@ -25,6 +27,13 @@ public:
     {
         static std::vector<wxString> failures;
         return failures;
+    }
+
+    // Each one recorded as a failure of the running test.
+    static void ReportFailures()
+    {
+        for (const wxString& failure : Failures())
+            ADD_FAILURE() << failure;
     }
 
 private:

@@ -13,7 +13,6 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,16 +48,7 @@ protected:
         if (test::RunShell(wxString::Format("import -window root -crop %dx%d+%d+%d +repage '%s'", area.width,
                                             area.height, area.x, area.y, shot)) != 0)
             return 0;
-        wxImage image(shot, wxBITMAP_TYPE_PNG);
-        if (!image.IsOk())
-            return 0;
-        const unsigned char* rgb = image.GetData();
-        const int pixels = image.GetWidth() * image.GetHeight();
-        int coloured = 0;
-        for (int i = 0; i < pixels; ++i, rgb += 3)
-            if (std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]}) > 64)
-                ++coloured;
-        return pixels ? double(coloured) / pixels : 0;
+        return test::ColouredShare(wxImage(shot, wxBITMAP_TYPE_PNG));
     }
 
     // Plays the video in the control and waits for it to show.

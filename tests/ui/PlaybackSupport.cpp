@@ -66,4 +66,17 @@ bool MediaEventLog::WaitFor(wxEventType type, size_t count, int timeoutMs) const
     return PumpUntil([&] { return Count(type) >= count; }, timeoutMs);
 }
 
+double ColouredShare(const wxImage& image)
+{
+    if (!image.IsOk())
+        return 0;
+    const unsigned char* rgb = image.GetData();
+    const int pixels = image.GetWidth() * image.GetHeight();
+    int coloured = 0;
+    for (int i = 0; i < pixels; ++i, rgb += 3)
+        if (std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]}) > 64)
+            ++coloured;
+    return pixels ? double(coloured) / pixels : 0;
+}
+
 } // namespace test

@@ -1,10 +1,12 @@
 #pragma once
 // Helpers of the playback tests: media made by sox and ffmpeg, silent libvlc
-// outputs, and a record of the toolkit's media events that reach a window.
+// outputs, a record of the toolkit's media events that reach a window, and how
+// much of a picture a played video fills.
 
 #include "tests/common/TestSupport.h"
 
 #include <wx/event.h>
+#include <wx/image.h>
 
 #include <vector>
 
@@ -17,6 +19,10 @@ namespace test {
 wxString MakeTone(const TempDir& dir, const wxString& name, int seconds);
 // ffmpeg's 320x240 test picture for that many seconds, encoded with the codec.
 wxString MakeTestVideo(const TempDir& dir, const wxString& name, int seconds, const wxString& codec);
+
+// The share of the picture's pixels in strong colour (0 to 1): the test
+// video's bars, where a missing video leaves grey or black.
+double ColouredShare(const wxImage& image);
 
 // libvlc of this process sends its sound to ALSA's null device: silent, and
 // its volume still works. Call before the first player is made.

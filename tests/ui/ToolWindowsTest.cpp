@@ -80,8 +80,7 @@ protected:
     {
         SetMenuManagerInstance(nullptr);
         m_frame->Destroy();
-        for (const wxString& failure : test::AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
+        test::AssertRecorder::ReportFailures();
     }
 
     void WriteSkinPictures()

@@ -22,8 +22,7 @@ protected:
     ~ToolbarGui() override
     {
         m_frame->Destroy();
-        for (const wxString& failure : test::AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
+        test::AssertRecorder::ReportFailures();
     }
 
     // A hidden 20 x 16 tool on the bar, as the skin makes them.

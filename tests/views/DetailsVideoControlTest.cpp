@@ -7,8 +7,7 @@
 #include "core/ContentList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/NodeFakes.h"
-#include "tests/ui/AssertRecorder.h"
-#include "tests/ui/SkinFixture.h"
+#include "tests/views/DetailsGridFixture.h"
 #include "views/DetailsVideoControl.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ public:
     bool IsLoading() override { return false; }
 };
 
-class DetailsVideoGui : public test::SkinFixture
+class DetailsVideoGui : public test::DetailsGridFixture
 {
 protected:
     void SetUp() override
@@ -51,14 +50,6 @@ protected:
         m_frame->Show();
     }
 
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        test::PumpEventsOnce();
-        for (const wxString& failure : test::AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
-    }
-
     void AddVideos(ContentList& list, int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -75,10 +66,7 @@ protected:
         m_view->GetEventHandler()->ProcessEvent(click);
     }
 
-    test::ActiveEventLoop m_loop;
-    test::AssertRecorder m_asserts;
     LoadedNode m_node{ZoltNode::KIND_LIBRARY};
-    wxFrame* m_frame = nullptr;
     DetailsVideoControl* m_view = nullptr;
     std::vector<int> m_activated;
     int m_deletes = 0;

@@ -14,8 +14,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/core/Sandbox.h"
-#include "tests/ui/AssertRecorder.h"
-#include "tests/ui/SkinFixture.h"
+#include "tests/views/DetailsGridFixture.h"
 #include "views/MusicDetailsControl.h"
 #include "views/MusicDetailsTable.h"
 
@@ -47,7 +46,7 @@ struct SongSpec
     int duration;
 };
 
-class MusicDetailsGui : public test::SkinFixture
+class MusicDetailsGui : public test::DetailsGridFixture
 {
 protected:
     void SetUp() override
@@ -63,14 +62,6 @@ protected:
         m_view = new MusicDetailsControl(m_frame, 6499);
         m_frame->Bind(wxEVT_PLAY_SONG, [this](wxCommandEvent& event) { m_played.push_back(event.GetInt()); });
         m_frame->Show();
-    }
-
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        test::PumpEventsOnce();
-        for (const wxString& failure : test::AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
     }
 
     // The fixture keeps the list until the windows that show it are gone.
@@ -127,14 +118,11 @@ protected:
                                   wxS(" ") + test::ShellQuote(query));
     }
 
-    test::ActiveEventLoop m_loop;
-    test::AssertRecorder m_asserts;
     test::HomeSandbox m_sandbox;
     ThreadRegistry m_threads;
     NodeRegistry m_registry;
     NodeDB* m_library = nullptr;
     ZoltNode* m_cd = nullptr;
-    wxFrame* m_frame = nullptr;
     MusicDetailsControl* m_view = nullptr;
     std::vector<int> m_played;
     std::vector<std::unique_ptr<ContentList>> m_lists;

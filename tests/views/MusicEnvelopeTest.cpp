@@ -94,8 +94,7 @@ protected:
         m_envelope->Destroy();
         test::PumpEventsOnce();
         SetGraphicsFolderInstance(nullptr);
-        for (const wxString& failure : test::AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
+        test::AssertRecorder::ReportFailures();
     }
 
     // MP3s of one second with their ID3 tags, added to the library; the

@@ -54,8 +54,7 @@ protected:
         m_dialog->Destroy();
         m_frame->Destroy();
         test::PumpEventsOnce();
-        for (const wxString& failure : test::AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
+        test::AssertRecorder::ReportFailures();
     }
 
     void Toggle(int entry, bool checked)

@@ -109,8 +109,7 @@ protected:
             m_frame->Destroy();
         test::PumpEventsOnce();
         m_list.StopLoader();
-        for (const wxString& failure : test::AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
+        test::AssertRecorder::ReportFailures();
     }
 
     void AddPhotos(const std::vector<const char*>& titles)

@@ -45,14 +45,7 @@ std::set<wxString> ShownTopLevelWindows()
 // How much of the window shows strong colour on the screen (0 to 1).
 double ColouredShare(wxWindow* window)
 {
-    const wxImage image = test::CaptureScreen(window->GetScreenRect());
-    const unsigned char* rgb = image.GetData();
-    const int pixels = image.GetWidth() * image.GetHeight();
-    int coloured = 0;
-    for (int i = 0; i < pixels; ++i, rgb += 3)
-        if (std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]}) > 64)
-            ++coloured;
-    return pixels ? double(coloured) / pixels : 0;
+    return test::ColouredShare(test::CaptureScreen(window->GetScreenRect()));
 }
 
 // The middle of the part of the rectangle on the screen (without a window

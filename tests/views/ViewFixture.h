@@ -145,8 +145,7 @@ protected:
         m_frame->Destroy();
         wxTheApp->ProcessIdle();
         PumpEventsOnce();
-        for (const wxString& failure : AssertRecorder::Failures())
-            ADD_FAILURE() << failure;
+        AssertRecorder::ReportFailures();
     }
 
     void SetUp() override

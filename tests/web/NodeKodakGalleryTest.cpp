@@ -102,12 +102,9 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& title, const wxString& album)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_dir.File(name));
         photo->SetTitle(title);
         photo->SetTargetAlbum(album);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 
@@ -329,10 +326,8 @@ TEST_F(PartnerTest, StoppingTheTransferAbortsATinyPicUpload)
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr, false));
     m_service.SetMode("slow");
-    const wxString path = m_dir.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(m_disk, m_dir.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/kodak/upload") == 1; }, stopped));
@@ -357,19 +352,6 @@ protected:
         m_config->Write(wxS("/APIKeys/KGSecureServer"), m_service.Url("/kodak/secure"));
     }
 
-    static void AnswerDialog(std::function<void(LoginDialog&)> answer)
-    {
-        wxTheApp->CallAfter([answer] {
-            for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
-                    answer(*dialog);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-in dialog";
-        });
-    }
-
     test::TempDir m_files;
     test::TestAuthority m_authority{m_files.Path()};
     test::FakeService m_service{m_files.Path(), &m_authority};
@@ -383,7 +365,7 @@ TEST_F(KodakGalleryGui, TheLoginDialogSignsInOrIsCancelled)
     node.SetName(wxS("Kodak Gallery"));
     test::EventCounter finished(wxEVT_WEB_ACTIVITY_FINISHED);
     wxString title;
-    AnswerDialog([&](LoginDialog& dialog) {
+    test::AnswerLoginDialog([&](LoginDialog& dialog) {
         title = dialog.GetTitle();
         dialog.EndModal(wxID_CANCEL);
     });
@@ -393,7 +375,7 @@ TEST_F(KodakGalleryGui, TheLoginDialogSignsInOrIsCancelled)
     EXPECT_TRUE(m_service.Requests().empty()) << "a cancelled dialog sends nothing";
     EXPECT_TRUE(test::PumpUntil([&] { return finished.count == 1; })) << "the panel closes";
 
-    AnswerDialog([](LoginDialog& dialog) {
+    test::AnswerLoginDialog([](LoginDialog& dialog) {
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_LOGIN))->ChangeValue(wxS("tester"));
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_PASSWORD))->ChangeValue(wxS("a<b&c"));
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

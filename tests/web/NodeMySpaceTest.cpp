@@ -61,11 +61,8 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& album)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_dir.File(name));
         photo->SetTargetAlbum(album);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 
@@ -245,11 +242,9 @@ TEST_F(MySpaceTest, StoppingTheTransferAbortsAnUpload)
     registry.AddNode(node);
     ASSERT_NE(node->LoadPhotos(nullptr), nullptr);
     m_service.SetMode("slow");
-    const wxString path = m_dir.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
+    CIPhoto* photo = test::AddLargePhoto(m_disk, m_dir.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     photo->SetTargetAlbum(wxS("Holidays"));
-    m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/roa/09/mediaitems/") == 1; }, stopped));

@@ -11,12 +11,8 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#include <atomic>
-#include <chrono>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using PicasaTest = test::GoogleTest<NodePicasa>;
 
 const wxChar kJpeg[] = wxS("convert -size 64x48 xc:teal '%s'");
@@ -209,19 +205,10 @@ TEST_F(PicasaTest, StoppingTheTransferAbortsTheUpload)
     // 4 MiB at 160 KiB a second would take the stand-in some 25 seconds.
     auto big = LocalItem<CIPhoto>(wxS("head -c 4194304 /dev/urandom > '%s'"), wxS("big.jpg"));
     m_service.SetMode("picasa-slow-upload");
-    std::atomic<bool> done{false}, result{true};
-    m_registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            result = m_node->TransferItem(big.get());
-            done = true;
-            return 0;
-        });
-    });
-    m_node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return m_service.CountRequests("/albumid/default") >= 1; }));
-    const auto stopAt = Clock::now();
-    m_node->StopTransfer();
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(result);
-    EXPECT_LT(Clock::now() - stopAt, std::chrono::seconds(5));
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(m_registry, m_node, [&] { return m_node->TransferItem(big.get()); },
+                                       [&] { return m_service.CountRequests("/albumid/default") >= 1; }, stopped));
+    EXPECT_TRUE(stopped.ended);
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
 }

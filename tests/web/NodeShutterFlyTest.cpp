@@ -169,11 +169,8 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& album)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_dir.File(name));
         photo->SetTargetAlbum(album);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 
@@ -449,10 +446,8 @@ TEST_F(ShutterFlyTest, StoppingTheTransferAbortsAnUploadToASlowService)
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr, true));
     m_service.SetMode("slow");
-    const wxString path = m_dir.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(m_disk, m_dir.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/sfupload/images") == 1; }, stopped));
@@ -487,11 +482,8 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name)
     {
-        const wxString path = m_files.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_files.File(name));
         photo->SetTargetAlbum(wxS("Print orders 2026-12-12"));
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 

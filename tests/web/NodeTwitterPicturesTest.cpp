@@ -54,11 +54,7 @@ protected:
 
     CIPhoto* MakeDiskPhoto(const wxString& name)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
-        return photo;
+        return test::AddPhotoFile(m_disk, m_dir.File(name));
     }
 
     test::FileNode m_disk;
@@ -267,10 +263,8 @@ TEST_F(TwitterPicturesTest, AStoppedUploadEndsSoonAndLeavesNoCopy)
     m_service.SetMode("slow");
     auto* server = new test::RemoteFileNode;
     registry.AddNode(server);
-    const wxString path = m_dir.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    server->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(*server, m_dir.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/api/uploadAndPost") == 1; }, stopped));
@@ -294,20 +288,6 @@ protected:
         m_config->Write(kWebLoginKeyEntry, wxS("QNVPSHGBZ"));
         m_config->Write(wxS("/ServiceURLs/TwitgooHome"), wxS("https://goo.example/home"));
     }
-
-    // Runs answer on the sign-in dialog once it is shown.
-    static void AnswerDialog(std::function<void(LoginDialog&)> answer)
-    {
-        wxTheApp->CallAfter([answer] {
-            for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
-                    answer(*dialog);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-in dialog";
-        });
-    }
 };
 
 } // namespace
@@ -317,7 +297,7 @@ TEST_F(TwitterPicturesGui, TheTwitterLoginDialogSignsInOrIsCancelled)
     NodeTwitgoo node;
     test::LogRecorder log;
     wxString title, notice;
-    AnswerDialog([&](LoginDialog& dialog) {
+    test::AnswerLoginDialog([&](LoginDialog& dialog) {
         title = dialog.GetTitle();
         for (wxWindow* child : dialog.GetChildren()) {
             if (child->GetLabel().Contains(wxS("https://goo.example/home")))
@@ -331,7 +311,7 @@ TEST_F(TwitterPicturesGui, TheTwitterLoginDialogSignsInOrIsCancelled)
     EXPECT_EQ(title, wxS("Twitter Login"));
     EXPECT_TRUE(notice.StartsWith(wxS("You have to have activated the Twitgoo"))) << notice;
 
-    AnswerDialog([](LoginDialog& dialog) {
+    test::AnswerLoginDialog([](LoginDialog& dialog) {
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_LOGIN))->ChangeValue(wxS("typed"));
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_PASSWORD))->ChangeValue(wxS("Pa55-typed"));
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

@@ -75,11 +75,8 @@ protected:
     // A photo of the disk node, described by description.
     CIPhoto* MakeDiskPhoto(const wxString& name, const wxString& description)
     {
-        const wxString path = m_dir.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_dir.File(name));
         photo->SetDescription(description);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 
@@ -293,11 +290,8 @@ TEST_F(TwitterTest, StoppingTheTransferAbortsAMediaUpload)
     registry.AddNode(node);
     ASSERT_TRUE(node->Login(nullptr));
     m_service.SetMode("slow");
-    // 4 MiB at 160 KiB a second would take the fake some 25 seconds.
-    const wxString path = m_dir.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(m_disk, m_dir.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/1.1/media/upload.json") == 1; }, stopped));

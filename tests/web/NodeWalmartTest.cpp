@@ -108,11 +108,8 @@ protected:
 
     CIPhoto* DiskPhoto(const wxString& name, const wxString& album, int width = 64)
     {
-        const wxString path = m_photos.File(name);
-        EXPECT_TRUE(test::MakePhotoFile(path, width, 48));
-        auto* photo = new CIPhoto(path);
+        CIPhoto* photo = test::AddPhotoFile(m_disk, m_photos.File(name), width);
         photo->SetTargetAlbum(album);
-        m_disk.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
         return photo;
     }
 
@@ -417,10 +414,8 @@ TEST_F(WalmartTest, StoppingTheTransferAbortsAnUploadAndRemovesTheCopy)
     m_service.SetMode("slow");
     auto* remote = new test::RemoteFileNode;
     registry.AddNode(remote);
-    const wxString path = m_photos.File(wxS("large.jpg"));
-    ASSERT_EQ(test::RunShell(wxS("head -c 4194304 /dev/urandom > ") + test::ShellQuote(path)), 0);
-    auto* photo = new CIPhoto(path);
-    remote->GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    CIPhoto* photo = test::AddLargePhoto(*remote, m_photos.File(wxS("large.jpg")));
+    ASSERT_NE(photo, nullptr);
     test::StoppedUpload stopped;
     ASSERT_TRUE(test::StopUploadMidway(registry, node, [&] { return node->TransferItem(photo); },
                                        [&] { return m_service.CountRequests("/walmart/smart/uploadimage.suup") == 1; },
@@ -450,19 +445,6 @@ protected:
         });
     }
 
-    static void AnswerDialog(std::function<void(LoginDialog&)> answer)
-    {
-        wxTheApp->CallAfter([answer] {
-            for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
-                    answer(*dialog);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-in dialog";
-        });
-    }
-
     static void TypeLogin(LoginDialog& dialog)
     {
         static_cast<wxTextCtrl*>(dialog.FindWindow(LoginDialog::ID_LOGIN))->ChangeValue(wxS("tester"));
@@ -485,7 +467,7 @@ TEST_F(WalmartGui, TheLoginDialogSignsInOrIsCancelled)
     node.SetName(wxS("Walmart Photo Center"));
     test::EventCounter finished(wxEVT_WEB_ACTIVITY_FINISHED);
     wxString title;
-    AnswerDialog([&](LoginDialog& dialog) {
+    test::AnswerLoginDialog([&](LoginDialog& dialog) {
         title = dialog.GetTitle();
         dialog.EndModal(wxID_CANCEL);
     });
@@ -495,7 +477,7 @@ TEST_F(WalmartGui, TheLoginDialogSignsInOrIsCancelled)
     EXPECT_TRUE(m_service.Requests().empty()) << "a cancelled dialog sends nothing";
     EXPECT_TRUE(test::PumpUntil([&] { return finished.count == 1; }, kCeilingMs)) << "the panel closes";
 
-    AnswerDialog(&TypeLogin);
+    test::AnswerLoginDialog(&TypeLogin);
     EXPECT_TRUE(node.Login(m_frame));
     EXPECT_TRUE(node.IsReady());
     EXPECT_FALSE(node.HasLoginFailed());
@@ -506,7 +488,7 @@ TEST_F(WalmartGui, APrintOrderEndsOnThePrintPageOnceItsPhotosAreCounted)
 {
     NodeWalmart node;
     m_node = &node;
-    AnswerDialog(&TypeLogin);
+    test::AnswerLoginDialog(&TypeLogin);
     ASSERT_TRUE(node.Login(nullptr));
     ASSERT_TRUE(node.LoadPhotoAlbums());
     EXPECT_TRUE(node.RefreshAlbums());

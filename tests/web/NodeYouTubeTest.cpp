@@ -13,12 +13,8 @@
 
 #include <wx/filename.h>
 
-#include <atomic>
-#include <chrono>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using YouTubeTest = test::GoogleTest<NodeYouTube>;
 
 const wxChar kClip[] = wxS("ffmpeg -v error -f lavfi -i testsrc=size=160x120:rate=10 -t 1 -y '%s'");
@@ -209,21 +205,12 @@ TEST_F(YouTubeTest, StoppingTheTransferAbortsTheUpload)
     // 4 MiB at 160 KiB a second would take the stand-in some 25 seconds.
     auto big = LocalItem<CIVideo>(wxS("head -c 4194304 /dev/urandom > '%s'"), wxS("big.mp4"));
     m_service.SetMode("yt-slow-put");
-    std::atomic<bool> done{false}, result{true};
-    m_registry.SetTransferThreadFactory([&](ZoltNode* target) -> VDThread* {
-        return new test::FakeTransferThread(target, [&](test::FakeTransferThread&) {
-            result = m_node->TransferItem(big.get());
-            done = true;
-            return 0;
-        });
-    });
-    m_node->StartTransfer();
-    ASSERT_TRUE(test::PumpUntil([&] { return m_service.CountRequests("upload_id=U1") >= 1; }));
-    const auto stopAt = Clock::now();
-    m_node->StopTransfer();
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(result);
-    EXPECT_LT(Clock::now() - stopAt, std::chrono::seconds(5));
+    test::StoppedUpload stopped;
+    ASSERT_TRUE(test::StopUploadMidway(m_registry, m_node, [&] { return m_node->TransferItem(big.get()); },
+                                       [&] { return m_service.CountRequests("upload_id=U1") >= 1; }, stopped));
+    EXPECT_TRUE(stopped.ended);
+    EXPECT_FALSE(stopped.uploaded);
+    EXPECT_LT(stopped.stoppedAfter.count(), 5000);
 }
 
 TEST_F(YouTubeTest, TheUploadNoticeNamesTheTerms)

@@ -15,11 +15,14 @@
 #include "tests/ui/WebBrowserSupport.h"
 #include "tests/web/WebTestSupport.h"
 #include "core/AppEvents.h"
+#include "core/CIPhoto.h"
+#include "core/ContentList.h"
 #include "core/NodeRegistry.h"
 #include "core/DownloadBuffer.h"
 #include "core/JsonValue.h"
 #include "ui/ReloadEventCallbackClass.h"
 #include "ui/WebBrowserDialog.h"
+#include "web/LoginDialog.h"
 #include "web/NodeInternet.h"
 
 #include <curl/curl.h>
@@ -207,10 +210,12 @@ public:
     }
 };
 
-// An upload broken off by the stop of its transfer: whether it still said
-// it went up, and how long it took to end after the stop.
+// An upload broken off by the stop of its transfer: whether it ended by the
+// stop's return, whether it still said it went up, and how long it took to
+// end after the stop.
 struct StoppedUpload
 {
+    bool ended = false;
     bool uploaded = true;
     std::chrono::milliseconds stoppedAfter{0};
 };
@@ -243,10 +248,46 @@ inline bool StopUploadMidway(NodeRegistry& registry, ZoltNode* node, const std::
         beforeStop();
     const auto stopAt = Clock::now();
     node->StopTransfer();
+    outcome.ended = endedMs.load() != 0;
     outcome.uploaded = uploaded;
     outcome.stoppedAfter = std::chrono::milliseconds(endedMs.load()) -
                            std::chrono::duration_cast<std::chrono::milliseconds>(stopAt.time_since_epoch());
     return true;
+}
+
+// A photo file made by ImageMagick at path, in the owner's photo list.
+inline CIPhoto* AddPhotoFile(ZoltNode& owner, const wxString& path, int width = 64)
+{
+    EXPECT_TRUE(MakePhotoFile(path, width, 48));
+    auto* photo = new CIPhoto(path);
+    owner.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    return photo;
+}
+
+// A photo of 4 MiB of noise at path in the owner's photo list, which a
+// slowed stand-in takes some 25 seconds to receive; none when the noise
+// could not be written.
+inline CIPhoto* AddLargePhoto(ZoltNode& owner, const wxString& path)
+{
+    if (RunShell(wxS("head -c 4194304 /dev/urandom > ") + ShellQuote(path)) != 0)
+        return nullptr;
+    auto* photo = new CIPhoto(path);
+    owner.GetContentList(ContentItem::MEDIA_PHOTO)->Add(photo, true);
+    return photo;
+}
+
+// Runs answer on the sign-in dialog once it is shown.
+inline void AnswerLoginDialog(std::function<void(LoginDialog&)> answer)
+{
+    wxTheApp->CallAfter([answer] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* dialog = dynamic_cast<LoginDialog*>(window)) {
+                answer(*dialog);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no sign-in dialog";
+    });
 }
 
 // Counts the content-list notices the application receives (once its

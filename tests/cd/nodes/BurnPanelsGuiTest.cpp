@@ -9,13 +9,10 @@
 #include "cd/nodes/VDBatchRipAudioCD.h"
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
-#include "core/NodeRegistry.h"
-#include "core/ThreadRegistry.h"
-#include "tests/cd/FakeCDTools.h"
+#include "tests/cd/nodes/BurnerMachine.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/devices/import/PanelFixture.h"
 #include "tests/devices/import/RecordingController.h"
-#include "tests/platform/FakeOpticalDrives.h"
 #include "ui/VDSlider.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +29,10 @@ public:
     AudioCDStandIn() { AddKindBits(KIND_AUDIO_CD); }
 };
 
-class BurnPanelsGui : public test::PanelFixture
+class BurnPanelsGui : public test::PanelFixture, protected test::BurnerMachine
 {
 protected:
-    BurnPanelsGui() : m_fakes({"wodim"}), m_machine({}), m_tmp(wxS("TMPDIR"), m_temp.Path())
+    BurnPanelsGui() : BurnerMachine({})
     {
         WritePicture(wxS("slider_print_track.png"), 60, 6, wxColour(90, 90, 90));
         WritePicture(wxS("slider_print_thumb.png"), 8, 12, wxColour(30, 30, 200));
@@ -60,19 +57,6 @@ protected:
     }
 
     ~BurnPanelsGui() override { m_nodes.DeleteAllNodes(); }
-
-    NodeBlankCD* InsertBlankDisc()
-    {
-        DeviceInfo drive;
-        drive.m_kind = DEVICE_BLANK_CD;
-        drive.m_rootPath = wxS("/dev/sr0");
-        auto* node = new NodeBlankCD(drive, m_machine.Drives());
-        m_nodes.AddNode(node);
-        node->LoadPhotos(nullptr);
-        node->LoadVideos(nullptr);
-        node->LoadMusic(nullptr);
-        return node;
-    }
 
     void PostBurn(BurnProgressInfo* info)
     {
@@ -99,13 +83,6 @@ protected:
         return dialog.ShowAndBurn();
     }
 
-    test::FakeCDTools m_fakes;
-    test::FakeOpticalDrives m_machine;
-    test::TempDir m_temp;
-    test::ScopedEnv m_tmp;
-    test::RecordingUserInterface m_ui;
-    ThreadRegistry m_threads;
-    NodeRegistry m_nodes;
     BurnProgress* m_burn = nullptr;
     RipProgress* m_rip = nullptr;
 };

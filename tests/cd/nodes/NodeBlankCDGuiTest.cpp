@@ -11,11 +11,9 @@
 #include "core/CIPhoto.h"
 #include "core/CISong.h"
 #include "core/ContentList.h"
-#include "core/NodeRegistry.h"
-#include "core/ThreadRegistry.h"
 #include "tests/cd/FakeCDTools.h"
+#include "tests/cd/nodes/BurnerMachine.h"
 #include "tests/library/TablesFixture.h"
-#include "tests/platform/FakeOpticalDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +65,10 @@ public:
     std::function<void(const BurnProgressInfo&)> onProgress;
 };
 
-class NodeBlankCDGui : public test::TablesFixture
+class NodeBlankCDGui : public test::TablesFixture, protected test::BurnerMachine
 {
 protected:
-    NodeBlankCDGui()
-        : m_fakes({"wodim"}),
-          m_machine({{0, "HL-DT-ST", "DVDRAM GH22NS50 ", "TN02", "1:0:0:0", true, 0x0009, true}}),
-          m_tmp(wxS("TMPDIR"), m_temp.Path())
-    {
-    }
+    NodeBlankCDGui() : BurnerMachine({{0, "HL-DT-ST", "DVDRAM GH22NS50 ", "TN02", "1:0:0:0", true, 0x0009, true}}) {}
 
     void SetUp() override
     {
@@ -86,14 +79,7 @@ protected:
         m_source = new NodeDisk;
         m_source->SetRootPath(m_media.Path());
         m_nodes.AddNode(m_source);
-        DeviceInfo drive;
-        drive.m_kind = DEVICE_BLANK_CD;
-        drive.m_rootPath = wxS("/dev/sr0");
-        m_node = new NodeBlankCD(drive, m_machine.Drives());
-        m_nodes.AddNode(m_node);
-        m_node->LoadPhotos(nullptr);
-        m_node->LoadVideos(nullptr);
-        m_node->LoadMusic(nullptr);
+        m_node = InsertBlankDisc();
     }
 
     void TearDown() override
@@ -162,13 +148,6 @@ protected:
         return test::CaptureShell(wxS("soxi ") + flag + wxS(" ") + test::ShellQuote(path));
     }
 
-    test::FakeCDTools m_fakes;
-    test::FakeOpticalDrives m_machine;
-    test::TempDir m_temp;
-    test::ScopedEnv m_tmp;
-    test::RecordingUserInterface m_ui;
-    ThreadRegistry m_threads;
-    NodeRegistry m_nodes;
     TopWindow* m_top = nullptr;
     NodeDisk* m_source = nullptr;
     NodeBlankCD* m_node = nullptr;

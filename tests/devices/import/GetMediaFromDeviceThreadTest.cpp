@@ -6,7 +6,6 @@
 
 #include "core/AppEvents.h"
 #include "core/GetMediaData.h"
-#include "core/ImportCounts.h"
 #include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
@@ -14,6 +13,7 @@
 #include "devices/import/GetMediaFromDeviceThread.h"
 #include "library/NodeDB.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/ImportEventTrace.h"
 #include "tests/core/LibraryFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ using test::ShellQuote;
 
 // The panel's side: "S" per scanned folder, "C" per counts event (the totals
 // kept as "photos/videos/songs"), "I" per items notice, "D" for the end.
-class GetMediaTrace : public wxEvtHandler
+class GetMediaTrace : public test::ImportEventTrace
 {
 public:
     GetMediaTrace()
@@ -41,38 +41,17 @@ public:
             delete static_cast<wxString*>(event.GetClientData());
             Add(wxS("S"));
         });
-        Bind(wxEVT_IMPORT_COUNTS, [this](wxCommandEvent& event) {
-            auto* counts = static_cast<ImportCounts*>(event.GetClientData());
-            m_counts.push_back(wxString::Format("%d/%d/%d", counts->m_photos, counts->m_videos, counts->m_songs));
-            delete counts;
-            Add(wxS("C"));
-        });
+        Bind(wxEVT_IMPORT_COUNTS, [this](wxCommandEvent& event) { AddCounts(event); });
         Bind(wxEVT_GET_MEDIA_ITEMS, [this](wxCommandEvent& event) {
             EXPECT_EQ(event.GetId(), -1);
             EXPECT_EQ(event.GetEventObject(), this);
             m_itemsNode = static_cast<ZoltNode*>(event.GetClientData());
             Add(wxS("I"));
         });
-        Bind(wxEVT_GET_MEDIA_DONE, [this](wxCommandEvent&) {
-            Add(wxS("D"));
-            m_done = true;
-        });
+        Bind(wxEVT_GET_MEDIA_DONE, [this](wxCommandEvent&) { AddEnd(); });
     }
 
-    void Clear()
-    {
-        m_text.clear();
-        m_counts.clear();
-        m_done = false;
-    }
-
-    wxString m_text;
-    std::vector<wxString> m_counts;
     ZoltNode* m_itemsNode = nullptr;
-    bool m_done = false;
-
-private:
-    void Add(const wxString& word) { m_text << (m_text.empty() ? wxS("") : wxS(" ")) << word; }
 };
 
 // The album items the run asks the tree for; called on the worker.

@@ -9,9 +9,9 @@
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
-#include "core/ImportCounts.h"
 #include "devices/import/MediaImportThread.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/ImportEventTrace.h"
 #include "tests/core/LibraryFixture.h"
 #include "ui/ControlsDocument.h"
 
@@ -43,7 +43,7 @@ using test::ShellQuote;
 // scanned folder's last component, "C" for counts, "R" for a refresh, "D"
 // for the end); the counts themselves as "photos/videos/songs". Payloads are
 // deleted here, as the receiver's duty.
-class EventTrace : public wxEvtHandler
+class EventTrace : public test::ImportEventTrace
 {
 public:
     EventTrace()
@@ -55,11 +55,8 @@ public:
             delete folder;
         });
         Bind(wxEVT_IMPORT_COUNTS, [this](wxCommandEvent& event) {
-            auto* counts = static_cast<ImportCounts*>(event.GetClientData());
             EXPECT_EQ(event.GetEventObject(), this);
-            m_counts.push_back(wxString::Format("%d/%d/%d", counts->m_photos, counts->m_videos, counts->m_songs));
-            Add(wxS("C"));
-            delete counts;
+            AddCounts(event);
         });
         Bind(wxEVT_REFRESH_CURRENT_VIEW, [this](wxCommandEvent& event) {
             EXPECT_EQ(event.GetId(), -1);
@@ -67,8 +64,7 @@ public:
         });
         Bind(wxEVT_MEDIA_IMPORT_DONE, [this](wxCommandEvent& event) {
             EXPECT_EQ(event.GetClientData(), nullptr);
-            Add(wxS("D"));
-            m_done = true;
+            AddEnd();
         });
     }
 
@@ -78,19 +74,12 @@ public:
     bool IsDone() const { return m_done; }
     void Clear()
     {
-        m_text.clear();
+        ImportEventTrace::Clear();
         m_folders.clear();
-        m_counts.clear();
-        m_done = false;
     }
 
 private:
-    void Add(const wxString& word) { m_text << (m_text.empty() ? wxS("") : wxS(" ")) << word; }
-
-    wxString m_text;
     std::vector<wxString> m_folders;
-    std::vector<wxString> m_counts;
-    bool m_done = false;
 };
 
 // Records the albums the run asks the tree to show; called on the worker.

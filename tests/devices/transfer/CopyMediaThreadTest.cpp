@@ -6,7 +6,6 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
-#include "core/ImportCounts.h"
 #include "core/NodeRegistry.h"
 #include "core/ProgramFolders.h"
 #include "core/ThreadRegistry.h"
@@ -14,6 +13,7 @@
 #include "devices/transfer/CopyMediaThread.h"
 #include "library/NodeDB.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/ImportEventTrace.h"
 #include "tests/core/LibraryFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,38 +30,18 @@ using test::ShellQuote;
 
 // The panel's side: "C" per counts event (the counts kept as
 // "photos/videos/songs"), "R" per refresh, "D" for the end.
-class CopyTrace : public wxEvtHandler
+class CopyTrace : public test::ImportEventTrace
 {
 public:
     CopyTrace()
     {
         Bind(wxEVT_IMPORT_COUNTS, [this](wxCommandEvent& event) {
-            auto* counts = static_cast<ImportCounts*>(event.GetClientData());
             EXPECT_EQ(event.GetEventObject(), this);
-            m_counts.push_back(wxString::Format("%d/%d/%d", counts->m_photos, counts->m_videos, counts->m_songs));
-            Add(wxS("C"));
-            delete counts;
+            AddCounts(event);
         });
         Bind(wxEVT_REFRESH_CURRENT_VIEW, [this](wxCommandEvent&) { Add(wxS("R")); });
-        Bind(wxEVT_COPY_TO_DEVICE_DONE, [this](wxCommandEvent&) {
-            Add(wxS("D"));
-            m_done = true;
-        });
+        Bind(wxEVT_COPY_TO_DEVICE_DONE, [this](wxCommandEvent&) { AddEnd(); });
     }
-
-    void Clear()
-    {
-        m_text.clear();
-        m_counts.clear();
-        m_done = false;
-    }
-
-    wxString m_text;
-    std::vector<wxString> m_counts;
-    bool m_done = false;
-
-private:
-    void Add(const wxString& word) { m_text << (m_text.empty() ? wxS("") : wxS(" ")) << word; }
 };
 
 // A device whose transfer can ask the running copy to stop once it has

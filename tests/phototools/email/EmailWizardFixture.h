@@ -10,25 +10,24 @@
 #include "phototools/email/ComoposeEmailPanel.h"
 #include "phototools/email/EmailPhotoWizard.h"
 #include "tests/phototools/email/EmailPhotoSupport.h"
-#include "tests/views/StripSkinFixture.h"
+#include "tests/phototools/ShownParentFixture.h"
 #include "ui/ProgressDialog.h"
 
 #include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
-#include <wx/frame.h>
 
 #include <memory>
 #include <vector>
 
 namespace test {
 
-class EmailWizardFixture : public StripFixture
+class EmailWizardFixture : public ShownParentFixture
 {
 protected:
     void SetUp() override
     {
-        StripFixture::SetUp();
+        ShownParentFixture::SetUp();
         WritePicture(wxS("wiz_btn_bottom.png"), 80, 24, *wxLIGHT_GREY);
         WritePicture(wxS("wiz_btn_body_third.png"), 60, 24, *wxLIGHT_GREY);
         WritePicture(wxS("dlg_btn_bottom.png"), 80, 24, *wxLIGHT_GREY);
@@ -44,16 +43,12 @@ protected:
             m_fileConfig->Write(wxString(wxS("/PictureScaling/")) + size.first + wxS("Width"), size.second.x);
             m_fileConfig->Write(wxString(wxS("/PictureScaling/")) + size.first + wxS("Height"), size.second.y);
         }
-        m_parent = new wxFrame(nullptr, wxID_ANY, wxS("main"));
-        m_parent->Show();
     }
     void TearDown() override
     {
         if (EmailPhotoWizard* wizard = Find())
             delete wizard;
-        m_parent->Destroy();
-        for (int i = 0; i < 3; ++i)
-            PumpEventsOnce();
+        ShownParentFixture::TearDown();
         delete wxConfigBase::Set(m_previousConfig);
     }
 
@@ -131,7 +126,6 @@ protected:
     ThreadRegistry m_threads;
     GatedNode m_gated;
     MailComposerStub m_stub;
-    wxFrame* m_parent = nullptr;
 };
 
 } // namespace test

@@ -4,6 +4,7 @@
 // the log of the requests it received, and the settings that point the
 // program's clients at it.
 
+#include "properties/lookup/RoviClient.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/properties/lookup/RequestLog.h"
@@ -60,6 +61,17 @@ public:
         config.Write(wxS("/APIKeys/RecognitionClientPR"), TestClientId('2'));
         config.Write(wxS("/APIKeys/RecognitionClient"), TestClientId('3'));
     }
+
+    // Configure, as a registered device: with the id a registration stores
+    // the clients ask without registering first.
+    void ConfigureRegistered(wxConfigBase& config) const
+    {
+        Configure(config);
+        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+    }
+
+    // Forgets the registration, as on a device that never registered.
+    static void RemoveDeviceId() { wxRemoveFile(RoviClient::GetDeviceIdPath()); }
 
     // The requests received so far, oldest first.
     std::vector<std::unique_ptr<JsonValue>> Requests() const

@@ -44,27 +44,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        m_service.SetPlan(wxS(R"({"*": {"records": [{"kind": 69, "error": "e"}]}})"));
         // Most tests run as a registered device.
-        WriteDeviceId("0123456789abcdef");
+        m_service.ConfigureRegistered(*m_config.operator->());
+        m_service.SetPlan(wxS(R"({"*": {"records": [{"kind": 69, "error": "e"}]}})"));
         platform::TcpExchange::SetWaits(platform::TcpExchangeWaits());
     }
     void TearDown() override
     {
-        RemoveDeviceId();
+        m_service.RemoveDeviceId();
         platform::TcpExchange::SetWaits(platform::TcpExchangeWaits());
-    }
-
-    static void RemoveDeviceId()
-    {
-        if (wxFileName::FileExists(RoviClient::GetDeviceIdPath()))
-            wxRemoveFile(RoviClient::GetDeviceIdPath());
-    }
-
-    static void WriteDeviceId(const char (&bytes)[17])
-    {
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write(bytes, 16);
     }
 
     wxConfigBase& Config() { return *m_config.operator->(); }
@@ -90,7 +78,7 @@ protected:
 
 TEST_F(RoviClientTest, AnUnregisteredDeviceRegistersOnceAndKeepsItsIdPrivate)
 {
-    RemoveDeviceId();
+    m_service.RemoveDeviceId();
     m_service.SetPlan(wxS(R"({"R": {"records": [{"kind": 71, "device": "00112233445566778899aabbccddeeff"}]},
                              "*": {"records": [{"kind": 69, "error": "e"}]}})"));
     {
@@ -117,7 +105,7 @@ TEST_F(RoviClientTest, AnUnregisteredDeviceRegistersOnceAndKeepsItsIdPrivate)
 
 TEST_F(RoviClientTest, ARegistrationWithoutAnswerWritesNoFile)
 {
-    RemoveDeviceId();
+    m_service.RemoveDeviceId();
     m_service.SetPlan(wxS(R"({"R": {"records": [{"kind": 69, "error": "busy"}]}})"));
     RoviClient client;
     EXPECT_EQ(m_service.RequestsOfType(wxS("R")).size(), 1u);

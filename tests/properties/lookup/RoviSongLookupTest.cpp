@@ -6,10 +6,10 @@
 #include "core/ProgressCallback.h"
 #include "tests/core/Sandbox.h"
 #include "tests/properties/lookup/FakeRecognitionService.h"
+#include "tests/properties/lookup/ProtectedSong.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 
 #include <atomic>
 #include <thread>
@@ -65,8 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+        m_service.ConfigureRegistered(*m_config.operator->());
     }
 
     test::ScopedConfig m_config;
@@ -328,9 +327,7 @@ TEST_F(RoviSongBatchTest, AProtectedFileIsNeitherFingerprintedNorRecognised)
     const wxString plain = m_dir.File(wxS("plain.m4a"));
     const wxString locked = m_dir.File(wxS("locked.m4a"));
     ASSERT_EQ(0, test::RunShell(wxS("ffmpeg -v quiet -f lavfi -i sine=d=21 -c:a aac ") + test::ShellQuote(plain)));
-    ASSERT_EQ(0, test::RunShell(wxS("python3 -c 'import sys; d=open(sys.argv[1],\"rb\").read(); "
-                                    "open(sys.argv[2],\"wb\").write(d.replace(b\"mp4a\", b\"drms\", 1))' ") +
-                                test::ShellQuote(plain) + wxS(" ") + test::ShellQuote(locked)));
+    ASSERT_TRUE(test::MakeProtectedCopy(plain, locked));
     int reason = -1;
     EXPECT_TRUE(CanFingerprintFile(plain, reason));
     EXPECT_EQ(0, reason);

@@ -175,11 +175,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.IsRunning());
-        m_service.Configure(*m_config.operator->());
-        wxFFile(RoviClient::GetDeviceIdPath(), wxS("wb")).Write("0123456789abcdef", 16);
+        m_service.ConfigureRegistered(*m_config.operator->());
         m_service.SetPlan(wxString::FromUTF8(kVideoPlan));
     }
-    void TearDown() override { wxRemoveFile(RoviClient::GetDeviceIdPath()); }
+    void TearDown() override { m_service.RemoveDeviceId(); }
 
     test::ScopedConfig m_config;
     FakeRecognitionService m_service;
