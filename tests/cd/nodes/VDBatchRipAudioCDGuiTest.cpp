@@ -74,6 +74,15 @@ public:
 class PcmCatcher : public VDBatchRipAudioCD
 {
 public:
+    // The finish notice can arrive while the rip's worker still calls on us
+    // from its exit hook; the ripper waits for it only in its own destructor,
+    // after this part is gone, so the catcher waits first.
+    ~PcmCatcher() override
+    {
+        if (ThreadRegistry* threads = GetThreadRegistry())
+            threads->StopAllThreads(false);
+    }
+
     std::map<int, std::string> pcm;
 
 protected:

@@ -116,6 +116,10 @@ private:
 class ImportRuns : public test::LibraryFixture
 {
 protected:
+    // A run still going when a test fails must end before the sink, the
+    // library and the folders it uses are freed.
+    ~ImportRuns() override { m_threads.StopAllThreads(false); }
+
     void AddLibrary()
     {
         m_library = new NodeDB;
@@ -157,12 +161,12 @@ protected:
     }
 
     // Runs an import to its end, with the trace cleared first.
-    void Run(const MediaImportData& data) { Run(MakeThread(data)); }
-    void Run(MediaImportThread* thread)
+    void Run(const MediaImportData& data, int timeoutMs = 10000) { Run(MakeThread(data), timeoutMs); }
+    void Run(MediaImportThread* thread, int timeoutMs = 10000)
     {
         m_trace.Clear();
         ASSERT_TRUE(thread->Start());
-        ASSERT_TRUE(test::PumpUntil([this] { return m_trace.IsDone(); }));
+        ASSERT_TRUE(test::PumpUntil([this] { return m_trace.IsDone(); }, timeoutMs));
     }
 
     wxString Cli(const wxString& query)
@@ -429,7 +433,8 @@ TEST_F(KilledImport, LeavesWholeFoldersAndASecondRunCompletesIt)
     EXPECT_EQ(FoldersAndAlbums(), wxS("|"));
     EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM AlbumMaster"), before / kPerFolder);
 
-    Run(FolderRun(tree));
+    // Thousands of files: as long a wait as the killed run's.
+    Run(FolderRun(tree), 60000);
     EXPECT_EQ(Cli(wxS("SELECT count(*), count(DISTINCT PictureFilePath) FROM PICTURES")), wxS("2000|2000"));
     EXPECT_EQ(Cli(wxS("SELECT count(*), count(DISTINCT AlbumName) FROM AlbumMaster")), wxS("200|200"));
     EXPECT_EQ(FoldersAndAlbums(), wxS("|"));
