@@ -94,7 +94,9 @@ def near(pixel, colour, tolerance=45):
 
 def phone_picture(image, rect):
     """The bounding boxes (x0, y0, x1, y1) of the phone photo's red band and
-    blue rest inside rect, or None where a colour is missing."""
+    blue rest inside rect, or None where a colour or the rectangle is missing."""
+    if rect is None:
+        return None
     x0, y0, w, h = rect
     boxes = {}
     for name, colour in (("red", RED), ("blue", BLUE)):
@@ -105,6 +107,13 @@ def phone_picture(image, rect):
         xs, ys = [p[0] for p in points], [p[1] for p in points]
         boxes[name] = (min(xs), min(ys), max(xs), max(ys))
     return boxes
+
+
+def grid_rect(session):
+    """The shown grid's place, read anew: the frame may still be laying out
+    the area it left the home page for."""
+    grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
+    return grid.rect if grid else None
 
 
 def upright(boxes):
@@ -137,8 +146,7 @@ def photo_area(session):
     session.leave_home()
     session.wait_for(lambda: media.thumbnail_cells(session) == len(PHOTOS), 60,
                      "%d thumbnail cells" % len(PHOTOS))
-    grid = session.fresh_dump().one(cls="ThumbnailControl", visible=True)
-    session.wait_for(lambda: upright(phone_picture(session.screenshot(), grid.rect)), 30,
+    session.wait_for(lambda: upright(phone_picture(session.screenshot(), grid_rect(session))), 30,
                      "the phone photo upright in the grid")
     media.thumbnail_cells(session, "1-grid")
 
