@@ -20,9 +20,35 @@ namespace {
 
 const int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// Everything the handler needs is ready before it runs: it may only make
+// The full path of gdb on PATH, or nothing.
+std::string FindGdb()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/gdb";
+        if (end > start && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// Everything a signal handler needs is ready before it runs: it may only make
 // async-signal-safe calls, so it neither allocates nor searches.
-char g_gdb[4096];
+struct GdbPath
+{
+    char text[4096] = {};
+    GdbPath()
+    {
+        const std::string gdb = FindGdb();
+        if (gdb.size() < sizeof text)
+            std::memcpy(text, gdb.c_str(), gdb.size() + 1);
+    }
+} const g_gdb;
+
 // A stack of the handler's own, so that a stack overflow is reported too.
 alignas(16) char g_handlerStack[256 * 1024];
 
@@ -69,33 +95,13 @@ const char* NameOf(int signal)
     return "signal";
 }
 
-// Every thread's stack, printed by gdb attached to this process.
-void PrintEveryThread()
+// Every thread's stack, when gdb is there to read them.
+void ReportEveryThread()
 {
-    if (!g_gdb[0])
+    if (!g_gdb.text[0])
         return;
-    char number[24];
-    const char* pid = Digits(static_cast<unsigned long>(getpid()), 10, number, sizeof number);
-    // Where the kernel lets only ancestors trace, gdb may still attach here.
-    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-    const char* const argv[] = {g_gdb, "-batch", "-nx", "-p", pid, "-ex", "set pagination off", "-ex",
-                                "thread apply all bt", nullptr};
     Write("\n--- every thread (gdb):\n");
-    // _Fork, unlike fork, runs no fork handlers and takes no lock the
-    // crashed thread may hold.
-    const pid_t child = _Fork();
-    if (child == 0) {
-        const int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, STDIN_FILENO);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execve(g_gdb, const_cast<char* const*>(argv), environ);
-        _exit(127);
-    }
-    int status = 0;
-    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!PrintThreadsOf(getpid()))
         Write("(gdb could not read the stacks)\n");
 }
 
@@ -108,7 +114,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
         // The unwinder crashed on a stack it could not read (code without
         // unwinding tables); gdb reads it.
         Write("(the stack could not be read)\n");
-        PrintEveryThread();
+        ReportEveryThread();
         std::signal(signal, SIG_DFL);
         raise(signal);
         return;
@@ -135,26 +141,10 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
     void* frames[128];
     const int count = backtrace(frames, 128);
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    PrintEveryThread();
+    ReportEveryThread();
     // The process dies of the signal, as it would have without the report.
     std::signal(signal, SIG_DFL);
     raise(signal);
-}
-
-// The full path of gdb on PATH, or nothing.
-std::string FindGdb()
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        const size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string candidate = folders.substr(start, end - start) + "/gdb";
-        if (end > start && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return std::string();
 }
 
 } // namespace
@@ -164,9 +154,6 @@ void PrintStackOnFatalSignal()
     // The first backtrace loads the unwinder: not in the handler.
     void* frame;
     backtrace(&frame, 1);
-    const std::string gdb = FindGdb();
-    if (gdb.size() < sizeof g_gdb)
-        std::memcpy(g_gdb, gdb.c_str(), gdb.size() + 1);
     stack_t stack{};
     stack.ss_sp = g_handlerStack;
     stack.ss_size = sizeof g_handlerStack;
@@ -182,6 +169,33 @@ void PrintStackOnFatalSignal()
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigaction(signal, &action, nullptr);
     }
+}
+
+bool PrintThreadsOf(pid_t pid)
+{
+    if (!g_gdb.text[0])
+        return false;
+    char number[24];
+    const char* process = Digits(static_cast<unsigned long>(pid), 10, number, sizeof number);
+    // Where the kernel lets only ancestors trace, gdb may still attach here.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    const char* const argv[] = {g_gdb.text, "-batch", "-nx", "-p", process, "-ex", "set pagination off", "-ex",
+                                "thread apply all bt", nullptr};
+    // _Fork, unlike fork, runs no fork handlers and takes no lock a crashed
+    // thread may hold.
+    const pid_t child = _Fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execve(g_gdb.text, const_cast<char* const*>(argv), environ);
+        _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace test

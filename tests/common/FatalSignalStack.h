@@ -5,10 +5,17 @@
 // process then dies of the signal as it would have, so the run still counts
 // as a crash. Without this a crashed test prints nothing after its start.
 
+#include <sys/types.h>
+
 namespace test {
 
 // Installs the handler for the process; a handler already there (a
 // sanitizer's, which reports more) is kept.
 void PrintStackOnFatalSignal();
+
+// Prints the stacks of every thread of the process pid on standard error,
+// read by gdb; safe in a signal handler. False when gdb is missing or could
+// not read them.
+bool PrintThreadsOf(pid_t pid);
 
 } // namespace test

@@ -1,5 +1,7 @@
 #include "tests/common/HangWatchdog.h"
 
+#include "tests/common/FatalSignalStack.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace test {
@@ -90,17 +91,13 @@ void HangWatchdog::Watch(int seconds)
     }
     std::fprintf(stderr, "\n*** The test ran past its %d s (ZM_TEST_TIMEOUT). Stacks of every thread:\n", seconds);
     std::fflush(nullptr);
-    // Where the kernel lets only ancestors trace, gdb may still attach here.
-    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
     for (pid_t pid : ProcessTree(getpid())) {
         const std::string name = CommandOf(pid);
         if (name == "Xvfb" || name == "gdb")
             continue;
         std::fprintf(stderr, "\n--- process %d (%s)\n", static_cast<int>(pid), name.c_str());
         std::fflush(nullptr);
-        const std::string command = "gdb -batch -nx -p " + std::to_string(pid) +
-                                    " -ex 'set pagination off' -ex 'thread apply all bt' </dev/null 1>&2 2>/dev/null";
-        if (std::system(command.c_str()) != 0)
+        if (!PrintThreadsOf(pid))
             std::fprintf(stderr, "(gdb could not read its stacks)\n");
     }
     std::fflush(nullptr);
