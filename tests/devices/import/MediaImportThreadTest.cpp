@@ -83,7 +83,8 @@ private:
 };
 
 // Records the albums the run asks the tree to show; called on the worker.
-// May ask the running thread to stop when the first album appears.
+// May ask the running thread to stop when the first album appears, or hold
+// it for good when a given album appears (a run that is to be killed).
 class AlbumRecorder : public NodeControllerServices
 {
 public:
@@ -92,11 +93,21 @@ public:
 
     void AddAlbumItem(ZoltNode* node, const wxString& albumName, int mediaType, bool expand) override
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_items.push_back(wxString::Format("%s/%d/%d", albumName, mediaType, expand));
-        m_nodes.push_back(node);
+        size_t count = 0;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_items.push_back(wxString::Format("%s/%d/%d", albumName, mediaType, expand));
+            m_nodes.push_back(node);
+            count = m_items.size();
+        }
         if (m_stopOnAlbum)
             m_stopOnAlbum->Stop();  // from the thread itself: only asks
+        if (count == m_holdAtAlbum) {
+            std::printf("held\n");
+            std::fflush(stdout);
+            for (;;)
+                pause();
+        }
     }
     void RefreshCurrentView(int, ZoltNode*) override {}
     bool SelectNode(ZoltNode*) override { return false; }
@@ -106,6 +117,7 @@ public:
     std::vector<wxString> m_items;
     std::vector<ZoltNode*> m_nodes;
     VDThread* m_stopOnAlbum = nullptr;
+    size_t m_holdAtAlbum = 0;
 
 private:
     std::mutex m_lock;
@@ -339,7 +351,9 @@ TEST_F(MediaImport, AStopEndsTheRunWithinOneEntry)
 // SIGKILL mid-run: the library opens and is sound, every folder it holds is
 // whole with its album, and a second run takes in the rest exactly once. The
 // killed run is this test again, in a process of its own, with
-// ZM_KILLED_IMPORT_TREE naming the tree; it prints its library's path.
+// ZM_KILLED_IMPORT_TREE naming the tree; it prints its library's path, and
+// "held" once its worker waits inside the third folder's transaction, where
+// the kill finds it: a run that could finish before the kill proves nothing.
 class KilledImport : public ImportRuns
 {
 protected:
@@ -365,7 +379,8 @@ TEST_F(KilledImport, LeavesWholeFoldersAndASecondRunCompletesIt)
         AddLibrary();
         std::printf("library %s\n", static_cast<const char*>(UserPath().utf8_str()));
         std::fflush(stdout);
-        Run(FolderRun(tree));
+        m_tree.m_holdAtAlbum = 3;
+        Run(FolderRun(tree), 60000);
         return;  // killed long before
     }
 
@@ -389,27 +404,25 @@ TEST_F(KilledImport, LeavesWholeFoldersAndASecondRunCompletesIt)
         posix_spawn_file_actions_destroy(&actions);
     }
 
-    // Killed once its first folder is in, which leaves most of the run undone.
+    // Killed while the third folder is half filed: two folders are in.
     wxString childLibrary;
-    const bool started = test::PumpUntil(
+    const bool held = test::PumpUntil(
         [&] {
             wxString text;
             wxFFile file(output, "r");
-            const int at = file.IsOpened() && file.ReadAll(&text) ? text.Find(wxS("\nlibrary ")) : wxNOT_FOUND;
-            if (at == wxNOT_FOUND || !text.EndsWith(wxS("\n")))
+            if (!file.IsOpened() || !file.ReadAll(&text))
+                return false;
+            const int at = text.Find(wxS("\nlibrary "));
+            if (at == wxNOT_FOUND || !text.Contains(wxS("\nheld\n")))
                 return false;
             childLibrary = text.Mid(size_t(at) + 9).BeforeFirst(wxS('\n'));
-            try {
-                return Dump(childLibrary, wxS("SELECT count(*) FROM PICTURES")) != wxS("0\n");
-            } catch (const wxSQLite3Exception&) {
-                return false;  // busy or not made yet: asked again
-            }
+            return true;
         },
         60000);
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(held);
     ASSERT_TRUE(WIFSIGNALED(status));
 
     // The killed run's library, with its log, becomes the one this run opens.
@@ -427,11 +440,9 @@ TEST_F(KilledImport, LeavesWholeFoldersAndASecondRunCompletesIt)
     ASSERT_TRUE(check.NextRow());
     EXPECT_EQ(check.GetString(0), wxS("ok"));
     check.Finalize();
-    const int before = db->ExecuteScalar("SELECT count(*) FROM PICTURES");
-    EXPECT_GT(before, 0);
-    EXPECT_LT(before, kFolders * kPerFolder);
+    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM PICTURES"), 2 * kPerFolder);
     EXPECT_EQ(FoldersAndAlbums(), wxS("|"));
-    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM AlbumMaster"), before / kPerFolder);
+    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM AlbumMaster"), 2);
 
     // Thousands of files: as long a wait as the killed run's.
     Run(FolderRun(tree), 60000);
