@@ -265,6 +265,8 @@ def loads():
 
 def main():
     bindir, corpus = sys.argv[1:3]
+    # The skin and the library's template are read beside the binaries, wherever the run was started from.
+    ENV['ZM_RUNTIME_DIR'] = os.path.abspath(bindir)
     audio = files_of(os.path.join(corpus, 'audio'))
     photos = files_of(os.path.join(corpus, 'photos'))
     tree = os.path.join(corpus, 'tree')
