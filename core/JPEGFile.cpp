@@ -28,6 +28,10 @@
 namespace {
 
 const size_t kStreamBufferSize = 4096;
+// Photo files are read from disk in pieces of this size: the toolkit's
+// buffered stream would otherwise ask for 1 KB a call, some 8,000 system
+// calls for one 24-megapixel photo.
+const size_t kFileReadSize = 64 * 1024;
 const unsigned int kMaxMarkerLength = 0xFFFF;
 const int kAdobeMarker = JPEG_APP0 + 14;
 
@@ -456,7 +460,7 @@ bool JPEGFile::Load(const wxString& path)
         wxLogError(_("Can't load image from file '%s': file does not exist."), path);
     } else {
         wxFileInputStream file(path);
-        wxBufferedInputStream buffered(file);
+        wxBufferedInputStream buffered(file, kFileReadSize);
         loaded = file.IsOk() && DecodePicture(buffered, *m_image, m_markers, jpegName, path, true);
     }
     Settle(loaded);
@@ -603,7 +607,7 @@ bool LoadScaledJpeg(wxImage& image, const wxString& path, wxSize& wantedSize, wx
     wxFileInputStream file(path);
     if (!file.IsOk())
         return false;
-    wxBufferedInputStream buffered(file);
+    wxBufferedInputStream buffered(file, kFileReadSize);
     return DecodeScaledJpeg(buffered, image, wantedSize, fullSize, path);
 }
 
@@ -621,7 +625,7 @@ bool LoadPicture(wxImage& image, const wxString& path, bool verbose)
         return false;
     }
     wxFileInputStream file(path);
-    wxBufferedInputStream buffered(file);
+    wxBufferedInputStream buffered(file, kFileReadSize);
     return file.IsOk() && LoadPicture(image, buffered, path, verbose);
 }
 
@@ -632,7 +636,7 @@ bool LoadImageThumbnail(wxImage& image, const wxString& path, wxSize& wantedSize
     wxFileInputStream file(path);
     if (!file.IsOk())
         return false;
-    wxBufferedInputStream buffered(file);
+    wxBufferedInputStream buffered(file, kFileReadSize);
     PictureHeader header;
     if (ReadPictureHeader(buffered, header) && header.type == wxBITMAP_TYPE_JPEG) {
         // Large JPEG files are decoded scaled down, never in full.
