@@ -35,15 +35,36 @@ void DefaultButtonKeys::SetDefaultButtons(wxWindow* window, int defaultId, int c
 void DefaultButtonKeys::HookKeys(wxWindow* window)
 {
     // Hooked once however often the buttons are set, so one key is one click.
+    window->Unbind(wxEVT_KEY_DOWN, &DefaultButtonKeys::OnKeyDown, this);
     window->Unbind(wxEVT_KEY_UP, &DefaultButtonKeys::OnKeyUp, this);
+    window->Unbind(wxEVT_KILL_FOCUS, &DefaultButtonKeys::OnKillFocus, this);
+    window->Bind(wxEVT_KEY_DOWN, &DefaultButtonKeys::OnKeyDown, this);
     window->Bind(wxEVT_KEY_UP, &DefaultButtonKeys::OnKeyUp, this);
+    window->Bind(wxEVT_KILL_FOCUS, &DefaultButtonKeys::OnKillFocus, this);
+}
+
+void DefaultButtonKeys::OnKeyDown(wxKeyEvent& event)
+{
+    m_pressedKey = event.GetKeyCode();
+    event.Skip();
+}
+
+void DefaultButtonKeys::OnKillFocus(wxFocusEvent& event)
+{
+    // A release that comes after the keyboard went elsewhere (a menu, a
+    // drop-down, another window) belongs to a press made there.
+    m_pressedKey = 0;
+    event.Skip();
 }
 
 void DefaultButtonKeys::OnKeyUp(wxKeyEvent& event)
 {
-    if (m_defaultButton && event.GetKeyCode() == KEY_RETURN)
+    const int key = event.GetKeyCode();
+    const bool pressedHere = key == m_pressedKey;
+    m_pressedKey = 0;
+    if (pressedHere && m_defaultButton && key == KEY_RETURN)
         m_defaultButton->SimulateClick(true);
-    else if (m_cancelButton && event.GetKeyCode() == KEY_ESCAPE)
+    else if (pressedHere && m_cancelButton && key == KEY_ESCAPE)
         m_cancelButton->SimulateClick(true);
     else
         event.Skip();

@@ -3,7 +3,10 @@
 // which the toolkit never treats as default or cancel buttons: on key release
 // anywhere in the window, Return clicks the default button and Escape the
 // cancel button (a visible click, so the window's own button handler does the
-// work). Shared by the skinned dialog and tool-window bases. GUI thread.
+// work). Only a release whose press reached the window counts: a key pressed
+// in a menu or a drop-down that opened or closed this window on the press
+// must not confirm or cancel it on the release. Shared by the skinned dialog
+// and tool-window bases. GUI thread.
 
 #include "ui/VDBitmapButton.h"
 
@@ -19,8 +22,8 @@ public:
 
     // Records the VDBitmapButton descendants of window with these ids (0 for
     // none; when several match, the last one in the walk wins) and, with
-    // hookKeys, listens to the key releases of the window and of every
-    // descendant that exists now. Calling it again records and hooks afresh.
+    // hookKeys, listens to the key presses and releases of the window and of
+    // every descendant that exists now. Calling it again records and hooks afresh.
     void SetDefaultButtons(wxWindow* window, int defaultId, int cancelId, bool hookKeys);
 
     VDBitmapButton* GetDefaultButton() const { return m_defaultButton; }
@@ -28,11 +31,16 @@ public:
 
 private:
     void HookKeys(wxWindow* window);
+    void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
 
     // Weak, as the buttons are the window's children and may go first.
     wxWeakRef<VDBitmapButton> m_defaultButton;
     wxWeakRef<VDBitmapButton> m_cancelButton;
+    // The key whose press the window saw last and whose release is still to
+    // come; 0 for none.
+    int m_pressedKey = 0;
 
     wxDECLARE_NO_COPY_CLASS(DefaultButtonKeys);
 };

@@ -394,3 +394,13 @@ bool PumpEventsOnce()
 }
 
 } // namespace test
+
+void test::TypeKey(wxWindow* window, int keyCode)
+{
+    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP}) {
+        wxKeyEvent key(type);
+        key.m_keyCode = keyCode;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
+}

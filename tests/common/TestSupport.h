@@ -147,6 +147,10 @@ wxImage CaptureScreen(const wxRect& rect);
 // has run (RepaintOnScreen); an empty image when no paint came.
 wxImage CaptureScreen(wxWindow* window);
 
+// Hands the window a key's press and then its release, as the toolkit
+// delivers a key typed while the window has the keyboard.
+void TypeKey(wxWindow* window, int keyCode);
+
 // Runs pending events of the toolkit until pred() holds or timeoutMs passes.
 template <typename Pred>
 bool PumpUntil(Pred pred, int timeoutMs = 10000);

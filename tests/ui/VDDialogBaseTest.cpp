@@ -1,6 +1,8 @@
 // The skinned dialog and tool-window bases: Return and Escape reach the
 // skinned default and cancel buttons through real key presses, modal runs end
-// with the button's id, and tool windows are counted while they exist.
+// with the button's id, a release whose press went elsewhere (the menu that
+// opened the dialog, a drop-down) clicks nothing, and tool windows are
+// counted while they exist.
 
 #include "tests/common/TestSupport.h"
 #include "tests/ui/AssertRecorder.h"
@@ -21,6 +23,7 @@
 namespace {
 
 const int NO_END = -1;
+const int NOT_RUN = -2;
 
 // Closed windows go at idle time.
 bool CountReaches(const AppState& state, int count)
@@ -93,6 +96,44 @@ protected:
         return dialog->ShowModal();
     }
 
+    // As a menu item chosen by the keyboard does: the key's press, in a field
+    // of the top window, opens the dialog modally, and the key's release
+    // comes to the dialog's field. The run ends with a button the release
+    // clicked, else with NO_END once the release has been seen.
+    int RunOpenedByPress(VDDialogBase* dialog, int key)
+    {
+        auto* opener = new wxTextCtrl(m_top, wxID_ANY, wxString(), wxPoint(10, 10), wxSize(200, 30));
+        opener->SetFocus();
+        EXPECT_TRUE(test::PumpUntil([opener] { return opener->HasFocus(); }, 2000));
+        m_released.clear();
+        m_field->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+            m_released.push_back(event.GetKeyCode());
+            event.Skip();
+        });
+        int result = NOT_RUN;
+        opener->Bind(wxEVT_KEY_DOWN, [this, dialog, key, &result](wxKeyEvent& event) {
+            if (event.GetKeyCode() != key || result != NOT_RUN) {
+                event.Skip();
+                return;
+            }
+            dialog->CallAfter([this, dialog, key] {
+                m_field->SetFocus();
+                test::PumpUntil([this] { return m_field->HasFocus(); }, 2000);
+                wxUIActionSimulator().KeyUp(key);
+                test::PumpUntil([this] { return !m_released.empty(); }, 2000);
+                const bool clicking = (dialog->GetDefaultButton() && dialog->GetDefaultButton()->IsSimulatingClick()) ||
+                                      (dialog->GetCancelButton() && dialog->GetCancelButton()->IsSimulatingClick());
+                if (!clicking && dialog->IsModal())
+                    dialog->EndModal(NO_END);
+            });
+            result = dialog->ShowModal();
+        });
+        wxUIActionSimulator().KeyDown(key);
+        EXPECT_TRUE(test::PumpUntil([&result] { return result != NOT_RUN; }));
+        opener->Destroy();
+        return result;
+    }
+
     wxString m_strip;
     wxFrame* m_top;
     wxTextCtrl* m_field = nullptr;
@@ -141,6 +182,64 @@ TEST_F(DialogKeysScreenGui, ReturnAndEscapeClickTheSkinnedButtonsAndEndTheRun)
     EXPECT_TRUE(m_asserts.Failures().empty());
 }
 
+TEST_F(DialogKeysScreenGui, AReleaseWhosePressOpenedTheDialogClicksNothing)
+{
+    for (int key : {WXK_RETURN, WXK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        VDDialogBase* dialog = MakeDialog({wxID_OK, wxID_CANCEL});
+        dialog->SetDefaultButtons(wxID_OK, wxID_CANCEL);
+        EXPECT_EQ(RunOpenedByPress(dialog, key), NO_END);
+        EXPECT_EQ(m_released, std::vector<int>{key}) << "the release reached the dialog";
+        dialog->Destroy();
+    }
+    EXPECT_TRUE(m_asserts.Failures().empty());
+}
+
+TEST_F(SkinnedBasesGui, OnlyAReleaseWhosePressReachedTheWindowClicks)
+{
+    struct Key
+    {
+        wxEventType type;
+        int code;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Key> keys;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"pressed and released here", {{wxEVT_KEY_DOWN, WXK_RETURN}, {wxEVT_KEY_UP, WXK_RETURN}}, true},
+        {"released only", {{wxEVT_KEY_UP, WXK_RETURN}}, false},
+        {"another key pressed", {{wxEVT_KEY_DOWN, 'a'}, {wxEVT_KEY_UP, WXK_RETURN}}, false},
+        {"the keyboard went elsewhere between",
+         {{wxEVT_KEY_DOWN, WXK_RETURN}, {wxEVT_KILL_FOCUS, 0}, {wxEVT_KEY_UP, WXK_RETURN}},
+         false},
+        {"one press is one click",
+         {{wxEVT_KEY_DOWN, WXK_RETURN}, {wxEVT_KEY_UP, 'a'}, {wxEVT_KEY_UP, WXK_RETURN}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VDDialogBase* dialog = MakeDialog({wxID_OK});
+        dialog->SetDefaultButtons(wxID_OK, 0);
+        for (const Key& key : c.keys) {
+            if (key.type == wxEVT_KILL_FOCUS) {
+                wxFocusEvent lost(wxEVT_KILL_FOCUS);
+                lost.SetEventObject(m_field);
+                m_field->GetEventHandler()->ProcessEvent(lost);
+                continue;
+            }
+            wxKeyEvent event(key.type);
+            event.m_keyCode = key.code;
+            event.SetEventObject(m_field);
+            m_field->GetEventHandler()->ProcessEvent(event);
+        }
+        EXPECT_EQ(dialog->GetDefaultButton()->IsSimulatingClick(), c.clicked);
+        dialog->Destroy();
+    }
+}
+
 TEST_F(SkinnedBasesGui, OnlyTheSkinnedButtonsWithTheIdsAreRecorded)
 {
     VDDialogBase* dialog = MakeDialog({wxID_OK});
@@ -175,13 +274,18 @@ TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndHookKeysOnRequest)
     auto* button = new VDBitmapButton(first, wxID_OK, m_strip);
     first->SetDefaultButtons(wxID_OK, 0, false);
     EXPECT_EQ(first->GetDefaultButton(), button);
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = WXK_RETURN;
+    press.SetEventObject(button);
     wxKeyEvent release(wxEVT_KEY_UP);
     release.m_keyCode = WXK_RETURN;
     release.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
     button->GetEventHandler()->ProcessEvent(release);
     EXPECT_FALSE(button->IsSimulatingClick());
 
     first->SetDefaultButtons(wxID_OK, 0, true);
+    button->GetEventHandler()->ProcessEvent(press);
     button->GetEventHandler()->ProcessEvent(release);
     EXPECT_TRUE(button->IsSimulatingClick());
 

@@ -276,10 +276,7 @@ TEST_F(LoginDialogGui, RefusalsConfirmationsAndCancels)
         LoginDialog keyed(wxS("Walmart"), nullptr);
         const int result = Run(keyed, [key](LoginDialog& d) {
             wxTextCtrl* field = Field(&d, LoginDialog::ID_PASSWORD);
-            wxKeyEvent release(wxEVT_KEY_UP);
-            release.m_keyCode = key;
-            release.SetEventObject(field);
-            field->GetEventHandler()->ProcessEvent(release);
+            test::TypeKey(field, key);
             test::PumpUntil([&d] { return !d.IsModal(); }, 5000);
         });
         EXPECT_EQ(result, key == WXK_RETURN ? wxID_OK : wxID_CANCEL);

@@ -354,10 +354,7 @@ TEST_F(GetMediaDialogGui, RecordingsAloneNeedNoFolderAndACameraGivesItsDriver)
 TEST_F(GetMediaDialogGui, EscapeAndTheCloseBoxOnlyReportTheClosing)
 {
     DlgGetMediaFromDevice* dialog = Open();
-    wxKeyEvent escape(wxEVT_KEY_UP);
-    escape.m_keyCode = WXK_ESCAPE;
-    escape.SetEventObject(dialog->GetDeviceList());
-    dialog->GetDeviceList()->GetEventHandler()->ProcessEvent(escape);
+    test::TypeKey(dialog->GetDeviceList(), WXK_ESCAPE);
     EXPECT_TRUE(test::PumpUntil([this] { return !m_parent->m_starts.empty(); }));
     EXPECT_EQ(m_parent->m_starts, wxS("0"));
     dialog->Destroy();

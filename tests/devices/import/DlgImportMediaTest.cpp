@@ -209,10 +209,7 @@ TEST_F(ImportDialogGui, ReturnInTheFolderFieldStartsTheSearchAndEscapeCancels)
             Select(dialog->GetSelectedFolderButton());
             wxTextCtrl* field = dialog->GetFolderField();
             field->SetValue(wxS("/media/card"));
-            wxKeyEvent release(wxEVT_KEY_UP);
-            release.m_keyCode = c.key;
-            release.SetEventObject(field);
-            field->GetEventHandler()->ProcessEvent(release);
+            test::TypeKey(field, c.key);
         });
         EXPECT_EQ(result, c.result) << c.key;
         dialog->Destroy();

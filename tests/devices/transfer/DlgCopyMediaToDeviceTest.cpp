@@ -173,10 +173,7 @@ TEST_F(CopyToDeviceDialogGui, EscapeAndTheCloseBoxOnlyReportTheClosing)
     ASSERT_TRUE(LoadSkin(wxS("<Controls/>")));
     DlgCopyMediaToDevice* dialog = Open(nullptr);
     dialog->GetMediaBoxes().photos->SetValue(true);
-    wxKeyEvent escape(wxEVT_KEY_UP);
-    escape.m_keyCode = WXK_ESCAPE;
-    escape.SetEventObject(dialog->GetDeviceList());
-    dialog->GetDeviceList()->GetEventHandler()->ProcessEvent(escape);
+    test::TypeKey(dialog->GetDeviceList(), WXK_ESCAPE);
     // The key clicks the Cancel button visibly, which takes a moment.
     EXPECT_TRUE(test::PumpUntil([this] { return !m_parent->m_starts.empty(); }));
     EXPECT_EQ(m_parent->m_starts, wxS("0"));
