@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -193,12 +194,16 @@ wxImage* SinglePhotoControl::GetFullImage()
     {
         wxBusyCursor busy;
         EnableStepTools(false);
+        // Why a photo does not load is told at its first visit only: later
+        // visits show the background, as they would once the user knows.
+        std::unique_ptr<wxLogNull> quiet(m_toldFailures.count(photo->GetPath()) ? new wxLogNull : nullptr);
         loaded = photo->LoadFullImage();
         EnableStepTools(true);
     }
     if (!loaded) {
         m_scaledBitmap = wxNullBitmap;
         m_failedPhoto = photo;
+        m_toldFailures.insert(photo->GetPath());
         return nullptr;
     }
     return photo->GetFullImage();
@@ -498,38 +503,51 @@ void SinglePhotoControl::OnKeyUp(wxKeyEvent& event)
     }
 }
 
+void SinglePhotoControl::TakeKeyboardBack()
+{
+    if (IsShownOnScreen() && !HasFocus())
+        SetFocus();
+}
+
 void SinglePhotoControl::OnNext(wxCommandEvent&)
 {
     ShowNext();
+    TakeKeyboardBack();
 }
 
 void SinglePhotoControl::OnPrevious(wxCommandEvent&)
 {
     ShowPrevious();
+    TakeKeyboardBack();
 }
 
 void SinglePhotoControl::OnRotateLeft(wxCommandEvent&)
 {
     Rotate(false);
+    TakeKeyboardBack();
 }
 
 void SinglePhotoControl::OnRotateRight(wxCommandEvent&)
 {
     Rotate(true);
+    TakeKeyboardBack();
 }
 
 void SinglePhotoControl::OnFit(wxCommandEvent&)
 {
     FitToWindow();
+    TakeKeyboardBack();
 }
 
 void SinglePhotoControl::OnActualSize(wxCommandEvent&)
 {
     ShowActualSize();
+    TakeKeyboardBack();
 }
 
 void SinglePhotoControl::OnZoomSlider(wxEvent&)
 {
     ShowZoom();
     SelectTools(false, false);
+    TakeKeyboardBack();
 }

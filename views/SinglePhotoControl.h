@@ -18,6 +18,8 @@
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
 
+#include <set>
+
 class CIPhoto;
 class VDSlider;
 class wxImage;
@@ -103,6 +105,9 @@ private:
     void ShowZoom();
     void ForgetScaled();
     void ShowIndex(int index);
+    // A tool button clicked took the keyboard: the arrow keys step through
+    // the photos again only while the view has it.
+    void TakeKeyboardBack();
     static wxCursor LoadCursor(const wxString& name);
 
     void OnPaint(wxPaintEvent& event);
@@ -128,6 +133,8 @@ private:
     // The photo whose image did not load; not tried again until the view
     // moves on or refreshes.
     const CIPhoto* m_failedPhoto = nullptr;
+    // The photos whose failure to load the user was told of.
+    std::set<wxString> m_toldFailures;
     wxWindow* m_nextTool = nullptr;
     wxWindow* m_previousTool = nullptr;
     wxWindow* m_rotateLeftTool = nullptr;

@@ -3,10 +3,11 @@
 // stepping with wrap-round, centring, zoom with the skin's slider (exact
 // actual size of a 12-megapixel photo), keys, and turning a photo through its
 // node, read back with identify and exiv2, also where the file cannot be
-// written.
+// written; the arrow keys keep stepping after any tool was clicked.
 
 #include "devices/disk/NodeDisk.h"
 #include "library/DBPictureTable.h"
+#include "tests/app/RecordingLog.h"
 #include "tests/views/PhotoLibraryFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
@@ -20,6 +21,8 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/uiaction.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -45,6 +48,7 @@ const char* const SINGLE_SKIN = R"(<?xml version="1.0" encoding="UTF-8"?>
       <Item Type="BITMAPBUTTON" ID="118" Toolbar="TOP" Graphic="tool.png"/>
       <Item Type="BITMAPBUTTON" ID="106" Toolbar="TOP" Graphic="tool.png"/>
       <Item Type="BITMAPBUTTON" ID="105" Toolbar="TOP" Graphic="tool.png"/>
+      <Item Type="BITMAPBUTTON" ID="104" Toolbar="TOP" Graphic="tool.png"/>
       <Item Type="SLIDER" ID="129" Toolbar="TOP" Graphic="track.png" ThumbGraphic="thumb.png"
             Min="1" Max="300" LeftMargin="10" RightMargin="10"/>
     </Tools>
@@ -433,6 +437,74 @@ TEST_F(SinglePhotoGui, TheSingleViewTakesTheFocusSoArrowKeysStepAtOnce)
     EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == 1; }));
     input.Char(WXK_LEFT);
     EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == 0; }));
+}
+
+// The loader says why once; later visits show the background alone, with
+// an empty status and the step tools enabled, and no message box each time.
+TEST_F(SinglePhotoGui, APhotoThatDoesNotLoadIsToldOfOnlyAtItsFirstVisit)
+{
+    MakePhotos(3);
+    ContentList* list = ShowDiskPhotos();
+    const wxString broken = list->GetItem(1)->GetPath();
+    ASSERT_EQ(0, test::RunShell(wxS("truncate -s 300 ") + test::ShellQuote(broken)));
+    test::RecordingLog log;
+    list->SetCurrent(0);
+    Command(wxEVT_BUTTON, 6100);
+    ASSERT_TRUE(m_envelope->IsSingleViewActive());
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        Command(wxEVT_BUTTON, SinglePhotoControl::ID_NEXT);
+        ASSERT_EQ(list->GetCurrent(), 1);
+        EXPECT_EQ(m_single->GetStatusText(), wxString());
+        EXPECT_TRUE(m_single->GetPictureRect().IsEmpty());
+        EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_NEXT)->IsEnabled());
+        EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_PREVIOUS)->IsEnabled());
+        Command(wxEVT_BUTTON, SinglePhotoControl::ID_PREVIOUS);
+        ASSERT_TRUE(m_single->GetStatusText().Contains(list->GetItem(0)->GetPath()));
+    }
+    EXPECT_EQ(log.records.size(), 1u) << log.Texts(wxLOG_Error);
+    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains(wxS("corrupted"))) << log.Texts(wxLOG_Error);
+}
+
+// A tool button clicked for real takes the keyboard on the press; after the
+// tool the view has it again, so Right, pressed for real, steps at once.
+TEST_F(SinglePhotoGui, AfterEachToolTheArrowKeysStillStep)
+{
+    // Six, so that no step wraps round.
+    MakePhotos(6);
+    ContentList* list = ShowDiskPhotos();
+    m_frame->Raise();
+    list->SetCurrent(0);
+    Command(wxEVT_BUTTON, 6100);
+    ASSERT_TRUE(m_envelope->IsSingleViewActive());
+    ASSERT_TRUE(test::PumpUntil([&] { return m_single->HasFocus(); }));
+    auto selected = [this](int id) { return static_cast<VDBitmapButton*>(m_envelope->FindWindow(id))->IsSelected(); };
+    struct Tool
+    {
+        int id;
+        std::function<bool(int before)> done;
+    };
+    const Tool tools[] = {
+        {SinglePhotoControl::ID_NEXT, [list](int before) { return list->GetCurrent() == before + 1; }},
+        {SinglePhotoControl::ID_ACTUAL_SIZE, [&](int) { return selected(SinglePhotoControl::ID_ACTUAL_SIZE); }},
+        {SinglePhotoControl::ID_FIT, [&](int) { return selected(SinglePhotoControl::ID_FIT); }},
+        {SinglePhotoControl::ID_ROTATE_RIGHT, [this](int) { return m_single->GetStatusText().Contains(wxS(", 60x80, ")); }},
+        {SinglePhotoControl::ID_PREVIOUS, [list](int before) { return list->GetCurrent() == before - 1; }},
+    };
+    wxUIActionSimulator input;
+    for (const Tool& tool : tools) {
+        SCOPED_TRACE(tool.id);
+        wxWindow* button = m_envelope->FindWindow(tool.id);
+        ASSERT_NE(button, nullptr);
+        const int before = list->GetCurrent();
+        input.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(5, 5));
+        input.MouseClick();
+        ASSERT_TRUE(test::PumpUntil([&] { return tool.done(before); }));
+        const int now = list->GetCurrent();
+        input.Char(WXK_RIGHT);
+        EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == now + 1; }, 3000))
+            << "Right after the tool";
+    }
 }
 
 } // namespace
