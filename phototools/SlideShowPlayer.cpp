@@ -8,6 +8,7 @@
 #include "ui/wxMultiMediaCtrl.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/log.h>
 #include <wx/mediactrl.h>
 #include <wx/sizer.h>
 
@@ -96,6 +97,9 @@ void SlideShowPlayer::Prepare()
         return;
     BusyScope busy;
     m_timer.Stop();
+    // A photo that does not load is passed over without a word: a message
+    // box would cover the show and take its keys.
+    wxLogNull quiet;
     photo->LoadFullImage();
     m_timer.Start(m_seconds * 1000);
 }

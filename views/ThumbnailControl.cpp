@@ -324,7 +324,9 @@ bool ThumbnailControl::DrawItem(wxDC* dc, int index, bool drawFrame)
         DrawItemFrame(memory, wxRect(rect.GetSize()), index == m_contentList->GetCurrent(), item->IsSelected());
 
     const wxImage* thumbnail = item->GetThumbnail();
-    if (!thumbnail || !thumbnail->IsOk()) {
+    const bool picture = thumbnail && thumbnail->IsOk();
+    // A picture that cannot be read shows a mark in its place, not an empty cell.
+    if (!picture && !item->IsThumbnailFailed()) {
         item->SetLoadPriority(ContentItem::PRIORITY_WANTED_NOW);
     } else {
         const wxString title = item->GetTitle();
@@ -335,14 +337,22 @@ bool ThumbnailControl::DrawItem(wxDC* dc, int index, bool drawFrame)
         const int top = std::max(captionHeight, m_imageMargin);
         const int boxWidth = m_thumbWidth - 2 * m_imageMargin;
         const int boxHeight = m_thumbHeight - m_imageMargin - top;
-        const wxSize fitted =
-            FitSizeToBox(thumbnail->GetWidth(), thumbnail->GetHeight(), boxWidth, boxHeight, false);
+        const int markSide = GetBrokenPictureMarkSide(wxSize(boxWidth, boxHeight));
+        const wxSize fitted = picture ? FitSizeToBox(thumbnail->GetWidth(), thumbnail->GetHeight(), boxWidth,
+                                                     boxHeight, false)
+                                      : wxSize(markSide, markSide);
         // A box too small for a picture still shows the frame.
         if (fitted.x >= 1 && fitted.y >= 1) {
-            const int x = (boxWidth - fitted.x) / 2 + m_margin + m_imageMargin;
-            const int y = (boxHeight - fitted.y) / 2 + m_margin + (m_titleOnTop ? top : m_imageMargin);
-            memory.DrawBitmap(wxBitmap(thumbnail->Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_BILINEAR)), x, y);
-            item->Touch();
+            const wxRect box(m_margin + m_imageMargin, m_margin + (m_titleOnTop ? top : m_imageMargin), boxWidth,
+                             boxHeight);
+            const int x = (boxWidth - fitted.x) / 2 + box.x;
+            const int y = (boxHeight - fitted.y) / 2 + box.y;
+            if (picture) {
+                memory.DrawBitmap(wxBitmap(thumbnail->Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_BILINEAR)), x, y);
+                item->Touch();
+            } else {
+                DrawBrokenPictureMark(memory, box);
+            }
             if (caption)
                 DrawCaption(memory, title,
                             m_titleOnTop ? m_margin + m_titleGap

@@ -420,8 +420,11 @@ void ThumbnailStrip::DrawCell(wxDC& dc, int index, int x, int top)
             item->SetThumbnailFailed(true);
     }
     const wxImage* thumbnail = item->GetThumbnail();
-    if (!thumbnail || !thumbnail->IsOk())
+    if (!thumbnail || !thumbnail->IsOk()) {
+        if (item->IsThumbnailFailed())
+            DrawBrokenPictureMark(dc, wxRect(x + m_marginLeft, top + m_marginTop, m_imageWidth, m_imageHeight));
         return;
+    }
     const wxSize fitted =
         FitSizeToBox(thumbnail->GetWidth(), thumbnail->GetHeight(), m_imageWidth, m_imageHeight, true);
     if (fitted.x <= 0 || fitted.y <= 0)

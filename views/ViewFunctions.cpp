@@ -8,6 +8,9 @@
 #include "ui/ControlsDocument.h"
 
 #include <wx/arrstr.h>
+#include <wx/brush.h>
+#include <wx/dc.h>
+#include <wx/pen.h>
 #include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -15,6 +18,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -198,4 +202,28 @@ bool IsPathUnderRoot(const wxString& path, const wxString& root)
     if (!base.EndsWith(wxS("/")))
         base += wxS("/");
     return path == root || path.StartsWith(base);
+}
+
+int GetBrokenPictureMarkSide(const wxSize& box)
+{
+    return std::min(box.x, box.y) * 3 / 5;
+}
+
+void DrawBrokenPictureMark(wxDC& dc, const wxRect& box)
+{
+    const int side = GetBrokenPictureMarkSide(box.GetSize());
+    if (side < 4)
+        return;
+    const wxRect card(box.x + (box.width - side) / 2, box.y + (box.height - side) / 2, side, side);
+    // Dark enough to stand out from the pale cells and backgrounds of the views.
+    dc.SetPen(wxPen(wxColour(110, 118, 128), 2));
+    dc.SetBrush(wxBrush(wxColour(176, 182, 190)));
+    dc.DrawRectangle(card);
+    const int inset = side / 4;
+    const wxRect cross = wxRect(card).Deflate(inset);
+    dc.SetPen(wxPen(wxColour(196, 40, 40), std::max(2, side / 16)));
+    dc.DrawLine(cross.GetLeftTop(), cross.GetBottomRight());
+    dc.DrawLine(cross.GetRightTop(), cross.GetBottomLeft());
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Small functions the envelopes and views share: finding a tool's window,
 // rotating the selected photos, the photo area's order, popping up a skin
-// menu, and whether a path lies on a drive. GUI thread.
+// menu, whether a path lies on a drive, and the mark of a picture that
+// cannot be read. GUI thread.
 
 #include "ui/ToolItem.h"
 
@@ -12,6 +13,7 @@ class CIPhoto;
 class ContentItem;
 class ContentList;
 class wxDateTime;
+class wxDC;
 class wxWindow;
 
 // The first list's window for the id, else the second's.
@@ -56,3 +58,9 @@ wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int cou
 // Whether path lies under root on a path-component boundary ("/media/u/A"
 // holds "/media/u/A/x" but not "/media/u/AB/x"); case is kept.
 bool IsPathUnderRoot(const wxString& path, const wxString& root);
+
+// The side of the broken-picture mark in a box of that size.
+int GetBrokenPictureMarkSide(const wxSize& box);
+// What a view shows in place of a picture that cannot be read: a grey card
+// crossed in red, centred in the box, never an empty cell.
+void DrawBrokenPictureMark(wxDC& dc, const wxRect& box);

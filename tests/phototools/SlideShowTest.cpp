@@ -8,6 +8,7 @@
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/SlideShow.h"
 #include "phototools/SlideShowPlayer.h"
+#include "tests/app/RecordingLog.h"
 #include "tests/phototools/ShownParentFixture.h"
 #include "tests/ui/Canvas.h"
 #include "tests/ui/PlaybackSupport.h"
@@ -17,6 +18,7 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/mediactrl.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
@@ -269,17 +271,38 @@ TEST_F(SlideShowGui, ClicksMoveOnAndKeysOrARightClickEndAtOnce)
     }
 }
 
-TEST_F(SlideShowGui, APhotoWhoseFileVanishedIsSkippedAtTheNextTick)
+// Silently: a message box would cover the show and take its keys.
+TEST_F(SlideShowGui, APhotoThatDoesNotLoadIsSkippedSilentlyAtTheNextTick)
 {
-    auto list = MakeRgb();
-    ASSERT_TRUE(wxRemoveFile(list->GetItem(1)->GetPath()));
-    SlideShowPlayer* player = Play(list.get(), 2);
-    EXPECT_STREQ("red", Named(Centre(player)));
-    Tick(player);
-    EXPECT_STREQ("black", Named(Centre(player)));
-    Tick(player);
-    EXPECT_STREQ("blue", Named(Centre(player)));
-    delete player;
+    struct Case
+    {
+        const char* what;
+        std::function<void(const wxString& path)> spoil;
+    };
+    const Case cases[] = {
+        {"its file vanished", [](const wxString& path) { ASSERT_TRUE(wxRemoveFile(path)); }},
+        {"its file is cut short",
+         [](const wxString& path) {
+             const wxULongLong size = wxFileName::GetSize(path);
+             ASSERT_EQ(0, test::RunShell(wxString::Format(wxS("truncate -s %llu '%s'"),
+                                                          static_cast<unsigned long long>(size.GetValue() / 2),
+                                                          path)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = MakeColours({{"red", {64, 48}}, {"lime", {320, 240}}, {"blue", {64, 48}}});
+        c.spoil(list->GetItem(1)->GetPath());
+        test::RecordingLog log;
+        SlideShowPlayer* player = Play(list.get(), 2);
+        EXPECT_STREQ("red", Named(Centre(player)));
+        Tick(player);
+        EXPECT_STREQ("black", Named(Centre(player)));
+        Tick(player);
+        EXPECT_STREQ("blue", Named(Centre(player)));
+        delete player;
+        EXPECT_TRUE(log.records.empty()) << log.Texts(wxLOG_Error);
+    }
 }
 
 TEST_F(SlideShowGui, LargePhotosShrinkToFitAndSmallOnesKeepTheirSizeCentred)

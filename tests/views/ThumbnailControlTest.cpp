@@ -1,11 +1,12 @@
 // The thumbnail grid: its geometry from the skin, hits and selection by
-// mouse and keys (also under a date filter), the delete key, and the status
-// text it publishes.
+// mouse and keys (also under a date filter), the delete key, the status
+// text it publishes, and the mark of a picture that cannot be read.
 
 #include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "tests/core/NodeFakes.h"
+#include "tests/ui/Canvas.h"
 #include "tests/views/ViewFixture.h"
 #include "views/ThumbnailControl.h"
 #include "ui/XMLBitmapButton.h"
@@ -248,6 +249,36 @@ TEST_F(ThumbnailControlGui, LoadNoticesOfAListThatIsGoneAreDropped)
     view->GetEventHandler()->AddPendingEvent(loaded);
     test::PumpUntil([] { return !wxTheApp->HasPendingEvents(); }, 2000);
     EXPECT_EQ(view->GetContentList(), m_list.get());
+}
+
+// A cell whose picture could not be read shows a mark, never an empty card;
+// one still loading keeps the empty card until its thumbnail comes.
+TEST_F(ThumbnailControlGui, APictureThatCannotBeReadShowsAMarkInItsCell)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxS(R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8" ImageToFrameMargin="6"/>)"))));
+    MakeList(2);
+    m_list->GetItem(0)->SetThumbnailFailed(true);
+    ThumbnailControl* view = MakeView(400);
+    const wxSize cell = view->GetCellSize();
+    const int inset = 8 + view->GetImageMargin();
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        test::Canvas canvas(cell.x, cell.y);
+        ASSERT_TRUE(view->DrawItem(&canvas.Dc(), index, true));
+        const wxImage drawn = canvas.Image();
+        const wxColour card = test::Pixel(drawn, inset, inset);
+        int unlike = 0;
+        for (int y = inset; y < cell.y - inset; ++y)
+            for (int x = inset; x < cell.x - inset; ++x)
+                unlike += test::Pixel(drawn, x, y) != card;
+        const int area = (cell.x - 2 * inset) * (cell.y - 2 * inset);
+        if (index == 0)
+            EXPECT_GT(unlike, area / 4) << "the mark covers a good part of the picture's box";
+        else
+            EXPECT_EQ(unlike, 0) << "still loading: the empty card";
+    }
+    EXPECT_EQ(m_list->GetItem(1)->GetLoadPriority(), ContentItem::PRIORITY_WANTED_NOW);
+    EXPECT_NE(m_list->GetItem(0)->GetLoadPriority(), ContentItem::PRIORITY_WANTED_NOW) << "not asked for again";
 }
 
 } // namespace
