@@ -16,6 +16,7 @@
 #include "moviemaker/MovieMakerThumbnailStrip.h"
 #include "moviemaker/ScrolledMMVideoPlayerControl.h"
 #include "moviemaker/wxTimeSpanCtrl.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/ControlsDocument.h"
 #include "ui/RaiseOpenWindow.h"
 #include "ui/VDBitmapButton.h"
@@ -156,7 +157,7 @@ bool MovieMaker::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
     m_projectTable = new DBProjectTable(GetLibraryDatabase());
     BuildMovieMakerWindow();
     // On the screen, not over the main window, which may stand low.
-    CentreOnScreen(wxBOTH);
+    CentreWhenShown(this, wxBOTH | wxCENTRE_ON_SCREEN);
     PushBitmapSizerHandlers(this);
     FillTextChoices();
     FillProjectList();

@@ -4,6 +4,7 @@
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
 #include "core/UserInterface.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 
@@ -70,7 +71,7 @@ SetGPSLocation::SetGPSLocation(ContentList* items, wxWindow* parent, wxWindowID 
     if (!Create(parent, id, title, translatedTitle, position, size, style, name))
         return;
     CreateControls();
-    Centre(wxBOTH);
+    CentreWhenShown(this, wxBOTH);
     PushBitmapSizerHandlers(this);
     const GraphicsFolder* folder = GetGraphicsFolderInstance();
     const wxString page = folder ? folder->FindGraphicsFile(wxS("GeoCode.html"), wxS("html")) : wxString();

@@ -1,5 +1,6 @@
 #include "ui/WebBrowserDialog.h"
 
+#include "ui/CentreWhenShown.h"
 #include "ui/ReloadEventCallbackClass.h"
 
 #include <wx/config.h>
@@ -35,7 +36,7 @@ void WebBrowserDialog::Build(wxWindow* parent, wxWindowID id, const wxString& ti
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_browser, 1, wxEXPAND);
     SetSizer(sizer);
-    Centre(wxBOTH);
+    CentreWhenShown(this, wxBOTH);
 }
 
 WebBrowserDialog::~WebBrowserDialog()
