@@ -10,6 +10,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -80,6 +81,11 @@ public:
     // same text, and empties statement; a failed one is dropped. Any thread.
     void ReturnStatement(const wxString& sql, wxSQLite3Statement& statement);
 
+    // The writes the library refused since it opened: a run compares the
+    // count at its start and end to know whether all it wrote is in. Any thread.
+    void CountFailedWrite() { ++m_failedWrites; }
+    unsigned GetFailedWriteCount() const { return m_failedWrites.load(); }
+
 private:
     bool CopyTemplate(const wxString& templatePath);
     // Write-ahead logging with synchronous=NORMAL on the shared connection;
@@ -104,6 +110,7 @@ private:
     std::set<wxString> m_tablesFound;
     std::map<wxString, std::vector<wxSQLite3Statement>> m_statements;
     size_t m_statementCount = 0;
+    std::atomic<unsigned> m_failedWrites{0};
 };
 
 // The process-wide library (null before the library node made it).

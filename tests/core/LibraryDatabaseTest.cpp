@@ -1,5 +1,6 @@
 // The library file: first copy from the template, upgrades, opening once.
 
+#include "core/DBSystemTable.h"
 #include "core/DBTable.h"
 #include "tests/core/LibraryFixture.h"
 
@@ -171,6 +172,30 @@ TEST_F(LibraryDatabaseTest, CopyAtOrAboveTheTemplatesVersionIsLeftAlone)
         EXPECT_EQ(Version(), wxString::Format("%d\n", userVersion));
         EXPECT_EQ(Markers(), wxString());
     }
+}
+
+// A new library has its first import to do; one made before that was
+// recorded had it long ago, and its upgrade says so.
+TEST_F(LibraryDatabaseTest, OnlyANewLibraryHasItsFirstImportToDo)
+{
+    {
+        LibraryDatabase library;
+        ASSERT_TRUE(library.Open());
+        ASSERT_TRUE(library.IsNewlyCreated());
+        DBSystemTable system(library.GetConnection());
+        EXPECT_FALSE(system.IsFirstImportDone());
+        ASSERT_TRUE(system.SetFirstImportDone());
+        EXPECT_TRUE(system.IsFirstImportDone());
+        library.GetConnection()->ExecuteUpdate("ALTER TABLE System DROP COLUMN FirstImportDone");
+        library.GetConnection()->ExecuteUpdate("UPDATE System SET DBVersion = 1");
+        EXPECT_TRUE(system.IsFirstImportDone()) << "without the column";
+    }
+    LibraryDatabase library;
+    ASSERT_TRUE(library.Open());
+    EXPECT_FALSE(library.IsNewlyCreated());
+    EXPECT_EQ(Dump(UserPath(), wxS("SELECT DBVersion, FirstImportDone FROM System")), wxS("2|1\n"));
+    DBSystemTable system(library.GetConnection());
+    EXPECT_TRUE(system.IsFirstImportDone());
 }
 
 TEST_F(LibraryDatabaseTest, CopyWithoutVersionRowIsUpgradedOnceAndGetsTheRow)
