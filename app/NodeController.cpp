@@ -7,6 +7,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/LibraryDatabase.h"
 #include "core/MediaImportData.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/disk/DeviceWatcher.h"
@@ -343,8 +344,9 @@ void NodeController::UpdateNodeItem(ZoltNode* node)
 bool NodeController::IsStartupScanNeeded() const
 {
     const auto* library = dynamic_cast<const NodeDB*>(GetLibraryNode());
-    // A new library's record says not done yet.
-    return library && !library->IsFirstImportDone();
+    // A new library's record says not done yet; a library from a newer
+    // version takes no import.
+    return library && !library->GetDatabase()->IsReadOnly() && !library->IsFirstImportDone();
 }
 
 void NodeController::DeclineFirstImport()

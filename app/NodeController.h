@@ -133,7 +133,8 @@ public:
     // --- Import runs ---
 
     // The import of the library's first start has not run to its end: the
-    // library is new, or an earlier start's import was cut short.
+    // library is new, or an earlier start's import was cut short. Never for
+    // a library opened read-only.
     bool IsStartupScanNeeded() const;
     // Starts an import run on a copy of the data, reporting to the tree's
     // import panel, which shows it; nothing while one runs. A first import

@@ -220,6 +220,24 @@ TEST_F(FramePhotosGui, TheFirstStartsImportDialogDeclinedIsNotOfferedAgain)
     EXPECT_EQ(m_controller.GetImportRequest(), nullptr);
 }
 
+// A library from a newer version, its first import not recorded: the user
+// is told it opens read-only, and no import runs into it.
+TEST_F(FramePhotosGui, ALibraryFromANewerVersionTakesNoFirstImport)
+{
+    test::HomeSandbox home;
+    const wxString library = JoinPath(GetUserDataFolder(), wxS("Trovanel.db"));
+    ASSERT_TRUE(wxFileName::Mkdir(GetUserDataFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(test::RuntimeDir() + wxS("/Trovanel.db"), library));
+    ASSERT_EQ(test::RunShell(wxString::Format(wxS("sqlite3 '%s' 'UPDATE System SET DBVersion = 99'"), library)), 0);
+    test::RecordingUserInterface ui;
+    Open();
+    ASSERT_TRUE(Library()->GetDatabase()->IsReadOnly());
+    EXPECT_FALSE(Library()->IsFirstImportDone());
+    EXPECT_FALSE(m_controller.IsStartupScanNeeded());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(wxS("read-only")), wxString::npos) << ui.messages[0].text;
+}
+
 // Rows naming empty files of their own (the scan keeps rows whose files are there).
 void AddPictureRows(NodeDB& library, const test::TempDir& folder, int count)
 {

@@ -155,22 +155,46 @@ TEST_F(LibraryDatabaseTest, FailingRowLeavesTheCopyExactlyAsItWas)
     EXPECT_EQ(Markers(), wxS("1\n"));
 }
 
+// A copy at the template's version is used as it is. A newer one, written
+// by a later version with a column this one does not fill, is opened
+// read-only after telling the user once: it keeps every byte, and a write
+// that fails on it is reported, not dropped.
 TEST_F(LibraryDatabaseTest, CopyAtOrAboveTheTemplatesVersionIsLeftAlone)
 {
     for (int userVersion : {5, 7}) {
         SCOPED_TRACE(userVersion);
+        const bool newer = userVersion > 5;
         MakeTemplate(TemplateSql(5));
         if (wxFileName::FileExists(UserPath()))
             wxRemoveFile(UserPath());
-        MakeDatabase(UserPath(), UserSql(userVersion));
+        MakeDatabase(UserPath(), UserSql(userVersion) + wxS("ALTER TABLE Marker ADD COLUMN Later TEXT NOT NULL "
+                                                            "DEFAULT 'x'; UPDATE Marker SET Later = 'y'"));
+        const wxString before = ReadBytes(UserPath());
         test::StatementTrace trace;
+        test::RecordingUserInterface ui;
         {
             LibraryDatabase library;
             ASSERT_TRUE(library.Open());
+            EXPECT_EQ(library.IsReadOnly(), newer);
+            DBTable marker;
+            marker.SetTable(&library, wxS("Marker"));
+            EXPECT_EQ(marker.ExecuteReportedUpdate(wxS("INSERT INTO Marker (Step) VALUES (?)"), {8}, true), !newer);
         }
         EXPECT_FALSE(trace.Mentions("Upgrades"));
         EXPECT_EQ(Version(), wxString::Format("%d\n", userVersion));
+        if (!newer) {
+            EXPECT_EQ(Markers(), wxS("8\n"));
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
         EXPECT_EQ(Markers(), wxString());
+        EXPECT_TRUE(ReadBytes(UserPath()) == before);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_NE(ui.messages[0].text.find(UserPath() + wxS("\n")), wxString::npos) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(wxS("newer version")), wxString::npos) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(wxS("read-only")), wxString::npos) << ui.messages[0].text;
+        EXPECT_FALSE(ui.messages[0].style & wxYES_NO);
+        EXPECT_TRUE(ui.messages[1].text.StartsWith(wxS("Error updating Database: SQLITE_READONLY"))) << ui.messages[1].text;
     }
 }
 
