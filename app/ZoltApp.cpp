@@ -8,12 +8,12 @@
 #include "app/ZoltFrame.h"
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
+#include "core/UserInterface.h"
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
 #include "metadata/PhotoMetadata.h"
 #include "phototools/PhotoEditEngine.h"
 #include "platform/EndRequests.h"
-#include "platform/KnownFolders.h"
 
 #include <wx/config.h>
 #include <wx/evtloop.h>
@@ -29,19 +29,19 @@
 
 namespace {
 
-// The single-instance lock: in the user's runtime folder, which the session
-// cleans, else hidden in the user's cache folder. A lock whose process is
-// gone is removed by the checker.
+// The application's name, which names the user's folder, from the settings
+// installed beside the program.
+wxString ReadInstalledAppName()
+{
+    return ReadConfigFile(GetProgramFolderPath(wxS("Config.txt")))->Read(wxS("/AppName"), wxS("Content Zolt"));
+}
+
+// The single-instance lock lies beside the library it guards, whatever the
+// session's runtime folder. A lock whose process is gone is removed by the
+// checker.
 wxString GetLockPath()
 {
-    const wxString name = wxString::Format(wxS("ZoltManager-%s"), wxGetUserId());
-    wxString folder;
-    if (wxGetEnv(wxS("XDG_RUNTIME_DIR"), &folder) && wxIsAbsolutePath(folder) && wxFileName::DirExists(folder))
-        return JoinPath(folder, name);
-    folder = platform::GetCacheHome();
-    if (!wxFileName::DirExists(folder))
-        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-    return JoinPath(folder, wxS(".") + name);
+    return JoinPath(GetUserDataFolder(), wxString::Format(wxS("ZoltManager-%s"), wxGetUserId()));
 }
 
 } // namespace
@@ -68,12 +68,19 @@ ZoltApp::~ZoltApp()
 
 bool ZoltApp::OnInit()
 {
-    if (IsAnotherInstanceRunning())
-        return false;
+    // An end request also ends the box of a start that finds the library in use.
     m_modalWindows.Register();
     m_endTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &ZoltApp::OnEndTimer, this, m_endTimer.GetId());
     platform::InstallEndRequestHandler([this](int) { OnEndRequest(); });
+    SetAppName(ReadInstalledAppName());
+    if (IsAnotherInstanceRunning()) {
+        ShowMessageBox(wxString::Format(wxGetTranslation(wxS("%s is already running with the library\n%s\n\nOnly one "
+                                                             "may use a library at a time: this start ends.")),
+                                        GetAppName(), JoinPath(GetUserDataFolder(), wxS("Trovanel.db"))),
+                       GetAppName(), wxOK | wxICON_INFORMATION);
+        return false;
+    }
     // The skin's layouts combine sizer flags that the toolkit would warn about.
     wxSizerFlags::DisableConsistencyChecks();
     wxInitAllImageHandlers();
@@ -149,7 +156,7 @@ bool ZoltApp::IsAnotherInstanceRunning()
 wxConfigBase* ZoltApp::LoadConfiguration()
 {
     const wxString installedPath = GetProgramFolderPath(wxS("Config.txt"));
-    SetAppName(ReadConfigFile(installedPath)->Read(wxS("/AppName"), wxS("Content Zolt")));
+    SetAppName(ReadInstalledAppName());
     const wxString userPath = JoinPath(GetUserDataFolder(), wxS("Config.txt"));
     wxConfigBase* config = InstallUserConfiguration(installedPath, userPath, GetVersionString()).release();
     wxConfigBase::Set(config);
