@@ -3,6 +3,8 @@
 #include "core/CurlGlobal.h"
 #include "core/CurlSetup.h"
 #include "core/JPEGFile.h"
+#include "core/MediaFileTypes.h"
+#include "core/PictureHeader.h"
 
 #include <curl/curl.h>
 
@@ -139,9 +141,13 @@ bool DownloadBuffer::DownloadImage(const wxString& url, wxImage& image)
 
 bool DownloadBuffer::DownloadImageAs(const wxString& url, wxImage& image, const wxString& mimeType)
 {
-    return DownloadAndDecode(url, image, [&mimeType](wxImage& decoded, wxInputStream& stream) {
-        if (mimeType.empty())
-            return decoded.LoadFile(stream, wxBITMAP_TYPE_ANY, -1);
-        return decoded.LoadFile(stream, mimeType, -1);
+    // Through the photo reader, held to its ceilings; bytes of another type
+    // than the one asked for are refused.
+    return DownloadAndDecode(url, image, [&url, &mimeType](wxImage& decoded, wxInputStream& stream) {
+        PictureHeader header;
+        if (!mimeType.empty() &&
+            (!ReadPictureHeader(stream, header) || header.type != GetImageTypeFromMimeType(mimeType)))
+            return false;
+        return LoadPicture(decoded, stream, url, false);
     });
 }
