@@ -5,11 +5,13 @@
 #include "core/JPEGFile.h"
 #include "core/MediaFileTypes.h"
 #include "core/PictureHeader.h"
+#include "core/RedirectGuard.h"
 
 #include <curl/curl.h>
 
 #include <wx/config.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -86,6 +88,8 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     ApplyCurlDefaults(handle);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    RedirectGuard guard;
+    guard.Apply(handle);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     const long maxBytes = ExchangeLimits::Read().downloadMaxBytes;
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
@@ -107,6 +111,10 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
         m_failure = ExchangeFailure::TimedOut;
     else if (m_overLimit || result == CURLE_FILESIZE_EXCEEDED)
         m_failure = ExchangeFailure::TooLarge;
+    if (guard.WasRefused())
+        wxLogWarning(_("The answer from %s pointed to an address of this computer or its local network, "
+                       "which is not followed."),
+                     DescribeUrlForLog(url));
     return ok;
 }
 

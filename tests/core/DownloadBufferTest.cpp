@@ -113,6 +113,20 @@ TEST_F(DownloadBufferTest, OnlyHttpAndHttpsAddressesAreFetched)
     EXPECT_TRUE(buffer.Download(m_server.Url("/goto/") + m_server.Url("/bytes/5")));
 }
 
+TEST_F(DownloadBufferTest, RedirectsAreNotFollowedIntoLinkLocalOrPrivateAddresses)
+{
+    // The loopback server stands for a server out there; the redirect
+    // target is never connected to, and the user is told.
+    for (const char* target : {"http://169.254.169.254/latest/meta-data/", "http://10.0.0.1/", "http://[fe80::1]/"}) {
+        SCOPED_TRACE(target);
+        test::RecordingLog log;
+        DownloadBuffer buffer;
+        EXPECT_FALSE(buffer.Download(m_server.Url("/goto/") + target));
+        EXPECT_EQ(Received(buffer), std::string());
+        EXPECT_TRUE(log.Texts(wxLOG_Warning).Contains(m_server.Url("/goto/") + target)) << log.Texts(wxLOG_Warning);
+    }
+}
+
 TEST_F(DownloadBufferTest, PicturesPastTheCeilingsAreNotDecoded)
 {
     // 26000 x 26000 pixels in 82 KB.
