@@ -14,6 +14,8 @@
 #include "metadata/PhotoMetadata.h"
 #include "phototools/PhotoEditEngine.h"
 #include "platform/EndRequests.h"
+#include "platform/KnownFolders.h"
+#include "ui/SkinGraphics.h"
 
 #include <wx/config.h>
 #include <wx/evtloop.h>
@@ -210,11 +212,8 @@ void ZoltApp::ShowSplash()
     if (!wxFileName::FileExists(path))
         return;
     wxBitmap bitmap;
-    {
-        wxLogNull quiet;
-        if (!bitmap.LoadFile(path, wxBITMAP_TYPE_ANY) || !bitmap.IsOk())
-            return;
-    }
+    if (!LoadSkinBitmap(bitmap, path))
+        return;
     m_splash = new ZMSplashScreen(bitmap);
 }
 

@@ -34,6 +34,7 @@
 #include "properties/MultiFingerprintManager.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
+#include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/RetranslateWindowTree.h"
@@ -420,11 +421,8 @@ void ZoltFrame::AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin)
         return;
     const wxString path = folder->FindGraphicsFile(logo);
     wxBitmap bitmap;
-    {
-        wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !bitmap.LoadFile(path, wxBITMAP_TYPE_ANY) || !bitmap.IsOk())
-            return;
-    }
+    if (!LoadSkinBitmap(bitmap, path))
+        return;
     // The cell holding it stands at the right of the top bar.
     sizer->Add(new wxStaticBitmap(this, ID_LOGO, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap")));
 }
