@@ -9,6 +9,7 @@
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
 #include "metadata/PhotoMetadata.h"
@@ -23,11 +24,14 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/sizer.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
+
+#include <cstring>
 
 namespace {
 
@@ -132,8 +136,7 @@ int ZoltApp::OnExit()
     // Every worker has stopped with the main frame.
     PhotoMetadata::ShutdownLibrary();
     SetPhotoToolServices(nullptr);
-    // Deleting the configuration writes it when anything changed.
-    delete wxConfigBase::Set(nullptr);
+    SaveConfiguration();
     wxConfigBase::DontCreateOnDemand();
     InstallProgramLocale(wxString());
     delete m_checker;
@@ -159,10 +162,43 @@ wxConfigBase* ZoltApp::LoadConfiguration()
 {
     const wxString installedPath = GetProgramFolderPath(wxS("Config.txt"));
     SetAppName(ReadInstalledAppName());
-    const wxString userPath = JoinPath(GetUserDataFolder(), wxS("Config.txt"));
-    wxConfigBase* config = InstallUserConfiguration(installedPath, userPath, GetVersionString()).release();
+    const wxString folder = GetUserDataFolder();
+    m_configPath = JoinPath(folder, wxS("Config.txt"));
+    wxConfigBase* config = nullptr;
+    // Told once here; nothing of the run is written there afterwards.
+    if (const int refused = CheckWritableFolder(folder)) {
+        ShowMessageBox(wxString::Format(_("The folder\n%s\ncannot be written (%s).\n\nThe settings and the "
+                                          "library are kept there: the program runs without saving them."),
+                                        folder, wxString(std::strerror(refused))),
+                       _("Settings"), wxOK | wxICON_WARNING);
+        config = ReadUserConfigurationOnly(installedPath, m_configPath, GetVersionString()).release();
+        m_configPath.clear();
+    } else {
+        bool inMemory = false;
+        config = InstallUserConfiguration(installedPath, m_configPath, GetVersionString(), &inMemory).release();
+        if (inMemory)
+            m_configPath.clear();
+    }
     wxConfigBase::Set(config);
     return config;
+}
+
+void ZoltApp::SaveConfiguration()
+{
+    std::unique_ptr<wxConfigBase> config(wxConfigBase::Set(nullptr));
+    auto* settings = dynamic_cast<wxFileConfig*>(config.get());
+    if (!settings || m_configPath.empty())
+        return;
+    const WriteFailureWatch watch;
+    if (SaveUserConfiguration(*settings, m_configPath))
+        return;
+    const wxString message =
+        wxString::Format(_("The settings could not be saved: %s."), watch.DescribeCause(m_configPath));
+    // After an end request nothing may wait for the user.
+    if (m_endRequested)
+        wxMessageOutputStderr().Printf(wxS("%s\n"), message);
+    else
+        ShowMessageBox(message, _("Settings"), wxOK | wxICON_WARNING);
 }
 
 void ZoltApp::StartLogFile()

@@ -3,6 +3,7 @@
 #include "core/DBSystemTable.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 
 #include <wx/config.h>
 #include <wx/filefn.h>
@@ -13,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -68,7 +70,9 @@ bool LibraryDatabase::Open()
     if (!ready && m_userCopyBroken)
         ready = OfferFreshStart();
     if (!ready) {
-        if (!m_quitChosen)
+        // A missing library in a folder that cannot be written: the start
+        // told the user that nothing is saved there.
+        if (!m_quitChosen && !(m_newlyCreated && CheckWritableFolder(GetUserDataFolder()) != 0))
             ShowMessageBox(wxString::Format(_("The library cannot be opened: %s"), m_problem), _("Database Error"),
                            wxOK | wxICON_ERROR);
         return false;
@@ -124,8 +128,10 @@ bool LibraryDatabase::Prepare()
     const bool missing = !wxFileName::Exists(m_userPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
     if (missing) {
         m_newlyCreated = true;
+        const WriteFailureWatch watch;
         if (!CopyTemplate(templatePath)) {
-            m_problem = wxString::Format(_("the template\n%s\ncould not be copied to\n%s"), templatePath, m_userPath);
+            m_problem = wxString::Format(_("the template\n%s\ncould not be copied to\n%s: %s"), templatePath,
+                                         m_userPath, watch.DescribeCause(m_userPath));
             return false;
         }
     }
@@ -251,12 +257,16 @@ bool LibraryDatabase::CopyTemplate(const wxString& templatePath)
     // short never passes for a library at the next start.
     wxLogNull quiet;
     const wxString partial = wxFileName::CreateTempFileName(m_userPath + wxS("."));
-    if (partial.empty())
+    if (partial.empty()) {
+        NoteWriteFailure(errno, wxFileName(m_userPath).GetPath());
         return false;
+    }
     const bool copied = wxCopyFile(templatePath, partial, true) && wxFileName(partial).SetPermissions(0600) &&
                         wxRenameFile(partial, m_userPath, false);
-    if (!copied)
+    if (!copied) {
+        NoteWriteFailure(errno, m_userPath);
         wxRemoveFile(partial);
+    }
     return copied;
 }
 
