@@ -3,7 +3,8 @@
 
 1. a photo selected, Create > Frame maker opens the frame maker on it, with
    the shipped catalogue's first category and its frames listed; choosing it
-   again raises the same window;
+   again raises the same window; Escape that closes the frame catalogue's
+   drop-down closes only the drop-down;
 2. a click on another frame's preview shows that frame;
 3. the Design tab's text field puts a line of text over the photo;
 4. Save writes "FramedImage1.jpg" (a JPEG of the frame graphic's size) into
@@ -24,6 +25,11 @@ from zmsession import Failure, Session, run_case  # noqa: E402
 
 ID_FRAME_MAKER = 6143  # Create > Frame maker, and the photo area's tool
 ID_FRAME_LIST, ID_DESIGN_TAB, ID_TEXT, ID_SAVE, ID_CLOSE = 20017, 20025, 20020, 20013, 5001
+ID_CATEGORY = 20016
+# The program's clock: the listing is written ten times a second; this many
+# new listings are half a second of the program's time, in which a button
+# clicked by a key would have finished its click (two steps of 100 ms).
+SETTLE_LISTINGS = 5
 
 
 def expect(condition, message):
@@ -48,6 +54,18 @@ def preview(dump, name):
     return cells[0] if cells else None
 
 
+def settle(session):
+    first = session.wait_dump(lambda d: d, 30)
+    return session.wait_dump(lambda d: d if d.count >= first.count + SETTLE_LISTINGS else None, 30,
+                             "the program to go on")
+
+
+def below(image, rect, height=60):
+    """The pixels under a control, where its drop-down list opens."""
+    x, y, w, h = rect
+    return [image.pixel(px, py) for py in range(y + h + 2, y + h + height, 4) for px in range(x + 2, x + w - 2, 4)]
+
+
 def click_shown(session, find, what):
     session.click_record(session.wait_dump(lambda d: find(d), what=what))
 
@@ -70,6 +88,16 @@ def frame_maker(program):
         session.wait_dump(lambda d: maker_record(d), what="the frame maker raised")
         expect(len([r for r in session.fresh_dump().tops if r.cls == "VDFrameMaker"]) == 1,
                "a second frame maker opened")
+
+        # Escape closes the catalogue's drop-down, and the frame maker stays.
+        category = session.wait_dump(lambda d: visible_control(maker_record(d), ID_CATEGORY), what="the catalogue")
+        closed = below(session.screenshot(), category.rect)
+        session.click_record(category)
+        session.wait_for(lambda: below(session.screenshot(), category.rect) != closed, 30, "the drop-down to open")
+        session.screenshot("1-drop-down")
+        session.key("Escape")
+        session.wait_for(lambda: below(session.screenshot(), category.rect) == closed, 30, "the drop-down to close")
+        expect(maker_record(settle(session)), "Escape in the drop-down closed the frame maker")
 
         # 2. Another frame, scrolled into the list's view by the wheel.
         frames = session.wait_dump(lambda d: visible_control(maker_record(d), ID_FRAME_LIST), what="the frame list")

@@ -6,10 +6,13 @@
 2. the photos come by the date they were taken, then by name, whatever the
    order of their files and names; the single view, opened by its tool,
    steps through them with the Right key at once, without a click;
-3. a PNG whose header claims 26000x26000 pixels is refused: its cell stays
-   empty, and on its own it brings a message instead of a hang;
+3. a PNG whose header claims 26000x26000 pixels is refused, and a JPEG cut
+   short cannot be read: their cells show the broken-picture mark, and on
+   its own each brings a message at its first visit only, instead of a hang
+   or a box at every visit;
 4. Rotate on its own refits the turned photo and shows its new file size;
-5. Escape leaves the full view, and Escape or Space ends the slideshow.
+5. Escape leaves the full view, and Escape or Space ends the slideshow,
+   which passes over the photo cut short without a message.
 """
 import os
 import re
@@ -28,11 +31,13 @@ ID_SHOW_SINGLE, ID_SHOW_THUMBNAILS, ID_ROTATE_RIGHT = 6100, 6101, 6103
 FOLDER = "Summer"
 PHONE = "phone.jpg"
 BOMB = "huge.png"
+CUT = "cut.jpg"
 # The phone photo upright: a red band over dark blue.
 RED, BLUE = (200, 30, 30), (20, 40, 130)
 # Name, date taken (None: the file's own date, today), colour; listed in the
 # order of their files. Shown by date, then by name (2 before 11).
 PHOTOS = [
+    (CUT, "2022:07:31 10:00:00", (90, 60, 140)),
     ("P10.jpg", "2022:08:03 10:00:00", (60, 150, 60)),
     ("P01.jpg", "2022:08:05 10:00:00", (150, 150, 60)),
     (PHONE, "2022:08:02 10:00:00", None),
@@ -40,7 +45,11 @@ PHOTOS = [
     ("P08.jpg", "2022:08:01 10:00:00", (110, 110, 110)),
     ("P2.jpg", "2022:08:04 10:00:00", (150, 90, 60)),
 ]
-ORDER = ["P08.jpg", PHONE, "P10.jpg", "P2.jpg", "P11.jpg", "P01.jpg", BOMB]
+ORDER = [CUT, "P08.jpg", PHONE, "P10.jpg", "P2.jpg", "P11.jpg", "P01.jpg", BOMB]
+# The program's clock: the listing is written ten times a second; this many
+# new listings are half a second of the program's time, in which a message
+# logged would have come up.
+SETTLE_LISTINGS = 5
 
 
 def expect(condition, message):
@@ -83,6 +92,9 @@ def make_media(session):
             subprocess.run(["convert", "-size", "400x300", "xc:rgb%s" % (colour,), "-attenuate", "0.5", "+noise",
                             "Gaussian", "-quality", "90", path], check=True)
         subprocess.run(["exiv2", "-M", "set Exif.Photo.DateTimeOriginal %s" % date, path], check=True)
+        if name == CUT:
+            # Its header and EXIF whole, its picture data cut in half.
+            os.truncate(path, os.path.getsize(path) // 2)
     make_bomb(os.path.join(folder, BOMB))
     session.user_folder("Music")
     session.user_folder("Videos")
@@ -137,23 +149,51 @@ def shown_path(session, name):
     return "/%s/%s, " % (FOLDER, name) in status(session)
 
 
+def settle(session):
+    """Waits until the program has written SETTLE_LISTINGS more listings."""
+    first = session.wait_dump(lambda d: d, 30)
+    session.wait_dump(lambda d: d.count >= first.count + SETTLE_LISTINGS, 30, "the program to go on")
+
+
+def error_box(session):
+    """The program's error message box (its title ends in "Error"), or None."""
+    return session.find_window("Error$")
+
+
+def message_once(session, step, again):
+    """step() shows a picture that cannot be read: a message at the first
+    visit, closed; none when the picture is visited again."""
+    step()
+    if not again:
+        box = session.wait_for(lambda: error_box(session), 30, "the message about the picture")
+        session.screenshot("3-%s" % step.__name__)
+        session.close_window(box)
+        session.wait_for(lambda: box not in session.x_windows(), 30, "the message to close")
+    else:
+        settle(session)
+        expect(not error_box(session), "a message again at the second visit")
+    expect(status(session) == "", "a status for the unreadable picture: %r" % status(session))
+
+
 def photo_area(session):
-    # 1, 2. The import of the pictures folder ends; every photo but the
-    # refused one shows in the grid.
+    # 1, 2. The import of the pictures folder ends; every photo shows in the
+    # grid, the two that cannot be read with the broken-picture mark.
     session.start()
     session.wait_for(lambda: media.library_count(session, "PICTURES") == len(ORDER), 60, "the first-run import")
     session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
     session.leave_home()
-    session.wait_for(lambda: media.thumbnail_cells(session) == len(PHOTOS), 60,
-                     "%d thumbnail cells" % len(PHOTOS))
+    session.wait_for(lambda: media.thumbnail_cells(session) == len(ORDER), 60,
+                     "%d thumbnail cells" % len(ORDER))
     session.wait_for(lambda: upright(phone_picture(session.screenshot(), grid_rect(session))), 30,
                      "the phone photo upright in the grid")
     media.thumbnail_cells(session, "1-grid")
 
-    # The single view from its tool: the first photo, and Right steps at once.
-    session.click_record(session.fresh_dump().one(id=ID_SHOW_SINGLE, visible=True))
+    # The single view from its tool: the first photo, cut short, says so
+    # once; Right steps at once.
+    def open_single():
+        session.click_record(session.fresh_dump().one(id=ID_SHOW_SINGLE, visible=True))
+    message_once(session, open_single, False)
     view = session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
-    session.wait_for(lambda: shown_path(session, ORDER[0]), 30, "the first photo on its own")
     for name in ORDER[1:-1]:
         session.key("Right")
         session.wait_for(lambda: shown_path(session, name), 30, "%s after Right" % name)
@@ -164,19 +204,16 @@ def photo_area(session):
             expect(re.search(r", 800x1200, ", status(session)), "the phone photo's size: %r" % status(session))
 
     # 3. The refused picture, last by its date (today): a message says why,
-    # and the program goes on.
-    before = set(session.x_windows())
-    session.key("Right")
-    box = session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30,
-                           "the message about the huge picture")
-    session.screenshot("3-huge-picture")
-    session.close_window(box[0])
-    session.wait_for(lambda: box[0] not in session.x_windows(), 30, "the message to close")
-    expect(status(session) == "", "a status for the refused picture: %r" % status(session))
+    # and the program goes on. The picture cut short, visited again, shows
+    # no message.
+    def step_right():
+        session.key("Right")
+    message_once(session, step_right, False)
+    message_once(session, step_right, True)
 
     # 4. Back to the phone photo; Rotate turns it, refits it whole and shows
     # the file's new size.
-    for name in ORDER[:2]:
+    for name in ORDER[1:3]:
         session.key("Right")
         session.wait_for(lambda: shown_path(session, name), 30, "%s after Right" % name)
     before = status(session)
@@ -216,6 +253,9 @@ def photo_area(session):
         play = [r for r in wizard.descendants() if r.id == ID_SLIDESHOW_PLAY][0]
         session.click_record(play)
         session.wait_dump(lambda d: d.one(id=ID_SLIDESHOW_PLAYER, visible=True), what="the slideshow player")
+        # The show starts with the photo cut short: passed over silently.
+        settle(session)
+        expect(not error_box(session), "a message over the slideshow")
         session.screenshot("5-slideshow-%s" % key)
         session.key(key)
         wizard = session.wait_dump(lambda d: not d.one(id=ID_SLIDESHOW_PLAYER) and
