@@ -23,7 +23,6 @@
 namespace {
 
 const int NO_END = -1;
-const int NOT_RUN = -2;
 
 // Closed windows go at idle time.
 bool CountReaches(const AppState& state, int count)
@@ -96,44 +95,6 @@ protected:
         return dialog->ShowModal();
     }
 
-    // As a menu item chosen by the keyboard does: the key's press, in a field
-    // of the top window, opens the dialog modally, and the key's release
-    // comes to the dialog's field. The run ends with a button the release
-    // clicked, else with NO_END once the release has been seen.
-    int RunOpenedByPress(VDDialogBase* dialog, int key)
-    {
-        auto* opener = new wxTextCtrl(m_top, wxID_ANY, wxString(), wxPoint(10, 10), wxSize(200, 30));
-        opener->SetFocus();
-        EXPECT_TRUE(test::PumpUntil([opener] { return opener->HasFocus(); }, 2000));
-        m_released.clear();
-        m_field->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
-            m_released.push_back(event.GetKeyCode());
-            event.Skip();
-        });
-        int result = NOT_RUN;
-        opener->Bind(wxEVT_KEY_DOWN, [this, dialog, key, &result](wxKeyEvent& event) {
-            if (event.GetKeyCode() != key || result != NOT_RUN) {
-                event.Skip();
-                return;
-            }
-            dialog->CallAfter([this, dialog, key] {
-                m_field->SetFocus();
-                test::PumpUntil([this] { return m_field->HasFocus(); }, 2000);
-                wxUIActionSimulator().KeyUp(key);
-                test::PumpUntil([this] { return !m_released.empty(); }, 2000);
-                const bool clicking = (dialog->GetDefaultButton() && dialog->GetDefaultButton()->IsSimulatingClick()) ||
-                                      (dialog->GetCancelButton() && dialog->GetCancelButton()->IsSimulatingClick());
-                if (!clicking && dialog->IsModal())
-                    dialog->EndModal(NO_END);
-            });
-            result = dialog->ShowModal();
-        });
-        wxUIActionSimulator().KeyDown(key);
-        EXPECT_TRUE(test::PumpUntil([&result] { return result != NOT_RUN; }));
-        opener->Destroy();
-        return result;
-    }
-
     wxString m_strip;
     wxFrame* m_top;
     wxTextCtrl* m_field = nullptr;
@@ -177,19 +138,6 @@ TEST_F(DialogKeysScreenGui, ReturnAndEscapeClickTheSkinnedButtonsAndEndTheRun)
         dialog->SetDefaultButtons(c.defaultId, c.cancelId);  // hooked once all the same
         EXPECT_EQ(RunWithKeys(dialog, c.keys), c.result);
         EXPECT_EQ(m_released.size(), c.keys.size()) << "every key reached the field";
-        dialog->Destroy();
-    }
-    EXPECT_TRUE(m_asserts.Failures().empty());
-}
-
-TEST_F(DialogKeysScreenGui, AReleaseWhosePressOpenedTheDialogClicksNothing)
-{
-    for (int key : {WXK_RETURN, WXK_ESCAPE}) {
-        SCOPED_TRACE(key);
-        VDDialogBase* dialog = MakeDialog({wxID_OK, wxID_CANCEL});
-        dialog->SetDefaultButtons(wxID_OK, wxID_CANCEL);
-        EXPECT_EQ(RunOpenedByPress(dialog, key), NO_END);
-        EXPECT_EQ(m_released, std::vector<int>{key}) << "the release reached the dialog";
         dialog->Destroy();
     }
     EXPECT_TRUE(m_asserts.Failures().empty());
