@@ -118,12 +118,14 @@ bool ZoltFrame::OrderPrints()
                        this);
         return false;
     }
+    if (NodeController::ReportMissingSettings(node))
+        return false;
     wxBusyCursor busy;
     ShowLibraryPhotos();
     auto* dialog = new DlgOrderPrints(this, &m_ownItems, node, logo);
     if (!dialog->IsSignedIn()) {
         delete dialog;
-        ShowConnectionProblem(node->GetName());
+        ShowConnectionProblem(node, node->GetName());
         return false;
     }
     m_uploadDialog = dialog;
