@@ -232,8 +232,9 @@ TEST_F(SkinMenusGui, EntriesAreTranslatedTypedAndGroupedIntoSubMenus)
     // disabled: it opens no empty menu.
     for (const wxChar* list : {static_cast<const wxChar*>(nullptr), wxS("[Model1]\nCameraModel=X\n")}) {
         wxRemoveFile(JoinPath(GetUserDataFolder(), wxS("camera.txt")));
-        if (list)
+        if (list) {
             ASSERT_TRUE(test::WriteTextFile(JoinPath(GetUserDataFolder(), wxS("camera.txt")), list));
+        }
         wxMenu bare;
         ASSERT_TRUE(m_document.BuildMenuByName(&bare, title, wxS("Entries"), wxS("All")));
         const wxMenuItem* entry = bare.FindItemByPosition(8);
