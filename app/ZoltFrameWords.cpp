@@ -118,8 +118,6 @@ bool ZoltFrame::OrderPrints()
                        this);
         return false;
     }
-    if (NodeController::ReportMissingSettings(node))
-        return false;
     wxBusyCursor busy;
     ShowLibraryPhotos();
     auto* dialog = new DlgOrderPrints(this, &m_ownItems, node, logo);
