@@ -12,6 +12,7 @@
 
 class MMContentItemBase;
 class MMProject;
+class wxImage;
 class wxWindow;
 
 class MMProjectRenderer
@@ -37,6 +38,8 @@ public:
 
     // The caller's to delete.
     static MMProjectRenderer* Create();
+    // Photos as they are seen, and none past the decoding ceilings.
+    static bool ReadPhoto(const wxString& file, wxImage& image);
 
     MMProjectRenderer() = default;
     virtual ~MMProjectRenderer() = default;
