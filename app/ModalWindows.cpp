@@ -3,6 +3,7 @@
 #include "platform/NativeDialog.h"
 
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -23,6 +24,10 @@ void ModalWindows::CancelAll()
 int ModalWindows::Enter(wxDialog* dialog)
 {
     m_open.push_back(dialog);
+    // The toolkit takes the caption "Message" for its default and leaves the
+    // desktop's box untitled; once the box is up it gets its caption.
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog); box && box->GetCaption() == wxMessageBoxCaptionStr)
+        box->CallAfter([box] { platform::SetNativeDialogTitle(box, box->GetCaption()); });
     return wxID_NONE;
 }
 

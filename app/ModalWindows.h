@@ -2,7 +2,8 @@
 // The modal windows open now, as the toolkit's modal hook reports them (its
 // own dialogs and the desktop's message boxes alike), so that an end request
 // can close them first: the code that opened one still runs after it ends,
-// and must find the windows it works on. GUI thread.
+// and must find the windows it works on. A message box captioned "Message"
+// gets that title, which the toolkit leaves off. GUI thread.
 
 #include <wx/modalhook.h>
 

@@ -198,6 +198,10 @@ public:
     // askFirst no thread is asked and none can refuse.
     bool StopAllThreads(bool askFirst = true);
 
+    // A web service whose settings lack what it needs is not asked to sign
+    // in: the user learns which settings those are. True when told.
+    static bool ReportMissingSettings(const ZoltNode* node);
+
     // --- NodeControllerServices ---
 
     void AddAlbumItem(ZoltNode* node, const wxString& albumName, int mediaType, bool expand) override;
@@ -229,8 +233,11 @@ private:
     void StartGetMediaThread();
     // AddAlbumItem's work, on the GUI thread.
     void AddAlbumItemNow(ZoltNode* node, const wxString& albumName, int mediaType, bool expand);
-    // Appends an album item carrying the node under the node's item.
-    void AppendAlbumItem(ZoltTreeItem* nodeItem, const wxString& albumName);
+    // Adds an album item carrying the node under the node's item: last when
+    // listed (the node's own order), else a new album of the library where
+    // its list puts it after a restart (by name, ASCII letters compared in
+    // upper case), and any other node's last.
+    void AppendAlbumItem(ZoltTreeItem* nodeItem, const wxString& albumName, bool listed = false);
     // The node item of a node or album item.
     static ZoltTreeItem* GetNodeItemOf(ZoltTreeItem* item);
     // Notes which node items show their albums, before the tree is rebuilt.

@@ -43,6 +43,17 @@ bool HasLoginFailed(const ZoltNode* node)
     return web && web->HasLoginFailed();
 }
 
+// The name with ASCII letters upper-cased, as the library's SQL upper()
+// sorts it.
+wxString AsciiUpper(const wxString& name)
+{
+    wxString upper(name);
+    for (wxString::iterator it = upper.begin(); it != upper.end(); ++it)
+        if (*it >= 'a' && *it <= 'z')
+            *it = wxUniChar(wxUniChar(*it).GetValue() - 'a' + 'A');
+    return upper;
+}
+
 void ReportConnectionFailure(const ZoltNode* node)
 {
     wxString message = FormatForNode(wxS("Unable to Connect to %s"), node);
@@ -57,9 +68,9 @@ void ReportConnectionFailure(const ZoltNode* node)
     ShowError(message, wxS("Connection Error"));
 }
 
-// A web service whose settings lack what it needs is not asked to sign in:
-// the user learns which settings those are. True when told.
-bool ReportMissingSettings(const ZoltNode* node)
+} // namespace
+
+bool NodeController::ReportMissingSettings(const ZoltNode* node)
 {
     const auto* web = dynamic_cast<const NodeInternet*>(node);
     const wxArrayString missing = web ? web->GetMissingSettings() : wxArrayString();
@@ -69,8 +80,6 @@ bool ReportMissingSettings(const ZoltNode* node)
                    wxGetTranslation(wxS("Connection Error")), wxOK | wxCENTRE);
     return true;
 }
-
-} // namespace
 
 ZoltTreeItem* NodeController::GetNodeItemOf(ZoltTreeItem* item)
 {
@@ -115,13 +124,22 @@ void NodeController::AddAlbumItems(ZoltTreeItem* nodeItem)
         return;
     wxString name;
     while (node->GetNextAlbumName(mediaType, name))
-        AppendAlbumItem(nodeItem, name);
+        AppendAlbumItem(nodeItem, name, true);
 }
 
-void NodeController::AppendAlbumItem(ZoltTreeItem* nodeItem, const wxString& albumName)
+void NodeController::AppendAlbumItem(ZoltTreeItem* nodeItem, const wxString& albumName, bool listed)
 {
     ZoltTreeCtl* tree = GetTree();
-    if (ZoltTreeItem* album = tree->AppendItem(albumName, nodeItem, -1))
+    int index = -1;
+    const ZoltNode* node = nodeItem->GetData();
+    if (!listed && node && (node->GetKindBits() & ZoltNode::KIND_LIBRARY)) {
+        const wxString key = AsciiUpper(albumName);
+        index = 0;
+        for (const ZoltTreeItem* child = nodeItem->GetFirstChild(); child; child = child->GetNextSibling())
+            if (!child->IsHeading() && AsciiUpper(child->GetLabel()) <= key)
+                ++index;
+    }
+    if (ZoltTreeItem* album = tree->AppendItem(albumName, nodeItem, index))
         tree->SetItemData(album, nodeItem->GetData());
 }
 

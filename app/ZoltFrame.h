@@ -180,8 +180,9 @@ private:
     bool OpenUploadWizard(unsigned kindMask, const wxString& siteName, const wxString& logo);
     // The frame's own copies of the list's selected items.
     void CopySelectedItems(const ContentList* list);
-    // An upload or print window could not sign in to the site.
-    void ShowConnectionProblem(const wxString& siteName);
+    // An upload or print window could not sign in to the site of the node;
+    // nothing when the user cancelled the site's sign-in.
+    void ShowConnectionProblem(const ZoltNode* node, const wxString& siteName);
     // Photos of a print service's own account: that service orders them.
     // False when the current list's selected items (or the list) are not
     // such photos.

@@ -63,7 +63,7 @@ bool ZoltFrame::OpenUploadWizard(unsigned kindMask, const wxString& siteName, co
     }
     NodeController* controller = GetNodeController();
     ZoltNode* node = controller ? controller->FindNodeByKind(kindMask) : nullptr;
-    if (!node)
+    if (!node || NodeController::ReportMissingSettings(node))
         return false;
     wxBusyCursor busy;
     m_ownItems.Clear();
@@ -80,15 +80,19 @@ bool ZoltFrame::OpenUploadWizard(unsigned kindMask, const wxString& siteName, co
     auto* dialog = new DlgUploadMedia(this, &m_ownItems, node, logo, title, title, notice);
     if (!dialog->IsSignedIn()) {
         delete dialog;
-        ShowConnectionProblem(siteName);
+        ShowConnectionProblem(node, siteName);
         return false;
     }
     m_uploadDialog = dialog;
     return ShowOrDeleteFrame(dialog);
 }
 
-void ZoltFrame::ShowConnectionProblem(const wxString& siteName)
+void ZoltFrame::ShowConnectionProblem(const ZoltNode* node, const wxString& siteName)
 {
+    // A sign-in the user cancelled needs no word.
+    const auto* site = dynamic_cast<const NodeInternet*>(node);
+    if (site && site->HasLoginFailed())
+        return;
     ShowMessageBox(wxString::Format(_("Cannot connect to %s. Please check that you have a connection to the "
                                       "internet, and try again"),
                                     siteName),

@@ -123,7 +123,7 @@ bool ZoltFrame::OrderPrints()
     auto* dialog = new DlgOrderPrints(this, &m_ownItems, node, logo);
     if (!dialog->IsSignedIn()) {
         delete dialog;
-        ShowConnectionProblem(node->GetName());
+        ShowConnectionProblem(node, node->GetName());
         return false;
     }
     m_uploadDialog = dialog;

@@ -8,6 +8,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class MMContentItemBase;
 class MMProject;
 class wxImage;
@@ -44,9 +46,12 @@ public:
     MMProjectRenderer(const MMProjectRenderer&) = delete;
     MMProjectRenderer& operator=(const MMProjectRenderer&) = delete;
 
+    // Told the share of the movie written, from 0 to 1, as it goes on.
+    using Progress = std::function<void(double done)>;
+
     // Photos, text slides and clips end to end; returns once the file is
     // complete, which appears under path only then.
-    virtual void RenderProject(MMProject* project, wxString path) = 0;
+    virtual void RenderProject(MMProject* project, wxString path, const Progress& progress = Progress()) = 0;
     virtual void Play() = 0;
     virtual void Stop() = 0;
     virtual void Pause() = 0;

@@ -113,7 +113,7 @@ wxString MMProjectRendererFF::FindCompressor(EditCategory category, const wxStri
     Fail("Compressor is not found");
 }
 
-void MMProjectRendererFF::RenderProject(MMProject* project, wxString path)
+void MMProjectRendererFF::RenderProject(MMProject* project, wxString path, const Progress& progress)
 {
     const EditTimeline timeline = BuildTimeline(project->GetItems());
     const wxString video = FindCompressor(EditCategory::VIDEO, wxS("Microsoft Video 1"));
@@ -123,7 +123,8 @@ void MMProjectRendererFF::RenderProject(MMProject* project, wxString path)
     ReplacingFileStream out(path);
     if (!out.IsOk())
         Fail("Could not create output filter");
-    switch (m_platform->RenderAvi(timeline, out, video, audio, wxSize(project->dimensionX, project->dimensionY))) {
+    switch (m_platform->RenderAvi(timeline, out, video, audio, wxSize(project->dimensionX, project->dimensionY),
+                                  progress)) {
     case EditRenderResult::DONE:
         break;
     case EditRenderResult::VIDEO_ENCODER_FAILED:

@@ -41,7 +41,7 @@ public:
     // Stops the preview; no click is sent afterwards.
     ~MMProjectRendererFF() override;
 
-    void RenderProject(MMProject* project, wxString path) override;
+    void RenderProject(MMProject* project, wxString path, const Progress& progress = Progress()) override;
     void SetItem(MMContentItemBase* item) override;
     // The owner must outlive the renderer or be replaced first.
     void SetOwnerWindow(wxWindow* window) override;

@@ -35,10 +35,13 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_CLASS(MovieMaker, wxFrame);
 
@@ -453,7 +456,7 @@ void MovieMaker::BuildPhotoPanel(wxPanel* panel)
     AddLabel(panel, sizer, wxS("Effect:"), wxLEFT, 20);
     sizer->Add(0, 6);
     m_photoEffect = new wxChoice(panel, ID_PHOTO_EFFECT);
-    sizer->Add(m_photoEffect, 1, wxEXPAND | wxLEFT | wxRIGHT, 20);
+    sizer->Add(m_photoEffect, 0, wxEXPAND | wxLEFT | wxRIGHT, 20);
     FillPhotoEffects();
 }
 
@@ -515,7 +518,7 @@ void MovieMaker::BuildVideoPanel(wxPanel* panel)
     AddLabel(panel, sizer, wxS("Effect:"), wxLEFT, 20);
     sizer->Add(0, 6);
     m_clipEffect = new wxChoice(panel, ID_CLIP_EFFECT);
-    sizer->Add(m_clipEffect, 1, wxEXPAND | wxLEFT | wxRIGHT, 20);
+    sizer->Add(m_clipEffect, 0, wxEXPAND | wxLEFT | wxRIGHT, 20);
     FillVideoEffects();
 }
 
@@ -1006,8 +1009,19 @@ void MovieMaker::OnSaveMovieToPC(wxCommandEvent&)
         return;
     try {
         BusyScope busy;
-        wxWindowDisabler disabler;
-        m_renderer->RenderProject(m_project, path);
+        // A render takes about as long as the movie runs: its progress shows
+        // and the windows keep painting, disabled, until it ends.
+        wxProgressDialog progress(_("Save Movie to PC"),
+                                  wxString::Format(_("Writing %s"), wxFileName(path).GetFullName()), 100, this,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+        int shown = 0;
+        m_renderer->RenderProject(m_project, path, [&progress, &shown](double done) {
+            const int percent = std::clamp(static_cast<int>(done * 100), 0, 100);
+            if (percent != shown) {
+                shown = percent;
+                progress.Update(percent);
+            }
+        });
     } catch (const MMProjectRenderer::MMProjectRendererException& failure) {
         ShowMessageBox(failure.GetMessage(), _("Error"), wxOK | wxCENTRE);
     }

@@ -81,6 +81,12 @@ PhotoProperties::PhotoProperties(ContentList* items, wxWindow* parent)
                 wxS("PhotoProperties")))
         return;
     CreateControls();
+    // The form and the strip need more height than the size asked for.
+    const wxSize needed = m_sizer->ComputeFittingWindowSize(this);
+    SetMinSize(needed);
+    wxSize size = GetSize();
+    size.IncTo(needed);
+    SetSize(size);
     Centre(wxBOTH);
     PushBitmapSizerHandlers(this);
     SetDefaultButtons(wxID_OK, wxID_CANCEL, true);
@@ -120,6 +126,8 @@ void PhotoProperties::CreateControls()
         } else if (row <= ROW_DESCRIPTION) {
             grid->Add(field, 0, wxEXPAND | wxRIGHT, 20);
         } else {
+            // Wide enough for the longest of them, a position.
+            field->SetMinSize(field->GetSizeFromTextSize(field->GetTextExtent(wxS("000.000000 W")).x));
             grid->Add(field);
         }
     }

@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 class wxOutputStream;
@@ -80,6 +81,9 @@ enum class EditRenderResult
     TRAILER_FAILED
 };
 
+// Told the share of a render done, from 0 to 1, as it goes on.
+using EditProgress = std::function<void(double done)>;
+
 class EditPlatform
 {
 public:
@@ -90,9 +94,11 @@ public:
     // In the order a search by name should try them.
     virtual std::vector<EditCompressor> ListCompressors(EditCategory category) = 0;
     // Writes the movie (frameSize rounded down to multiples of 4) to out,
-    // which must be able to seek.
+    // which must be able to seek; progress, when given, hears after each
+    // picture how much is written.
     virtual EditRenderResult RenderAvi(const EditTimeline& timeline, wxOutputStream& out, const wxString& videoEncoder,
-                                       const wxString& audioEncoder, const wxSize& frameSize) = 0;
+                                       const wxString& audioEncoder, const wxSize& frameSize,
+                                       const EditProgress& progress = EditProgress()) = 0;
 };
 
 } // namespace platform

@@ -476,8 +476,8 @@ class AviWriter
 {
 public:
     AviWriter(const EditTimeline& timeline, wxOutputStream& out, const wxSize& frame,
-              const FFmpegEditPlatform::PictureReader& readPicture)
-        : m_timeline(timeline), m_out(out), m_frame(frame), m_readPicture(readPicture)
+              const FFmpegEditPlatform::PictureReader& readPicture, const EditProgress& progress)
+        : m_timeline(timeline), m_out(out), m_frame(frame), m_readPicture(readPicture), m_progress(progress)
     {
         for (const EditGroup& group : timeline.groups)
             for (const EditTrack& track : group.tracks)
@@ -620,6 +620,8 @@ private:
             while (m_samplesDone < due)
                 if (!WriteSound(samples))
                     return false;
+            if (m_progress)
+                m_progress(double(index + 1) / double(frames));
         }
         while (m_samplesDone < samples)
             if (!WriteSound(samples))
@@ -729,6 +731,7 @@ private:
     wxOutputStream& m_out;
     const wxSize m_frame;
     const FFmpegEditPlatform::PictureReader& m_readPicture;
+    const EditProgress& m_progress;
     std::vector<Source> m_videoSources;
     std::vector<Source> m_audioSources;
     OutputPtr m_output;
@@ -805,10 +808,10 @@ std::vector<EditCompressor> FFmpegEditPlatform::ListCompressors(EditCategory cat
 
 EditRenderResult FFmpegEditPlatform::RenderAvi(const EditTimeline& timeline, wxOutputStream& out,
                                                const wxString& videoEncoder, const wxString& audioEncoder,
-                                               const wxSize& frameSize)
+                                               const wxSize& frameSize, const EditProgress& progress)
 {
     const wxSize frame(frameSize.x / 4 * 4, frameSize.y / 4 * 4);
-    AviWriter writer(timeline, out, frame, m_readPicture);
+    AviWriter writer(timeline, out, frame, m_readPicture, progress);
     return writer.Run(videoEncoder, audioEncoder);
 }
 

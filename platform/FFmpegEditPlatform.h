@@ -31,7 +31,8 @@ public:
     // then every other encoder of the kind by its long name.
     std::vector<EditCompressor> ListCompressors(EditCategory category) override;
     EditRenderResult RenderAvi(const EditTimeline& timeline, wxOutputStream& out, const wxString& videoEncoder,
-                               const wxString& audioEncoder, const wxSize& frameSize) override;
+                               const wxString& audioEncoder, const wxSize& frameSize,
+                               const EditProgress& progress) override;
 
 private:
     PictureReader m_readPicture;

@@ -4,12 +4,18 @@
 //
 // Callers may rely on: CancelNativeDialog answers such a dialog as its Cancel
 // (or close box) would, ending its loop, and returns true; for any other
-// window it does nothing and returns false. GUI thread.
+// window it does nothing and returns false. SetNativeDialogTitle gives such a
+// dialog, once shown, the title the desktop shows; GetNativeDialogTitle reads
+// it back (empty for none). GUI thread.
+
+#include <wx/string.h>
 
 class wxWindow;
 
 namespace platform {
 
 bool CancelNativeDialog(wxWindow* dialog);
+void SetNativeDialogTitle(wxWindow* dialog, const wxString& title);
+wxString GetNativeDialogTitle(wxWindow* dialog);
 
 } // namespace platform

@@ -55,8 +55,10 @@ void PageTextTools::CreateControls(wxWindow* parent, wxSizer* column, int textHe
     GetFontFaceNames(faces);
     faces.Sort();
     m_fontFace = new wxChoice(parent, m_firstId + FONT_FACE, wxDefaultPosition, wxSize(120, -1), faces);
-    // Selected only where the system has it.
-    m_fontFace->SetStringSelection(wxS("Arial"));
+    // The face AddText draws with shows, also where the system lacks Arial.
+    const int face = FindFaceIndex(faces, wxS("Arial"));
+    if (face != wxNOT_FOUND)
+        m_fontFace->SetSelection(face);
     fontRow->Add(m_fontFace);
     fontRow->Add(5, 0, 1);
     m_bold = ImageButton(parent, m_firstId + BOLD, wxS("btn_font_bold.png"), wxS("Bold"));

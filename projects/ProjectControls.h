@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 class XMLBitmapButton;
+class wxArrayString;
 class wxColourData;
 class wxWindow;
 
@@ -21,3 +22,7 @@ XMLBitmapButton* CaptionButton(wxWindow* parent, int id, const wxString& picture
 void SetEditorBackground(wxWindow* window);
 // Runs the colour dialog over data; true, data holding the choice, on OK.
 bool RunColourDialog(wxWindow* parent, wxColourData& data);
+// The index in faces of face (ignoring case), else of the face the system
+// draws in its place as fontconfig substitutes it; wxNOT_FOUND when neither
+// is listed.
+int FindFaceIndex(const wxArrayString& faces, const wxString& face);

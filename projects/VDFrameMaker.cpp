@@ -41,7 +41,6 @@
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
 
-#include <fontconfig/fontconfig.h>
 
 wxIMPLEMENT_CLASS(VDFrameMaker, PhotoWizardBase);
 
@@ -126,33 +125,10 @@ void AddSeparator(wxWindow* parent, wxSizer* column)
                     0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, kGap);
 }
 
-// The face the system draws for a name it may not have, as fontconfig
-// substitutes it; empty when fontconfig knows of none.
-wxString SubstitutedFace(const wxString& face)
-{
-    wxString family;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(static_cast<const char*>(face.utf8_str())));
-    if (!pattern)
-        return family;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* name = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
-            family = wxString::FromUTF8(reinterpret_cast<const char*>(name));
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return family;
-}
-
-// "Arial" where the system has it, else the face that stands in for it.
+// "Arial" or the face that stands in for it, else the first face.
 int DefaultFaceIndex(const wxArrayString& faces)
 {
-    int index = faces.Index(wxS("Arial"));
-    if (index == wxNOT_FOUND)
-        index = faces.Index(SubstitutedFace(wxS("Arial")));
+    const int index = FindFaceIndex(faces, wxS("Arial"));
     return index == wxNOT_FOUND ? (faces.empty() ? wxNOT_FOUND : 0) : index;
 }
 

@@ -1,6 +1,7 @@
 #include "projects/VDTextFormatPanel.h"
 
 #include "core/DrawingRoutines.h"
+#include "projects/ProjectControls.h"
 #include "projects/ProjectGraphics.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/wxTrnspStaticText.h"
@@ -119,12 +120,10 @@ bool VDTextFormatPanel::IsToggled(int id) const
 
 void VDTextFormatPanel::SetFaceName(const wxString& face)
 {
-    for (unsigned int index = 0; index < m_faces->GetCount(); ++index) {
-        if (m_faces->GetString(index).IsSameAs(face, false)) {
-            m_faces->SetSelection(static_cast<int>(index));
-            return;
-        }
-    }
+    // A face the system lacks shows as the face drawn in its place.
+    const int index = FindFaceIndex(m_faces->GetStrings(), face);
+    if (index != wxNOT_FOUND)
+        m_faces->SetSelection(index);
 }
 
 void VDTextFormatPanel::OnToggleButton(wxCommandEvent& event)

@@ -105,7 +105,8 @@ bool ControlsDocument::AddMenuItem(wxMenu* menu, wxMenu*& subMenu, wxXmlNode* it
     case MENU_CAMERA_MODELS: {
         auto* cameras = new wxMenu;
         AppendCameraMenuItems(cameras);
-        menu->AppendSubMenu(cameras, TranslateMenuLabel(label), help);
+        // Without a camera list the entry would open an empty menu.
+        menu->AppendSubMenu(cameras, TranslateMenuLabel(label), help)->Enable(cameras->GetMenuItemCount() > 0);
         return true;
     }
     default:

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/tooltip.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -92,6 +93,20 @@ bool VDBitmapButton::Create(wxWindow* parent, wxWindowID id, const wxString& bit
         return false;
     m_bitmapName = wxFileName(bitmapPath).GetFullName();
     SetInitialSize(size);
+    // A window opened over the button takes the pointer without the button
+    // always being told that it left: losing the activation tells it.
+    if (wxWindow* top = wxGetTopLevelParent(this); top && top != this) {
+        wxWeakRef<VDBitmapButton> self(this);
+        top->Bind(wxEVT_ACTIVATE, [self](wxActivateEvent& event) {
+            event.Skip();
+            if (!self || event.GetActive())
+                return;
+            wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+            leave.SetPosition(wxPoint(-1, -1));
+            leave.SetEventObject(self.get());
+            self->GetEventHandler()->ProcessEvent(leave);
+        });
+    }
     return loaded;
 }
 
@@ -237,7 +252,9 @@ void VDBitmapButton::DrawCaption(wxDC& dc, int width, int height, State state)
     if (m_disabled || !IsEnabled()) {
         textColour = &m_disabledTextColour;
         shadowColour = &m_disabledShadowColour;
-    } else if (m_selected || state == STATE_PRESSED) {
+    } else if ((m_selected || state == STATE_PRESSED) && m_selectedTextColour.IsOk()) {
+        // Without colours of its own a selected caption keeps the normal
+        // ones: the grey drawn for a missing colour is the disabled look.
         textColour = &m_selectedTextColour;
         shadowColour = &m_selectedShadowColour;
     }

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
+#include "ui/WheelRowScroll.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -19,6 +20,8 @@ wxBEGIN_EVENT_TABLE(VDImgTable, wxScrolledWindow)
     EVT_LEFT_DOWN(VDImgTable::OnCellClick)
 wxEND_EVENT_TABLE()
 
+VDImgTable::VDImgTable() = default;
+
 VDImgTable::VDImgTable(wxWindow* parent, const wxString& folder, wxWindowID id, int columns, int cellSize,
                        const wxString& pattern, const wxPoint& position, const wxSize& size, long style)
     : wxScrolledWindow(parent, id, position, size, style, wxS("panel")),
@@ -27,6 +30,8 @@ VDImgTable::VDImgTable(wxWindow* parent, const wxString& folder, wxWindowID id, 
       m_pattern(pattern)
 {
     SetBackgroundColour(m_background);
+    // A row: the cell, its border of 5 on both sides and the grid's gap of 3.
+    m_wheel = std::make_unique<WheelRowScroll>(this, [this] { return m_cellSize + 13; });
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_grid = new wxFlexGridSizer(0, columns, 3, 3);
     column->Add(m_grid, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -35,6 +40,8 @@ VDImgTable::VDImgTable(wxWindow* parent, const wxString& folder, wxWindowID id, 
         LoadFolder(folder, pattern);
     Centre();
 }
+
+VDImgTable::~VDImgTable() = default;
 
 void VDImgTable::SetColours(const wxColour& background, const wxColour& selection)
 {
@@ -92,6 +99,8 @@ void VDImgTable::AddCell(const wxBitmap& picture, const wxString& name)
     auto* cell = new wxStaticBitmap(this, wxID_STATIC, ComposeCell(index, false), wxDefaultPosition, wxDefaultSize,
                                     0, name);
     cell->Bind(wxEVT_LEFT_DOWN, &VDImgTable::OnCellClick, this);
+    if (m_wheel)
+        m_wheel->BindChild(cell);
     m_grid->Add(cell, 0, wxALL | wxALIGN_CENTER, 5);
     m_cells.push_back(cell);
 }

@@ -9,18 +9,21 @@
 #include <wx/colour.h>
 #include <wx/scrolwin.h>
 
+#include <memory>
 #include <vector>
 
+class WheelRowScroll;
 class wxFlexGridSizer;
 class wxStaticBitmap;
 
 class VDImgTable : public wxScrolledWindow
 {
 public:
-    VDImgTable() = default;  // for creation by class name
+    VDImgTable();  // for creation by class name
     VDImgTable(wxWindow* parent, const wxString& folder, wxWindowID id, int columns, int cellSize,
                const wxString& pattern = wxS("*.*"), const wxPoint& position = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxHSCROLL | wxVSCROLL);
+    ~VDImgTable() override;
 
     // Replaces the cells with the pictures of a folder and its sub-folders,
     // sorted by path, and selects the first.
@@ -59,6 +62,7 @@ private:
     int m_selectedIndex = 0;
     std::vector<wxBitmap> m_pictures;
     std::vector<wxStaticBitmap*> m_cells;
+    std::unique_ptr<WheelRowScroll> m_wheel;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VDImgTable);
     wxDECLARE_EVENT_TABLE();

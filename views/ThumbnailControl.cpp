@@ -83,6 +83,7 @@ ThumbnailControl::ThumbnailControl(wxWindow* parent, wxWindowID id, const wxPoin
     // Painting covers every pixel.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     wxScrolledWindow::Create(parent, id, position, size, style, name);
+    m_wheel = std::make_unique<WheelRowScroll>(this, [this] { return m_cellHeight; });
     Attach(this);
     ReadSkin(name);
 }

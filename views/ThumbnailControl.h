@@ -9,6 +9,7 @@
 // indices places in the list. GUI thread.
 
 #include "ui/BitmapFrame.h"
+#include "ui/WheelRowScroll.h"
 #include "views/ControlBase.h"
 
 #include <wx/scrolwin.h>
@@ -132,6 +133,7 @@ private:
     TimeLineFilterControl* m_timeline = nullptr;
     wxWindow* m_titlesTool = nullptr;
     VDSlider* m_sizeSlider = nullptr;
+    std::unique_ptr<WheelRowScroll> m_wheel;
     bool m_pendingReduce = false;
     bool m_dragArmed = false;
 

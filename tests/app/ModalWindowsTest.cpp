@@ -2,11 +2,13 @@
 // toolkit's own dialogs and the desktop's message boxes, nested.
 
 #include "app/ModalWindows.h"
+#include "platform/NativeDialog.h"
 #include "tests/ui/SkinFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 
 #include <vector>
@@ -40,6 +42,27 @@ TEST(ModalWindowsGui, CancelAllEndsEveryOpenModalWindowAsItsCancelWould)
     EXPECT_FALSE(windows.IsAnyOpen());
     // Nothing open: nothing to do.
     windows.CancelAll();
+}
+
+TEST(ModalWindowsGui, AMessageBoxCaptionedMessageHasThatTitle)
+{
+    test::ActiveEventLoop loop;
+    ModalWindows windows;
+    windows.Register();
+    wxFrame parent(nullptr, wxID_ANY, wxS("parent"));
+    for (const wxChar* caption : {wxS("Message"), wxS("Error")}) {
+        wxMessageDialog box(&parent, wxS("Done."), caption, wxOK);
+        wxString title;
+        // Queued after the hook's own call.
+        parent.CallAfter([&] {
+            box.CallAfter([&] {
+                title = platform::GetNativeDialogTitle(&box);
+                windows.CancelAll();
+            });
+        });
+        box.ShowModal();
+        EXPECT_EQ(title, wxString(caption));
+    }
 }
 
 } // namespace

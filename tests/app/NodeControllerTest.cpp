@@ -534,6 +534,22 @@ TEST_F(NodeControllerGui, AlbumsAddedFromAWorkerReachTheTreeOnTheGuiThread)
     EXPECT_TRUE(ItemOf(library)->IsExpanded());
 }
 
+TEST_F(NodeControllerGui, NewAlbumsOfTheLibraryStandWhereARestartListsThem)
+{
+    Start(SKIN_NODES);
+    ASSERT_TRUE(ItemOf(facebook));
+    for (ZoltTreeItem* album = ItemOf(library)->GetFirstChild(); album; album = ItemOf(library)->GetFirstChild())
+        m_tree->DeleteItem(album);
+    // The library lists its albums by name, ASCII letters in upper case (its
+    // SQL upper()); another node keeps them in the order they came.
+    NodeControllerServices* services = GetNodeControllerServices();
+    for (ZoltNode* node : {static_cast<ZoltNode*>(library), static_cast<ZoltNode*>(facebook)})
+        for (const wxChar* name : {wxS("Northern"), wxS("autumn"), wxS("Zoo"), wxS("Beach"), wxS("\u00c9t\u00e9")})
+            services->AddAlbumItem(node, name, ContentItem::MEDIA_PHOTO, false);
+    EXPECT_EQ(Labels({"autumn", "Beach", "Northern", "Zoo", "\u00c9t\u00e9"}), ChildLabels(ItemOf(library)));
+    EXPECT_EQ(Labels({"Northern", "autumn", "Zoo", "Beach", "\u00c9t\u00e9"}), ChildLabels(ItemOf(facebook)));
+}
+
 TEST_F(NodeControllerGui, TransferEventsMarkTheNodesItem)
 {
     Start(SKIN_NODES);

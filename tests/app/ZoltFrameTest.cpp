@@ -280,6 +280,67 @@ TEST_F(ZoltFrameGui, UploadWordsOpenOneUploadWindowAtATime)
     EXPECT_EQ(ui.messages.size(), 2u);
 }
 
+// A site whose sign-in ends as the case says, and whose settings may lack an
+// entry.
+class UnsignedSiteNode : public NodeInternet
+{
+public:
+    UnsignedSiteNode(bool cancelled, std::vector<wxString> required)
+        : m_cancelled(cancelled), m_required(std::move(required))
+    {
+        AddKindBits(ZoltNode::KIND_FACEBOOK);
+        SetName(wxS("Facebook"));
+    }
+    bool Login(wxWindow*, bool) override
+    {
+        ++logins;
+        SetLoginFailed(m_cancelled);
+        return false;
+    }
+    std::vector<wxString> GetRequiredSettings() const override { return m_required; }
+    int logins = 0;
+
+private:
+    bool m_cancelled;
+    std::vector<wxString> m_required;
+};
+
+TEST_F(ZoltFrameGui, AnUploadThatCannotSignInSaysWhyOrNothingWhenCancelled)
+{
+    struct Case
+    {
+        const char* what;
+        bool cancelled;
+        std::vector<wxString> required;
+        int logins;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no address", false, {wxS("/ServiceURLs/ZmTestNoSuchEntry")}, 0,
+         "Facebook is not set up: the setting \"/ServiceURLs/ZmTestNoSuchEntry\" in "},
+        {"cancelled", true, {}, 1, nullptr},
+        {"no answer", false, {}, 1, "Cannot connect to Facebook. Please check that you have a connection to the "},
+    };
+    Open();
+    for (const Case& c : cases) {
+        test::RecordingUserInterface ui;
+        auto* node = new UnsignedSiteNode(c.cancelled, c.required);
+        m_controller.AddNode(node);
+        wxCommandEvent word(wxEVT_VDGO_COMMAND);
+        word.SetString(wxS("VDGO:WIZFACEBOOK"));
+        m_frame->GetEventHandler()->ProcessEvent(word);
+        EXPECT_EQ(node->logins, c.logins) << c.what;
+        EXPECT_EQ(wxWindow::FindWindowByName(wxS("Upload Media")), nullptr) << c.what;
+        if (!c.message) {
+            EXPECT_TRUE(ui.messages.empty()) << c.what << ": " << ui.messages[0].text;
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+            EXPECT_TRUE(ui.messages[0].text.StartsWith(c.message)) << c.what << ": " << ui.messages[0].text;
+        }
+        m_controller.DeleteNode(node);
+    }
+}
+
 TEST_F(ZoltFrameGui, ToolWordsOpenTheirToolsOverTheLibrarysPhotos)
 {
     struct Recorder : PhotoToolServices

@@ -7,7 +7,7 @@
 # recorded.
 source "$(dirname "$0")/session.sh"
 zm_begin "$1" "$2"
-mkdir -p "$HOME/Pictures"
+mkdir -p "$HOME/Pictures" "$XDG_CONFIG_HOME"
 echo 'XDG_PICTURES_DIR="$HOME/Pictures"' >>"$XDG_CONFIG_HOME/user-dirs.dirs"
 zm_session
 library=$(zm_user_file Trovanel.db)

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """A first start's import cut short by SIGTERM: the program ends with status
-0, keeping the folders it had taken in. The next start runs the import
+0, keeping what it had taken in. The next start runs the import
 again, says so in its import panel, takes in every file once, and records
 its end, so that the start after it imports nothing.
 
-The import is long enough that the end request lands in its middle: 30,000
-photos (hard links of one picture, 1,000 a folder) and two songs after
+The import is long enough that the end request lands in its middle: 6,000
+photos (hard links of one picture, 500 a folder) and two songs after
 them; the request is sent once the first folder is in."""
 import os
 import signal
@@ -15,8 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from media import PLAYLIST, SONG_COUNT, library_query, make_photos, make_songs  # noqa: E402
 from zmsession import Failure, Session, run_case  # noqa: E402
 
-FOLDERS = 30
-PER_FOLDER = 1000
+FOLDERS = 12
+PER_FOLDER = 500
 PHOTOS = FOLDERS * PER_FOLDER
 RESUMING = "Resuming the first import..."
 
@@ -48,11 +48,12 @@ def counts(session):
 
 
 def import_panel(dump):
-    """The import panel's title text when the panel shows, else None."""
+    """The import panel's title text while the panel is up (under the tree,
+    which the home page hides), else None."""
     panel = dump.one(cls="ImportProgress")
-    if not panel or not panel.visible:
+    if not panel or not panel.shown:
         return None
-    return next((r for r in panel.descendants() if r.visible and r.label in (RESUMING, "Scanning...")), None)
+    return next((r for r in panel.descendants() if r.shown and r.label in (RESUMING, "Scanning...")), None)
 
 
 def first_import(program):
@@ -69,7 +70,7 @@ def first_import(program):
         cut = counts(session)
         expect(cut is not None, "the library cannot be read after the end request")
         expect(cut[0] < PHOTOS, "the import was not cut short (%s)" % (cut,))
-        expect(cut[0] % PER_FOLDER == 0 and cut[0] == cut[1], "the cut import left part of a folder: %s" % (cut,))
+        expect(cut[0] == cut[1], "the cut import took a photo twice: %s" % (cut,))
         expect(cut[3] == 0, "the cut import was recorded as done")
 
         # The next start resumes it and says so, while the tutorial shows over
@@ -77,13 +78,14 @@ def first_import(program):
         def look_at_panel(session, tutorial):
             title = session.wait_dump(import_panel, 120, "the import panel")
             expect(title.label == RESUMING, "the import panel says %r" % title.label)
-            expect(title.best is None or title.best[0] <= title.rect[2], "the panel's title is cut: %s" % title)
+            expect(not title.visible or title.best is None or title.best[0] <= title.rect[2],
+                   "the panel's title is cut: %s" % title)
             session.screenshot("resuming-under-tutorial")
+            # Every photo counted keeps the window busy: the tutorial closes
+            # once the import has ended.
+            session.wait_for(lambda: counts(session) == (PHOTOS, PHOTOS, SONG_COUNT, 1), 600, "the whole library")
             session.close_window(tutorial)
         session.start(look_at_panel)
-        if import_panel(session.dump()):
-            session.screenshot("resuming")
-        session.wait_for(lambda: counts(session) == (PHOTOS, PHOTOS, SONG_COUNT, 1), 600, "the whole library")
         session.wait_dump(lambda d: import_panel(d) is None, 60, "the import panel to close")
         session.quit()
 

@@ -11,7 +11,8 @@ its rows keeping the albums the library knows. In the Videos mode the
 lookup tool says the same instead of asking to check the spelling, and
 Video > Search preferences... opens the search language dialog. Last a
 click on the Facebook node says that the service is not set up and names
-its settings."""
+its settings, and Share > Facebook... says the same, not that the internet
+cannot be reached."""
 import os
 import subprocess
 import sys
@@ -25,6 +26,7 @@ ID_SONG_LIST, ID_SEARCH_FIELD, ID_CLEAR_SEARCH = 6499, 6158, 6159
 ID_TAG_CLEANING, ID_VIDEO_LOOKUP, ID_SEARCH_PREFERENCES = 6188, 6194, 6133
 ID_BURN, ID_RIP, ID_CD_INFO = 6115, 6192, 6198
 ID_CANCEL = 5101
+ID_SHARE_FACEBOOK = 6146
 
 # Title and album of each song; each album a folder of its own.
 SONGS = [("Aurora", "North"), ("Borealis", "North"), ("Dawn", "East"), ("Daybreak", "East"),
@@ -220,6 +222,18 @@ def web_node(session):
     raise Failure("no row of the tree told that a service is not set up")
 
 
+def share_not_set_up(session):
+    """Share > Facebook... tells what the node tells: the service is not set
+    up (the box of that title), not a connection problem."""
+    before = session.x_windows()
+    expect(session.choose_menu_command(ID_SHARE_FACEBOOK) == "sent", "Share > Facebook... was not taken")
+    box = session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30, "Share's message")[0]
+    title = session.run(["xdotool", "getwindowname", box], check=False).strip()
+    session.screenshot("share-not-set-up")
+    expect(title == "Connection Error", "Share > Facebook... said %r, not that the service is not set up" % title)
+    close_box(session, box)
+
+
 def music(program):
     session = Session(program, "music")
     # Online whatever the machine: the lookups are not refused for want of a network.
@@ -237,6 +251,7 @@ def music(program):
         batch_lookup(session, grid)
         videos(session)
         web_node(session)
+        share_not_set_up(session)
         session.quit()
     finally:
         session.end()

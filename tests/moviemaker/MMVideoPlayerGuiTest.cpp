@@ -33,7 +33,7 @@ using test::ShellQuote;
 class FakeRenderer : public MMProjectRenderer
 {
 public:
-    void RenderProject(MMProject*, wxString) override {}
+    void RenderProject(MMProject*, wxString, const Progress&) override {}
     void Play() override
     {
         ++plays;

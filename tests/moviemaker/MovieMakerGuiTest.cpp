@@ -36,6 +36,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/progdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -61,9 +62,17 @@ public:
         if (m_deleted)
             ++*m_deleted;
     }
-    void RenderProject(MMProject*, wxString path) override
+    void RenderProject(MMProject*, wxString path, const Progress& progress) override
     {
         rendered.push_back(path);
+        // What a render halfway through shows: a progress window at 50.
+        if (progress) {
+            progress(0.5);
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* shown = dynamic_cast<wxGenericProgressDialog*>(window); shown && shown->IsShown())
+                    progressShown.push_back(shown->GetValue());
+            progress(1.0);
+        }
         if (!failure.empty())
             throw MMProjectRendererException(failure);
     }
@@ -92,6 +101,7 @@ public:
     int items = 0;
     wxString failure;
     std::vector<wxString> rendered;
+    std::vector<int> progressShown;
 
 private:
     int* m_deleted;
@@ -970,6 +980,18 @@ TEST_F(MovieMakerGui, SaveMovieRefusesAnEmptyProjectAndShowsRendererErrors)
     // Cancelled: nothing rendered.
     Click(19);
     EXPECT_EQ(m_renderer->rendered.size(), 1u);
+}
+
+TEST_F(MovieMakerGui, SaveMovieShowsTheRendersProgressUntilItEnds)
+{
+    Store(wxS("Progress"), 0, [](MMProject& project) { AddPair(project, Slide(wxS("Go"))); });
+    Open();
+    m_ui.fileReplies.push_back(m_media.File(wxS("out.avi")));
+    Click(19);
+    EXPECT_TRUE(m_ui.messages.empty());
+    EXPECT_EQ(m_renderer->progressShown, std::vector<int>{50});
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_FALSE(dynamic_cast<wxGenericProgressDialog*>(window) && window->IsShown()) << "left open";
 }
 
 TEST_F(MovieMakerGui, SaveMovieWritesTheNamedFileAsAnAvi)

@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -59,7 +60,7 @@ public:
     }
     std::vector<platform::EditCompressor> ListCompressors(EditCategory) override { return {}; }
     platform::EditRenderResult RenderAvi(const EditTimeline&, wxOutputStream&, const wxString&, const wxString&,
-                                         const wxSize&) override
+                                         const wxSize&, const platform::EditProgress&) override
     {
         return platform::EditRenderResult::DONE;
     }
@@ -341,7 +342,7 @@ class FailingPlatform : public platform::FFmpegEditPlatform
 public:
     FailingPlatform() : FFmpegEditPlatform(&MMProjectRenderer::ReadPhoto) {}
     platform::EditRenderResult RenderAvi(const EditTimeline&, wxOutputStream& out, const wxString&, const wxString&,
-                                         const wxSize&) override
+                                         const wxSize&, const platform::EditProgress&) override
     {
         out.Write("RIFF", 4);
         return platform::EditRenderResult::STREAM_FAILED;
@@ -489,6 +490,20 @@ TEST_F(MovieRenderGui, AClipWithoutSoundLeavesTheMovieSilent)
     const wxString movie = m_out.File("mute-movie.avi");
     EXPECT_LE(Volume(movie, 5, 15, "max_volume"), -80);
     ExpectColour(FrameAt(movie, 6, m_out.Path()), 320, 240, *wxRED, "clip at 6 s");
+}
+
+TEST_F(MovieRenderGui, TheRenderTellsItsProgressUpToTheEnd)
+{
+    m_project.GetItems().Insert(Photo(Media("red.jpg"), 2), -1);
+    m_project.GetItems().Insert(Photo(Media("square.jpg"), 2), -1);
+    std::vector<double> told;
+    m_renderer->RenderProject(&m_project, m_out.File("progress.avi"), [&told](double done) { told.push_back(done); });
+    ASSERT_GE(told.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(told.front(), 0.0);
+    EXPECT_LT(told.front(), 0.1);
+    EXPECT_DOUBLE_EQ(told.back(), 1.0);
+    EXPECT_TRUE(wxFileExists(m_out.File("progress.avi")));
 }
 
 TEST_F(MovieRenderGui, FailuresNameTheirStep)

@@ -218,6 +218,28 @@ TEST_F(PhotoPropertiesGui, TheFormShowsTheFilesDetailsAndItsPosition)
               wxString::Format(wxS("%d x %d"), photo->GetWidth(), photo->GetHeight()));
     EXPECT_EQ(Field(window, PhotoProperties::ROW_SIZE), PhotoProperties::FormatFileSize(photo->GetFileSize()));
     EXPECT_TRUE(window->GetField(PhotoProperties::ROW_TITLE)->IsEnabled());
+
+    // Every field lies whole inside the form's inner frame, above the
+    // buttons, and wide enough for its text.
+    test::PumpUntil([window] { return window->IsShownOnScreen(); }, 3000);
+    test::SaveScreenshot(window, wxS("photo_properties_position.png"));
+    wxSizer* outer = window->GetSizer()->GetItem(1)->GetSizer();
+    ASSERT_NE(outer, nullptr);
+    const wxRect form = outer->GetItem(size_t(0))->GetSizer()->GetRect();
+    const wxRect client(window->GetClientSize());
+    const int buttonsTop = window->FindWindow(wxID_OK)->GetRect().y;
+    for (int row = 0; row < PhotoProperties::ROW_COUNT; ++row) {
+        wxTextCtrl* field = window->GetField(row);
+        const wxRect rect = field->GetRect();
+        EXPECT_TRUE(form.Contains(rect)) << row << ": " << rect.y << "+" << rect.height << " in " << form.y << "+"
+                                         << form.height;
+        EXPECT_TRUE(client.Contains(rect)) << row;
+        EXPECT_LT(rect.GetBottom(), buttonsTop) << row;
+        EXPECT_GE(rect.height, field->GetBestSize().y) << row;
+        if (row != PhotoProperties::ROW_FILE_NAME)
+            EXPECT_GE(rect.width, field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x)
+                << row << ": " << field->GetValue();
+    }
 }
 
 TEST_F(PhotoPropertiesGui, APhotoOfANodeThatCannotChangeItIsShownOnly)

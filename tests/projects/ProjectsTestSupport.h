@@ -28,6 +28,12 @@ inline wxString ReadBytes(const wxString& path)
     return text;
 }
 
+// The face fontconfig draws for that name (fc-match's first family).
+inline wxString FaceDrawnFor(const wxString& face)
+{
+    return CaptureShell(wxS("fc-match -f '%{family[0]}' ") + ShellQuote(face)).Trim();
+}
+
 // A width x height picture of one colour (an ImageMagick colour name) at
 // path, its folders made; false when convert failed.
 inline bool MakePicture(const wxString& path, int width, int height, const wxString& colour)

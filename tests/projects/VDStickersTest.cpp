@@ -253,15 +253,17 @@ TEST_F(VDStickersGui, DeletingOpensTheNeighbourAndKeepsWhatCannotBeRemoved)
         EXPECT_FALSE(Control(id)->IsEnabled()) << id;
 }
 
-TEST_F(VDStickersGui, ArialIsChosenOnlyWhereTheSystemHasIt)
+TEST_F(VDStickersGui, TheFaceChoiceShowsArialOrTheFaceDrawnForIt)
 {
     wxArrayString faces;
     GetFontFaceNames(faces);
     auto* choice = Control<wxChoice>(VDStickers::ID_FONT_FACE);
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->GetCount(), faces.size());
-    const bool hasArial = faces.Index(wxS("Arial")) != wxNOT_FOUND;
-    EXPECT_EQ(choice->GetStringSelection(), hasArial ? wxString(wxS("Arial")) : wxString());
+    const wxString drawn = faces.Index(wxS("Arial")) != wxNOT_FOUND ? wxString(wxS("Arial"))
+                                                                    : test::FaceDrawnFor(wxS("Arial"));
+    ASSERT_NE(faces.Index(drawn), wxNOT_FOUND) << drawn;
+    EXPECT_EQ(choice->GetStringSelection(), drawn);
 }
 
 TEST_F(VDStickersGui, PrintingUsesTheRangeAndTheMargins)

@@ -1,5 +1,6 @@
 #include "projects/VDTextFormatPanel.h"
 #include "tests/common/WindowTreeDump.h"
+#include "tests/projects/ProjectsTestSupport.h"
 #include "tests/ui/ControlFixture.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,11 @@ TEST_F(VDTextFormatPanelGui, FaceChoiceAndSetFaceName)
     ASSERT_EQ(m_target->seen.size(), 1u);
     EXPECT_EQ(m_target->seen[0].face, first);
 
+    // A face the system lacks shows as the face drawn in its place.
+    const wxString drawn = test::FaceDrawnFor(wxS("No Such Face 4711"));
     m_panel->SetFaceName(wxS("No Such Face 4711"));
-    EXPECT_EQ(faces->GetSelection(), 0);
+    EXPECT_EQ(faces->GetStringSelection(), faces->FindString(drawn) == wxNOT_FOUND ? first : drawn);
+    faces->SetSelection(0);
     if (faces->GetCount() > 1) {
         m_panel->SetFaceName(faces->GetString(1).Upper());
         EXPECT_EQ(faces->GetSelection(), 1);

@@ -72,6 +72,10 @@ TEST_F(BitmapButtonGui, EachStateDrawsItsImage)
         Mouse(b, wxEVT_ENTER_WINDOW);
         Mouse(b, wxEVT_LEFT_DOWN, 5, 5, true);
     };
+    const auto deactivate = [](VDBitmapButton* b) {
+        wxActivateEvent event(wxEVT_ACTIVATE, false);
+        wxGetTopLevelParent(b)->GetEventHandler()->ProcessEvent(event);
+    };
     const auto focus = [](VDBitmapButton* b) {
         wxFocusEvent event(wxEVT_SET_FOCUS, b->GetId());
         b->GetEventHandler()->ProcessEvent(event);
@@ -99,6 +103,21 @@ TEST_F(BitmapButtonGui, EachStateDrawsItsImage)
         {"disabled and selected", [](VDBitmapButton* b) { b->SetSelected(true); b->Enable(false); }, 4},
         {"disabled, then hovered", [&](VDBitmapButton* b) { b->Enable(false); enter(b); }, 4},
         {"disabled and enabled again", [](VDBitmapButton* b) { b->Enable(false); b->Enable(true); }, 0},
+        // A window opened over the hovered button takes the activation: no
+        // hover stays lit, whether or not the button heard the pointer leave.
+        {"hovered, then its window deactivated", [&](VDBitmapButton* b) {
+             enter(b);
+             deactivate(b);
+         }, 0},
+        {"pressed, then its window deactivated", [&](VDBitmapButton* b) {
+             press(b);
+             deactivate(b);
+         }, 0},
+        {"hovered, then its window activated", [&](VDBitmapButton* b) {
+             enter(b);
+             wxActivateEvent event(wxEVT_ACTIVATE, true);
+             wxGetTopLevelParent(b)->GetEventHandler()->ProcessEvent(event);
+         }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +282,12 @@ TEST_F(BitmapButtonGui, CaptionColoursFollowTheState)
              Mouse(b, wxEVT_LEFT_DOWN, 5, 5, true);
          }, selected},
         {"disabled and selected", [](VDBitmapButton* b) { b->SetSelected(true); b->Enable(false); }, disabled},
+        // Without selected colours a selected caption is not drawn in the
+        // grey of a missing colour, which is the disabled look.
+        {"selected, no colour of its own", [](VDBitmapButton* b) {
+             b->m_selectedTextColour = wxColour();
+             b->SetSelected(true);
+         }, normal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -247,6 +247,27 @@ TEST_F(PictureToolWidgetsGui, ImageTablesFitPicturesIntoCellsAndTellTheirChoice)
     Mouse(table, wxEVT_LEFT_DOWN, 1, 1, true);  // between the cells
     EXPECT_EQ(chosen.size(), 1u);
 
+    // The wheel, over the table or a cell, scrolls a row of cells a notch.
+    auto* tall = new VDImgTable(surface, wxString(), 7002, 1, 106, wxS("*.png"), wxDefaultPosition, wxSize(130, 200));
+    for (int i = 0; i < 6; ++i)
+        tall->AddImage(wxBitmap(Filled(40, 30, *wxBLUE)), wxString::Format(wxS("%d"), i));
+    tall->FitInside();
+    auto wheel = [](wxWindow* over, int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_linesPerAction = 3;
+        event.SetEventObject(over);
+        over->GetEventHandler()->ProcessEvent(event);
+    };
+    const int row = 106 + 13;
+    wheel(tall, -120);
+    EXPECT_EQ(tall->GetViewStart().y, row);
+    wheel(tall->GetChildren().front(), -120);
+    EXPECT_EQ(tall->GetViewStart().y, 2 * row);
+    wheel(tall, 240);
+    EXPECT_EQ(tall->GetViewStart().y, 0);
+
     table->DeleteItem(1);
     EXPECT_EQ(table->GetCount(), 1);
     EXPECT_EQ(table->GetSelectedName(), wxString());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -225,6 +226,22 @@ TEST_F(SkinMenusGui, EntriesAreTranslatedTypedAndGroupedIntoSubMenus)
     ASSERT_EQ(2u, cameras->GetMenuItemCount());
     EXPECT_EQ(wxS("Cam Two"), cameras->FindItemByPosition(1)->GetItemLabel());
     EXPECT_EQ(6300, cameras->FindItemByPosition(1)->GetId());
+    EXPECT_TRUE(menu.FindItemByPosition(8)->IsEnabled());
+
+    // Without a camera list, or with none in it, the entry is there but
+    // disabled: it opens no empty menu.
+    for (const wxChar* list : {static_cast<const wxChar*>(nullptr), wxS("[Model1]\nCameraModel=X\n")}) {
+        wxRemoveFile(JoinPath(GetUserDataFolder(), wxS("camera.txt")));
+        if (list) {
+            ASSERT_TRUE(test::WriteTextFile(JoinPath(GetUserDataFolder(), wxS("camera.txt")), list));
+        }
+        wxMenu bare;
+        ASSERT_TRUE(m_document.BuildMenuByName(&bare, title, wxS("Entries"), wxS("All")));
+        const wxMenuItem* entry = bare.FindItemByPosition(8);
+        ASSERT_TRUE(entry->GetSubMenu());
+        EXPECT_EQ(0u, entry->GetSubMenu()->GetMenuItemCount());
+        EXPECT_FALSE(entry->IsEnabled()) << (list ? "empty list" : "no list");
+    }
 }
 
 TEST_F(SkinMenusGui, MenuBarTakesTitledMenusButNeverTheContextMenu)

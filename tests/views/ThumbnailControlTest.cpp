@@ -145,6 +145,44 @@ TEST_F(ThumbnailControlGui, ANarrowWindowShowsOneColumnAndArrowsMoveByOne)
     EXPECT_EQ(m_list->GetCurrent(), 4);
 }
 
+TEST_F(ThumbnailControlGui, TheWheelScrollsARowANotch)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxS(R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8"/>)"))));
+    MakeList(30);
+    ThumbnailControl* view = MakeView(116 * 3 + 20, 300);
+    ASSERT_EQ(view->GetColumns(), 3);
+    const int row = view->GetCellSize().y;
+    auto wheel = [view](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_linesPerAction = 3;
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    };
+    auto top = [view] {
+        int unitX = 0, unitY = 0;
+        view->GetScrollPixelsPerUnit(&unitX, &unitY);
+        return view->GetViewStart().y * unitY;
+    };
+    // The top of the row at the top, shown whole to the unit.
+    auto topRow = [&] { return (top() + 9) / row; };
+    wheel(-120);
+    EXPECT_EQ(topRow(), 1) << top();
+    EXPECT_LT(top() - row, 10);
+    wheel(-240);
+    EXPECT_EQ(topRow(), 3) << top();
+    // A fine-grained wheel adds up to a notch.
+    wheel(-60);
+    EXPECT_EQ(topRow(), 3) << top();
+    wheel(-60);
+    EXPECT_EQ(topRow(), 4) << top();
+    wheel(120);
+    EXPECT_EQ(topRow(), 3) << top();
+    wheel(1200);
+    EXPECT_EQ(top(), 0);
+}
+
 TEST_F(ThumbnailControlGui, ClicksHitCellsOnlyAndSelect)
 {
     ASSERT_TRUE(LoadSkin(SkinWithSizes(wxS(R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8"/>)"))));
