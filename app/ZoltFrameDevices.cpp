@@ -10,6 +10,26 @@
 #include "views/EnvelopeBase.h"
 
 #include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+// A device window with no device to list is not opened: the user is told
+// why instead, under the window's title. True when told (the window is
+// destroyed then).
+bool RefuseWithoutDevice(wxTopLevelWindow* window, bool hasDevice)
+{
+    if (hasDevice)
+        return false;
+    ShowMessageBox(_("No device is connected to the Computer.\n\nPlease insert a disk or connect a USB device and "
+                     "try again."),
+                   window->GetTitle(), wxOK | wxCENTRE);
+    window->Destroy();
+    return true;
+}
+
+} // namespace
 
 void ZoltFrame::OpenCopyToDevice(wxCommandEvent&)
 {
@@ -19,7 +39,10 @@ void ZoltFrame::OpenCopyToDevice(wxCommandEvent&)
     NodeController* controller = GetNodeController();
     EnvelopeBase* envelope = controller ? controller->GetCurrentEnvelope() : nullptr;
     const ContentList* shown = envelope ? envelope->GetContentList() : nullptr;
-    m_copyDialog = new DlgCopyMediaToDevice(this, shown ? shown->GetOwner() : nullptr, ID_COPY_DIALOG);
+    auto* dialog = new DlgCopyMediaToDevice(this, shown ? shown->GetOwner() : nullptr, ID_COPY_DIALOG);
+    if (RefuseWithoutDevice(dialog, !dialog->GetDeviceList()->IsEmpty()))
+        return;
+    m_copyDialog = dialog;
     m_copyDialog->ShowAsModal();
 }
 
@@ -53,13 +76,8 @@ void ZoltFrame::GetMediaFromDevice(wxCommandEvent&)
     const ContentList* shown = envelope ? envelope->GetContentList() : nullptr;
     auto* dialog = new DlgGetMediaFromDevice(this, shown ? shown->GetOwner() : nullptr, ID_GET_MEDIA_DIALOG);
     dialog->SetProgressData(&controller->GetMediaRecord());
-    if (!dialog->HasEntries()) {
-        ShowMessageBox(_("No device is connected to the Computer.\n\nPlease insert a disk or connect a USB device and "
-                         "try again."),
-                       dialog->GetTitle(), wxOK | wxCENTRE);
-        dialog->Destroy();
+    if (RefuseWithoutDevice(dialog, dialog->HasEntries()))
         return;
-    }
     m_getMediaDialog = dialog;
     m_getMediaDialog->ShowAsModal();
 }

@@ -114,6 +114,14 @@ void MultiFingerprintManager::AddAlbumGroup(int row)
     auto* choice = new XMLChoice(left, ID_TRACK_CHOICE + row, kFieldsLeft, wxDefaultPosition, wxSize(160, -1), 0,
                                  nullptr, 0, wxDefaultValidator, wxS("choice"));
     m_trackChoices.push_back(choice);
+    // The wheel over a closed choice scrolls the rows instead of changing
+    // the choice under a user who only scrolls by (an open choice's list
+    // takes the wheel itself).
+    choice->Bind(wxEVT_MOUSEWHEEL, [scrolled](wxMouseEvent& event) {
+        wxMouseEvent wheel(event);
+        wheel.SetEventObject(scrolled);
+        scrolled->GetEventHandler()->ProcessEvent(wheel);
+    });
     grid->Add(review);
     grid->Add(Label(left, wxS("Title:"), kLeft), 0, rightLabel);
     grid->Add(choice, 0, wxEXPAND);

@@ -196,8 +196,14 @@ void SingleFingerprintManager::ConnectFocus(wxWindow* field)
 
 void SingleFingerprintManager::BuildResultsPanel(wxWindow* scrolled, wxBoxSizer* row)
 {
-    auto makePanel = [scrolled]() {
-        auto* panel = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    // The three panels take turns in a holder that stays shown: GTK moves
+    // every child of a scrolled window at each scroll step and complains
+    // about each hidden one.
+    auto* holder = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
+    auto* turns = new wxBoxSizer(wxVERTICAL);
+    holder->SetSizer(turns);
+    auto makePanel = [holder]() {
+        auto* panel = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));
         auto* frame = new VDBitmapSizer(wxVERTICAL, panel, kRight);
         panel->SetSizer(frame);
@@ -291,9 +297,15 @@ void SingleFingerprintManager::BuildResultsPanel(wxWindow* scrolled, wxBoxSizer*
     noResultsFrame->Add(m_serviceProblemLabel, 0, wxALL, 10);
     m_serviceProblemLabel->Hide();
 
-    row->Add(m_resultsPanel, 0, wxEXPAND);
-    row->Add(m_retrievingPanel, 0, wxEXPAND);
-    row->Add(m_noResultsPanel, 0, wxEXPAND);
+    for (wxWindow* panel : {m_resultsPanel, m_retrievingPanel, m_noResultsPanel}) {
+        turns->Add(panel, 1, wxEXPAND);
+        // The one shown fills the holder, also when the holder keeps its size.
+        panel->Bind(wxEVT_SHOW, [holder](wxShowEvent& event) {
+            event.Skip();
+            holder->Layout();
+        });
+    }
+    row->Add(holder, 0, wxEXPAND);
     m_resultsPanel->Hide();
     m_retrievingPanel->Hide();
     m_noResultsPanel->Hide();

@@ -67,7 +67,9 @@ void SingleFingerprintManager::ShowNoResults()
     m_resultsPanel->Hide();
     // A service that could not be asked found nothing either: the user learns
     // why instead.
-    const wxString problem = GetLookup()->DescribeServiceState();
+    wxString problem = GetLookup()->DescribeServiceState();
+    if (problem.empty() && GetLookup()->IsTooShort())
+        problem = _("This song is too short to be identified: the look-up needs at least 20 seconds of music.");
     m_noResultsLabel->Show(problem.empty());
     m_serviceProblemLabel->Show(!problem.empty());
     if (!problem.empty()) {

@@ -338,15 +338,35 @@ bool ContentListTable::IsColumnSortable(int col) const
 void ContentListTable::SetContentList(ContentList* list, bool resizeGrid)
 {
     wxCriticalSectionLocker lock(m_lock);
+    const bool another = list != m_list;
     m_list = list;
     m_rowCount = list ? list->GetCount() : 0;
+    if (another)
+        TakeSortMark();
     if (resizeGrid)
         SyncGridSize();
     if (VDGridControl* grid = GetGrid()) {
         grid->BeginBatch();
+        // Another list starts at its top, not where the last one was left:
+        // the cursor would bring the old row back into view.
+        if (another && m_rowCount > 0 && grid->GetNumberCols() > 0) {
+            const bool ignoring = grid->IsIgnoringSelectionEvents();
+            grid->SetIgnoreSelectionEvents(true);
+            grid->SetGridCursor(0, grid->GetColAt(0));
+            grid->SetIgnoreSelectionEvents(ignoring);
+        }
         grid->SyncSelectionToGrid();
         grid->EndBatch();
+        if (another)
+            grid->Scroll(0, 0);
     }
+}
+
+void ContentListTable::TakeSortMark()
+{
+    const auto found = m_list ? m_sortMarks.find(m_list->GetSerial()) : m_sortMarks.end();
+    m_sortType = found != m_sortMarks.end() ? found->second.first : -1;
+    m_ascending = found != m_sortMarks.end() ? found->second.second : true;
 }
 
 void ContentListTable::SetColumns(const std::vector<int>& types, const std::vector<bool>& visible,
@@ -366,7 +386,7 @@ void ContentListTable::SetColumns(const std::vector<int>& types, const std::vect
     ApplyVisibleWidths();
     if (VDGridControl* grid = GetGrid())
         grid->FitColumnsToWidth();
-    m_sortType = -1;
+    TakeSortMark();
 }
 
 void ContentListTable::SetVisibleColumns(const std::vector<int>& types)
@@ -572,6 +592,7 @@ void ContentListTable::SortByColumn(int col, bool toggle)
         BusyScope busy;
         TakeSortKeys(col);
         m_list->Sort(GetSortFunction(), this, m_ascending);
+        m_sortMarks[m_list->GetSerial()] = {m_sortType, m_ascending};
         m_sortKeys = SortKeys();
     } else if (type == COL_CHECK) {
         m_list->SetAllChecked(!m_list->GetItem(0)->IsChecked());

@@ -14,6 +14,8 @@
 #include <wx/image.h>
 #include <wx/thread.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 class VDAnimateCtl;
@@ -84,11 +86,13 @@ public:
     virtual ContentCompareFunction GetSortFunction() const;
     virtual bool IsColumnSortable(int col) const;
 
+    // Another list than the one shown brings its own sort mark and shows
+    // from its top.
     void SetContentList(ContentList* list, bool resizeGrid);
     ContentList* GetContentList() const { return m_list; }
 
     // Replaces the records; all visible without flags, no stored widths
-    // without widths. Unsorted afterwards.
+    // without widths. The sort mark stays the list's.
     void SetColumns(const std::vector<int>& types, const std::vector<bool>& visible = {},
                     const std::vector<int>& widths = {});
     void SetVisibleColumns(const std::vector<int>& types);
@@ -149,6 +153,8 @@ private:
     };
 
     void TakeSortKeys(int col);
+    // The sort mark of the list shown.
+    void TakeSortMark();
     void RebuildVisibleColumns();
     void ApplyVisibleWidths();
 
@@ -159,6 +165,9 @@ private:
     std::vector<ColumnRecord> m_records;
     int m_sortType = -1;
     bool m_ascending = true;
+    // Sort column type and direction of each list sorted here, by the
+    // list's serial (never reused): each list shows its own mark.
+    std::map<long, std::pair<int, bool>> m_sortMarks;
     VDAnimateCtl* m_rowAnimation = nullptr;
     int m_animationRow = -1;
     wxImage m_photoIcon;

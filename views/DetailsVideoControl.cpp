@@ -68,8 +68,8 @@ void DetailsVideoControl::ActivateRow(int row)
 
 void DetailsVideoControl::UpdateStatusText()
 {
-    SetStatusText(m_contentList ? FormatNodeStatus(m_contentList, wxString(), m_contentList->GetCount(), _("videos"))
-                                : wxString());
+    const int count = m_contentList ? m_contentList->GetCount() : 0;
+    SetStatusText(FormatNodeStatus(m_contentList, wxString(), count, wxPLURAL("video", "videos", count)));
 }
 
 void DetailsVideoControl::OnThumbnailsLoaded(wxCommandEvent&)

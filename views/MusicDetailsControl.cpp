@@ -67,7 +67,8 @@ void MusicDetailsControl::UpdateStatusText()
         const wxString prefix = m_statusPrefix.empty() ? wxString() : m_statusPrefix + wxS(", ");
         lead = wxString::Format(wxS("%s%s - "), prefix, m_contentList->GetName());
     }
-    SetStatusText(FormatNodeStatus(m_contentList, lead, m_contentList ? m_contentList->GetCount() : 0, _("songs")));
+    const int count = m_contentList ? m_contentList->GetCount() : 0;
+    SetStatusText(FormatNodeStatus(m_contentList, lead, count, wxPLURAL("song", "songs", count)));
 }
 
 void MusicDetailsControl::OnThumbnailsLoaded(wxCommandEvent&)

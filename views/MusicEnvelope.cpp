@@ -369,7 +369,10 @@ bool MusicEnvelope::RebuildGroups()
     m_groupStrip->SortByTitle();
     if (selection < 0)
         m_groupStrip->SetSelection(0);
-    m_groupStrip->ScrollToSelection();
+    // The strip starts at its first group; it scrolls only to a kept group
+    // that the first page cannot show.
+    if (m_groupStrip->GetSelection() >= m_groupStrip->GetVisibleCount())
+        m_groupStrip->ScrollToSelection();
     m_groupStrip->Refresh();
     wxCommandEvent chosen(wxEVT_CONTENT_SELECTION_CHANGED, wxID_ANY);
     chosen.SetEventObject(m_groupStrip);

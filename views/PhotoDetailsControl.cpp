@@ -79,7 +79,8 @@ void PhotoDetailsControl::UpdateStatusText()
 {
     if (!m_contentList || !m_contentList->GetOwner())
         return;
-    SetStatusText(FormatNodeStatus(m_contentList, wxString(), m_contentList->GetCount(), _("photos")));
+    const int count = m_contentList->GetCount();
+    SetStatusText(FormatNodeStatus(m_contentList, wxString(), count, wxPLURAL("photo", "photos", count)));
 }
 
 void PhotoDetailsControl::OnThumbnailsLoaded(wxCommandEvent& event)

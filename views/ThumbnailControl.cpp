@@ -435,7 +435,8 @@ void ThumbnailControl::UpdateStatusText()
         return;
     const wxString prefix =
         m_contentList->GetName().empty() ? wxString() : wxString::Format(wxS("%s - "), m_contentList->GetName());
-    wxString text = FormatNodeStatus(m_contentList, prefix, GetVisibleCount(), _("photos"));
+    const int count = GetVisibleCount();
+    wxString text = FormatNodeStatus(m_contentList, prefix, count, wxPLURAL("photo", "photos", count));
     if (m_timeline && !m_timeline->GetFilterText().empty())
         text += wxString::Format(wxS(" for %s"), m_timeline->GetFilterText());
     if (const ContentItem* current = m_contentList->GetItem(m_contentList->GetCurrent()))

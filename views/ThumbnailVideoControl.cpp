@@ -675,14 +675,9 @@ void ThumbnailVideoControl::UpdateStatusText()
 {
     if (!m_contentList)
         return;
-    wxString text;
-    if (ZoltNode* node = m_contentList->GetOwner()) {
-        const wxString prefix =
-            m_contentList->GetName().empty() ? wxString() : wxString::Format(wxS("%s - "), m_contentList->GetName());
-        const wxString loading = node->IsLoading() ? _(" (Loading..)") : wxString();
-        text = wxString::Format(wxS("%s%s%s, %d %s"), prefix, wxGetTranslation(node->GetName()), loading,
-                                m_contentList->GetCount(), _("videos"));
-    }
+    const int count = m_contentList->GetCount();
+    wxString text = FormatNodeStatus(m_contentList, FormatAlbumLead(m_contentList), count,
+                                     wxPLURAL("video", "videos", count));
     if (const ContentItem* current = m_contentList->GetItem(m_contentList->GetCurrent()))
         text += wxString::Format(wxS(" Current: %s"), current->GetPath());
     SetStatusText(text);

@@ -17,6 +17,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <set>
 
 wxBEGIN_EVENT_TABLE(VDGridControl, wxGrid)
@@ -78,6 +79,38 @@ void VDGridControl::SetContentTable(ContentListTable* table)
 ContentListTable* VDGridControl::GetContentTable() const
 {
     return dynamic_cast<ContentListTable*>(GetTable());
+}
+
+void VDGridControl::AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const
+{
+    ContentListTable* table = GetContentTable();
+    if (!table)
+        return;
+    auto* grid = const_cast<VDGridControl*>(this);
+    const bool shown = IsShownOnScreen();
+    wxWindow* labels = GetGridColLabelWindow();
+    for (int col = 0; col < GetNumberCols(); ++col) {
+        wxString label = GetColLabelValue(col);
+        if (table->GetColumnType(col) >= 0 && table->GetColumnType(col) == table->GetSortType())
+            label += table->IsAscending() ? wxS("\u25b2") : wxS("\u25bc");
+        const wxPoint left = labels->ClientToScreen(wxPoint(CalcScrolledPosition(wxPoint(GetColLeft(col), 0)).x, 0));
+        records.push_back({depth, wxS("VDGridColumn"), wxString(), col, label, shown, true,
+                           wxRect(left, wxSize(GetColWidth(col), GetColLabelSize())), wxDefaultPosition, -1});
+    }
+    const int first = grid->GetFirstFullyVisibleRow();
+    for (int row = std::max(first, 0); first >= 0 && row < GetNumberRows() && grid->IsVisible(row, 0, true); ++row) {
+        wxString texts;
+        for (int col = 0; col < GetNumberCols(); ++col) {
+            const wxString text = table->GetValue(row, col);
+            if (!text.empty())
+                texts << (texts.empty() ? wxString() : wxString(wxS(" | "))) << text;
+        }
+        const wxRect cells = CellToRect(row, 0);
+        const wxPoint at = GetGridWindow()->ClientToScreen(CalcScrolledPosition(cells.GetPosition()));
+        records.push_back({depth, wxS("VDGridRow"), wxString(), row, texts, shown, true,
+                           wxRect(at, wxSize(GetGridWindow()->GetClientSize().x, cells.height)), wxDefaultPosition,
+                           IsRowSelected(row) ? 1 : 0});
+    }
 }
 
 void VDGridControl::ApplySkinStyle()

@@ -9,6 +9,8 @@
 // current index, and back after sorts and list changes. Everything is drawn
 // in paint handlers, whole rows at a time. GUI thread.
 
+#include "ui/WindowTreeDump.h"
+
 #include <wx/bitmap.h>
 #include <wx/grid.h>
 
@@ -19,7 +21,7 @@ class ContentListTable;
 class DetailViewRenderer;
 class VDGridDragColImage;
 
-class VDGridControl : public wxGrid
+class VDGridControl : public wxGrid, public WindowDumpItems
 {
 public:
     // Header menu commands: 6800 + n toggles column record n.
@@ -50,6 +52,12 @@ public:
     virtual void ActivateRow(int row);
     virtual void OnCellRightClick(wxGridEvent& event);
     virtual void OnCellDoubleClick(wxGridEvent& event);
+
+    // The window listing's view of what is drawn: each column header
+    // ("VDGridColumn", its label, with "\u25b2" or "\u25bc" on the sort
+    // column) and each row wholly on the screen ("VDGridRow", its texts
+    // joined by " | ", its index as id, value 1 when selected).
+    void AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const override;
 
     // While set the columns fill the width and no horizontal scroll bar shows.
     void SetFitColumns(bool fit);

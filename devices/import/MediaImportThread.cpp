@@ -19,6 +19,9 @@
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Media-type tools of the main frame and the user folder each one stands for.
@@ -44,6 +47,22 @@ wxString GetAlbumName(const wxString& folder)
 {
     const wxFileName name = wxFileName::DirName(folder);
     return name.GetDirCount() ? name.GetDirs().Last() : wxString();
+}
+
+// The folder's entries of one kind sorted by name, case aside as on the
+// desktops whose listings come sorted: readdir order would shuffle an
+// album's tracks in the library and its playlist.
+std::vector<wxString> ListSorted(const wxDir& dir, int kind)
+{
+    std::vector<wxString> names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString(), kind); more; more = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
+        const int order = a.CmpNoCase(b);
+        return order ? order < 0 : a.Cmp(b) < 0;
+    });
+    return names;
 }
 
 // One transaction on the library's connection while it lives: a folder's
@@ -171,19 +190,21 @@ void MediaImportThread::ScanFolder(const wxString& folder, bool noAlbums)
 
     const wxString album = noAlbums || !m_data.m_albumPerFolder ? wxString() : GetAlbumName(folder);
     m_albumIds.clear();
-    wxString name;
     {
         // The folder's rows and memberships are committed together.
         FolderTransaction transaction(m_library);
-        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more && !TestDestroy();
-             more = dir.GetNext(&name)) {
+        for (const wxString& name : ListSorted(dir, wxDIR_FILES)) {
+            if (TestDestroy())
+                break;
             ImportFile(JoinPath(folder, name), album);
             if ((m_folderCount + 1) % kRefreshEvery == 0)
                 PostRefresh();
         }
     }
 
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS); more && !TestDestroy(); more = dir.GetNext(&name)) {
+    for (const wxString& name : ListSorted(dir, wxDIR_DIRS)) {
+        if (TestDestroy())
+            break;
         const wxString path = JoinPath(folder, name);
         if (IsPlainFolder(path))
             ScanFolder(path, false);

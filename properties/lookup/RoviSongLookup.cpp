@@ -68,6 +68,7 @@ void RoviSongLookup::AppendUnmatchedGroup(const std::vector<int>& indices)
 bool RoviSongLookup::FingerprintTrack(TrackMatch* track, const wxString& path, int language, wxString& albumTag,
                                       ProgressCallback* progress)
 {
+    m_tooShort = false;
     AudioDecoder decoder;
     if (!track || !decoder.Open(path))
         return false;
@@ -87,8 +88,10 @@ bool RoviSongLookup::FingerprintTrack(TrackMatch* track, const wxString& path, i
     lasso::Session& session = GetSession();
     const int skipMs = session.BeginFingerprint(decoder.GetChannels(), decoder.GetSampleRate(),
                                                 decoder.GetDuration() * 1000);
-    if (skipMs < 0)
+    if (skipMs < 0) {
+        m_tooShort = skipMs == lasso::kFingerprintTooShort;
         return false;
+    }
     const int skip = skipMs / 1000;
     if (!decoder.DecodeToWave(skip + kDecodedSeconds, progress, false))
         return false;
@@ -104,6 +107,8 @@ bool RoviSongLookup::FingerprintTrack(TrackMatch* track, const wxString& path, i
         answer = session.FeedFingerprint(wave.GetData() + at, chunk);
         at += chunk;
     }
+    // All the song's audio fed and the kit still wants more.
+    m_tooShort = answer == lasso::kFingerprintWantsMore;
     if (answer != lasso::kFingerprintComplete)
         return false;
 

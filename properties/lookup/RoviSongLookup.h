@@ -13,6 +13,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,9 @@ public:
     // gets the file's album tag.
     bool FingerprintTrack(TrackMatch* track, const wxString& path, int language, wxString& albumTag,
                           ProgressCallback* progress);
+    // The song of the last single lookup holds too little audio for a
+    // fingerprint: the service was not asked.
+    bool IsTooShort() const { return m_tooShort; }
     // Asks for the album candidates of the tracks from firstTrack on (of kind
     // 75 only those without candidates yet); with similarityText the scores
     // become the titles' similarity to it (0 to 10).
@@ -83,7 +87,7 @@ protected:
     void AppendUnmatchedGroup(const std::vector<int>& indices);
 
 private:
-
+    std::atomic<bool> m_tooShort{false};
     std::mutex m_resultsLock;
     std::vector<std::unique_ptr<TrackMatch>> m_tracks;
     std::vector<std::unique_ptr<AlbumGroup>> m_albumGroups;

@@ -971,27 +971,22 @@ def draw_cursors():
         single(f"{name}_mask.png", 32, 32, WHITE, solid)
 
 
+# Genre pictures carry no caption: the group strip writes the group's name
+# under each picture, and a genre that borrows another's picture (its row in
+# the library's MusicGenre table) must not show the other genre's name.
 GENRES = [
-    # picture name, caption, colour
-    ("pop_rock", "Pop & Rock", "#e0457b"), ("rap", "Rap & Hip-Hop", "#7b61ff"),
-    ("r & b", "R&B & Soul", "#b8489b"), ("stage & screen", "Stage & Screen", "#c0392b"),
-    ("comedy_spoken", "Comedy & Spoken", "#d68910"), ("electronic", "Electronic", "#16a5c9"),
-    ("new age", "New Age", "#48a999"), ("religious", "Religious", "#8e6e53"),
-    ("international", "International", "#27ae60"), ("holiday", "Holiday", "#c0392b"),
-    ("children's", "Children's", "#f39c12"), ("classical", "Classical", "#6d4c41"),
-    ("avant-garde", "Avant-Garde", "#5d6d7e"), ("country", "Country", "#b9770e"),
-    ("folk", "Folk", "#7d9d3a"), ("jazz", "Jazz", "#2e4053"), ("latin", "Latin", "#e67e22"),
-    ("reggae", "Reggae", "#229954"), ("blues", "Blues", "#2f5f9e"),
-    ("easy listening", "Easy Listening", "#5dade2"),
+    # picture name, colour
+    ("pop_rock", "#e0457b"), ("rap", "#7b61ff"), ("r & b", "#b8489b"), ("stage & screen", "#c0392b"),
+    ("comedy_spoken", "#d68910"), ("electronic", "#16a5c9"), ("new age", "#48a999"), ("religious", "#8e6e53"),
+    ("international", "#27ae60"), ("holiday", "#c0392b"), ("children's", "#f39c12"), ("classical", "#6d4c41"),
+    ("avant-garde", "#5d6d7e"), ("country", "#b9770e"), ("folk", "#7d9d3a"), ("jazz", "#2e4053"),
+    ("latin", "#e67e22"), ("reggae", "#229954"), ("blues", "#2f5f9e"), ("easy listening", "#5dade2"),
 ]
 
 
-def tile(name, colour, glyph, caption):
+def tile(name, colour, glyph):
     """A square 128-pixel picture for the music area's group strip."""
-    mvg = icon(glyph, "#ffffff", 64, 50, 58, 1.6)
-    if caption:
-        mvg += " " + text(64, 108, caption, 15, WHITE)
-    single(name, 128, 128, f"gradient:{colour}-{darker(colour)}", mvg)
+    single(name, 128, 128, f"gradient:{colour}-{darker(colour)}", icon(glyph, "#ffffff", 64, 50, 58, 1.6))
 
 
 def darker(colour):
@@ -1000,12 +995,12 @@ def darker(colour):
 
 
 def draw_pictures():
-    for image, caption, colour in GENRES:
-        tile(f"Genres/{image}.png", colour, "note", caption)
-    tile("genre_default.png", "#7b8794", "note", "")
-    tile("blank_album.png", "#8896a6", "album", "")
-    tile("blank_video_thumb.png", "#6f7f91", "film", "")
-    tile("artist_default.png", "#7d8ea3", "person", "")
+    for image, colour in GENRES:
+        tile(f"Genres/{image}.png", colour, "note")
+    tile("genre_default.png", "#7b8794", "note")
+    tile("blank_album.png", "#8896a6", "album")
+    tile("blank_video_thumb.png", "#6f7f91", "film")
+    tile("artist_default.png", "#7d8ea3", "person")
 
     # Application icon, top-bar logo and splash share one mark.
     mark = rrect(4, 4, 124, 124, 26, fill=ACCENT) + " " + icon("library", WHITE, 64, 64, 84, 1.9)
@@ -1036,9 +1031,9 @@ def draw_tag_panels():
     tool_button("btn_collapse_field.png", "minus", field, w=20, h=20, icon_size=14, weight=2.2)
     tool_button("amg_fp_btn_previous.png", "chevron_left", field, w=24, h=24, icon_size=16, weight=2.4)
     tool_button("amg_fp_btn_next.png", "chevron_right", field, w=24, h=24, icon_size=16, weight=2.4)
-    tile("blank_dlg_album.png", "#8896a6", "album", "")
-    tile("blank_amg_album.png", "#7d8ea3", "album", "")
-    tile("blank_amg_album_group.png", "#8896a6", "album", "")
+    tile("blank_dlg_album.png", "#8896a6", "album")
+    tile("blank_amg_album.png", "#7d8ea3", "album")
+    tile("blank_amg_album_group.png", "#8896a6", "album")
     tool_button("btn_fp_expand.png", "chevron_right", field, w=24, h=24, icon_size=16, weight=2.4)
     for name, colour, glyph in (("blank_dlg_cover.png", "#6f7f91", "film"), ("blank_amg_cover.png", "#7d8ea3", "film"),
                                 ("blank_amg_cover_group.png", "#8896a6", "film"),

@@ -375,16 +375,33 @@ TEST_F(FrameCommandsGui, GetMediaNeedsADeviceAndItsWindowStartsTheRunOrNothing)
 {
     WriteGeometry(40, 40, 1000, 700, false);
     Open();
-    SendCommand(ZoltFrame::ID_GET_MEDIA);
-    ASSERT_EQ(m_ui.messages.size(), 1u);
-    EXPECT_EQ(m_ui.messages[0].text, wxS("No device is connected to the Computer.\n\nPlease insert a disk or connect "
-                                         "a USB device and try again."));
-    EXPECT_EQ(m_ui.messages[0].caption, wxS("Get media from device"));
+    // Both device windows say that no device is there instead of opening.
+    const struct
+    {
+        int id;
+        wxString caption, window;
+    } refused[] = {{ZoltFrame::ID_GET_MEDIA, wxS("Get media from device"), wxS("DlgGetMediaFromDevice")},
+                   {ZoltFrame::ID_COPY_TO_DEVICE, wxS("Transfer media to device"), wxS("DlgCopyMediaToDevice")}};
+    for (const auto& command : refused) {
+        m_ui.messages.clear();
+        SendCommand(command.id);
+        ASSERT_EQ(m_ui.messages.size(), 1u) << command.caption;
+        EXPECT_EQ(m_ui.messages[0].text, wxS("No device is connected to the Computer.\n\nPlease insert a disk or "
+                                             "connect a USB device and try again."));
+        EXPECT_EQ(m_ui.messages[0].caption, command.caption);
+        EXPECT_TRUE(test::PumpUntil(
+            [&] {
+                wxTheApp->ProcessIdle();
+                return !wxWindow::FindWindowByName(command.window);
+            },
+            3000))
+            << command.window;
+        EXPECT_TRUE(m_frame->IsEnabled());
+    }
     const auto windowGone = [] {
         wxTheApp->ProcessIdle();
         return !wxWindow::FindWindowByName(wxS("DlgGetMediaFromDevice"));
     };
-    EXPECT_TRUE(test::PumpUntil(windowGone, 3000));
 
     test::TempDir card;
     auto* stick = new NodeDisk;

@@ -500,6 +500,24 @@ TEST_F(ZoltFrameGui, HelpCommandsOpenTheirPagesWithTheLocale)
     }
 }
 
+// The menu's item and the window it opens name the agreement alike.
+TEST_F(ZoltFrameGui, TheLicenseItemAndItsWindowSpellItAlike)
+{
+    m_config->Write(wxS("/WebHelp/License"), wxS("%%HTMLFOLDER%%/DefaultHelp.html"));
+    Open();
+    ASSERT_NE(m_frame->GetMenuBar(), nullptr);
+    const wxString item = wxStripMenuCodes(m_frame->GetMenuBar()->GetLabel(ZoltFrame::ID_LICENSE));
+    wxCommandEvent event(wxEVT_MENU, ZoltFrame::ID_LICENSE);
+    m_frame->GetEventHandler()->ProcessEvent(event);
+    wxString title;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* page = dynamic_cast<WebBrowserFrame*>(window))
+            title = page->GetTitle();
+    TakeBrowserWindows();
+    EXPECT_EQ(item, wxS("License agreement"));
+    EXPECT_EQ(title, item);
+}
+
 TEST_F(ZoltFrameGui, CameraManualsOpenByCommandOrByTheUsersChoice)
 {
     test::HomeSandbox home;

@@ -57,7 +57,7 @@ def dlna(program):
                                  "the server's node in the video tree")
         if node.value != 1:
             session.click_record(node)
-        session.wait_dump(lambda d: status(d).startswith("%s, 1 videos" % SERVER), 60,
+        session.wait_dump(lambda d: status(d).startswith("%s, 1 video" % SERVER), 60,
                           "the server's clip in the status bar")
         session.screenshot("3-server-videos")
         session.quit()

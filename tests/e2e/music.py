@@ -72,8 +72,7 @@ def black_squares(image, rect, size=8):
 def new_boxes(session, before, title):
     """The program's windows of that title opened since before (its windows then)."""
     added = [w for w in session.x_windows() if w not in before]
-    # The toolkit's message boxes may show no title to the window manager.
-    return [w for w in added if session.run(["xdotool", "getwindowname", w], check=False).strip() in (title, "")]
+    return [w for w in added if session.run(["xdotool", "getwindowname", w], check=False).strip() == title]
 
 
 def new_box(session, before, title, what, timeout=30):
@@ -110,7 +109,7 @@ def search(session, grid):
     expect(field, "no search field")
     session.click_record(field)
     session.type_text("Aurora")
-    session.wait_for(lambda: status_text(session).endswith(", 1 songs"), 30, "the one song named Aurora")
+    session.wait_for(lambda: status_text(session).endswith(", 1 song"), 30, "the one song named Aurora")
     session.screenshot("music-search")
     session.click_record(session.fresh_dump().one(id=ID_CLEAR_SEARCH, visible=True))
     session.wait_for(lambda: status_text(session).endswith("%d songs" % len(SONGS)), 30, "every song again")
@@ -179,7 +178,7 @@ def videos(session):
     Video > Search preferences... opens the language dialog."""
     session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
     tiles = session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the clip's tile")
-    session.wait_for(lambda: status_text(session).endswith("1 videos"), 30, "the clip")
+    session.wait_for(lambda: status_text(session).endswith(", 1 video"), 30, "the clip")
     x0, y0, w, h = tiles.rect
     session.click(x0 + 60, y0 + 50)
     session.click_record(session.fresh_dump().one(id=ID_VIDEO_LOOKUP, visible=True))

@@ -103,7 +103,7 @@ def picture_sites(program):
                "the first album is not in the tree")
         session.click_record(album)
         session.wait_dump(lambda d: d.one(name="EnvelopeStatusBar", visible=True,
-                                          label="Uploaded by Calvorin - Walmart Photo Center, 1 photos"),
+                                          label="Uploaded by Calvorin - Walmart Photo Center, 1 photo"),
                           what="the album's one picture")
         session.screenshot("4-walmart-photos")
         session.quit()

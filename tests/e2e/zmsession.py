@@ -308,6 +308,21 @@ class Session:
         self.display = None
         if self.own_home:
             shutil.rmtree(self.home, ignore_errors=True)
+        # A toolkit call the program got wrong fails the case, unless it
+        # failed already.
+        criticals = self.gtk_criticals()
+        if criticals and sys.exc_info()[0] is None:
+            raise Failure("the program wrote %d Gtk-CRITICAL line(s), the first: %s" % (len(criticals), criticals[0]))
+
+    def gtk_criticals(self):
+        """The Gtk-CRITICAL lines of every start's standard error."""
+        found = []
+        for start in range(1, self.starts + 1):
+            path = os.path.join(self.artefacts, "stderr-%d.txt" % start)
+            if os.path.exists(path):
+                with open(path, errors="replace") as file:
+                    found += [line.strip() for line in file if "Gtk-CRITICAL" in line]
+        return found
 
     def stderr_text(self):
         with open(self.stderr_path, errors="replace") as file:

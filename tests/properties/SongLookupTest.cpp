@@ -177,6 +177,23 @@ TEST_F(SongLookupGui, AFailedLookupShowsNoResults)
     EXPECT_FALSE(panel->GetRetrievingPanel()->IsShown());
 }
 
+TEST_F(SongLookupGui, ASongTooShortToIdentifySaysSoWithoutAskingTheService)
+{
+    m_service.SetPlan(Plan(kTwoCandidates));
+    const wxString path = m_media.File(wxS("short.mp3"));
+    ASSERT_EQ(0, test::RunShell(wxS("sox -n -r 44100 -c 2 -b 16 -t wav - synth 12 pinknoise | lame --quiet - ") +
+                                test::ShellQuote(path)));
+    ASSERT_TRUE(Library()->AddSongFile(path));
+    SingleFingerprintManager* panel = OpenClean(Items(3));
+    ASSERT_TRUE(LookupDone());
+    EXPECT_TRUE(panel->GetNoResultsPanel()->IsShown());
+    // Wrapped to the panel's width.
+    wxString told = panel->GetNoResultsText();
+    told.Replace(wxS("\n"), wxS(" "));
+    EXPECT_EQ(told, wxS("This song is too short to be identified: the look-up needs at least 20 seconds of music."));
+    EXPECT_TRUE(m_service.RequestsOfType(wxS("F")).empty());
+}
+
 TEST_F(SongLookupGui, ConservativeApplyAllKeepsATitleAndFillsTheGenre)
 {
     m_service.SetPlan(Plan(kTwoCandidates));

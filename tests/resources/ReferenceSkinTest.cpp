@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -256,6 +258,29 @@ TEST(ReferenceSkin, EveryPictureItNamesExistsAndLoads)
     EXPECT_GT(names.size(), 150u);
     for (const auto& [where, name] : names)
         EXPECT_TRUE(LoadGraphic(name).IsOk()) << where << " names " << name;
+}
+
+// A genre picture may stand for another genre (the library's genre table
+// lends "new age" to Ambient), and the strip writes each group's name under
+// it: the picture itself names no genre. Its lower band, where a caption
+// would stand, is the plain top-to-bottom gradient: each row one colour.
+TEST(ReferenceSkin, GenrePicturesNameNoGenre)
+{
+    wxArrayString pictures;
+    wxDir::GetAllFiles(skin::GraphicsFolder() + "Genres", &pictures, "*.png", wxDIR_FILES);
+    ASSERT_GE(pictures.size(), 20u);
+    for (const wxString& path : pictures) {
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+        for (int y = image.GetHeight() * 3 / 4; y < image.GetHeight() - 4; ++y) {
+            int spread = 0;
+            for (int x = 4; x < image.GetWidth() - 4; ++x)
+                for (int channel : {image.GetRed(x, y) - image.GetRed(4, y), image.GetGreen(x, y) - image.GetGreen(4, y),
+                                    image.GetBlue(x, y) - image.GetBlue(4, y)})
+                    spread = std::max(spread, std::abs(channel));
+            ASSERT_LE(spread, 8) << path << " has marks in row " << y;
+        }
+    }
 }
 
 // The font map's size walk: the first "Size" whose "Base" reaches the size

@@ -93,7 +93,7 @@ TEST_F(DetailsVideoGui, ListsTheVideosInOneTableForEveryList)
     m_view->SetContentList(&second);
     EXPECT_EQ(table, m_view->GetTable());
     EXPECT_EQ(1, m_view->GetNumberRows());
-    EXPECT_EQ(wxS("My Computer, 1 videos"), m_view->GetStatusText());
+    EXPECT_EQ(wxS("My Computer, 1 video"), m_view->GetStatusText());
     m_view->SetContentList(nullptr);
     EXPECT_EQ(0, m_view->GetNumberRows());
     EXPECT_EQ(wxString(), m_view->GetStatusText());

@@ -45,6 +45,7 @@ struct Song
     const char* title;
     const char* album;
     int track;
+    const char* genre = "Rock";
 };
 
 class CdNode : public test::KindNode
@@ -103,9 +104,10 @@ protected:
     {
         wxString command = wxS("cd ") + test::ShellQuote(m_media.Path()) + wxS(" && sox -n -r 22050 -c 1 tone.wav synth 1 sine 440");
         for (size_t i = 0; i < songs.size(); ++i)
-            command += wxString::Format(wxS(" && lame --quiet -b 32 --tt %s --ta Artist --tl %s --tg Rock --tn %d tone.wav song%02d.mp3"),
+            command += wxString::Format(wxS(" && lame --quiet -b 32 --tt %s --ta Artist --tl %s --tg %s --tn %d tone.wav song%02d.mp3"),
                                         test::ShellQuote(wxString::FromUTF8(songs[i].title)),
-                                        test::ShellQuote(wxString::FromUTF8(songs[i].album)), songs[i].track,
+                                        test::ShellQuote(wxString::FromUTF8(songs[i].album)),
+                                        test::ShellQuote(wxString::FromUTF8(songs[i].genre)), songs[i].track,
                                         static_cast<int>(i));
         EXPECT_EQ(0, test::RunShell(command)) << command;
         for (size_t i = 0; i < songs.size(); ++i) {
@@ -276,6 +278,40 @@ TEST_F(MusicEnvelopeGui, AlbumModeGroupsByCaseAndTrailingSpaceAndShowsTheChosenG
     Command(wxEVT_BUTTON, MusicEnvelope::ID_ALL_SONGS);
     EXPECT_FALSE(m_envelope->GetGroupStrip()->IsShown());
     EXPECT_EQ(5, m_envelope->GetDetailsControl()->GetNumberRows());
+}
+
+// The group kept from another mode shows where it stands: the strip keeps
+// its first page when the kept group is on it, and scrolls only to a kept
+// group beyond it.
+TEST_F(MusicEnvelopeGui, TheStripShowsItsFirstGroupsUnlessTheKeptOneLiesBeyond)
+{
+    std::vector<Song> songs = {{"a", "", 1, "Ambient"}, {"b", "", 2, "Classical"}, {"c", "Zed", 1, ""},
+                               {"d", "Zed", 2, "Folk"}};
+    for (const char* genre : {"G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8", "G9"})
+        songs.push_back({"x", "Zed", 3, genre});
+    ThumbnailStrip* strip = m_envelope->GetGroupStrip();
+    m_envelope->SetContent(MakeLibrary(songs));
+    // The album "Empty" is chosen first, and a genre of that name comes third.
+    Command(wxEVT_BUTTON, MusicEnvelope::ID_ALBUMS);
+    EXPECT_EQ((std::vector<wxString>{wxS("Empty"), wxS("Zed")}), GroupTitles());
+    Command(wxEVT_BUTTON, MusicEnvelope::ID_GENRES);
+    EXPECT_EQ(2, strip->GetSelection());
+    EXPECT_EQ(wxS("Empty"), strip->GetItems()->GetItem(2)->GetTitle());
+    ASSERT_GE(strip->GetVisibleCount(), 3);
+    EXPECT_EQ(0, strip->GetFirstVisible()) << "groups scrolled off the strip's first page";
+    EXPECT_EQ((std::vector<wxString>{wxS("c")}), Titles(m_envelope->GetContentList()));
+
+    // The last genre chosen lies beyond the first page: the groups built
+    // again, the strip shows it.
+    const int last = strip->GetItems()->GetCount() - 1;
+    ASSERT_GE(last, strip->GetVisibleCount());
+    wxCommandEvent chosen(wxEVT_CONTENT_SELECTION_CHANGED, wxID_ANY);
+    chosen.SetEventObject(strip);
+    chosen.SetInt(last);
+    m_envelope->GetEventHandler()->ProcessEvent(chosen);
+    Command(wxEVT_BUTTON, MusicEnvelope::ID_GENRES);
+    EXPECT_EQ(last, strip->GetSelection());
+    EXPECT_EQ(last, strip->GetFirstVisible());
 }
 
 TEST_F(MusicEnvelopeGui, AudioAndBlankDiscsShowTheirTools)

@@ -199,7 +199,7 @@ TEST_F(TimeLineFilterGui, AYearAloneEndsTheStatusWithTwoBlanksBeforeIt)
     Click(YearButton(2009));
     EXPECT_EQ(m_bar->GetFilterText(), wxS(" 2009"));
     EXPECT_TRUE(m_grid->GetStatusText().EndsWith(wxS("for  2009"))) << m_grid->GetStatusText();
-    EXPECT_EQ(m_grid->GetStatusText(), wxS("My Computer, 1 photos for  2009"));
+    EXPECT_EQ(m_grid->GetStatusText(), wxS("My Computer, 1 photo for  2009"));
 }
 
 TEST_F(TimeLineFilterGui, FiftyOneYearsGiveFiftyTwoButtonsClearOfTheMonths)

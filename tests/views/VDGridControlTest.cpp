@@ -27,6 +27,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -395,6 +397,55 @@ TEST_F(GridScreenGui, HeaderBordersResizeByDragAndAutoSizeOnADoubleClick)
     m_input.MouseDblClick();
     ASSERT_TRUE(test::PumpUntil([&] { return table->AreColumnsChanged(); }));
     EXPECT_GT(grid->GetColWidth(0), width + 30) << "as wide as the title";
+}
+
+// A grid switched to another list shows that list from its top with the
+// list's own sort mark, and each list brings its mark back when shown again.
+TEST_F(GridGui, AnotherListShowsFromItsTopWithItsOwnSortMark)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < 200; ++i)
+        titles.push_back(wxString::Format("p%03d", 199 - i).ToStdString());
+    std::vector<const char*> names;
+    for (const std::string& title : titles)
+        names.push_back(title.c_str());
+    AddPhotos(names);
+    ContentList other(&m_node);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(other.Append(new CIPhoto(wxString::Format(wxS("/other/%03d.jpg"), i)), true));
+    TestGrid* grid = MakeGrid({ContentListTable::COL_TITLE, ContentListTable::COL_SIZE});
+    ContentListTable* table = grid->GetContentTable();
+    grid->SortByColumn(0, true);
+    ASSERT_EQ(wxS("p000"), m_list.GetItem(0)->GetTitle());
+    // The cursor stands on a row far down, as the views' fitting of the
+    // columns brings the cursor's row into view.
+    grid->SetGridCursor(190, 0);
+    grid->Scroll(0, grid->GetNumberRows());
+    ASSERT_GT(grid->GetViewStart().y, 0) << "the first list scrolled down";
+
+    table->SetContentList(&other, true);
+    grid->FitColumnsToWidth();
+    EXPECT_EQ(0, grid->GetViewStart().y);
+    EXPECT_EQ(-1, table->GetSortType()) << "the title mark on a list never sorted";
+    grid->SortByColumn(1, true);
+    grid->SortByColumn(1, true);
+    EXPECT_FALSE(table->IsAscending());
+    grid->Scroll(0, grid->GetNumberRows());
+
+    table->SetContentList(&m_list, true);
+    grid->FitColumnsToWidth();
+    EXPECT_EQ(0, grid->GetViewStart().y);
+    EXPECT_EQ(ContentListTable::COL_TITLE, table->GetSortType());
+    EXPECT_TRUE(table->IsAscending());
+    table->SetContentList(&other, true);
+    EXPECT_EQ(ContentListTable::COL_SIZE, table->GetSortType());
+    EXPECT_FALSE(table->IsAscending());
+    // The same list again keeps where it is.
+    grid->Scroll(0, grid->GetNumberRows());
+    const int scrolled = grid->GetViewStart().y;
+    table->SetContentList(&other, true);
+    EXPECT_EQ(scrolled, grid->GetViewStart().y);
+    table->SetContentList(&m_list, true);
 }
 
 TEST_F(GridGui, FittingLeavesASingleColumnAndWidensTheLastToTheClient)

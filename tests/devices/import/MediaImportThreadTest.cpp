@@ -4,6 +4,7 @@
 // reader.
 
 #include "core/AppEvents.h"
+#include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/NodeControllerServices.h"
 #include "core/NodeRegistry.h"
@@ -22,6 +23,7 @@
 #include <wx/stdpaths.h>
 #include <wx/wxsqlite3.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -345,6 +347,58 @@ TEST_F(MediaImport, AStopEndsTheRunWithinOneEntry)
     EXPECT_EQ(m_trace.Text(), wxS("S:Long C R D"));
     EXPECT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("1"));
     EXPECT_FALSE(m_threads.HasThread(thread));
+}
+
+// The names of a folder's entries in the order the file system lists them.
+std::vector<std::string> ReaddirOrder(const wxString& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.utf8_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+TEST_F(MediaImport, FoldersAndTheirFilesAreTakenInNameOrder)
+{
+    // Made out of order, so that the listing is out of order too: on tmpfs
+    // newest first, on ext4 in hash order.
+    const std::vector<std::string> sorted = {"01 dawn.mp3", "02 Noon.mp3", "03 dusk.mp3", "04 Night.mp3",
+                                             "05 stars.mp3", "06 moon.mp3", "07 Cloud.mp3", "08 rain.mp3"};
+    for (int i : {3, 7, 0, 1, 4, 2, 6, 5})
+        Put(wxS("Lights/") + wxString::FromUTF8(sorted[i]), wxS("song_id3v24.mp3"));
+    // Case aside: "b" comes between "A" and "c".
+    for (const char* name : {"c", "A", "b"})
+        Put(wxString::Format("Lights/%s/song.mp3", name), wxS("song_id3v24.mp3"));
+    const wxString lights = Media(wxS("Lights"));
+    std::vector<std::string> listed = ReaddirOrder(lights);
+    listed.erase(std::remove_if(listed.begin(), listed.end(), [](const std::string& n) { return n.size() == 1; }),
+                 listed.end());
+    ASSERT_EQ(listed.size(), sorted.size());
+    ASSERT_NE(listed, sorted) << "the file system lists the folder sorted: nothing to show";
+
+    Run(FolderRun(lights, 4));
+    wxArrayString expected;
+    for (const std::string& name : sorted)
+        expected.Add(lights + wxS("/") + wxString::FromUTF8(name));
+    for (const char* name : {"A", "b", "c"})
+        expected.Add(lights + wxString::Format("/%s/song.mp3", name));
+    const wxString inOrder = wxJoin(expected, '\n');
+    EXPECT_EQ(Cli(wxS("SELECT SongFilePath FROM MUSIC ORDER BY SongID")), inOrder);
+    EXPECT_EQ(Cli(wxS("SELECT s.SongFilePath FROM Playlist p JOIN PlaylistMaster m ON m.AlbumID = p.AlbumID "
+                      "JOIN MUSIC s ON s.SongID = p.ContentID WHERE m.AlbumName = 'Lights' ORDER BY p.rowid")),
+              wxJoin(wxArrayString(expected.begin(), expected.begin() + sorted.size()), '\n'));
+    EXPECT_EQ(m_trace.Folders(), (std::vector<wxString>{lights, lights + wxS("/A"), lights + wxS("/b"),
+                                                         lights + wxS("/c")}));
+    // The library's list of songs as the program shows it.
+    const ContentList* songs = m_library->GetContentList(3);
+    ASSERT_EQ(songs->GetCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < songs->GetCount(); ++i)
+        EXPECT_EQ(songs->GetItem(i)->GetPath(), expected[i]) << i;
 }
 
 // The first start's import records that it has been done only when it went

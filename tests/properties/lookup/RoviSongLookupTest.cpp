@@ -187,6 +187,26 @@ TEST_F(RoviSongLookupTest, ALongSongIsFingerprintedFromItsFortyFourthSecond)
     EXPECT_NE(ReferenceFingerprint(song), ReferenceFingerprint(clip));
 }
 
+// Below the kit's minimum, or shorter than the 20 seconds a fingerprint
+// takes, a song is too short: nothing goes to the service.
+TEST_F(RoviSongLookupTest, ASongTooShortForAFingerprintIsToldAndNotSent)
+{
+    m_service.SetPlan(wxS(R"({"F": {"records": [)") + TrackRecord("0a0b", "Tide") + wxS(R"(]}, "I": {"records": []}})"));
+    struct Case
+    {
+        int seconds;
+        bool tooShort;
+    } cases[] = {{4, true}, {12, true}, {21, false}};
+    RoviSongLookup lookup;
+    for (const Case& c : cases) {
+        const wxString song = MakeFlac(m_dir, wxString::Format(wxS("s%d.flac"), c.seconds), c.seconds);
+        ASSERT_FALSE(song.empty());
+        EXPECT_EQ(!c.tooShort, lookup.LookupSong(song, 0, 99, nullptr)) << c.seconds;
+        EXPECT_EQ(c.tooShort, lookup.IsTooShort()) << c.seconds;
+        EXPECT_EQ(c.tooShort ? 0u : 1u, m_service.RequestsOfType(wxS("F")).size()) << c.seconds;
+    }
+}
+
 class RoviSongBatchTest : public RoviSongLookupTest
 {
 protected:
