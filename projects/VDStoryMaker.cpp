@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
@@ -374,8 +375,7 @@ wxPanel* VDStoryMaker::CreateDesignPanel()
     auto separator = [&] {
         wxImage image;
         const wxString path = ProjectGraphic(wxS("separator_edit.png"));
-        wxLogNull quiet;
-        if (wxFileName::FileExists(path) && image.LoadFile(path))
+        if (LoadPicture(image, path, false))
             sizer->Add(new wxStaticBitmap(panel, wxID_ANY, wxBitmap(image)), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     };
     separator();
