@@ -150,8 +150,9 @@ TEST_F(LosslessRotation, APhotoTurnedByItsExifTurnsFromItsStoredPicture)
 
 TEST_F(LosslessRotation, SidesOfPartBlocksAreEncodedAgainWithTheSameMetadata)
 {
-    // 4:4:4 blocks are 8 pixels: a side of 301 has no perfect turn.
-    const wxString path = MakePhoto(m_dir, wxS("odd.jpg"), 401, 301, 1);
+    // 4:4:4 blocks are 8 pixels: a side of 301 has no perfect quarter turn,
+    // while a mirror across the 400 is whole blocks.
+    const wxString path = MakePhoto(m_dir, wxS("odd.jpg"), 400, 301, 1);
     std::vector<unsigned char> bytes;
     {
         wxFFile file(path, wxS("rb"));
@@ -161,11 +162,11 @@ TEST_F(LosslessRotation, SidesOfPartBlocksAreEncodedAgainWithTheSameMetadata)
     std::vector<unsigned char> out;
     EXPECT_FALSE(TurnJpegLosslessly(bytes.data(), bytes.size(), 6, out));
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(TurnJpegLosslessly(bytes.data(), bytes.size(), 2, out)) << "a mirror of whole blocks across";
+    EXPECT_TRUE(TurnJpegLosslessly(bytes.data(), bytes.size(), 2, out));
 
     std::unique_ptr<JPEGFile> held = LoadHeld(path);
     TurnAndSave(held, path, false);
-    EXPECT_EQ(Shell(wxS("identify -format '%%w %%h' %s"), path), wxS("301 401"));
+    EXPECT_EQ(Shell(wxS("identify -format '%%w %%h' %s"), path), wxS("301 400"));
     EXPECT_EQ(ThumbnailSize(path, m_dir), wxS("120 160"));
     ExpectMetadataKept(path);
 }
