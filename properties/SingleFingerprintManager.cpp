@@ -3,10 +3,12 @@
 #include "core/CISong.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/ProgressCallback.h"
 #include "core/TextEncoding.h"
 #include "core/TextUtils.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 #include "metadata/AudioMetaData.h"
 #include "phototools/PhotoProperties.h"
@@ -15,7 +17,6 @@
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
@@ -42,8 +43,10 @@ wxImage LoadGraphic(const wxString& name)
     if (!folder)
         return wxImage();
     const wxString path = folder->FindGraphicsFile(name);
-    wxLogNull quiet;
-    return path.empty() ? wxImage() : wxImage(path, wxBITMAP_TYPE_ANY);
+    wxImage image;
+    if (!path.empty())
+        LoadPicture(image, path, false);
+    return image;
 }
 
 wxString SongTitle(const CISong& song) { return song.GetTitle(); }
@@ -330,9 +333,7 @@ void SingleFingerprintManager::SetCoverImage(const wxString& path, bool changed)
         if (m_currentSong)
             picture = m_currentSong->GetCoverImage();
     } else {
-        wxLogNull quiet;
-        if (wxFileName::FileExists(path))
-            picture.LoadFile(path, wxBITMAP_TYPE_ANY);
+        LoadPicture(picture, path, false);
     }
     ShowCurrentCover(picture);
 }
@@ -432,6 +433,7 @@ bool SingleFingerprintManager::SaveTags(bool apply)
             ApplyFieldsToItem(song);
         else if (!song->ShouldReloadDetails())
             continue;
+        const WriteFailureWatch watch;
         if (song->SaveTags(apply)) {
             song->SetChecked(true);
             continue;
@@ -440,8 +442,7 @@ bool SingleFingerprintManager::SaveTags(bool apply)
         if (IsModified())
             song->SetTagsCleaned(false);
         song->SetChecked(false);
-        ShowMessageBox(song->IsPlaying() ? _("Failed to save new tags. Reason: the song is currently in use.")
-                                         : _("Failed to save new tags."),
+        ShowMessageBox(wxString::Format(_("Failed to save new tags. Reason: %s."), DescribeSaveFailure(*song, watch)),
                        _("Message"), wxOK | wxCENTRE);
     }
     PropertiesManagerBase::SaveTags(apply);
