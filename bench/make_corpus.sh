@@ -4,7 +4,8 @@
 #   make_corpus.sh OUTDIR
 #
 #   OUTDIR/audio   2,000 songs: MP3 (VBR with ID3v2.3 and 2.4, with and without a cover, with covers of 150, 300
-#                  and 600 KB; CBR), FLAC, Ogg, M4A, WMA, WAV; a quarter of them 4 minutes long, the others 30 s
+#                  and 600 KB; CBR), FLAC and M4A (with a small cover and with those three), Ogg (without a cover
+#                  and with those three), WMA, WAV; a quarter of them 4 minutes long, the others 30 s
 #   OUTDIR/photos  300 camera-like JPEGs with EXIF, IPTC and XMP (q90, 4:2:0, noise over a plasma): 200 of 12
 #                  megapixels (4000x3000, named mp12-*) and 100 of 24 (6000x4000, mp24-*)
 #   OUTDIR/tree    10,000 mixed files (photos, songs, videos, other files) in nested folders
@@ -98,11 +99,31 @@ make_songs() {
         --tracknum 3/12 --year 2009 --artwork cover.jpg --output "m4a-${s}s.m4a"
     ff -i "song$s.wav" -c:a wmav2 -b:a 128k "${meta[@]}" "wma-${s}s.wma"
     ff -i "song$s.wav" "${meta[@]}" "wav-${s}s.wav"
+    # The large covers in the other formats that hold pictures: a FLAC PICTURE block, an M4A covr item and an
+    # Ogg METADATA_BLOCK_PICTURE comment (a FLAC picture block in base64, given to vorbiscomment in a file).
+    for size in 150k 300k 600k; do
+        cp "flac-${s}s.flac" "flac_cover$size-${s}s.flac"
+        quiet metaflac --remove --block-type=PICTURE "flac_cover$size-${s}s.flac"
+        quiet metaflac --import-picture-from="3|image/jpeg|Front Cover||cover$size.jpg" "flac_cover$size-${s}s.flac"
+        quiet AtomicParsley "plain$s.m4a" --title Song --artist "Bench Artist" --album "Bench Album" --genre Jazz \
+            --tracknum 3/12 --year 2009 --artwork "cover$size.jpg" --output "m4a_cover$size-${s}s.m4a"
+        python3 - "cover$size.jpg" picture.txt <<'EOF' || die "failed to build the Ogg picture of cover$size.jpg"
+import base64, struct, sys
+data = open(sys.argv[1], 'rb').read()
+mime, description = b'image/jpeg', b'Front Cover'
+block = (struct.pack('>II', 3, len(mime)) + mime + struct.pack('>I', len(description)) + description
+         + struct.pack('>IIIII', 0, 0, 0, 0, len(data)) + data)
+open(sys.argv[2], 'w').write('METADATA_BLOCK_PICTURE=' + base64.b64encode(block).decode() + '\n')
+EOF
+        cp "ogg-${s}s.ogg" "ogg_cover$size-${s}s.ogg"
+        quiet vorbiscomment -a -c picture.txt "ogg_cover$size-${s}s.ogg"
+    done
 }
 make_songs "$seconds"
 make_songs "$long_seconds"
 formats=(mp3_id3v2.3 mp3_id3v2.3_cover mp3_id3v2.4 mp3_id3v2.4_cover mp3_id3v2.3_cover150k mp3_id3v2.3_cover300k
-         mp3_id3v2.3_cover600k mp3_cbr_id3v2.3 flac ogg m4a wma wav)
+         mp3_id3v2.3_cover600k mp3_cbr_id3v2.3 flac flac_cover150k flac_cover300k flac_cover600k ogg ogg_cover150k
+         ogg_cover300k ogg_cover600k m4a m4a_cover150k m4a_cover300k m4a_cover600k wma wav)
 songs_of() { local f; for f in "${formats[@]}"; do echo "$f-${1}s".*; done; }
 small_song=mp3_id3v2.4_cover-${seconds}s.mp3
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v mpeg4 -q:v 5 clip.mp4

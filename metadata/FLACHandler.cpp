@@ -131,11 +131,13 @@ bool FLACHandler::ScanFile()
 
 bool FLACHandler::ReadBlockBody(const Block& block, ByteHolder& body)
 {
-    ByteHolder read{block.length};
-    if (!SeekInput(block.offset + 4) || ReadInput(block.length, read.Data()) != block.length)
+    // Copied once, from where the input holds it, into the buffer that keeps
+    // it: a picture, or the comments, then share that buffer.
+    uint32_t got = 0;
+    const uint8_t* bytes = InputBytes(block.offset + 4, block.length, got);
+    if (got != block.length)
         return false;
-    read.SetLength(block.length);
-    body = std::move(read);
+    body = ByteHolder(bytes, block.length);
     return true;
 }
 
@@ -174,7 +176,7 @@ bool FLACHandler::ReadComments()
     if (!OpenInput())
         return false;
     ByteHolder body;
-    const bool parsed = ReadBlockBody(m_blocks[m_commentBlockIndex], body) && ParseComments(body.Data(), body.Length());
+    const bool parsed = ReadBlockBody(m_blocks[m_commentBlockIndex], body) && ParseComments(body, 0);
     return CloseInput() && parsed;
 }
 
@@ -197,7 +199,7 @@ void FLACHandler::ReadPicture()
 
 bool FLACHandler::ParsePicture(const ByteHolder& body)
 {
-    return ParsePictureBlock(body.Data(), body.Length(), m_embeddedArt);
+    return ParsePictureBlock(body, m_embeddedArt);
 }
 
 void FLACHandler::LoadCoverArtComments()

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -88,22 +89,52 @@ Atom Descend(Atom atom, std::initializer_list<const char*> path)
     return atom;
 }
 
-// Checks every atom of the containers that are read or edited, so that later
-// walks can rely on the sizes.
+// The containers that are read or edited, and where their children start.
+const struct
+{
+    const char* type;
+    uint32_t first;
+} kContainers[] = {
+    {"trak", 8}, {"mdia", 8}, {"minf", 8}, {"stbl", 8}, {"stsd", 16}, {"udta", 8}, {"meta", 12}, {"ilst", 8},
+};
+
+// Checks every atom of the containers, so that later walks can rely on the sizes.
 bool CheckTree(const Atom& atom, uint32_t first, int depth)
 {
-    static const struct { const char* type; uint32_t first; } containers[] = {
-        {"trak", 8}, {"mdia", 8}, {"minf", 8}, {"stbl", 8}, {"stsd", 16}, {"udta", 8}, {"meta", 12}, {"ilst", 8},
-    };
     std::vector<Atom> children;
     if (depth > 16 || !Children(atom, first, children))
         return false;
     for (const Atom& child : children)
-        for (const auto& container : containers)
+        for (const auto& container : kContainers)
             // A meta without version and flags (QuickTime's) holds no tags this handler reads or writes.
             if (child.Is(container.type) && !CheckTree(child, container.first, depth + 1) && !child.Is("meta"))
                 return false;
     return true;
+}
+
+// An atom cut short by the end of the file after its first available bytes
+// is made to end with its last whole child: a container cut inside a child
+// keeps that child's whole children in turn, anything else cut goes. Writes
+// and answers the atom's new size.
+uint32_t TrimCutAtom(uint8_t* at, uint32_t available, uint32_t first, int depth)
+{
+    uint32_t end = std::min(first, available);
+    while (available - end >= 8) {
+        uint8_t* child = at + end;
+        const uint32_t childSize = ReadBE32(child);
+        if (childSize < 8)
+            break;
+        if (childSize <= available - end) {
+            end += childSize;
+            continue;
+        }
+        for (const auto& container : kContainers)
+            if (depth < 16 && std::memcmp(child + 4, container.type, 4) == 0 && available - end >= container.first)
+                end += TrimCutAtom(child, available - end, container.first, depth + 1);
+        break;
+    }
+    WriteBE32(at, end);
+    return end;
 }
 
 // The sample entries of a track (stsd children).
@@ -240,9 +271,12 @@ bool M4AHandler::LoadMovieAtom()
         } else if (size == 0) {
             size = uint64_t(fileLength - offset); // runs to the end of the file
         }
-        if (size < header || size > uint64_t(fileLength - offset))
+        const bool moov = std::memcmp(head + 4, "moov", 4) == 0;
+        // A moov cut short by the end of the file still holds what lies in it
+        // whole; no other atom may pass the end.
+        if (size < header || (size > uint64_t(fileLength - offset) && !moov))
             return fail();
-        if (!found && std::memcmp(head + 4, "moov", 4) == 0) {
+        if (moov) {
             // The moov needs a size of its own; only the media data may run to the end of the file.
             if (header != 8 || ReadBE32(head) == 0 || size > UINT32_MAX)
                 return fail();
@@ -255,10 +289,16 @@ bool M4AHandler::LoadMovieAtom()
     if (!found)
         return fail();
 
-    ByteHolder moov{uint32_t(moovSize)};
-    if (!SeekInput(moovOffset) || ReadInput(uint32_t(moovSize), moov.Data()) != moovSize)
+    // Read once into the buffer the tags and the picture are then taken from.
+    const uint32_t available = uint32_t(std::min<uint64_t>(moovSize, uint64_t(fileLength - moovOffset)));
+    uint32_t got = 0;
+    const uint8_t* bytes = InputBytes(moovOffset, available, got);
+    if (!bytes || got != available)
         return fail();
-    moov.SetLength(uint32_t(moovSize));
+    ByteHolder moov(bytes, available);
+    m_moovCut = available < moovSize;
+    if (m_moovCut)
+        moovSize = TrimCutAtom(moov.Data(), available, 8, 0);
     m_moov = std::move(moov);
     m_moovFound = true;
     m_moovOffset = moovOffset;
@@ -269,7 +309,8 @@ bool M4AHandler::LoadMovieAtom()
 
 bool M4AHandler::ParseMovieAtom()
 {
-    const Atom moov{m_moov.Data(), m_moovSize};
+    // Read only: the children and the picture share these bytes.
+    const Atom moov{std::as_const(m_moov).Data(), m_moovSize};
     std::vector<Atom> children;
     if (!CheckTree(moov, 8, 0) || !Children(moov, 8, children))
         return false;
@@ -290,7 +331,8 @@ bool M4AHandler::ParseMovieAtom()
             block.name.Append(&unit, 1);
         }
         block.size = child.size;
-        block.data = ByteHolder(child.at, child.size);
+        // The children keep the moov's memory until a save changes them.
+        block.data = m_moov.Share(uint32_t(child.at - moov.at), child.size);
         m_moovChildren.push_back(std::move(block));
     }
     // A damaged size table can claim anything: a rate above what the sample
@@ -432,7 +474,8 @@ void M4AHandler::ParseUserData(const uint8_t* at, uint32_t size)
         } else if (item.Is("covr")) {
             if (length == 0)
                 continue;
-            m_embeddedArt.data = ByteHolder(payload, length);
+            // The picture stays in the moov's memory; either is copied only when changed.
+            m_embeddedArt.data = m_moov.Share(uint32_t(payload - std::as_const(m_moov).Data()), length);
             m_hasEmbeddedArt = true;
         }
     }
@@ -542,8 +585,9 @@ uint32_t M4AHandler::GetPictureLimit() const
 
 bool M4AHandler::Save(const wchar_t* target)
 {
-    // A file that did not read cleanly is never written, nor tags into a meta atom that did not.
-    if (!m_isRead || !m_moovFound ||
+    // A file that did not read cleanly, or whose moov is cut short, is never
+    // written, nor tags into a meta atom that did not read cleanly.
+    if (!m_isRead || !m_moovFound || m_moovCut ||
         (m_metaDamaged && (FirstChangedField() >= 0 || m_artChanged || m_removePicture)))
         return false;
     // The handler keeps describing its own file: a save elsewhere, or one that
@@ -556,7 +600,8 @@ bool M4AHandler::Save(const wchar_t* target)
 
     const bool inPlace = SavesInPlace(target);
     const bool saved = ApplyChanges() && WriteTagFile(target, "m4a", [this] {
-        return OpenInput() && CopyInput(0, m_moovOffset) && WriteOutput(m_moov.Data(), m_moovSize) == m_moovSize &&
+        return OpenInput() && CopyInput(0, m_moovOffset) &&
+               WriteOutput(std::as_const(m_moov).Data(), m_moovSize) == m_moovSize &&
                CopyInput(m_moovEnd, -1);
     });
     if (saved && inPlace) {

@@ -8,7 +8,8 @@
 // in the moov's size when the media data lies after it, and rewrites the file
 // with the new moov at the old one's place; the media data is copied as it is.
 // Every atom size is checked against its parent before use: a malformed file
-// reads as false and is never written.
+// reads as false and is never written. A moov cut short by the end of the
+// file reads what it holds whole, and such a file is never written.
 
 #include "metadata/MultiMediaFile.h"
 #include "metadata/NamedBlock.h"
@@ -100,6 +101,8 @@ private:
     uint32_t m_bitsPerSample = 0;
     ByteHolder m_moov;
     bool m_moovFound = false;
+    // The moov runs past the end of the file: what it holds whole reads, and the file is never written.
+    bool m_moovCut = false;
     // The udta's meta atom or its item list cannot be walked whole: tags are not written into it.
     bool m_metaDamaged = false;
     uint32_t m_moovSize = 0;

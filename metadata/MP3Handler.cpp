@@ -638,11 +638,15 @@ void MP3Handler::SetTrackNumber(int number)
 void MP3Handler::SetYear(const wchar_t* text)
 {
     // ID3v2.4 has no year frame: the year is the recording time, and a year
-    // frame left by an older writer would hide the new value.
+    // frame left by an older writer would hide the new value. An ID3v2.3 tag
+    // may hold a recording time beside its year frame, which other readers
+    // show first: it takes the new value too (an empty one removes both).
     const bool recordingTime = m_hasId3v2 && m_majorVersion == 4;
     SetItem(recordingTime ? u"TDRC" : u"TYER", u"TYE", text, u"Year");
     if (recordingTime && FindField(u"TYER") >= 0)
         SetField(u"TYER", L"", kValueText, kKindId3v2);
+    else if (m_hasId3v2 && m_majorVersion == 3 && FindField(u"TDRC") >= 0)
+        SetField(u"TDRC", text, kValueText, kKindId3v2);
 }
 
 void MP3Handler::SetUniqueFileId(const wchar_t* text)

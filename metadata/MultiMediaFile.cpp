@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -453,11 +454,16 @@ int MultiMediaFile::FindField(const char16_t* name) const
 bool MultiMediaFile::AddField(const char16_t* name, const void* value, uint32_t valueLength, uint32_t valueType,
                               uint32_t kind)
 {
+    return AddField(name, ByteHolder(value, valueLength), valueType, kind);
+}
+
+bool MultiMediaFile::AddField(const char16_t* name, ByteHolder value, uint32_t valueType, uint32_t kind)
+{
     if (!name || !*name)
         return false;
     TagField field;
     field.name = Utf16String(name);
-    field.value = ByteHolder(value, valueLength);
+    field.value = std::move(value);
     field.valueType = valueType;
     field.kind = kind;
     m_fields.push_back(std::move(field));

@@ -174,6 +174,8 @@ protected:
     // ---- fields ----
     int FindField(const char16_t* name) const;
     bool AddField(const char16_t* name, const void* value, uint32_t valueLength, uint32_t valueType, uint32_t kind);
+    // The same, keeping value's buffer instead of copying it.
+    bool AddField(const char16_t* name, ByteHolder value, uint32_t valueType, uint32_t kind);
     // Stores text converted by valueType under name; the field's index, or -1.
     int SetField(const char16_t* name, const wchar_t* text, uint32_t valueType, uint32_t kind);
     // The value of the first field named name as text, or kNullValue when it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,8 +40,17 @@ bool IsVorbisPacket(const uint8_t* packet, uint8_t type)
     return packet[0] == type && std::memcmp(packet + 1, "vorbis", 6) == 0;
 }
 
+// Whether the count bytes at the end of the file are a page cut short inside
+// its header or lacing table.
+bool IsCutPageHeader(const uint8_t* bytes, uint64_t count)
+{
+    return bytes && count > 0 && std::memcmp(bytes, "OggS", size_t(std::min<uint64_t>(count, 4))) == 0 &&
+           (count < kPageHeaderSize || bytes[26] > count - kPageHeaderSize);
+}
+
 // The CRC-32 of an Ogg page: polynomial 0x04C11DB7, initial value 0, no
-// reflection, no final inversion; the checksum field must hold zeros.
+// reflection, no final inversion, over the page with its checksum field
+// taken as zeros.
 uint32_t PageChecksum(const uint8_t* page, uint32_t size)
 {
     static const struct Table
@@ -58,7 +68,7 @@ uint32_t PageChecksum(const uint8_t* page, uint32_t size)
     } table;
     uint32_t crc = 0;
     for (uint32_t i = 0; i < size; ++i)
-        crc = (crc << 8) ^ table.values[((crc >> 24) ^ page[i]) & 0xFF];
+        crc = (crc << 8) ^ table.values[((crc >> 24) ^ (i >= 22 && i < 26 ? 0 : page[i])) & 0xFF];
     return crc;
 }
 
@@ -129,35 +139,43 @@ bool OGGHandler::ReadAudioProperties()
     ParseIdentificationHeader(packet + 7);
 
     // The last page of this stream that ends a packet; a page cut off by the
-    // end of the file still tells its granule position. Granule positions
+    // end of the file inside its data still tells its granule position, one
+    // cut inside its header or lacing table does not. Granule positions
     // count samples: a negative one (-1 on a page where no packet ends) tells none.
     int64_t lastGranule = first.Granule();
-    if (FindLastGranule(fileLength, int64_t(first.size), first.Serial(), lastGranule))
-        return SetProperties(fileLength, first.Granule(), lastGranule);
+    bool cut = false;
+    if (FindLastGranule(fileLength, int64_t(first.size), first.Serial(), lastGranule, cut))
+        return SetProperties(fileLength, first.Granule(), lastGranule, cut);
     for (int64_t offset = 0;;) {
         Page page;
-        if (!ReadPageHeader(offset, fileLength, page))
+        if (!ReadPageHeader(offset, fileLength, page)) {
+            uint32_t got = 0;
+            const uint8_t* rest = InputBytes(offset, kPageHeaderSize + kMaxLacingValues, got);
+            cut = IsCutPageHeader(rest, got);
             break;
+        }
         if (page.Serial() == first.Serial() && page.Granule() >= 0)
             lastGranule = page.Granule();
         if (page.size >= uint64_t(fileLength - offset))
             break;
         offset += int64_t(page.size);
     }
-    return CloseInput() && SetProperties(fileLength, first.Granule(), lastGranule);
+    return CloseInput() && SetProperties(fileLength, first.Granule(), lastGranule, cut);
 }
 
-bool OGGHandler::SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule)
+bool OGGHandler::SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule, bool cut)
 {
+    // A whole stream without samples is damage; a file cut short in its
+    // first audio page still holds its tags, with no length to tell.
     const int64_t samples = firstGranule < 0 ? 0 : lastGranule - firstGranule;
-    if (m_sampleRate == 0 || samples <= 0)
+    if (m_sampleRate == 0 || samples < 0 || (samples == 0 && !cut))
         return false;
     m_duration = uint32_t(uint64_t(samples) / m_sampleRate);
-    m_bitsPerSample = uint32_t(uint64_t(fileLength) * 8 / uint64_t(samples));
+    m_bitsPerSample = samples ? uint32_t(uint64_t(fileLength) * 8 / uint64_t(samples)) : 0;
     return true;
 }
 
-bool OGGHandler::FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule)
+bool OGGHandler::FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule, bool& cut)
 {
     // The end of the file in one block. A page starts at an "OggS" from which
     // whole page headers lead, page by page, to the end of the file (a last
@@ -172,8 +190,10 @@ bool OGGHandler::FindLastGranule(int64_t fileLength, int64_t from, uint32_t seri
             continue;
         bool found = false, chained = true;
         for (uint64_t at = candidate; at < size;) {
-            if (size - at < kPageHeaderSize || tail[at + 26] > size - at - kPageHeaderSize)
+            if (size - at < kPageHeaderSize || tail[at + 26] > size - at - kPageHeaderSize) {
+                cut = IsCutPageHeader(tail + at, size - at);
                 break;
+            }
             if (std::memcmp(tail + at, "OggS", 4) != 0) {
                 chained = false;
                 break;
@@ -220,66 +240,68 @@ bool OGGHandler::ReadComments()
         return fail();
 
     // The comment header starts the second page of the stream and may go on
-    // over several pages (large pictures); each later one continues it.
+    // over several pages (large pictures); each later one continues it. The
+    // page headers come first, so that the packet is copied once, into a
+    // buffer of its size.
     const int64_t commentOffset = int64_t(first.size);
-    ByteHolder packet;
-    bool damaged = false, ended = false;
+    struct Piece
+    {
+        int64_t offset;
+        uint32_t length;
+    };
+    std::vector<Piece> pieces;
+    uint64_t packetLength = 0;
+    bool ended = false;
     int64_t offset = commentOffset;
-    uint32_t pages = 0;
     Page page;
-    ByteHolder bytes;
     size_t ending = 0;
     while (!ended) {
         if (!ReadPageHeader(offset, fileLength, page) || page.size > uint64_t(fileLength - offset) ||
-            page.Serial() != first.Serial() || bool(page.header[5] & kContinuedPacket) != (pages > 0) ||
-            uint64_t(packet.Length()) + page.size > kMaxCommentPacket)
+            page.Serial() != first.Serial() || bool(page.header[5] & kContinuedPacket) != !pieces.empty() ||
+            packetLength + page.size > kMaxCommentPacket)
             return fail();
-        ByteHolder read{uint32_t(page.size)};
-        if (!SeekInput(offset) || ReadInput(uint32_t(page.size), read.Data()) != page.size)
-            return fail();
-        read.SetLength(uint32_t(page.size));
-        bytes = std::move(read);
-        // Readers do not check the checksum; a save gives such a page a fresh
-        // one only when what it holds parses whole.
-        const uint32_t stored = ReadLE32(bytes.Data() + 22);
-        std::memset(bytes.Data() + 22, 0, 4);
-        damaged = damaged || PageChecksum(bytes.Data(), bytes.Length()) != stored;
-        WriteLE32(bytes.Data() + 22, stored);
-
-        const uint8_t* data = bytes.Data() + kPageHeaderSize + page.lacing.size();
         uint32_t length = 0;
         for (ending = 0; ending < page.lacing.size() && !ended; ++ending) {
             length += page.lacing[ending];
             ended = page.lacing[ending] < 255;
         }
-        packet.Append(data, length);
+        pieces.push_back({offset + int64_t(kPageHeaderSize + page.lacing.size()), length});
+        packetLength += length;
+        if (pieces.size() == 1)
+            std::memcpy(m_firstHeaderPage, page.header, kPageHeaderSize);
         if (!ended)
             offset += int64_t(page.size);
-        if (pages++ == 0)
-            std::memcpy(m_firstHeaderPage, bytes.Data(), kPageHeaderSize);
+    }
+    ByteHolder packet{uint32_t(packetLength)};
+    for (const Piece& piece : pieces) {
+        uint32_t got = 0;
+        const uint8_t* data = piece.length ? InputBytes(piece.offset, piece.length, got) : nullptr;
+        if (got != piece.length || (piece.length && !packet.Append(data, piece.length)))
+            return fail();
     }
     uint32_t listLength = 0;
-    if (packet.Length() < 7 || !IsVorbisPacket(packet.Data(), kCommentHeader) ||
-        !ParseComments(packet.Data() + 7, packet.Length() - 7, &listLength))
+    if (packet.Length() < 7 || !IsVorbisPacket(packet.Data(), kCommentHeader) || !ParseComments(packet, 7, &listLength))
         return fail();
 
     // What follows the comment header on its last page (the setup header, or
     // its start) is kept with its lacing values.
-    const uint32_t dataStart = kPageHeaderSize + uint32_t(page.lacing.size());
-    uint32_t used = 0;
-    for (size_t i = 0; i < ending; ++i)
-        used += page.lacing[i];
+    const int64_t setupOffset = pieces.back().offset + pieces.back().length;
+    const uint32_t setupLength = uint32_t(offset + int64_t(page.size) - setupOffset);
+    uint32_t got = 0;
+    const uint8_t* setup = setupLength ? InputBytes(setupOffset, setupLength, got) : nullptr;
+    if (got != setupLength)
+        return fail();
     m_setupLacing.assign(page.lacing.begin() + long(ending), page.lacing.end());
-    m_setupPart = ByteHolder(bytes.Data() + dataStart + used, bytes.Length() - dataStart - used);
-    std::memcpy(m_lastHeaderPage, bytes.Data(), kPageHeaderSize);
+    m_setupPart = ByteHolder(setup, setupLength);
+    std::memcpy(m_lastHeaderPage, page.header, kPageHeaderSize);
     m_commentPages = ByteHolder();
     m_commentPageOffset = commentOffset;
     m_commentPageEnd = offset + int64_t(page.size);
-    m_commentPageCount = pages;
-    m_damaged = damaged;
+    m_commentPageCount = uint32_t(pieces.size());
     // Whole: the comment list and its framing bit end the packet, and what
     // follows on the page starts the setup header.
-    const bool listWhole = uint64_t(listLength) + 8 == packet.Length() && (packet.Data()[packet.Length() - 1] & 1);
+    const bool listWhole =
+        uint64_t(listLength) + 8 == packet.Length() && (std::as_const(packet).Data()[packet.Length() - 1] & 1);
     const bool setupWhole = m_setupPart.Length() == 0 ||
                             (m_setupPart.Length() >= 7 && IsVorbisPacket(m_setupPart.Data(), kSetupHeader));
     m_wholeHeader = listWhole && setupWhole;
@@ -321,7 +343,7 @@ bool OGGHandler::LoadPictureBlock()
         const ByteHolder block = DecodeBase64Bytes(reinterpret_cast<const char*>(record.data.Data()), record.data.Length());
         AlbumArt art;
         uint32_t type = 0;
-        if (!ParsePictureBlock(block.Data(), block.Length(), art, &type) || (found && type != kFrontCover))
+        if (!ParsePictureBlock(block, art, &type) || (found && type != kFrontCover))
             continue;
         m_embeddedArt = std::move(art);
         found = true;
@@ -365,12 +387,26 @@ bool OGGHandler::StoreCoverArt()
 
 // ---- saving ----
 
-void OGGHandler::ApplyChanges()
+bool OGGHandler::HasDamagedCommentPage()
+{
+    for (int64_t offset = m_commentPageOffset; offset < m_commentPageEnd;) {
+        Page page;
+        uint32_t got = 0;
+        const uint8_t* bytes =
+            ReadPageHeader(offset, m_commentPageEnd, page) ? InputBytes(offset, uint32_t(page.size), got) : nullptr;
+        if (!bytes || got != page.size || PageChecksum(bytes, got) != ReadLE32(bytes + 22))
+            return true;
+        offset += int64_t(page.size);
+    }
+    return false;
+}
+
+void OGGHandler::ApplyChanges(bool damaged)
 {
     const bool pictureChanged = StoreCoverArt();
     const bool fieldsChanged = StoreChangedFields();
     // Without a change the pages stay as read, byte for byte; damaged ones get fresh checksums.
-    if (pictureChanged || fieldsChanged || m_damaged)
+    if (pictureChanged || fieldsChanged || damaged)
         BuildCommentPages();
 }
 
@@ -413,7 +449,7 @@ void OGGHandler::BuildCommentPages()
             pages.AppendU64(endsPacket ? 0 : UINT64_MAX);
         pages.Append(m_firstHeaderPage + 14, 4); // serial number
         pages.AppendU32(sequence + count);
-        pages.AppendU32(0); // checksum, computed below
+        pages.AppendU32(0); // checksum, set below
         pages.AppendByte(uint8_t(values));
         pages.Append(lacing.data() + at, uint32_t(values));
         pages.Append(data.Data() + dataAt, length);
@@ -431,8 +467,15 @@ bool OGGHandler::CopyCheckedPages(int64_t from, int64_t to, int32_t shift)
     const uint32_t serial = ReadLE32(m_firstHeaderPage + 14);
     for (int64_t offset = from; offset < end;) {
         Page page;
-        // A cut or unreadable tail goes as it is, with nothing made to look whole.
-        if (!ReadPageHeader(offset, end, page) || page.size > uint64_t(end - offset))
+        // An unreadable tail, or a page cut inside its data, goes as it is,
+        // with nothing made to look whole. A file that ends inside a page's
+        // header or lacing table is not written: no one can tell what it lost.
+        if (!ReadPageHeader(offset, end, page)) {
+            uint32_t got = 0;
+            const uint8_t* rest = InputBytes(offset, kPageHeaderSize + kMaxLacingValues, got);
+            return !IsCutPageHeader(rest, got) && CopyInput(offset, to);
+        }
+        if (page.size > uint64_t(end - offset))
             return CopyInput(offset, to);
         ByteHolder bytes{uint32_t(page.size)};
         if (!SeekInput(offset) || ReadInput(uint32_t(page.size), bytes.Data()) != page.size)
@@ -440,15 +483,11 @@ bool OGGHandler::CopyCheckedPages(int64_t from, int64_t to, int32_t shift)
         bytes.SetLength(uint32_t(page.size));
         // A whole page whose checksum does not match is damage no reader can
         // place: the file is not written, least of all with a fresh checksum.
-        const uint32_t stored = ReadLE32(bytes.Data() + 22);
-        WriteLE32(bytes.Data() + 22, 0);
-        if (PageChecksum(bytes.Data(), bytes.Length()) != stored)
+        if (PageChecksum(bytes.Data(), bytes.Length()) != ReadLE32(bytes.Data() + 22))
             return false;
-        WriteLE32(bytes.Data() + 22, stored);
         // Every later page of the stream moves by the change in the number of header pages.
         if (shift != 0 && page.Serial() == serial) {
             WriteLE32(bytes.Data() + 18, ReadLE32(bytes.Data() + 18) + uint32_t(shift));
-            WriteLE32(bytes.Data() + 22, 0);
             WriteLE32(bytes.Data() + 22, PageChecksum(bytes.Data(), bytes.Length()));
         }
         if (WriteOutput(bytes.Data(), bytes.Length()) != bytes.Length())
@@ -460,9 +499,13 @@ bool OGGHandler::CopyCheckedPages(int64_t from, int64_t to, int32_t shift)
 
 bool OGGHandler::Save(const wchar_t* target)
 {
-    // A header page whose checksum is wrong is rebuilt only when what it
-    // holds parses whole; otherwise no one can tell where the damage lies.
-    if (!m_commentsRead || (m_damaged && !m_wholeHeader))
+    // Readers do not check the checksums, nor does a read here. A header
+    // page whose checksum is wrong is rebuilt with a fresh one only when what
+    // it holds parses whole; otherwise no one can tell where the damage lies.
+    if (!m_commentsRead || !OpenInput())
+        return false;
+    const bool damaged = HasDamagedCommentPage();
+    if (damaged && !m_wholeHeader)
         return false;
     // A save elsewhere, or one that fails, leaves the handler describing its
     // own file with the changes still pending.
@@ -470,7 +513,7 @@ bool OGGHandler::Save(const wchar_t* target)
     const bool inPlace = SavesInPlace(target);
     m_commentPages = ByteHolder();
     m_newPageCount = m_commentPageCount;
-    ApplyChanges();
+    ApplyChanges(damaged);
     const bool saved = WriteTagFile(target, "ogg", [this] {
         if (!OpenInput() || !CopyCheckedPages(0, m_commentPages.Length() ? m_commentPageOffset : m_commentPageEnd, 0))
             return false;
@@ -480,7 +523,6 @@ bool OGGHandler::Save(const wchar_t* target)
     if (saved && inPlace && m_commentPages.Length()) {
         m_commentPageEnd = m_commentPageOffset + m_commentPages.Length();
         m_commentPageCount = m_newPageCount;
-        m_damaged = false;
     } else if (!saved || !inPlace) {
         RestorePendingState(state);
     }

@@ -49,9 +49,11 @@ private:
     bool ReadIdentificationPage(int64_t fileLength, Page& first, uint8_t* packet);
     bool ReadAudioProperties();
     // The granule position of the last page, found from the end of the file
-    // (pages from offset from on); false when the walk from the start must tell.
-    bool FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule);
-    bool SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule);
+    // (pages from offset from on); false when the walk from the start must
+    // tell. cut tells whether the file ends inside a page's header or lacing table.
+    bool FindLastGranule(int64_t fileLength, int64_t from, uint32_t serial, int64_t& granule, bool& cut);
+    // cut: the file ends inside a page's header or lacing table.
+    bool SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule, bool cut);
     void ParseIdentificationHeader(const uint8_t* bytes);
     bool ReadComments();
     void LoadCoverArt();
@@ -59,7 +61,10 @@ private:
     bool LoadPictureBlock();
     // True when the picture comments changed.
     bool StoreCoverArt();
-    void ApplyChanges();
+    // Whether a page of the comment header has a checksum that does not match.
+    bool HasDamagedCommentPage();
+    // damaged: the comment header's pages are rebuilt even without a change.
+    void ApplyChanges(bool damaged);
     // Lays the new comment header, and what followed it on its last page, out
     // on as many pages as it needs.
     void BuildCommentPages();
@@ -84,8 +89,7 @@ private:
     ByteHolder m_setupPart;
     // The comment header was read whole, so a save loses nothing.
     bool m_commentsRead = false;
-    // A header page's checksum does not match: a save rebuilds the pages with
-    // fresh checksums, and only when the header parses whole.
-    bool m_damaged = false;
+    // The comment list and the start of the setup header parse whole: pages
+    // with a wrong checksum may be rebuilt.
     bool m_wholeHeader = false;
 };

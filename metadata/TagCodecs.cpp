@@ -314,6 +314,26 @@ Utf16String TextFrom8Bit(const uint8_t* bytes, uint32_t count)
     return text;
 }
 
+ByteHolder Utf16LEFrom8Bit(const uint8_t* bytes, uint32_t count)
+{
+    if (!bytes)
+        return ByteHolder();
+    const void* zero = std::memchr(bytes, 0, count);
+    if (zero)
+        count = uint32_t(static_cast<const uint8_t*>(zero) - bytes);
+    // Plain ASCII, the common case and that of base64, is widened in one
+    // pass; any other text takes the general way.
+    for (uint32_t i = 0; i < count; ++i)
+        if (bytes[i] >= 0x80)
+            return Utf16ToLE(TextFrom8Bit(bytes, count), true);
+    ByteHolder out(2 * count + 2); // zero-filled: the high bytes and the terminator
+    uint8_t* to = out.Data();
+    for (uint32_t i = 0; i < count; ++i)
+        to[2 * i] = bytes[i];
+    out.SetLength(2 * count + 2);
+    return out;
+}
+
 ByteHolder Utf16ToUtf8Bytes(const char16_t* text)
 {
     ByteHolder out;
@@ -374,11 +394,15 @@ Utf16String Utf16FromLE(const uint8_t* bytes, uint32_t byteCount)
 
 ByteHolder Utf16ToLE(const Utf16String& text, bool withTerminator)
 {
-    ByteHolder out(2 * text.Length() + 2);
-    for (uint32_t i = 0; i < text.Length(); ++i)
-        out.AppendU16(text.At(i));
-    if (withTerminator)
-        out.AppendU16(0);
+    const uint32_t length = text.Length();
+    ByteHolder out(2 * length + 2); // zero-filled: the terminator is there
+    uint8_t* to = out.Data();
+    const char16_t* units = text.Data();
+    for (uint32_t i = 0; i < length; ++i) {
+        to[2 * i] = uint8_t(units[i]);
+        to[2 * i + 1] = uint8_t(units[i] >> 8);
+    }
+    out.SetLength(2 * length + (withTerminator ? 2 : 0));
     return out;
 }
 
@@ -414,43 +438,43 @@ WideString TrackText(uint32_t number, const wchar_t* old)
 
 static const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-static int Base64Value(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
 ByteHolder DecodeBase64Bytes(const char* text, uint32_t length)
 {
+    // The value of each character, 0xFF outside the alphabet.
+    static const struct Values
+    {
+        uint8_t of[256];
+        Values()
+        {
+            std::memset(of, 0xFF, sizeof of);
+            for (uint8_t i = 0; i < 64; ++i)
+                of[uint8_t(kBase64Alphabet[i])] = i;
+        }
+    } values;
+    // Written straight into the buffer: a picture in base64 runs to megabytes.
     ByteHolder out(length / 4 * 3 + 3);
-    uint32_t group = 0;
+    uint8_t* to = out.Data();
+    uint32_t written = 0, group = 0;
     int filled = 0;
     for (uint32_t i = 0; text && i < length; ++i) {
-        const int v = Base64Value(text[i]);
-        if (v < 0)
+        const uint8_t v = values.of[uint8_t(text[i])];
+        if (v == 0xFF)
             break;
-        group = group << 6 | uint32_t(v);
+        group = group << 6 | v;
         if (++filled == 4) {
-            const uint8_t b[3] = {uint8_t(group >> 16), uint8_t(group >> 8), uint8_t(group)};
-            out.Append(b, 3);
+            to[written++] = uint8_t(group >> 16);
+            to[written++] = uint8_t(group >> 8);
+            to[written++] = uint8_t(group);
             group = 0;
             filled = 0;
         }
     }
     if (filled > 1) {
         group <<= 6 * (4 - filled);
-        const uint8_t b[3] = {uint8_t(group >> 16), uint8_t(group >> 8), uint8_t(group)};
-        out.Append(b, uint32_t(filled - 1));
+        for (int k = 0; k < filled - 1; ++k)
+            to[written++] = uint8_t(group >> (16 - 8 * k));
     }
+    out.SetLength(written);
     return out;
 }
 
@@ -472,7 +496,7 @@ ByteHolder EncodeBase64Bytes(const uint8_t* bytes, uint32_t count)
 // ---- Vorbis comments ----
 
 bool SplitVorbisComment(const uint8_t* bytes, uint32_t count, Utf16String& name, uint32_t& consumed,
-                        ByteHolder& value)
+                        uint32_t& valueOffset)
 {
     const int equals = FindByte(bytes, '=', int(count));
     const bool valueFollows = equals >= 0 && uint32_t(equals) + 1 < count && bytes[equals + 1] != 0;
@@ -485,8 +509,7 @@ bool SplitVorbisComment(const uint8_t* bytes, uint32_t count, Utf16String& name,
     } else {
         name = Utf16String(kNullValue16);
     }
-    const uint32_t from = equals >= 0 ? uint32_t(equals) + 1 : 0;
-    value = ByteHolder(bytes + from, count - from);
+    valueOffset = equals >= 0 ? uint32_t(equals) + 1 : 0;
     consumed = equals >= 0 && !valueFollows ? count - uint32_t(equals) : count;
     return true;
 }

@@ -71,6 +71,10 @@ UnicodeResult ConvertUtf16ToUtf8(const char16_t* units, uint32_t count, ByteHold
 // well-formed UTF-8, else ISO-8859-1; the text ends at its first zero.
 // kNullValue16 for null bytes.
 Utf16String TextFrom8Bit(const uint8_t* bytes, uint32_t count);
+// The same text as UTF-16LE bytes with a terminator, written once into its
+// buffer (a large value, such as a picture in base64, is not built a unit at
+// a time); empty for null bytes.
+ByteHolder Utf16LEFrom8Bit(const uint8_t* bytes, uint32_t count);
 // UTF-8 of a UTF-16 text up to its terminator, without terminator; stops at an
 // unpaired surrogate.
 ByteHolder Utf16ToUtf8Bytes(const char16_t* text);
@@ -101,7 +105,7 @@ ByteHolder EncodeBase64Bytes(const uint8_t* bytes, uint32_t count);
 
 // ---- Vorbis comments ----
 // Splits NAME=value at the first '='. name is upper-cased, or kNullValue16 when
-// the entry has no usable name or no value; value holds the bytes after '='
-// (all bytes when there is none).
+// the entry has no usable name or no value; the value is the bytes from
+// valueOffset on: those after '=' (all bytes when there is none).
 bool SplitVorbisComment(const uint8_t* bytes, uint32_t count, Utf16String& name, uint32_t& consumed,
-                        ByteHolder& value);
+                        uint32_t& valueOffset);

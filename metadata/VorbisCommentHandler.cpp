@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -62,9 +63,13 @@ VorbisCommentHandler::VorbisCommentHandler(const wchar_t* path, std::unique_ptr<
 
 // ---- the comment list ----
 
-bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size, uint32_t* used)
+bool VorbisCommentHandler::ParseComments(const ByteHolder& list, uint32_t from, uint32_t* used)
 {
-    uint32_t at = 0;
+    const uint8_t* bytes = list.Data();
+    const uint32_t size = list.Length();
+    uint32_t at = from;
+    if (at > size)
+        return false;
     // Takes a 32-bit length and checks that many bytes are left after it.
     auto length = [&](uint32_t& value) {
         if (size - at < 4)
@@ -94,14 +99,15 @@ bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size, ui
             whole = false;
             break;
         }
-        const uint8_t* entry = bytes + at;
+        const uint32_t entry = at;
         at += entryLength;
         NamedBlock record;
-        uint32_t consumed = 0;
-        SplitVorbisComment(entry, entryLength, record.name, consumed, record.data);
+        uint32_t consumed = 0, valueOffset = 0;
+        SplitVorbisComment(bytes + entry, entryLength, record.name, consumed, valueOffset);
         // An entry without a usable name or value is kept whole, to be written back as read.
         if (record.name.Equals(kNullValue16))
-            record.data = ByteHolder(entry, entryLength);
+            valueOffset = 0;
+        record.data = list.Share(entry + valueOffset, entryLength - valueOffset);
         record.size = entryLength;
         records.push_back(std::move(record));
     }
@@ -112,14 +118,14 @@ bool VorbisCommentHandler::ParseComments(const uint8_t* bytes, uint32_t size, ui
     for (const NamedBlock& record : m_comments) {
         if (record.name.Equals(kNullValue16) || record.name.Equals(u"COVERART"))
             continue;
-        const Utf16String text = TextFrom8Bit(record.data.Data(), record.data.Length());
-        if (text.Equals(kNullValue16))
+        // Converted once, into the buffer the field keeps.
+        ByteHolder value = Utf16LEFrom8Bit(record.data.Data(), record.data.Length());
+        if (value.Length() == 0)
             continue;
-        const ByteHolder value = Utf16ToLE(text, true);
-        AddField(record.name.Data(), value.Data(), value.Length(), kValueText, kKindVorbis);
+        AddField(record.name.Data(), std::move(value), kValueText, kKindVorbis);
     }
     if (used)
-        *used = at;
+        *used = at - from;
     return whole;
 }
 
@@ -145,9 +151,9 @@ ByteHolder VorbisCommentHandler::BuildCommentList() const
     return list;
 }
 
-bool VorbisCommentHandler::ParsePictureBlock(const uint8_t* bytes, uint32_t size, AlbumArt& art, uint32_t* type)
+bool VorbisCommentHandler::ParsePictureBlock(const ByteHolder& block, AlbumArt& art, uint32_t* type)
 {
-    BodyReader reader(bytes, size);
+    BodyReader reader(block.Data(), block.Length());
     uint32_t pictureType = 0, mimeLength = 0, descriptionLength = 0, dataLength = 0, number = 0;
     const uint8_t *mime = nullptr, *skipped = nullptr, *data = nullptr;
     if (!reader.U32(pictureType) || !reader.U32(mimeLength) || !reader.Bytes(mimeLength, mime) ||
@@ -160,7 +166,8 @@ bool VorbisCommentHandler::ParsePictureBlock(const uint8_t* bytes, uint32_t size
         return false;
     art.mimeType = mimeLength ? TextFrom8Bit(mime, mimeLength) : Utf16String(u"image/jpeg");
     art.description = u"Front Cover";
-    art.data = ByteHolder(data, dataLength);
+    // The picture stays in the block's memory; either is copied only when changed.
+    art.data = block.Share(uint32_t(data - block.Data()), dataLength);
     if (type)
         *type = pictureType;
     return true;

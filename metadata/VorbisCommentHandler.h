@@ -57,19 +57,19 @@ public:
 protected:
     explicit VorbisCommentHandler(const wchar_t* path, std::unique_ptr<InputFile> input = nullptr);
 
-    // Reads a comment list (vendor, count, entries) from the start of bytes
-    // into the records and fields. False when a length runs past size: the
-    // entries before it are taken all the same. used receives the bytes the
-    // list took.
-    bool ParseComments(const uint8_t* bytes, uint32_t size, uint32_t* used = nullptr);
+    // Reads a comment list (vendor, count, entries) from offset from of list
+    // to its end into the records, which keep list's memory, and the fields.
+    // False when a length runs past the end: the entries before it are taken
+    // all the same. used receives the bytes the list took.
+    bool ParseComments(const ByteHolder& list, uint32_t from, uint32_t* used = nullptr);
     // The comment list as written: vendor, count and every record, without a framing bit.
     ByteHolder BuildCommentList() const;
 
     // Reads a FLAC picture block (the body of a PICTURE block, or the bytes
-    // of a METADATA_BLOCK_PICTURE comment) into art, with the description
-    // "Front Cover"; false when a length runs past size. type receives the
-    // picture type.
-    static bool ParsePictureBlock(const uint8_t* bytes, uint32_t size, AlbumArt& art, uint32_t* type = nullptr);
+    // of a METADATA_BLOCK_PICTURE comment) into art, whose picture keeps
+    // block's memory, with the description "Front Cover"; false when a
+    // length runs past the block. type receives the picture type.
+    static bool ParsePictureBlock(const ByteHolder& block, AlbumArt& art, uint32_t* type = nullptr);
 
     int FindComment(const char16_t* name) const;
     void RemoveComment(const char16_t* name);

@@ -602,6 +602,63 @@ TEST(M4AProtection, DrmsSampleEntry)
     EXPECT_FALSE(M4AHandler(dir.File("missing.m4a").wc_str()).IsProtected());
 }
 
+// A moov cut short by the end of the file reads what it holds whole (the
+// tags before the cut, not the cover cut in two) and is never written.
+TEST(M4AMalformed, MoovCutByTheEndOfTheFileReadsWhatItHolds)
+{
+    test::TempDir dir;
+    const Bytes whole = test::ReadBytes(media::Made("cover_last.m4a"));
+    const std::string text(whole.begin(), whole.end());
+    const size_t moov = text.rfind("moov") - 4, covr = text.rfind("covr") - 4;
+    ASSERT_EQ(whole.size(), moov + media::BE32(whole, moov)); // the moov ends the file
+    ASSERT_LT(text.rfind("\xA9" "alb"), covr);                 // the cover is the last item
+    const Bytes cover = test::ReadBytes(media::Made("cover.jpg"));
+    const struct
+    {
+        const char* name;
+        size_t length;
+        const char* title; // null: none
+        bool hasCover;
+    } cases[] = {
+        {"whole", whole.size(), "Sine Title", true},
+        {"cut inside the cover", covr + 100, "Sine Title", false},
+        {"cut inside the cover's header", covr + 6, "Sine Title", false},
+        {"cut inside the user data's header", text.rfind("udta") - 2, nullptr, false},
+        {"cut inside the track", text.find("trak", moov) + 200, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes cut(whole.begin(), whole.begin() + long(c.length));
+        const wxString path = dir.File("cut.m4a");
+        ASSERT_TRUE(test::WriteBytes(path, cut));
+        M4AHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        EXPECT_EQ(3, file.GetDuration());
+        file.GetTitle();
+        EXPECT_EQ(c.title ? c.title : "(null)", file.GetValueBuffer().Equals(kNullValue)
+                                                   ? std::string("(null)")
+                                                   : media::Utf8(file.GetValueBuffer().Data()));
+        if (c.title) {
+            file.GetAlbum();
+            EXPECT_EQ("Sine Album", media::Utf8(file.GetValueBuffer().Data()));
+        }
+        ASSERT_EQ(c.hasCover, file.HasAlbumArt());
+        if (c.hasCover) {
+            const AlbumArt* art = file.GetAlbumArt();
+            EXPECT_EQ(cover, Bytes(art->data.Data(), art->data.Data() + art->ByteSize()));
+        }
+        EXPECT_FALSE(file.IsProtected());
+        file.SetTitle(L"Never written");
+        EXPECT_EQ(c.length == whole.size(), file.Save(nullptr));
+        if (c.length != whole.size()) {
+            EXPECT_EQ(cut, test::ReadBytes(path));
+        }
+        wxArrayString left;
+        wxDir::GetAllFiles(dir.Path(), &left);
+        EXPECT_EQ(1u, left.size());
+    }
+}
+
 TEST(M4AMalformed, DamagedCopiesReadWhatTheyCanAndSavesAddNoDamage)
 {
     test::TempDir dir;
@@ -629,11 +686,11 @@ TEST(M4AMalformed, DamagedCopiesReadWhatTheyCanAndSavesAddNoDamage)
         Bytes bytes;
         Outcome outcome;
     } damaged[] = {
-        {"cut inside moov", Bytes(good.begin(), good.begin() + moov + moovSize / 2), kNoRead},
+        {"cut inside moov", Bytes(good.begin(), good.begin() + moov + moovSize / 2), kReadOnly},
         {"moov size 0", withSize("moov", 0, 0), kNoRead},
         {"moov size 1", withSize("moov", 0, 1), kNoRead},
         {"moov size 7", withSize("moov", 0, 7), kNoRead},
-        {"moov runs past the file", withSize("moov", 0, uint32_t(good.size())), kNoRead},
+        {"moov runs past the file", withSize("moov", 0, uint32_t(good.size())), kReadOnly},
         {"trak size 4", withSize("trak", 0, 4), kNoRead},
         {"trak past moov", withSize("trak", 0, moovSize), kNoRead},
         {"udta past moov", withSize("udta", 0, moovSize), kNoRead},

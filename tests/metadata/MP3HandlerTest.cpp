@@ -698,6 +698,45 @@ TEST(MP3Write, Version24KeepsItsLayoutAndUnchangedFrames)
     EXPECT_EQ("id-42", Answer(again, &MultiMediaFile::GetUniqueFileId));
 }
 
+// An ID3v2.3 tag with a recording time beside its year frame: a new year
+// reaches both, so that no reader goes on showing the old one; an empty
+// year removes both.
+TEST(MP3Write, Version23YearReachesTheRecordingTimeToo)
+{
+    const struct
+    {
+        const wchar_t* year;
+        const char* frames;  // TYER and TDRC as stored, mutagen without its conversions
+        const char* shown;   // the year mutagen shows after converting the tag to its ID3v2.4 form
+    } cases[] = {
+        {L"2015", "TYER=2015 TDRC=2015", "2015"},
+        {L"", "TYER=- TDRC=-", "-"},
+    };
+    static const char script[] = R"(
+import sys
+from mutagen.id3 import ID3
+raw = ID3(sys.argv[1], translate=False)
+shown = ID3(sys.argv[1])
+frame = lambda tags, id: str(tags[id].text[0]) if id in tags else '-'
+print('TYER=%s TDRC=%s|%s|%d' % (frame(raw, 'TYER'), frame(raw, 'TDRC'), frame(shown, 'TDRC'), raw.version[1]))
+)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        test::TempDir dir;
+        const wxString path = media::CopyTo(dir, "v23_with_tdrc.mp3");
+        ASSERT_EQ("TYER=2009 TDRC=2009|2009|3", std::string(media::Python(script, path).utf8_str()));
+        MP3Handler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        file.SetYear(c.year);
+        ASSERT_TRUE(file.Save(nullptr));
+        EXPECT_EQ(std::string(c.frames) + "|" + c.shown + "|3", std::string(media::Python(script, path).utf8_str()));
+        MP3Handler again(path.wc_str());
+        ASSERT_TRUE(again.Read(false));
+        EXPECT_EQ(*c.year ? media::Utf8(c.year) : "(absent)", Answer(again, &MultiMediaFile::GetYear));
+        EXPECT_EQ("Dated", Answer(again, &MultiMediaFile::GetTitle));
+    }
+}
+
 TEST_F(MP3HandBuilt, UnsynchronisedPictureSurvives)
 {
     const Bytes jpeg = test::ReadBytes(media::Made("cover.jpg"));

@@ -47,6 +47,12 @@ const std::map<wxString, Recipe>& Recipes()
                                            " -A 'Mid Album' -T 07/12 --TCON '(17)Rock' --TPE2 'Mid Band'"
                                            " --TCOM 'Mid Composer' --TCOP 'Mid Copyright' --TPUB 'Mid Label'"
                                            " -c 'Mid comment' -y 2003 mid3v2.mp3 > /dev/null"}},
+        // An ID3v2.3 tag that holds a recording time (TDRC) beside its year frame, as some writers leave it.
+        {"v23_with_tdrc.mp3", {"song_cbr128.mp3", "cp song_cbr128.mp3 v23_with_tdrc.mp3 && /usr/bin/python3 -c"
+                                                  " \"from mutagen.id3 import ID3, TIT2, TYER, TDRC; t = ID3();"
+                                                  " t.add(TIT2(encoding=3, text='Dated')); t.add(TYER(encoding=0,"
+                                                  " text='2009')); t.add(TDRC(encoding=0, text='2009'));"
+                                                  " t.save('v23_with_tdrc.mp3', v2_version=3)\""}},
         {"ffmpeg.mp3", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a libmp3lame -b:a 128k"
                                     " -metadata title='Ff Title' -metadata artist='Ff Artist' -metadata album='Ff Album'"
                                     " -metadata date=2005 -metadata track=4 -metadata genre=Jazz"
@@ -55,6 +61,11 @@ const std::map<wxString, Recipe>& Recipes()
         {"ffmpeg.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -c:a aac -b:a 96k -metadata title='Sine Title'"
                                     " -metadata artist='Sine Artist' -metadata album='Sine Album' -metadata date=2011"
                                     " ffmpeg.m4a"}},
+        // The moov after the media data, its item list ending with the cover.
+        {"cover_last.m4a", {"song.wav cover.jpg", "ffmpeg -v error -nostdin -i song.wav -i cover.jpg -map 0:a -map 1"
+                                                  " -c:a aac -b:a 96k -c:v copy -disposition:v attached_pic"
+                                                  " -metadata title='Sine Title' -metadata artist='Sine Artist'"
+                                                  " -metadata album='Sine Album' cover_last.m4a"}},
         {"faststart.m4a", {"song.wav", "ffmpeg -v error -nostdin -i song.wav -i song.wav -map 0:a -map 1:a -c:a aac"
                                        " -b:a 96k -metadata title=Short -movflags +faststart faststart.m4a"}},
         // A sample-size table whose sizes claim about 350 Mbit/s.

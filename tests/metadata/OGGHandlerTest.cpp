@@ -657,6 +657,74 @@ TEST(OggMalformed, BadChecksumsAreMendedOnlyOnAWholeCommentPage)
     }
 }
 
+// A file cut short inside a page's header or lacing table reads its tags,
+// with the length the last page before the cut tells (none when that is a
+// header page), and is never written; one cut inside a page's data keeps
+// that page's granule position, and its save copies the cut page as it is.
+TEST(OggMalformed, CutInsideAPageHeaderReadsButIsNeverWritten)
+{
+    test::TempDir dir;
+    const Bytes whole = test::ReadBytes(media::Made("song_plain.ogg"));
+    std::vector<size_t> pages;
+    for (size_t at = 0; at + 27 <= whole.size();) {
+        pages.push_back(at);
+        size_t size = 27 + whole[at + 26];
+        for (size_t i = 0; i < whole[at + 26]; ++i)
+            size += whole[at + 27 + i];
+        at += size;
+    }
+    ASSERT_EQ(4u, pages.size()); // identification, comments and setup, audio, the last audio
+    const size_t firstAudio = pages[2], last = pages[3];
+    const int64_t firstAudioSeconds = int64_t(ReadLE64(whole.data() + firstAudio + 6) / 44100);
+    ASSERT_EQ(1, firstAudioSeconds);
+    const struct
+    {
+        const char* name;
+        size_t length;
+        int64_t seconds;
+        bool saved;
+    } cases[] = {
+        {"in the first audio page's header", firstAudio + 10, 0, false},
+        {"in the first audio page's lacing table", firstAudio + 27 + 5, 0, false},
+        {"in the last page's capture pattern", last + 2, firstAudioSeconds, false},
+        {"in the last page's header", last + 20, firstAudioSeconds, false},
+        {"in the last page's lacing table", last + 27 + 5, firstAudioSeconds, false},
+        {"in the last page's data", last + 27 + whole[last + 26] + 5, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes cut(whole.begin(), whole.begin() + long(c.length));
+        const wxString path = dir.File("cut.ogg");
+        ASSERT_TRUE(test::WriteBytes(path, cut));
+        // mutagen's length, from the last page it reads whole.
+        if (!c.saved) {
+            const wxString length = media::Python("import sys\nfrom mutagen.oggvorbis import OggVorbis\n"
+                                                  "print(int(OggVorbis(sys.argv[1]).info.length))\n", path);
+            EXPECT_EQ(wxString::Format("%lld", (long long)c.seconds), length);
+        }
+        for (bool withAudioProperties : {true, false}) {
+            OGGHandler file(path.wc_str());
+            ASSERT_TRUE(file.Read(withAudioProperties));
+            if (withAudioProperties) {
+                EXPECT_EQ(c.seconds, file.GetDuration());
+                EXPECT_EQ(44100, file.GetSampleRate());
+            }
+            file.SetTitle(L"After the cut");
+            EXPECT_EQ(c.saved, file.Save(nullptr));
+            EXPECT_EQ(1u, FilesIn(dir));
+            if (c.saved) {
+                OGGHandler again(path.wc_str());
+                ASSERT_TRUE(again.Read(false));
+                again.GetTitle();
+                EXPECT_EQ("After the cut", media::Utf8(again.GetValueBuffer().Data()));
+            } else {
+                EXPECT_EQ(cut, test::ReadBytes(path));
+            }
+            ASSERT_TRUE(test::WriteBytes(path, cut));
+        }
+    }
+}
+
 TEST(OggMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
 {
     test::TempDir dir;

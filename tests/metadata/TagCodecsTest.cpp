@@ -121,6 +121,16 @@ TEST(TagCodecs, TextFrom8BitPrefersUtf8)
         EXPECT_NE(kConversionOk, ConvertUtf8ToUtf16(bytes.data(), uint32_t(bytes.size()), text));
         EXPECT_EQ(size_t(bytes.size()), ToU16(TextFrom8Bit(bytes.data(), uint32_t(bytes.size()))).size());
     }
+    // The UTF-16LE form, made in one pass for ASCII, holds the same text.
+    const std::string texts[] = {"", "plain ASCII", std::string("cut\0here", 8), "\xC3\xA9t\xC3\xA9", "caf\xE9",
+                                 "\xF0\x9F\x98\x80", std::string(70000, 'Q')};
+    for (const std::string& text : texts) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        const uint32_t count = uint32_t(text.size());
+        EXPECT_EQ(ToVector(Utf16ToLE(TextFrom8Bit(bytes, count), true)), ToVector(Utf16LEFrom8Bit(bytes, count)))
+            << text.substr(0, 20);
+    }
+    EXPECT_EQ(0u, Utf16LEFrom8Bit(nullptr, 3).Length());
 }
 
 TEST(TagCodecs, WideTextIsWholeCodePoints)
@@ -202,12 +212,11 @@ TEST(TagCodecs, SplitVorbisComment)
     };
     for (const Case& c : cases) {
         Utf16String name;
-        uint32_t consumed = 0;
-        ByteHolder value;
+        uint32_t consumed = 0, valueOffset = 0;
         EXPECT_TRUE(SplitVorbisComment(reinterpret_cast<const uint8_t*>(c.entry.data()), uint32_t(c.entry.size()),
-                                       name, consumed, value));
+                                       name, consumed, valueOffset));
         EXPECT_EQ(c.name, ToU16(name)) << c.entry;
-        EXPECT_EQ(c.value, std::string(reinterpret_cast<const char*>(value.Data()), value.Length())) << c.entry;
+        EXPECT_EQ(c.value, c.entry.substr(valueOffset)) << c.entry;
         EXPECT_EQ(c.consumed, consumed) << c.entry;
     }
 }
