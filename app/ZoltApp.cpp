@@ -16,6 +16,7 @@
 #include "phototools/PhotoEditEngine.h"
 #include "platform/EndRequests.h"
 #include "platform/KnownFolders.h"
+#include "ui/SkinGraphics.h"
 
 #include <wx/config.h>
 #include <wx/evtloop.h>
@@ -34,19 +35,19 @@
 
 namespace {
 
-// The single-instance lock: in the user's runtime folder, which the session
-// cleans, else hidden in the user's cache folder. A lock whose process is
-// gone is removed by the checker.
+// The application's name, which names the user's folder, from the settings
+// installed beside the program.
+wxString ReadInstalledAppName()
+{
+    return ReadConfigFile(GetProgramFolderPath(wxS("Config.txt")))->Read(wxS("/AppName"), wxS("Content Zolt"));
+}
+
+// The single-instance lock lies beside the library it guards, whatever the
+// session's runtime folder. A lock whose process is gone is removed by the
+// checker.
 wxString GetLockPath()
 {
-    const wxString name = wxString::Format(wxS("ZoltManager-%s"), wxGetUserId());
-    wxString folder;
-    if (wxGetEnv(wxS("XDG_RUNTIME_DIR"), &folder) && wxIsAbsolutePath(folder) && wxFileName::DirExists(folder))
-        return JoinPath(folder, name);
-    folder = platform::GetCacheHome();
-    if (!wxFileName::DirExists(folder))
-        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-    return JoinPath(folder, wxS(".") + name);
+    return JoinPath(GetUserDataFolder(), wxString::Format(wxS("ZoltManager-%s"), wxGetUserId()));
 }
 
 } // namespace
@@ -73,12 +74,19 @@ ZoltApp::~ZoltApp()
 
 bool ZoltApp::OnInit()
 {
-    if (IsAnotherInstanceRunning())
-        return false;
+    // An end request also ends the box of a start that finds the library in use.
     m_modalWindows.Register();
     m_endTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &ZoltApp::OnEndTimer, this, m_endTimer.GetId());
     platform::InstallEndRequestHandler([this](int) { OnEndRequest(); });
+    SetAppName(ReadInstalledAppName());
+    if (IsAnotherInstanceRunning()) {
+        ShowMessageBox(wxString::Format(wxGetTranslation(wxS("%s is already running with the library\n%s\n\nOnly one "
+                                                             "may use a library at a time: this start ends.")),
+                                        GetAppName(), JoinPath(GetUserDataFolder(), wxS("Trovanel.db"))),
+                       GetAppName(), wxOK | wxICON_INFORMATION);
+        return false;
+    }
     // The skin's layouts combine sizer flags that the toolkit would warn about.
     wxSizerFlags::DisableConsistencyChecks();
     wxInitAllImageHandlers();
@@ -153,7 +161,7 @@ bool ZoltApp::IsAnotherInstanceRunning()
 wxConfigBase* ZoltApp::LoadConfiguration()
 {
     const wxString installedPath = GetProgramFolderPath(wxS("Config.txt"));
-    SetAppName(ReadConfigFile(installedPath)->Read(wxS("/AppName"), wxS("Content Zolt")));
+    SetAppName(ReadInstalledAppName());
     const wxString folder = GetUserDataFolder();
     m_configPath = JoinPath(folder, wxS("Config.txt"));
     wxConfigBase* config = nullptr;
@@ -240,11 +248,8 @@ void ZoltApp::ShowSplash()
     if (!wxFileName::FileExists(path))
         return;
     wxBitmap bitmap;
-    {
-        wxLogNull quiet;
-        if (!bitmap.LoadFile(path, wxBITMAP_TYPE_ANY) || !bitmap.IsOk())
-            return;
-    }
+    if (!LoadSkinBitmap(bitmap, path))
+        return;
     m_splash = new ZMSplashScreen(bitmap);
 }
 

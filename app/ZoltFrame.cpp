@@ -34,6 +34,7 @@
 #include "properties/MultiFingerprintManager.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
+#include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/RetranslateWindowTree.h"
@@ -52,6 +53,8 @@
 #include <wx/menu.h>
 #include <wx/statbmp.h>
 #include <wx/wupdlock.h>
+
+#include <utility>
 
 namespace {
 
@@ -418,11 +421,8 @@ void ZoltFrame::AddFrillsLogo(wxSizer* sizer, const ControlsDocument& skin)
         return;
     const wxString path = folder->FindGraphicsFile(logo);
     wxBitmap bitmap;
-    {
-        wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !bitmap.LoadFile(path, wxBITMAP_TYPE_ANY) || !bitmap.IsOk())
-            return;
-    }
+    if (!LoadSkinBitmap(bitmap, path))
+        return;
     // The cell holding it stands at the right of the top bar.
     sizer->Add(new wxStaticBitmap(this, ID_LOGO, bitmap, wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap")));
 }
@@ -449,9 +449,11 @@ void ZoltFrame::StartFirstRunImport()
     const ControlsDocument* skin = GetControlsDocument();
     MediaImportData data;
     if (!ReadStartupScan(skin ? skin->FindContainer(wxS("ImportMedia")) : nullptr, data)) {
+        m_firstImportByDialog = true;
         wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_BUTTON, ID_IMPORT_MEDIA));
         return;
     }
+    data.m_firstImport = true;
     if (NodeController* controller = GetNodeController())
         controller->StartImportScan(data);
 }
@@ -459,11 +461,22 @@ void ZoltFrame::StartFirstRunImport()
 void ZoltFrame::OnImportMedia(wxCommandEvent& event)
 {
     CloseSplash();
+    const bool firstImport = std::exchange(m_firstImportByDialog, false);
     DlgImportMedia dialog(event.GetId() - 5999, this, wxID_ANY);
-    if (dialog.ShowModal() != 5100)
+    const bool chosen = dialog.ShowModal() == 5100;
+    NodeController* controller = GetNodeController();
+    if (!controller)
         return;
-    if (NodeController* controller = GetNodeController())
-        controller->StartImportScan(dialog.GetImportData());
+    if (!chosen) {
+        // Closed by an end request, the dialog comes back at the next start.
+        const auto* app = dynamic_cast<ZoltApp*>(wxTheApp);
+        if (firstImport && !(app && app->IsEndRequested()))
+            controller->DeclineFirstImport();
+        return;
+    }
+    MediaImportData data = dialog.GetImportData();
+    data.m_firstImport = firstImport;
+    controller->StartImportScan(data);
 }
 
 void ZoltFrame::OnAbout(wxCommandEvent&)

@@ -1,8 +1,8 @@
 #include "core/CISong.h"
 
+#include "core/JPEGFile.h"
 #include "core/ZoltNode.h"
 
-#include <wx/log.h>
 
 const wxString kCleanedLabel = wxS("%%CleanedByAMG%%");
 
@@ -155,16 +155,17 @@ wxImage CISong::GetCoverImage() const
     const wxString path = GetCoverPath();
     if (path.empty())
         return wxImage();
-    wxLogNull quiet;
-    return wxImage(path, wxBITMAP_TYPE_ANY);
+    wxImage image;
+    LoadPicture(image, path, false);
+    return image;
 }
 
 bool CISong::SetCoverFromFile(const wxString& fileName)
 {
     if (!GetOwner() || fileName.empty())
         return false;
-    wxLogNull quiet;
-    return SetCoverImage(wxImage(fileName, wxBITMAP_TYPE_ANY));
+    wxImage image;
+    return LoadPicture(image, fileName, false) && SetCoverImage(image);
 }
 
 bool CISong::SetCoverImage(const wxImage& image)

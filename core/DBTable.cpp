@@ -161,6 +161,8 @@ bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
         return true;
     } catch (const wxSQLite3Exception& e) {
         ReturnStatement(sql, statement);
+        if (m_holder)
+            m_holder->CountFailedWrite();
         if (onFailure)
             onFailure(e);
         return false;

@@ -3,11 +3,15 @@
 #include "core/CurlGlobal.h"
 #include "core/CurlSetup.h"
 #include "core/JPEGFile.h"
+#include "core/MediaFileTypes.h"
+#include "core/PictureHeader.h"
+#include "core/RedirectGuard.h"
 
 #include <curl/curl.h>
 
 #include <wx/config.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -84,6 +88,8 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     ApplyCurlDefaults(handle);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    RedirectGuard guard;
+    guard.Apply(handle);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     const long maxBytes = ExchangeLimits::Read().downloadMaxBytes;
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
@@ -105,6 +111,10 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
         m_failure = ExchangeFailure::TimedOut;
     else if (m_overLimit || result == CURLE_FILESIZE_EXCEEDED)
         m_failure = ExchangeFailure::TooLarge;
+    if (guard.WasRefused())
+        wxLogWarning(_("The answer from %s pointed to an address of this computer or its local network, "
+                       "which is not followed."),
+                     DescribeUrlForLog(url));
     return ok;
 }
 
@@ -139,9 +149,13 @@ bool DownloadBuffer::DownloadImage(const wxString& url, wxImage& image)
 
 bool DownloadBuffer::DownloadImageAs(const wxString& url, wxImage& image, const wxString& mimeType)
 {
-    return DownloadAndDecode(url, image, [&mimeType](wxImage& decoded, wxInputStream& stream) {
-        if (mimeType.empty())
-            return decoded.LoadFile(stream, wxBITMAP_TYPE_ANY, -1);
-        return decoded.LoadFile(stream, mimeType, -1);
+    // Through the photo reader, held to its ceilings; bytes of another type
+    // than the one asked for are refused.
+    return DownloadAndDecode(url, image, [&url, &mimeType](wxImage& decoded, wxInputStream& stream) {
+        PictureHeader header;
+        if (!mimeType.empty() &&
+            (!ReadPictureHeader(stream, header) || header.type != GetImageTypeFromMimeType(mimeType)))
+            return false;
+        return LoadPicture(decoded, stream, url, false);
     });
 }

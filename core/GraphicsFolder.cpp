@@ -1,5 +1,6 @@
 #include "core/GraphicsFolder.h"
 
+#include "core/JPEGFile.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
 
@@ -49,8 +50,9 @@ void GraphicsFolder::LoadAppIcon()
     if (wxFileName(name).GetExt().empty())
         name += wxS(".png");
     const wxString path = FindGraphicsFile(name);
-    if (wxFileName::FileExists(path))
-        m_icon.LoadFile(path, wxBITMAP_TYPE_PNG);
+    wxImage icon;
+    if (LoadPicture(icon, path, false))
+        m_icon.CopyFromBitmap(wxBitmap(icon));
 }
 
 void GraphicsFolder::SetLanguage(const wxString& canonicalName)

@@ -77,8 +77,16 @@ bool LibraryDatabase::Open()
                            wxOK | wxICON_ERROR);
         return false;
     }
-    if (OpenFile(*m_connection, m_userPath)) {
-        UseWriteAheadLog();
+    if (OpenFile(*m_connection, m_userPath, m_readOnly)) {
+        if (!m_readOnly)
+            UseWriteAheadLog();
+        else
+            ShowMessageBox(wxString::Format(_("The library\n%s\nwas written by a newer version of the program (library "
+                                              "version %d, this version's is %d).\n\nIt is opened read-only: "
+                                              "nothing is added to it or changed in it. Use the newer version to "
+                                              "change it."),
+                                            m_userPath, m_userVersion, m_templateVersion),
+                           _("Library from a newer version"), wxOK | wxICON_WARNING);
         return true;
     }
     ShowMessageBox(wxString::Format(_("The library\n%s\ncannot be opened (%s)."), m_userPath, m_lastError),
@@ -114,6 +122,7 @@ bool LibraryDatabase::Prepare()
     m_userPath = JoinPath(GetUserDataFolder(), kFileName);
     m_problem.clear();
     m_userCopyBroken = false;
+    m_readOnly = false;
     const wxString templatePath = GetTemplatePath();
 
     const bool missing = !wxFileName::Exists(m_userPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
@@ -203,9 +212,12 @@ void LibraryDatabase::UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database
     templateSystem.GetVersion();
     userSystem.GetVersion();
     const int target = templateSystem.GetVersionValue();
+    m_userVersion = userSystem.GetVersionValue();
+    m_templateVersion = target;
     // A copy at the template's version or newer (written by a later program)
     // is left exactly as it is.
-    if (userSystem.GetVersionValue() >= target)
+    m_readOnly = m_userVersion > target;
+    if (m_userVersion >= target)
         return;
 
     // All steps or none: a half-upgraded library would never be retried.

@@ -8,6 +8,7 @@
 #include "core/LibraryServices.h"
 #include "core/NodeRegistry.h"
 #include "core/NodeTransferWindow.h"
+#include "core/PictureSizing.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/SmallDialogs.h"
@@ -85,12 +86,22 @@ wxString CreateCoverFile(const wxString& folder)
     return wxString();
 }
 
-// Writes the image as JPEG in place of the file at path, which stays as it was
-// on failure.
-bool WriteJpegFile(const wxImage& image, const wxString& path)
+// Album covers are shown at most at the size the recognition service sends
+// them (the tag panels show 100 pixels, the music strip less): larger ones
+// are stored shrunk to it.
+const int kAlbumCoverSize = 250;
+
+// Writes the cover as JPEG in place of the file at path, which stays as it
+// was on failure.
+bool WriteCoverFile(const wxImage& image, const wxString& path)
 {
+    const wxSize fitted = FitSizeToBox(image.GetWidth(), image.GetHeight(), kAlbumCoverSize, kAlbumCoverSize, true);
+    if (fitted.x < 1 || fitted.y < 1)
+        return false;
+    const wxImage cover =
+        fitted == image.GetSize() ? image : image.Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     ReplacingFileStream out(path);
-    return out.IsOk() && image.SaveFile(out, wxBITMAP_TYPE_JPEG) && out.Commit();
+    return out.IsOk() && cover.SaveFile(out, wxBITMAP_TYPE_JPEG) && out.Commit();
 }
 
 } // namespace
@@ -1060,7 +1071,7 @@ bool ZoltNode::SaveAlbumCover(const wxString& key, const wxImage& image)
     const wxString path = CreateCoverFile(m_albumCoversFolder);
     if (path.empty())
         return false;
-    if (WriteJpegFile(image, path) && library->AddAlbumCover(key, path))
+    if (WriteCoverFile(image, path) && library->AddAlbumCover(key, path))
         return true;
     RemoveFile(path);
     return false;
@@ -1070,7 +1081,7 @@ bool ZoltNode::SetAlbumCover(const wxString& key, const wxImage& image)
 {
     wxString path;
     if (GetAlbumCoverPath(key, path))
-        return image.IsOk() && WriteJpegFile(image, path);
+        return image.IsOk() && WriteCoverFile(image, path);
     return SaveAlbumCover(key, image);
 }
 

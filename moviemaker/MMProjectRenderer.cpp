@@ -8,7 +8,10 @@
 
 MMProjectRenderer* MMProjectRenderer::Create()
 {
-    // Photos as they are seen, and none past the decoding ceilings.
-    return new MMProjectRendererFF(std::make_unique<platform::FFmpegEditPlatform>(
-        [](const wxString& file, wxImage& image) { return LoadPicture(image, file, false); }));
+    return new MMProjectRendererFF(std::make_unique<platform::FFmpegEditPlatform>(&MMProjectRenderer::ReadPhoto));
+}
+
+bool MMProjectRenderer::ReadPhoto(const wxString& file, wxImage& image)
+{
+    return LoadPicture(image, file, false);
 }

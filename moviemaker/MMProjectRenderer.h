@@ -10,6 +10,7 @@
 
 class MMContentItemBase;
 class MMProject;
+class wxImage;
 class wxWindow;
 
 class MMProjectRenderer
@@ -35,6 +36,8 @@ public:
 
     // The caller's to delete.
     static MMProjectRenderer* Create();
+    // Photos as they are seen, and none past the decoding ceilings.
+    static bool ReadPhoto(const wxString& file, wxImage& image);
 
     MMProjectRenderer() = default;
     virtual ~MMProjectRenderer() = default;

@@ -7,6 +7,7 @@
 #include "ui/BitmapFrame.h"
 #include "ui/ControlsDocument.h"
 #include "ui/FontSpec.h"
+#include "ui/SkinGraphics.h"
 #include "ui/TextFitting.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
@@ -46,8 +47,7 @@ wxBitmap LoadFrameBitmap(const wxString& name)
     const GraphicsFolder* graphics = GetGraphicsFolderInstance();
     const wxString path = graphics ? graphics->FindGraphicsFile(name) : GetGraphicsFolder() + name;
     wxBitmap bitmap;
-    if (wxFileName::FileExists(path))
-        bitmap.LoadFile(path, wxBITMAP_TYPE_ANY);
+    LoadSkinBitmap(bitmap, path);
     return bitmap;
 }
 

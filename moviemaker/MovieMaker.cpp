@@ -18,6 +18,7 @@
 #include "moviemaker/wxTimeSpanCtrl.h"
 #include "ui/ControlsDocument.h"
 #include "ui/RaiseOpenWindow.h"
+#include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
@@ -300,8 +301,7 @@ wxTrnspStaticText* MovieMaker::AddLabel(wxPanel* panel, wxSizer* sizer, const wx
 void MovieMaker::AddSeparator(wxPanel* panel, wxSizer* sizer)
 {
     wxBitmap picture;
-    if (wxFileName::FileExists(m_separatorPicture))
-        picture.LoadFile(m_separatorPicture, wxBITMAP_TYPE_ANY);
+    LoadSkinBitmap(picture, m_separatorPicture);
     sizer->Add(new wxStaticBitmap(panel, wxID_ANY, picture), 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 15);
 }
 

@@ -13,6 +13,7 @@
 #include "metadata/PhotoMetadata.h"
 #include "phototools/ResizeImageDlg.h"
 #include "ui/ControlsDocument.h"
+#include "ui/SkinGraphics.h"
 #include "ui/VDApplyDlg.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
@@ -239,7 +240,7 @@ void ZoltImageEdit::AddSeparator(wxWindow* parent, wxSizer* column)
 {
     const wxString path = Graphic(wxS("separator_edit.png"));
     wxBitmap separator;
-    if (wxFileExists(path) && separator.LoadFile(path, wxBITMAP_TYPE_PNG))
+    if (LoadSkinBitmap(separator, path))
         column->Add(new wxStaticBitmap(parent, wxID_ANY, separator), 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM,
                     5);
 }

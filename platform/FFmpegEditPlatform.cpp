@@ -750,15 +750,7 @@ private:
 
 } // namespace
 
-FFmpegEditPlatform::FFmpegEditPlatform(PictureReader readPicture) : m_readPicture(std::move(readPicture))
-{
-    if (!m_readPicture) {
-        m_readPicture = [](const wxString& file, wxImage& image) {
-            wxLogNull quiet;
-            return image.LoadFile(file);
-        };
-    }
-}
+FFmpegEditPlatform::FFmpegEditPlatform(PictureReader readPicture) : m_readPicture(std::move(readPicture)) {}
 
 bool FFmpegEditPlatform::ProbeMedia(const wxString& file, bool still, EditMediaInfo& info)
 {

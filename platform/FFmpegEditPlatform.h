@@ -20,10 +20,11 @@ public:
     static constexpr int SAMPLE_RATE = 44100;
     static constexpr int AUDIO_BIT_RATE = 128000;
 
-    // Reads a picture file as it is to be seen; false when it cannot.
+    // Reads a picture file as it is to be seen; false when it cannot. Pictures
+    // are decoded by the caller's photo reader and its ceilings only.
     using PictureReader = std::function<bool(const wxString& file, wxImage& image)>;
 
-    explicit FFmpegEditPlatform(PictureReader readPicture = PictureReader());
+    explicit FFmpegEditPlatform(PictureReader readPicture);
 
     bool ProbeMedia(const wxString& file, bool still, EditMediaInfo& info) override;
     // "Microsoft Video 1" (msvideo1) and "WMAudio Encoder DMO" (wmav2) first,

@@ -1,6 +1,7 @@
 #include "projects/ScrapBookCropView.h"
 
 #include "core/DrawingRoutines.h"
+#include "core/JPEGFile.h"
 #include "core/ReplacingFileStream.h"
 
 #include <wx/dc.h>
@@ -32,11 +33,8 @@ ScrapBookCropView::ScrapBookCropView(wxWindow* parent, wxWindowID id, const wxBi
 bool ScrapBookCropView::SetTemplate(const wxString& path)
 {
     wxImage image;
-    {
-        wxLogNull quiet;
-        if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
-            return false;
-    }
+    if (!LoadPicture(image, path, false))
+        return false;
     m_templateImage = image;
     m_templateBitmap = wxBitmap(image);
     Refresh();

@@ -1,6 +1,7 @@
 #include "projects/ScrapBookPage.h"
 
 #include "core/DrawingRoutines.h"
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
 #include "core/XmlFunctions.h"
@@ -21,14 +22,12 @@ int Scaled(int value, float scale)
     return static_cast<int>(value * scale);
 }
 
-// The image of a file, the format found from its contents; invalid when it
-// is none.
+// The image of a file, through the photo reader; invalid when it is none.
 wxImage LoadPicture(const wxString& path)
 {
     wxImage image;
-    wxLogNull quiet;
-    if (!path.empty() && wxFileName::FileExists(path))
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    if (!path.empty())
+        ::LoadPicture(image, path, false);
     return image;
 }
 

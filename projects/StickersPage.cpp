@@ -89,8 +89,7 @@ void StickersPage::LoadOverlay()
     if (m_layout.Template.empty())
         return;
     const wxFileName file(m_templatesFolder, m_layout.Template);
-    if (file.FileExists())
-        m_overlay.LoadFile(file.GetFullPath(), wxBITMAP_TYPE_ANY);
+    LoadPicture(m_overlay, file.GetFullPath(), false);
 }
 
 void StickersPage::NewPage(const wxString& WXUNUSED(projectName), const StickerLayout& layout)

@@ -93,10 +93,8 @@ void StoryPanel::SetPicture(const wxString& path, const wxPoint& position, const
 void StoryPanel::SetFrameImage(const wxString& path)
 {
     m_frameImage = wxImage();
-    if (!path.empty() && wxFileName::FileExists(path)) {
-        wxLogNull quiet;
-        m_frameImage.LoadFile(path);
-    }
+    if (!path.empty())
+        LoadPicture(m_frameImage, path, false);
     m_framePath = path;
     m_modified = true;
     Refresh();

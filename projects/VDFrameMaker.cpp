@@ -16,6 +16,7 @@
 #include "projects/ProjectGraphics.h"
 #include "projects/VDFrameView.h"
 #include "ui/ControlsDocument.h"
+#include "ui/SkinGraphics.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDImgTable.h"
 #include "ui/VDSlider.h"
@@ -119,7 +120,7 @@ void AddSeparator(wxWindow* parent, wxSizer* column)
 {
     wxBitmap separator;
     const wxString path = ProjectGraphic(wxS("separator_edit.png"));
-    if (wxFileExists(path) && separator.LoadFile(path, wxBITMAP_TYPE_PNG))
+    if (LoadSkinBitmap(separator, path))
         column->Add(new wxStaticBitmap(parent, wxID_ANY, separator, wxDefaultPosition, wxDefaultSize, 0,
                                        wxS("staticBitmap")),
                     0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, kGap);

@@ -1,5 +1,6 @@
 #include "projects/VDFrameView.h"
 
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
 
@@ -165,10 +166,9 @@ void VDFrameView::FlipPhotoHorizontally()
 
 void VDFrameView::SetFrameFile(const wxString& path)
 {
-    wxLogNull quiet;
     m_frameImage = wxImage();
     m_shownFrame = wxImage();
-    m_frameImage.LoadFile(path);
+    LoadPicture(m_frameImage, path, false);
     m_frameQuarterTurns = 0;
     UpdateLayout();
     Refresh();

@@ -4,6 +4,7 @@
 #include "core/ContentItem.h"
 #include "core/DrawingRoutines.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/NodeRegistry.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
@@ -112,8 +113,7 @@ wxPanel* ToolPanel(wxWindow* parent, int id, wxSizer*& sizer)
 bool LoadLogo(wxImage& logo)
 {
     const wxString path = ProjectGraphic(wxS("logo_scrapbook.png"));
-    wxLogNull quiet;
-    return wxFileName::FileExists(path) && logo.LoadFile(path, wxBITMAP_TYPE_ANY);
+    return LoadPicture(logo, path, false);
 }
 
 } // namespace
@@ -404,7 +404,7 @@ wxPanel* VDScrapBook::CreateSharePanel()
     sizer->Add(CaptionButton(panel, ID_PRINT, HALF_BUTTON, wxS("Print")), 0, wxTOP | wxALIGN_CENTER_HORIZONTAL, 10);
     wxImage separator;
     const wxString separatorPath = ProjectGraphic(wxS("separator_activity.png"));
-    if (wxFileName::FileExists(separatorPath) && separator.LoadFile(separatorPath, wxBITMAP_TYPE_ANY))
+    if (LoadPicture(separator, separatorPath, false))
         sizer->Add(new wxStaticBitmap(panel, wxID_ANY, wxBitmap(separator)), 0,
                    wxTOP | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 10);
     sizer->Add(Label(panel, wxS("Export to JPEG")), 0, wxBOTTOM, 10);

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/DrawingRoutines.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
 #include "projects/DlgStckCreateProject.h"
@@ -166,7 +167,7 @@ void VDStickers::AddSeparator(wxWindow* parent, wxSizer* sizer, int flags)
 {
     wxImage image;
     const wxString path = ProjectGraphic(wxS("separator_activity.png"));
-    if (wxFileName::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_ANY))
+    if (LoadPicture(image, path, false))
         sizer->Add(new wxStaticBitmap(parent, wxID_ANY, wxBitmap(image)), 0, wxALIGN_CENTER_HORIZONTAL | flags, 10);
 }
 
@@ -185,7 +186,7 @@ void VDStickers::CreateControls()
     top->Add(5, 5, 1);
     wxImage logo;
     const wxString logoPath = ProjectGraphic(wxS("logo_stickers.png"));
-    if (wxFileName::FileExists(logoPath) && logo.LoadFile(logoPath, wxBITMAP_TYPE_ANY)) {
+    if (LoadPicture(logo, logoPath, false)) {
         m_logo = new wxStaticBitmap(this, 5105, wxBitmap(logo));
         top->Add(m_logo, 0, wxALIGN_CENTER_VERTICAL);
     }
@@ -785,7 +786,7 @@ void VDStickers::OnLanguageChanged(wxCommandEvent& event)
     if (m_logo) {
         wxImage logo;
         const wxString path = ProjectGraphic(wxS("logo_stickers.png"));
-        if (wxFileName::FileExists(path) && logo.LoadFile(path, wxBITMAP_TYPE_ANY))
+        if (LoadPicture(logo, path, false))
             m_logo->SetBitmap(wxBitmap(logo));
     }
     UpdateTitle();

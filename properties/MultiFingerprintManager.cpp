@@ -3,6 +3,7 @@
 #include "core/CISong.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/ProgressCallback.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
@@ -79,8 +80,7 @@ void MultiFingerprintManager::Reset()
     m_placeholderCover = wxImage();
     if (GraphicsFolder* folder = GetGraphicsFolderInstance()) {
         const wxString path = folder->FindGraphicsFile(wxS("blank_amg_album_group.png"));
-        if (wxFileName::FileExists(path))
-            m_placeholderCover.LoadFile(path, wxBITMAP_TYPE_ANY);
+        LoadPicture(m_placeholderCover, path, false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/CISong.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/ProgressCallback.h"
 #include "core/TextEncoding.h"
 #include "core/TextUtils.h"
@@ -16,7 +17,6 @@
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
@@ -43,8 +43,10 @@ wxImage LoadGraphic(const wxString& name)
     if (!folder)
         return wxImage();
     const wxString path = folder->FindGraphicsFile(name);
-    wxLogNull quiet;
-    return path.empty() ? wxImage() : wxImage(path, wxBITMAP_TYPE_ANY);
+    wxImage image;
+    if (!path.empty())
+        LoadPicture(image, path, false);
+    return image;
 }
 
 wxString SongTitle(const CISong& song) { return song.GetTitle(); }
@@ -331,9 +333,7 @@ void SingleFingerprintManager::SetCoverImage(const wxString& path, bool changed)
         if (m_currentSong)
             picture = m_currentSong->GetCoverImage();
     } else {
-        wxLogNull quiet;
-        if (wxFileName::FileExists(path))
-            picture.LoadFile(path, wxBITMAP_TYPE_ANY);
+        LoadPicture(picture, path, false);
     }
     ShowCurrentCover(picture);
 }

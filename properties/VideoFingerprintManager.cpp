@@ -3,6 +3,7 @@
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "core/ProgressCallback.h"
 #include "core/TextEncoding.h"
@@ -18,7 +19,6 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -30,8 +30,10 @@ wxImage LoadGraphic(const wxString& name)
 {
     GraphicsFolder* folder = GetGraphicsFolderInstance();
     const wxString path = folder ? folder->FindGraphicsFile(name) : wxString();
-    wxLogNull quiet;
-    return path.empty() ? wxImage() : wxImage(path, wxBITMAP_TYPE_ANY);
+    wxImage image;
+    if (!path.empty())
+        LoadPicture(image, path, false);
+    return image;
 }
 
 wxString HumanReadableSize(std::int64_t size)
@@ -171,9 +173,7 @@ void VideoFingerprintManager::SetCover(const wxString& path, bool fromFile)
                 image = *thumbnail;
         }
     } else {
-        wxLogNull quiet;
-        if (wxFileName::FileExists(path))
-            image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        LoadPicture(image, path, false);
     }
     // A chosen file that does not decode changes nothing: the video keeps
     // the cover it has.

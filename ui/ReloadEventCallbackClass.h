@@ -17,7 +17,8 @@ public:
     virtual bool OnBeforeNavigate(const wxString& url) = 0;
     // A page has loaded; false ends the dialog with 5100.
     virtual bool OnNavigated(const wxString& url) = 0;
-    virtual void OnTitleChange(const wxString&) {}
+    // The page's title, and the address of the page that shows it.
+    virtual void OnTitleChange(const wxString&, const wxString&) {}
 
 protected:
     WebBrowserDialog* m_ownerDialog = nullptr;

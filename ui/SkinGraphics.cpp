@@ -1,6 +1,7 @@
 #include "ui/SkinGraphics.h"
 
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/ProgramFolders.h"
 
 #include <wx/bitmap.h>
@@ -20,9 +21,8 @@ bool LoadSkinBitmap(wxBitmap& bitmap, const wxString& path)
     bitmap = wxBitmap();
     if (path.empty() || !wxFileName::FileExists(path))
         return false;
-    wxLogNull quiet;
     wxImage image;
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY))
+    if (!LoadPicture(image, path, false))
         return false;
     bitmap = wxBitmap(image);
     return bitmap.IsOk();

@@ -1,6 +1,7 @@
 #include "ui/VDImgTable.h"
 
 #include "core/AppEvents.h"
+#include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 
 #include <wx/dcmemory.h>
@@ -66,8 +67,8 @@ void VDImgTable::LoadFolder(const wxString& folder, const wxString& pattern)
 
 void VDImgTable::AddImageFile(const wxString& path)
 {
-    wxLogNull quiet;  // an unreadable picture still gets its cell
-    wxImage image(path, wxBITMAP_TYPE_ANY);
+    wxImage image;  // an unreadable picture still gets its cell
+    LoadPicture(image, path, false);
     AddCell(image.IsOk() ? wxBitmap(image) : wxBitmap(), path);
 }
 

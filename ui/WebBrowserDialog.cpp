@@ -76,8 +76,9 @@ void WebBrowserDialog::OnDocumentComplete(const wxString& url)
 
 void WebBrowserDialog::OnTitleChange(const wxString& title)
 {
+    const wxWebView* view = m_browser->GetView();
     if (m_callback)
-        m_callback->OnTitleChange(title);
+        m_callback->OnTitleChange(title, view ? view->GetCurrentURL() : wxString());
 }
 
 void WebBrowserDialog::EndWith5100()

@@ -1,4 +1,5 @@
 #include "ui/wxImgListCtrl.h"
+#include "core/JPEGFile.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -15,10 +16,8 @@ wxImgListCtrl::wxImgListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos
 
 void wxImgListCtrl::AddImageFile(const wxString& path, const wxString& label)
 {
-    if (!wxFileName::FileExists(path))
-        return;
-    wxImage image(path, wxBITMAP_TYPE_ANY);
-    if (!image.IsOk())
+    wxImage image;
+    if (!LoadPicture(image, path, false))
         return;
     const int index = GetImageList(wxIMAGE_LIST_NORMAL)->Add(
         wxBitmap(image.Scale(m_thumbnailSize.x, m_thumbnailSize.y, wxIMAGE_QUALITY_HIGH)));

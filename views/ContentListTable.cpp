@@ -1,6 +1,7 @@
 #include "views/ContentListTable.h"
 
 #include "core/ContentItem.h"
+#include "core/JPEGFile.h"
 #include "core/UserInterface.h"
 #include "core/ZoltContentDataObject.h"
 #include "ui/SkinGraphics.h"
@@ -300,8 +301,7 @@ void ContentListTable::LoadIcons()
     const auto load = [](wxImage& icon, const wxString& name) {
         const wxString path = FindSkinGraphic(name);
         icon = wxImage();
-        if (wxFileName::FileExists(path))
-            icon.LoadFile(path, wxBITMAP_TYPE_ANY);
+        LoadPicture(icon, path, false);
     };
     load(m_photoIcon, wxS("icon_photo.png"));
     load(m_videoIcon, wxS("icon_video.png"));

@@ -2,6 +2,7 @@
 
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
+#include "core/JPEGFile.h"
 #include "core/ZoltNode.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
@@ -69,12 +70,9 @@ wxCursor SinglePhotoControl::LoadCursor(const wxString& name)
 {
     wxImage picture;
     wxImage mask;
-    {
-        wxLogNull quiet;
-        if (!picture.LoadFile(FindSkinGraphic(name + wxS(".png"))) ||
-            !mask.LoadFile(FindSkinGraphic(name + wxS("_mask.png"))) || mask.GetSize() != picture.GetSize())
-            return wxCursor(wxCURSOR_HAND);
-    }
+    if (!LoadPicture(picture, FindSkinGraphic(name + wxS(".png")), false) ||
+        !LoadPicture(mask, FindSkinGraphic(name + wxS("_mask.png")), false) || mask.GetSize() != picture.GetSize())
+        return wxCursor(wxCURSOR_HAND);
     picture.SetMaskFromImage(mask, 255, 255, 255);
     picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, CURSOR_HOT_SPOT);
     picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, CURSOR_HOT_SPOT);

@@ -4,6 +4,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/JPEGFile.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "ui/ControlsDocument.h"
@@ -101,7 +102,7 @@ void DlgUploadMedia::BuildLayout()
 
     auto* noticeRow = new wxBoxSizer(wxHORIZONTAL);
     wxImage logo;
-    if (m_logoFile.FileExists() && logo.LoadFile(m_logoFile.GetFullPath(), wxBITMAP_TYPE_PNG))
+    if (LoadPicture(logo, m_logoFile.GetFullPath(), false))
         noticeRow->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(logo), wxDefaultPosition, wxDefaultSize, 0,
                                           wxS("logo")),
                        0, wxALL, 5);

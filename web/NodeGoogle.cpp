@@ -6,10 +6,12 @@
 #include "core/TextEncoding.h"
 #include "ui/WebBrowserDialog.h"
 
+#include <wx/arrstr.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include <memory>
+#include <random>
 
 const char NodeGoogle::kRedirectUri[] = "urn:ietf:wg:oauth:2.0:oob:auto";
 
@@ -19,6 +21,16 @@ std::string Encode(const wxString& text)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return UrlEncodeStd(std::string(utf8.data(), utf8.length()));
+}
+
+// 128 random bits in hex, new for each sign-in.
+wxString NewSignInState()
+{
+    std::random_device random;
+    wxString state;
+    for (int i = 0; i < 4; ++i)
+        state += wxString::Format("%08x", static_cast<unsigned>(random()));
+    return state;
 }
 
 wxString StringMember(const JsonValue& object, const wxChar* name)
@@ -38,20 +50,29 @@ bool GoogleLoadCallback::OnBeforeNavigate(const wxString&)
 
 bool GoogleLoadCallback::OnNavigated(const wxString& url)
 {
-    const wxString approval = NodeGoogle::GetApprovalPrefix();
-    if (approval.empty() || !url.StartsWith(approval))
+    if (!NodeGoogle::IsApprovalPage(url))
         return true;
     m_approvalShown = true;
     // The title may come after the page: then it ends the dialog.
     return !m_node->HasAuthorizationCode();
 }
 
-void GoogleLoadCallback::OnTitleChange(const wxString& title)
+void GoogleLoadCallback::OnTitleChange(const wxString& title, const wxString& pageUrl)
 {
-    const int code = title.Find(wxS("code="));
-    if (!title.Contains(wxS("Success")) || code == wxNOT_FOUND)
+    if (!title.Contains(wxS("Success")) || !NodeGoogle::IsApprovalPage(pageUrl))
         return;
-    m_node->SetAuthorizationCode(std::string(title.Mid(code + 5).utf8_str()));
+    // The answer's parameters follow the word, joined by "&".
+    wxString code, state;
+    for (const wxString& part : wxSplit(title.AfterFirst(' '), '&', '\0')) {
+        wxString value;
+        if (part.StartsWith(wxS("code="), &value))
+            code = value;
+        else if (part.StartsWith(wxS("state="), &value))
+            state = value;
+    }
+    if (code.empty() || m_state.empty() || state != m_state)
+        return;
+    m_node->SetAuthorizationCode(std::string(code.utf8_str()));
     if (m_approvalShown && m_ownerDialog && m_ownerDialog->IsModal())
         m_ownerDialog->EndModal(wxID_OK);
 }
@@ -75,13 +96,21 @@ wxString NodeGoogle::GetApprovalPrefix()
     return host.empty() ? wxString() : host + wxS("/o/oauth2/approval");
 }
 
-wxString NodeGoogle::GetAuthorizationUrl(const wxString& scope) const
+bool NodeGoogle::IsApprovalPage(const wxString& url)
+{
+    const wxString approval = GetApprovalPrefix();
+    wxString rest;
+    return !approval.empty() && url.StartsWith(approval, &rest) &&
+           (rest.empty() || rest[0] == '?' || rest[0] == '/' || rest[0] == '#');
+}
+
+wxString NodeGoogle::GetAuthorizationUrl(const wxString& scope, const wxString& state) const
 {
     const wxString host = GetServiceUrl(wxS("GoogleAuth"));
     if (host.empty() || m_clientId.empty())
         return wxString();
     const std::string query = "?scope=" + Encode(scope) + "&redirect_uri=" + kRedirectUri +
-                              "&response_type=code&client_id=" + Encode(m_clientId);
+                              "&response_type=code&client_id=" + Encode(m_clientId) + "&state=" + Encode(state);
     return host + wxS("/o/oauth2/auth") + wxString::FromUTF8(query.c_str());
 }
 
@@ -101,13 +130,14 @@ bool NodeGoogle::SignIn(const wxString& scope, wxWindow* parent, bool interactiv
 {
     if (NotifyLoginStart())
         return true;
-    const wxString url = GetAuthorizationUrl(scope);
+    const wxString state = NewSignInState();
+    const wxString url = GetAuthorizationUrl(scope, state);
     if (url.empty() || GetServiceUrl(wxS("GoogleToken")).empty()) {
         wxLogDebug("%s: no authorisation or token host, or no client id is configured", GetName());
     } else if (interactive) {
         // A code of an earlier attempt was used or refused already.
         SetAuthorizationCode(std::string());
-        GoogleLoadCallback callback(this);
+        GoogleLoadCallback callback(this, state);
         ShowLoginBrowser(url, &callback, parent);
         std::string code;
         {

@@ -23,16 +23,21 @@ class wxXmlDocument;
 class GoogleLoadCallback : public ReloadEventCallbackClass
 {
 public:
-    explicit GoogleLoadCallback(NodeGoogle* node) : m_node(node) {}
+    // state: the value the authorisation request sent, which the approval
+    // must carry back.
+    GoogleLoadCallback(NodeGoogle* node, const wxString& state) : m_node(node), m_state(state) {}
 
     bool OnBeforeNavigate(const wxString& url) override;
     // False (the dialog ends) on the approval page once the code is known.
     bool OnNavigated(const wxString& url) override;
-    // "Success ... code=<code>" gives the node its code.
-    void OnTitleChange(const wxString& title) override;
+    // "Success state=<state>&code=<code>" on the approval page gives the node
+    // its code; from any other page, or with another state, it is ignored
+    // (another page could hand the program a code of its own choosing).
+    void OnTitleChange(const wxString& title, const wxString& pageUrl) override;
 
 private:
     NodeGoogle* m_node;
+    wxString m_state;
     bool m_approvalShown = false;
 };
 
@@ -46,8 +51,11 @@ public:
 
     // "<auth host>/o/oauth2/approval"; empty without the host.
     static wxString GetApprovalPrefix();
-    // The authorisation page's address for scope; empty without host or id.
-    wxString GetAuthorizationUrl(const wxString& scope) const;
+    // Whether url is the approval page (or below it) of the auth host.
+    static bool IsApprovalPage(const wxString& url);
+    // The authorisation page's address for scope, with the state the answer
+    // must carry back; empty without host or id.
+    wxString GetAuthorizationUrl(const wxString& scope, const wxString& state) const;
 
     // The browser sign-in for scope: true when signed in afterwards. Without
     // interactive no window opens.

@@ -179,10 +179,9 @@ bool NodeDisk::ReadSongInfo(ContentItem* item)
     const AlbumArt* art = tags.GetAlbumArt();
     wxString existing;
     if (art && !album.empty() && !GetAlbumCoverPath(album, existing)) {
-        wxLogNull quiet;
         wxMemoryInputStream bytes(art->data.Data(), art->ByteSize());
         wxImage picture;
-        if (picture.LoadFile(bytes, wxBITMAP_TYPE_ANY))
+        if (LoadPicture(picture, bytes, path, false))
             SaveAlbumCover(album, picture);
     }
     return true;

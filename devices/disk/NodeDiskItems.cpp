@@ -127,9 +127,8 @@ void NodeDisk::GiveBlankVideoThumbnail(ContentItem* item)
     if (!graphics)
         return;
     const wxString path = graphics->FindGraphicsFile(wxS("blank_video_thumb.png"));
-    wxLogNull quiet;
     wxImage image;
-    if (!path.empty() && image.LoadFile(path, wxBITMAP_TYPE_ANY))
+    if (!path.empty() && LoadPicture(image, path, false))
         GiveThumbnail(item, image);
 }
 

@@ -1,6 +1,7 @@
 #include "devices/disk/VideoSideFile.h"
 
 #include "core/CIVideo.h"
+#include "core/JPEGFile.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/XmlFunctions.h"
@@ -122,9 +123,7 @@ bool VideoSideFile::Read(CIVideo& video) const
 
 bool VideoSideFile::LoadThumbnail(wxImage& image) const
 {
-    wxLogNull quiet;
-    return wxFileName::FileExists(m_thumbnailPath) && image.LoadFile(m_thumbnailPath, wxBITMAP_TYPE_ANY) &&
-           image.IsOk();
+    return LoadPicture(image, m_thumbnailPath, false);
 }
 
 bool VideoSideFile::Write(CIVideo& video) const

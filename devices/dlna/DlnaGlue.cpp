@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <list>
 #include <map>
 #include <mutex>
@@ -75,6 +76,18 @@ DlnaLogCallback g_logCallback = nullptr;
 
 // --- servers ---------------------------------------------------------------
 
+// The children a server answered beyond the records a call could take (a
+// server may ignore RequestedCount and send thousands at once): the calls
+// that go on from there take them instead of asking again.
+struct Surplus
+{
+    // The index of the first object in its container.
+    long start = 0;
+    std::vector<DidlObject> objects;
+    long total = 0;
+    unsigned long updateId = 0;
+};
+
 struct Server
 {
     std::string udn;
@@ -84,6 +97,8 @@ struct Server
     std::string searchCaps;
     std::string sortCaps;
     Clock::time_point expiry;
+    // By container id; gone with the server.
+    std::map<std::string, Surplus> surplus;
 };
 
 std::mutex g_serversMutex;
@@ -267,6 +282,47 @@ int Browse(const std::string& controlUrl, const std::string& objectId, const cha
         return UPNP_E_BAD_RESPONSE;
     }
     return UPNP_E_SUCCESS;
+}
+
+// Moves up to count objects of the surplus of the server's container into
+// gathered when it starts at index start, with its total and update id; a
+// surplus starting elsewhere is dropped. False when there is none to take.
+bool TakeSurplus(const char* serverId, const std::string& objectId, long start, size_t count,
+                 std::vector<DidlObject>& gathered, BrowseResult& result)
+{
+    std::lock_guard<std::mutex> lock(g_serversMutex);
+    for (Server& server : g_servers)
+    {
+        if (server.id != serverId)
+            continue;
+        const auto found = server.surplus.find(objectId);
+        if (found == server.surplus.end())
+            return false;
+        Surplus& surplus = found->second;
+        if (surplus.start != start)
+        {
+            server.surplus.erase(found);
+            return false;
+        }
+        const size_t taken = std::min(count, surplus.objects.size());
+        std::move(surplus.objects.begin(), surplus.objects.begin() + long(taken), std::back_inserter(gathered));
+        surplus.objects.erase(surplus.objects.begin(), surplus.objects.begin() + long(taken));
+        surplus.start += long(taken);
+        result.total = surplus.total;
+        result.updateId = surplus.updateId;
+        if (surplus.objects.empty())
+            server.surplus.erase(found);
+        return true;
+    }
+    return false;
+}
+
+void KeepSurplus(const char* serverId, const std::string& objectId, Surplus surplus)
+{
+    std::lock_guard<std::mutex> lock(g_serversMutex);
+    for (Server& server : g_servers)
+        if (server.id == serverId)
+            server.surplus[objectId] = std::move(surplus);
 }
 
 bool ControlUrlOf(const char* serverId, std::string& url)
@@ -822,8 +878,16 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
     }
     std::vector<DidlObject> gathered;
     BrowseResult result;
+    // Every object a request brings is taken: the next request asks from the
+    // index after the last one.
+    TakeSurplus(server->serverId, objectId, next, size_t(count), gathered, result);
     while (gathered.size() < size_t(count))
     {
+        // A total of 0 beside objects means the server does not know it
+        // (a server still reading its media answers so): ask on until a
+        // request returns none.
+        if (result.total > 0 && long(next) + long(gathered.size()) >= result.total)
+            break;
         const long start = long(next) + long(gathered.size());
         const int status = Browse(controlUrl, objectId, "BrowseDirectChildren", kBrowseFilter, start,
                                   long(count) - long(gathered.size()), sort, result);
@@ -831,14 +895,18 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
             return status;
         if (result.objects.empty())
             break;
-        for (DidlObject& object : result.objects)
-            if (gathered.size() < size_t(count))
-                gathered.push_back(std::move(object));
-        // A total of 0 beside objects means the server does not know it
-        // (a server still reading its media answers so): ask on until a
-        // request returns none.
-        if (result.total > 0 && long(next) + long(gathered.size()) >= result.total)
-            break;
+        const size_t fits = std::min(result.objects.size(), size_t(count) - gathered.size());
+        std::move(result.objects.begin(), result.objects.begin() + long(fits), std::back_inserter(gathered));
+        if (fits < result.objects.size())
+        {
+            Surplus surplus;
+            surplus.start = long(next) + long(gathered.size());
+            surplus.objects.assign(std::make_move_iterator(result.objects.begin() + long(fits)),
+                                   std::make_move_iterator(result.objects.end()));
+            surplus.total = result.total;
+            surplus.updateId = result.updateId;
+            KeepSurplus(server->serverId, objectId, std::move(surplus));
+        }
     }
     const DlnaSelectionContext context = SelectionContext(server->serverId);
     for (size_t i = 0; i < gathered.size(); ++i)

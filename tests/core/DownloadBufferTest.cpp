@@ -2,6 +2,7 @@
 
 #include "core/DownloadBuffer.h"
 
+#include "tests/app/RecordingLog.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/ScopedTestConfig.h"
@@ -110,6 +111,37 @@ TEST_F(DownloadBufferTest, OnlyHttpAndHttpsAddressesAreFetched)
     }
     DownloadBuffer buffer;
     EXPECT_TRUE(buffer.Download(m_server.Url("/goto/") + m_server.Url("/bytes/5")));
+}
+
+TEST_F(DownloadBufferTest, RedirectsAreNotFollowedIntoLinkLocalOrPrivateAddresses)
+{
+    // The loopback server stands for a server out there; the redirect
+    // target is never connected to, and the user is told.
+    for (const char* target : {"http://169.254.169.254/latest/meta-data/", "http://10.0.0.1/", "http://[fe80::1]/"}) {
+        SCOPED_TRACE(target);
+        test::RecordingLog log;
+        DownloadBuffer buffer;
+        EXPECT_FALSE(buffer.Download(m_server.Url("/goto/") + target));
+        EXPECT_EQ(Received(buffer), std::string());
+        EXPECT_TRUE(log.Texts(wxLOG_Warning).Contains(m_server.Url("/goto/") + target)) << log.Texts(wxLOG_Warning);
+    }
+}
+
+TEST_F(DownloadBufferTest, PicturesPastTheCeilingsAreNotDecoded)
+{
+    // 26000 x 26000 pixels in 82 KB.
+    ASSERT_TRUE(wxCopyFile(test::FixturePath("bomb_cover.png"), m_dir.File(wxS("bomb.png"))));
+    for (const wxString& type : {wxString(), wxString(wxS("image/png"))}) {
+        test::RecordingLog log;
+        DownloadBuffer buffer;
+        wxImage image;
+        EXPECT_FALSE(buffer.DownloadImageAs(m_server.Url("/file/bomb.png"), image, type)) << type;
+        EXPECT_FALSE(image.IsOk());
+        EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("is too large to open: 26000 x 26000 pixels.")) << type;
+    }
+    DownloadBuffer buffer;
+    wxImage image;
+    EXPECT_FALSE(buffer.DownloadJpeg(m_server.Url("/file/bomb.png"), image)) << "not a JPEG";
 }
 
 TEST_F(DownloadBufferTest, SizeCapAndTotalTimeoutComeFromTheSettings)

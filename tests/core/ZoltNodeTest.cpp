@@ -19,6 +19,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -395,6 +396,16 @@ TEST(ZoltNode, AlbumCoversAreFilesRecordedInTheLibrary)
     wxString other;
     ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Other"), other));
     EXPECT_NE(other, path);
+
+    // Covers larger than they are ever shown are stored shrunk, keeping
+    // their shape, whether saved or set.
+    for (const auto& [key, size, stored] : {std::make_tuple(wxS("Wide"), wxSize(1000, 500), wxSize(250, 125)),
+                                            std::make_tuple(wxS("Other"), wxSize(400, 1000), wxSize(100, 250))}) {
+        ASSERT_TRUE(node->SetAlbumCover(key, wxImage(size)));
+        wxString storedPath;
+        ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(key, storedPath));
+        EXPECT_EQ(wxImage(storedPath, wxBITMAP_TYPE_JPEG).GetSize(), stored) << key;
+    }
 
     // A cover the library cannot record leaves no file behind.
     library->recordsCovers = false;

@@ -259,7 +259,7 @@ class Session:
 
     def lock_path(self):
         """The single-instance lock of the running program."""
-        return os.path.join(self.home, "run", "ZoltManager-%s" % pwd.getpwuid(os.getuid()).pw_name)
+        return self.data_file("ZoltManager-%s" % pwd.getpwuid(os.getuid()).pw_name)
 
     def find_main_window(self):
         return self.find_window("^Content Zolt$")

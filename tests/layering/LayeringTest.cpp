@@ -1,6 +1,7 @@
 // The folders' layering: every #include "folder/..." of the program's sources
 // points to its own folder or one below it in tests/layering/order.txt, and
-// the README's Layout table lists the folders in that order.
+// the README's Layout table lists the folders in that order. And pictures are
+// decoded only by the photo reader, which holds them to its ceilings.
 
 #include "tests/common/TestSupport.h"
 
@@ -134,6 +135,38 @@ TEST(Layering, TheReadmeTableListsTheFoldersInTheSameOrder)
     std::copy_if(listed.begin(), listed.end(), std::back_inserter(mirrored),
                  [&](const std::string& name) { return std::find(order.begin(), order.end(), name) != order.end(); });
     EXPECT_EQ(mirrored, order) << "README.md's Layout table and tests/layering/order.txt disagree";
+}
+
+// Every picture file or stream is decoded by the photo reader of
+// core/JPEGFile.cpp (LoadPicture, JPEGFile, LoadImageThumbnail), never by the
+// toolkit's loaders directly, which take any size a header claims.
+TEST(Layering, PicturesAreDecodedOnlyByThePhotoReader)
+{
+    const std::string reader = "core/JPEGFile.cpp";
+    const std::regex loads[] = {
+        // image.LoadFile(...), bitmap.LoadFile(...); rich text is no picture.
+        std::regex(R"(\bLoadFile\s*\((?![^;]*wxRICHTEXT_TYPE_))"),
+        // wxImage(path, type), wxBitmap bitmap(stream, type), wxIcon(...).
+        std::regex(R"(\bwx(Image|Bitmap|Icon)\b\s*(\w+\s*)?[({][^;]*wxBITMAP_TYPE_(?!INVALID))"),
+        // wxImage image(path), wxImage(file.GetFullPath()).
+        std::regex(R"(\bwx(Image|Bitmap)\b\s*(\w+\s*)?[({]\s*[\w.>-]*(path|Path|file|File|stream|Stream)\b)"),
+    };
+    int checked = 0;
+    for (const std::string& file : ProductSources()) {
+        if (file == reader)
+            continue;
+        std::ifstream in(Root() / file);
+        int lineNumber = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNumber;
+            ++checked;
+            for (const std::regex& load : loads)
+                if (std::regex_search(line, load))
+                    ADD_FAILURE() << file << ":" << lineNumber << ": decodes a picture outside " << reader
+                                  << " (use LoadPicture): " << line;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
             if (event.GetId() == MMProjectRendererFF::ID_PLAYBACK_ENDED)
                 ++ends;
         });
-        renderer = new MMProjectRendererFF(std::make_unique<platform::FFmpegEditPlatform>(),
+        renderer = new MMProjectRendererFF(std::make_unique<platform::FFmpegEditPlatform>(&MMProjectRenderer::ReadPhoto),
                                            [now] { return *now; });
         renderer->SetOwnerWindow(owner);
         renderer->SetWindowSize(wxSize(320, 240));

@@ -323,6 +323,7 @@ std::vector<wxString> Entries(const wxString& folder)
 class NoVideo1Platform : public platform::FFmpegEditPlatform
 {
 public:
+    NoVideo1Platform() : FFmpegEditPlatform(&MMProjectRenderer::ReadPhoto) {}
     std::vector<platform::EditCompressor> ListCompressors(EditCategory category) override
     {
         std::vector<platform::EditCompressor> all = FFmpegEditPlatform::ListCompressors(category);
@@ -338,6 +339,7 @@ public:
 class FailingPlatform : public platform::FFmpegEditPlatform
 {
 public:
+    FailingPlatform() : FFmpegEditPlatform(&MMProjectRenderer::ReadPhoto) {}
     platform::EditRenderResult RenderAvi(const EditTimeline&, wxOutputStream& out, const wxString&, const wxString&,
                                          const wxSize&) override
     {

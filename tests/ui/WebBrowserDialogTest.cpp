@@ -33,7 +33,11 @@ public:
         loaded.push_back(url);
         return keepOpen;
     }
-    void OnTitleChange(const wxString& title) override { titles.push_back(title); }
+    void OnTitleChange(const wxString& title, const wxString& url) override
+    {
+        titles.push_back(title);
+        titleUrls.push_back(url);
+    }
 
     WebBrowserDialog* Owner() const { return m_ownerDialog; }
 
@@ -41,6 +45,7 @@ public:
     std::vector<wxString> navigations;
     std::vector<wxString> loaded;
     std::vector<wxString> titles;
+    std::vector<wxString> titleUrls;
 };
 
 class WebBrowserDialogGui : public ::testing::Test
@@ -79,6 +84,8 @@ TEST_F(WebBrowserDialogGui, ACallbackThatAnswersFalseForALoadedPageEndsItWith510
     EXPECT_EQ(callback.Owner(), dialog.get());
     EXPECT_TRUE(test::PumpUntil([&] { return !callback.titles.empty(); }, test::PAGE_TIMEOUT_MS));
     EXPECT_EQ(callback.titles.back(), wxS("signin.html"));
+    // With the address of the page that shows it.
+    EXPECT_EQ(callback.titleUrls.back(), url);
 }
 
 TEST_F(WebBrowserDialogGui, TheCloseWordOfARemotePageGoesToTheCallbackAndClosesNothing)

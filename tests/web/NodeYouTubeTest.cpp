@@ -59,8 +59,14 @@ TEST_F(YouTubeTest, SignsInWithTheCodeOfTheApprovalTitle)
     scope.Replace(wxS(":"), wxS("%3A"));
     scope.Replace(wxS("/"), wxS("%2F"));
     scope.Replace(wxS(" "), wxS("%20"));
-    EXPECT_EQ(m_node->shown[0], api + wxS("/o/oauth2/auth?scope=") + scope +
-                                    wxS("&redirect_uri=urn:ietf:wg:oauth:2.0:oob:auto&response_type=code&client_id=CID"));
+    const wxString start = api + wxS("/o/oauth2/auth?scope=") + scope +
+                           wxS("&redirect_uri=urn:ietf:wg:oauth:2.0:oob:auto&response_type=code&client_id=CID&state=");
+    wxString state;
+    ASSERT_TRUE(m_node->shown[0].StartsWith(start, &state)) << m_node->shown[0];
+    EXPECT_EQ(state.length(), 32u);
+    EXPECT_EQ(state.find_first_not_of(wxS("0123456789abcdef")), wxString::npos) << state;
+    // The stand-in hands the state on to the approval page, as the service does.
+    EXPECT_EQ(m_service.CountRequests(std::string(("\"query\": \"as=1&state=" + state + "\"").utf8_str())), 1);
     EXPECT_EQ(m_service.CountRequests("code=4%2Fabc&client_id=CID&client_secret=CSEC&grant_type=authorization_code"), 1);
     // Signed in: no second window.
     EXPECT_TRUE(m_node->Login(nullptr, true));
@@ -72,6 +78,73 @@ TEST_F(YouTubeTest, SignsInWithTheCodeOfTheApprovalTitle)
     m_registry.AddNode(lower);
     EXPECT_FALSE(lower->Login(nullptr, true));
     EXPECT_EQ(m_service.CountRequests("/oauth2/v3/token"), 1);
+}
+
+TEST_F(YouTubeTest, TheCodeIsTakenOnlyFromTheApprovalPageWithTheRequestsState)
+{
+    // Each sign-in sends a state of its own.
+    m_service.SetMode("google-wrong-state");
+    auto* second = MakeNode();
+    m_registry.AddNode(second);
+    EXPECT_FALSE(m_node->Login(nullptr, true));
+    EXPECT_FALSE(second->Login(nullptr, true));
+    ASSERT_EQ(m_node->shown.size(), 1u);
+    ASSERT_EQ(second->shown.size(), 1u);
+    EXPECT_NE(m_node->shown[0].AfterLast('='), second->shown[0].AfterLast('='));
+    // A page titled as the approval but elsewhere gives no code either.
+    m_service.SetMode("google-elsewhere");
+    EXPECT_FALSE(m_node->Login(nullptr, true));
+    EXPECT_EQ(m_service.CountRequests("/o/oauth2/elsewhere"), 1);
+    EXPECT_EQ(m_service.CountRequests("/oauth2/v3/token"), 0);
+    m_service.SetMode("normal");
+    EXPECT_TRUE(m_node->Login(nullptr, true));
+    EXPECT_EQ(m_service.CountRequests("/oauth2/v3/token"), 1);
+}
+
+TEST(GoogleLoadCallback, TheApprovalTitleCountsOnlyOnTheApprovalPageOfTheAuthHost)
+{
+    test::ScopedTestConfig config;
+    config.Get().Write(wxS("/ServiceURLs/GoogleAuth"), wxS("https://accounts.example.com"));
+    config.Get().Write(wxS("/APIKeys/GoogleClientID"), wxS("CID"));
+    config.Get().Write(wxS("/APIKeys/GoogleClientSecret"), wxS("CSEC"));
+    const wxString state = wxS("0123456789abcdef0123456789abcdef");
+    const struct
+    {
+        const char* title;
+        const char* page;
+        bool taken;
+    } cases[] = {
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc",
+         "https://accounts.example.com/o/oauth2/approval?as=1", true},
+        {"Success code=4/abc&state=0123456789abcdef0123456789abcdef", "https://accounts.example.com/o/oauth2/approval",
+         true},
+        // Another origin, or another page of the host.
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc", "https://evil.example.net/o/oauth2/approval",
+         false},
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc",
+         "https://accounts.example.com.evil.example.net/o/oauth2/approval", false},
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc", "http://accounts.example.com/o/oauth2/approval",
+         false},
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc",
+         "https://accounts.example.com:8443/o/oauth2/approval", false},
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc", "https://accounts.example.com/o/oauth2/approvals",
+         false},
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc", "https://accounts.example.com/search?q=x", false},
+        {"Success state=0123456789abcdef0123456789abcdef&code=4/abc", "", false},
+        // Another state, or none.
+        {"Success state=fedcba9876543210fedcba9876543210&code=4/abc",
+         "https://accounts.example.com/o/oauth2/approval", false},
+        {"Success state=0123456789abcdef0123456789abcdef0&code=4/abc",
+         "https://accounts.example.com/o/oauth2/approval", false},
+        {"Success code=4/abc", "https://accounts.example.com/o/oauth2/approval", false},
+        {"Success state=0123456789abcdef0123456789abcdef", "https://accounts.example.com/o/oauth2/approval", false},
+    };
+    for (const auto& c : cases) {
+        NodeYouTube node;
+        GoogleLoadCallback callback(&node, state);
+        callback.OnTitleChange(wxString(c.title), wxString(c.page));
+        EXPECT_EQ(node.HasAuthorizationCode(), c.taken) << c.title << " on " << c.page;
+    }
 }
 
 TEST_F(YouTubeTest, AnAnswerWithoutRefreshTokenLeavesTheNodeSignedOut)

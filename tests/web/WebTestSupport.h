@@ -91,7 +91,7 @@ inline void FollowSignInPages(const wxString& url, ReloadEventCallbackClass* cal
             const size_t open = page.find("<title>");
             const size_t close = page.find("</title>");
             if (open != std::string::npos && close != std::string::npos && close > open)
-                callback->OnTitleChange(wxString::FromUTF8(page.substr(open + 7, close - open - 7).c_str()));
+                callback->OnTitleChange(wxString::FromUTF8(page.substr(open + 7, close - open - 7).c_str()), address);
             callback->OnNavigated(address);
             break;
         }

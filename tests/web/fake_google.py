@@ -1,8 +1,10 @@
 """The OAuth 2 sign-in, video-sharing and photo-album APIs of fake_service.py.
 
 Sign-in (client CID / CSEC):
-  GET  /o/oauth2/auth          checks its query, then 302 to the approval page
-  GET  /o/oauth2/approval      a page titled "Success code=4/abc"
+  GET  /o/oauth2/auth          checks its query, then 302 to the approval page,
+                               handing on the request's state
+  GET  /o/oauth2/approval      a page titled "Success state=<state>&code=4/abc"
+                               ("Success code=4/abc" for a request without one)
   POST /oauth2/v3/token        code 4/abc -> access YA1, refresh R1;
                                refresh R1 -> access YA2
 Every API request needs "GData-Version: 2" and a valid bearer token, else 401.
@@ -18,6 +20,9 @@ feed, album creation (logged as PICASA-ALBUM with the parsed title) and
 uploads (PICASA-UPLOAD with album, type, length, slug and SHA-1).
 
 Modes (POST /control/MODE): google-lower (the approval title in lower case),
+google-wrong-state (the approval title carries another state), google-elsewhere
+(the auth page sends the browser to /o/oauth2/elsewhere instead, a page titled
+as the approval page would be),
 google-norefresh-once (the first token answer lacks its refresh token),
 google-expire (YA1 is refused from now on), google-refuse-refresh,
 yt-malformed (UU2's page is broken JSON), yt-slow (each playlist page takes
@@ -221,12 +226,21 @@ def answer(handler, path, body):
                 or query.get("client_id") != "CID" or not query.get("scope")):
             handler.reply(400, "bad request", "text/plain")
             return
+        page = "/o/oauth2/elsewhere" if handler.mode == "google-elsewhere" else "/o/oauth2/approval"
+        location = page + "?as=1"
+        if "state" in query:
+            location += "&" + urllib.parse.urlencode({"state": query["state"]})
         handler.send_response(302)
-        handler.send_header("Location", "/o/oauth2/approval?as=1")
+        handler.send_header("Location", location)
         handler.send_header("Content-Length", "0")
         handler.end_headers()
-    elif path == "/o/oauth2/approval":
-        title = "success code=4/abc" if handler.mode == "google-lower" else "Success code=4/abc"
+    elif path in ("/o/oauth2/approval", "/o/oauth2/elsewhere"):
+        title = "Success code=4/abc"
+        if "state" in query:
+            echoed = query["state"] + "x" if handler.mode == "google-wrong-state" else query["state"]
+            title = "Success state=%s&code=4/abc" % echoed
+        if handler.mode == "google-lower":
+            title = title.lower()
         handler.reply(200, "<html><head><title>%s</title></head><body>Approved</body></html>" % title, "text/html")
     elif path == "/oauth2/v3/token":
         token(handler, body)

@@ -12,7 +12,9 @@
 #include "core/ThreadRegistry.h"
 #include "devices/disk/NodeDataCD.h"
 #include "devices/disk/NodeDisk.h"
+#include "tests/app/RecordingLog.h"
 #include "tests/common/TestSupport.h"
+#include "tests/core/NodeFakes.h"
 #include "tests/core/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +323,37 @@ TEST_F(NodeDiskItems, SongTagsGoIntoTheFileAndTheAudioStays)
         EXPECT_EQ(again.GetTrack(), 5);
         RemoveFile(path);
     }
+}
+
+TEST_F(NodeDiskItems, SongCoversAreDecodedWithinThePictureCeilingsOnly)
+{
+    auto* library = new test::FakeLibrary;
+    m_registry.AddNode(library);
+    // Songs whose front cover is a 26000 x 26000 PNG (made by eyeD3 and
+    // metaflac): their tags are read, the cover is refused unread and said
+    // so, and no album cover is stored.
+    for (const char* fixture : {"odd_bomb_cover.mp3", "odd_bomb_cover.flac"}) {
+        SCOPED_TRACE(fixture);
+        const wxString path = Put(m_targetDir, wxString(fixture), fixture);
+        CISong song(path);
+        song.SetOwner(m_target);
+        test::RecordingLog log;
+        ASSERT_TRUE(m_target->ReadSongInfo(&song));
+        EXPECT_EQ(song.GetTitle(), wxS("Sine Song"));
+        EXPECT_EQ(song.GetAlbum(), wxS("Fixture Album"));
+        wxString cover;
+        EXPECT_FALSE(ZoltNode::GetAlbumCoverPath(wxS("Fixture Album"), cover)) << cover;
+        EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("' is too large to open: 26000 x 26000 pixels."))
+            << log.Texts(wxLOG_Error);
+    }
+    // A cover within them becomes the album's.
+    const wxString path = Put(m_targetDir, wxS("song_id3v23.mp3"), "song_id3v23.mp3");
+    CISong song(path);
+    song.SetOwner(m_target);
+    ASSERT_TRUE(m_target->ReadSongInfo(&song));
+    wxString cover;
+    ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Fixture Album"), cover));
+    EXPECT_EQ(test::CaptureShell(wxS("exiftool -s3 -ImageSize ") + ShellQuote(cover)), wxS("64x64"));
 }
 
 TEST_F(NodeDiskItems, SongTagsAreRefusedForPlayingSongsReadOnlyNodesAndWav)

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -352,6 +353,36 @@ TEST_F(DlnaServerTest, UnknownTotalsArePagedUntilAPageComesBackEmpty)
             EXPECT_STREQ(records[0].mimeType, "audio/mpeg");
         }
     }
+}
+
+// A server that ignores RequestedCount answers every request with all the
+// children from its starting index on: all are taken from that one answer,
+// and the next request (none here) would start after the last one taken.
+TEST_F(DlnaServerTest, AServerIgnoringTheRequestedCountIsAskedOnce)
+{
+    DlnaServerRecord fake;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("FakeServer4", fake); }));
+    std::vector<DlnaObjectRecord> records(50);
+    ASSERT_EQ(DlnaBrowseChildren(&fake, nullptr, records.data(), 50, nullptr), 2);
+    DlnaObjectRecord heap = records[1];
+    ASSERT_STREQ(heap.title, "Heap");
+    for (int page = 0; page < 20; ++page)
+    {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(DlnaBrowseChildren(&fake, &heap, records.data(), 50, nullptr), 1000);
+        EXPECT_EQ(heap.nextChildIndex, 50 * (page + 1));
+        char first[16], last[16];
+        std::snprintf(first, sizeof first, "Heap %04d", 50 * page + 1);
+        std::snprintf(last, sizeof last, "Heap %04d", 50 * page + 50);
+        EXPECT_STREQ(records[0].title, first);
+        EXPECT_STREQ(records[49].title, last);
+    }
+    std::vector<std::string> asked;
+    std::ifstream browses(Environment("ZM_DLNA_BROWSES"));
+    for (std::string line; std::getline(browses, line);)
+        if (line.rfind("BROWSE 4 0/1 ", 0) == 0)
+            asked.push_back(line);
+    EXPECT_EQ(asked, std::vector<std::string>{"BROWSE 4 0/1 0 50"});
 }
 
 // A description past the limits is refused before it is parsed: the parser

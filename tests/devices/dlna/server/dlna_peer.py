@@ -56,7 +56,11 @@ class Tree:
     claims TOTAL children and answers every page in full, an item {"title",
     "mime", "props", "res"} (res: a list of {"url" or none, "mime",
     attributes...}), or a run of them: {"items": N, "title": "Song %d",
-    "mime": ...} or {"containers": N, "title": ...}."""
+    "mime": ...} or {"containers": N, "title": ...}. A container with
+    "whole": true ignores RequestedCount: it answers every Browse with all
+    its children from StartingIndex on. Every Browse of children is logged
+    as a line "BROWSE <server> <object> <start> <count>" to the file
+    $ZM_DLNA_BROWSES, when set."""
 
     def __init__(self, layout, base):
         self.base = base
@@ -128,7 +132,7 @@ class Tree:
             return (DIDL_OPEN + "".join(self.didl(p) for p in pages) + "</DIDL-Lite>", len(pages),
                     node["endless"])
         children = node.get("children", [])
-        chosen = children[start:] if count == 0 else children[start:start + count]
+        chosen = children[start:] if count == 0 or node.get("whole") else children[start:start + count]
         return (DIDL_OPEN + "".join(self.didl(self.objects[c]) for c in chosen) + "</DIDL-Lite>",
                 len(chosen), 0 if self.unknown_totals else len(children))
 
@@ -152,6 +156,7 @@ TREES = {}
 # Where UpdateObject requests are recorded (one JSON line each), and the file
 # whose existence lets a slow resource send its rest.
 UPDATES = os.environ.get("ZM_DLNA_UPDATES")
+BROWSES = os.environ.get("ZM_DLNA_BROWSES")
 RELEASE = os.environ.get("ZM_DLNA_RELEASE")
 SLOW_FIRST = 64 * 1024
 XML_QUOTES = {"&quot;": '"', "&apos;": "'"}
@@ -250,8 +255,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if action and action.group(1) == "UpdateObject" and tree:
             return self.update(tree, body)
         if action and action.group(1) == "Browse" and tree:
-            found = tree.browse(argument(body, "ObjectID"), argument(body, "BrowseFlag"),
-                                int(argument(body, "StartingIndex") or 0), int(argument(body, "RequestedCount") or 0))
+            oid, flag = argument(body, "ObjectID"), argument(body, "BrowseFlag")
+            start, count = int(argument(body, "StartingIndex") or 0), int(argument(body, "RequestedCount") or 0)
+            if BROWSES and flag == "BrowseDirectChildren":
+                with open(BROWSES, "a") as file:
+                    file.write("BROWSE %s %s %d %d\n" % (server.group(1), oid, start, count))
+            found = tree.browse(oid, flag, start, count)
             if found is None:
                 return self.fault(701, "No such object")
             result, returned, total = found

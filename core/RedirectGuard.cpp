@@ -1,0 +1,80 @@
+#include "core/RedirectGuard.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// In host order.
+RedirectGuard::AddressClass ClassifyIpv4(uint32_t address)
+{
+    const auto in = [address](uint32_t network, int bits) {
+        return (address >> (32 - bits)) == (network >> (32 - bits));
+    };
+    if (in(0x7F000000, 8) || in(0x00000000, 8))
+        return RedirectGuard::ADDRESS_LOOPBACK;
+    if (in(0xA9FE0000, 16))
+        return RedirectGuard::ADDRESS_LINK_LOCAL;
+    if (in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x64400000, 10) || in(0xE0000000, 3))
+        return RedirectGuard::ADDRESS_PRIVATE;
+    return RedirectGuard::ADDRESS_PUBLIC;
+}
+
+RedirectGuard::AddressClass ClassifyIpv6(const unsigned char* bytes)
+{
+    static const unsigned char kMappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    static const unsigned char kZero[15] = {};
+    if (std::memcmp(bytes, kMappedPrefix, sizeof kMappedPrefix) == 0)
+        return ClassifyIpv4(uint32_t(bytes[12]) << 24 | uint32_t(bytes[13]) << 16 | uint32_t(bytes[14]) << 8 |
+                            bytes[15]);
+    if (std::memcmp(bytes, kZero, sizeof kZero) == 0 && bytes[15] <= 1)
+        return RedirectGuard::ADDRESS_LOOPBACK;
+    if (bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80)
+        return RedirectGuard::ADDRESS_LINK_LOCAL;
+    if ((bytes[0] & 0xFE) == 0xFC || bytes[0] == 0xFF)
+        return RedirectGuard::ADDRESS_PRIVATE;
+    return RedirectGuard::ADDRESS_PUBLIC;
+}
+
+} // namespace
+
+RedirectGuard::AddressClass RedirectGuard::Classify(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET)
+        return ClassifyIpv4(ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr));
+    if (address->sa_family == AF_INET6)
+        return ClassifyIpv6(reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr.s6_addr);
+    // Unix sockets and the like name this computer.
+    return ADDRESS_LOOPBACK;
+}
+
+bool RedirectGuard::MayFollow(AddressClass origin, AddressClass target)
+{
+    return target == ADDRESS_PUBLIC || target == origin;
+}
+
+void RedirectGuard::Apply(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &RedirectGuard::OpenSocket);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, this);
+}
+
+curl_socket_t RedirectGuard::OpenSocket(void* data, curlsocktype purpose, curl_sockaddr* address)
+{
+    auto* self = static_cast<RedirectGuard*>(data);
+    if (purpose == CURLSOCKTYPE_IPCXN) {
+        const AddressClass target = Classify(&address->addr);
+        if (!self->m_hasOrigin) {
+            self->m_hasOrigin = true;
+            self->m_origin = target;
+        } else if (!MayFollow(self->m_origin, target)) {
+            self->m_refused = true;
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
