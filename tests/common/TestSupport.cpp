@@ -270,7 +270,12 @@ int RunOnSmallDisk(const wxString& folder, const std::function<bool()>& check)
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1m") != 0)
             _exit(77);
-        _exit(check() ? 0 : 1);
+        bool passed = false;
+        try {
+            passed = check();
+        } catch (...) {
+        }
+        _exit(passed ? 0 : 1);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status))

@@ -108,20 +108,24 @@ TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
     const int status = test::RunOnSmallDisk(folder, [&] {
         test::RecordingUserInterface ui;
         LibraryDatabase library;
-        if (!library.Open() || !test::FillDisk(folder))
-            return false;
         DBTable music;
         music.SetTable(&library, wxS("MUSIC"));
         const wxString path(1000, wxS('p'));
-        for (int i = 0; i < 2000 && music.ExecuteReportedUpdate(wxS("INSERT INTO MUSIC (SongFilePath) VALUES (?)"),
-                                                                {path + wxString::Format(wxS("%d"), i)}, true);
+        const wxString insert = wxS("INSERT INTO MUSIC (SongFilePath) VALUES (?)");
+        // The library in use when the disk fills up.
+        if (!library.Open() || !music.ExecuteReportedUpdate(insert, {wxS("/first.mp3")}, true) ||
+            !test::FillDisk(folder))
+            return false;
+        for (int i = 0; i < 2000 && music.ExecuteReportedUpdate(insert, {path + wxString::Format(wxS("%d"), i)}, true);
              ++i) {
         }
         const wxString wanted =
             wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
+        const bool told = ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted);
         for (const auto& message : ui.messages)
-            std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
-        return ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted);
+            if (!told)
+                std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
+        return told;
     });
     if (status == 77)
         GTEST_SKIP() << "no private mount namespace here";

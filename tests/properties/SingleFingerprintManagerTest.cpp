@@ -460,10 +460,11 @@ TEST_F(SingleFingerprintManagerGui, AFailedSaveNamesItsCauseAndKeepsTheTyping)
         m_ui.messages.clear();
         {
             std::unique_ptr<test::ReadOnlyFile> locked;
-            if (wxString(c.what) == wxS("write-protected"))
+            if (wxString(c.what) == wxS("write-protected")) {
                 locked = std::make_unique<test::ReadOnlyFile>(a);
-            else
+            } else {
                 ASSERT_TRUE(wxRenameFile(a, a + wxS(".away")));
+            }
             Press(wxID_OK);
             EXPECT_FALSE(WindowGone(300));
             ASSERT_EQ(m_ui.messages.size(), 1u);
@@ -471,8 +472,9 @@ TEST_F(SingleFingerprintManagerGui, AFailedSaveNamesItsCauseAndKeepsTheTyping)
                       wxS("Failed to save new tags. Reason: ") + wxString::Format(c.cause, a) + wxS("."));
             EXPECT_EQ(Value(Field::FIELD_TITLE), wxS("New Title"));
         }
-        if (!wxFileExists(a))
+        if (!wxFileExists(a)) {
             ASSERT_TRUE(wxRenameFile(a + wxS(".away"), a));
+        }
         EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a)), before);
         EXPECT_EQ(Song(a)->GetTitle(), wxS("Sine Song"));
         // Once the file can be written, OK saves what was typed and closes.
