@@ -7,6 +7,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
+#include "core/LibraryDatabase.h"
 #include "core/MediaImportData.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/disk/DeviceWatcher.h"
@@ -343,7 +344,15 @@ void NodeController::UpdateNodeItem(ZoltNode* node)
 bool NodeController::IsStartupScanNeeded() const
 {
     const auto* library = dynamic_cast<const NodeDB*>(GetLibraryNode());
-    return library && library->IsNewDatabase();
+    // A new library's record says not done yet; a library from a newer
+    // version takes no import.
+    return library && !library->GetDatabase()->IsReadOnly() && !library->IsFirstImportDone();
+}
+
+void NodeController::DeclineFirstImport()
+{
+    if (auto* library = dynamic_cast<NodeDB*>(GetLibraryNode()))
+        library->RecordFirstImportDone();
 }
 
 void NodeController::SetNodeTree(NodeTree* tree)
@@ -377,7 +386,10 @@ void NodeController::StartImportScan(const MediaImportData& data)
         return;
     m_importThread = thread;
     m_importRequest.reset(new MediaImportData(data));
-    m_nodeTree->ShowProgress(true, m_importRequest.get(), thread, wxGetTranslation(wxS("Scanning...")));
+    const auto* library = dynamic_cast<const NodeDB*>(GetLibraryNode());
+    const bool resumed = data.m_firstImport && library && !library->IsNewDatabase();
+    m_nodeTree->ShowProgress(true, m_importRequest.get(), thread,
+                             wxGetTranslation(resumed ? wxS("Resuming the first import...") : wxS("Scanning...")));
 }
 
 void NodeController::OnImportScanDone()

@@ -132,11 +132,16 @@ public:
 
     // --- Import runs ---
 
-    // The library node made its database from the template in this run.
+    // The import of the library's first start has not run to its end: the
+    // library is new, or an earlier start's import was cut short. Never for
+    // a library opened read-only.
     bool IsStartupScanNeeded() const;
     // Starts an import run on a copy of the data, reporting to the tree's
-    // import panel, which shows it; nothing while one runs.
+    // import panel, which shows it; nothing while one runs. A first import
+    // that an earlier start began says that it resumes.
     void StartImportScan(const MediaImportData& data);
+    // The user declined the first start's import: it is not offered again.
+    void DeclineFirstImport();
     // The data of the running import, or null when none runs.
     const MediaImportData* GetImportRequest() const { return m_importRequest.get(); }
     // The import run ended: it is forgotten and the panel hidden.

@@ -3,6 +3,7 @@
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "ui/LanguageChoices.h"
 
 #include <wx/fileconf.h>
@@ -195,8 +196,10 @@ std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileSta
 }
 
 std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installedPath, const wxString& userPath,
-                                                       const wxString& version)
+                                                       const wxString& version, bool* inMemory)
 {
+    if (inMemory)
+        *inMemory = false;
     // Checked as text first, so that a file past the limits is never parsed.
     wxString text, problem;
     ConfigFileState state = LoadConfigText(userPath, &text, &problem);
@@ -220,6 +223,8 @@ std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installed
                                           "session are not kept."),
                                         userPath, problem),
                        _("Settings"), wxOK | wxICON_WARNING);
+        if (inMemory)
+            *inMemory = true;
         return InMemoryDefaults(installedPath, version);
     }
 
@@ -237,12 +242,41 @@ std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installed
         }
     }
     if (!current) {
+        const WriteFailureWatch watch;
         if (!WriteFreshCopy(installedPath, userPath, version, carried))
-            wxLogError(_("Failed to copy the file '%s' to '%s'"), installedPath, userPath);
+            ShowMessageBox(wxString::Format(_("The settings file\n%s\ncould not be brought up to date: %s.\n\nThe "
+                                              "program runs on the settings it holds."),
+                                            userPath, watch.DescribeCause(userPath)),
+                           _("Settings"), wxOK | wxICON_WARNING);
         config = OpenUserFile(userPath);
     }
     config->SetRecordDefaults(true);
     return config;
+}
+
+std::unique_ptr<wxFileConfig> ReadUserConfigurationOnly(const wxString& installedPath, const wxString& userPath,
+                                                         const wxString& version)
+{
+    ConfigFileState state;
+    std::unique_ptr<wxFileConfig> config = ReadConfigFile(userPath, &state);
+    if (state != ConfigFileState::Read)
+        return InMemoryDefaults(installedPath, version);
+    config->SetRecordDefaults(true);
+    return config;
+}
+
+bool SaveUserConfiguration(wxFileConfig& config, const wxString& userPath)
+{
+    // Written here rather than by the toolkit's own flush, whose failure is
+    // a log box without a cause.
+    config.DisableAutoSave();
+    ReplacingFileStream out(userPath);
+    wxLogNull quiet;
+    if (!config.Save(out) || !out.Commit())
+        return false;
+    // Saved logins are kept in it: private to the user also when it was made anew.
+    ::chmod(userPath.fn_str(), S_IRUSR | S_IWUSR);
+    return true;
 }
 
 int ReadSearchLanguage(wxConfigBase& config, int systemLanguage)

@@ -8,6 +8,8 @@
 #include "app/ZoltFrame.h"
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
+#include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/Version.h"
 #include "metadata/MediaDecoder.h"
 #include "metadata/PhotoMetadata.h"
@@ -22,27 +24,30 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/sizer.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
 
+#include <cstring>
+
 namespace {
 
-// The single-instance lock: in the user's runtime folder, which the session
-// cleans, else hidden in the user's cache folder. A lock whose process is
-// gone is removed by the checker.
+// The application's name, which names the user's folder, from the settings
+// installed beside the program.
+wxString ReadInstalledAppName()
+{
+    return ReadConfigFile(GetProgramFolderPath(wxS("Config.txt")))->Read(wxS("/AppName"), wxS("Content Zolt"));
+}
+
+// The single-instance lock lies beside the library it guards, whatever the
+// session's runtime folder. A lock whose process is gone is removed by the
+// checker.
 wxString GetLockPath()
 {
-    const wxString name = wxString::Format(wxS("ZoltManager-%s"), wxGetUserId());
-    wxString folder;
-    if (wxGetEnv(wxS("XDG_RUNTIME_DIR"), &folder) && wxIsAbsolutePath(folder) && wxFileName::DirExists(folder))
-        return JoinPath(folder, name);
-    folder = platform::GetCacheHome();
-    if (!wxFileName::DirExists(folder))
-        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-    return JoinPath(folder, wxS(".") + name);
+    return JoinPath(GetUserDataFolder(), wxString::Format(wxS("ZoltManager-%s"), wxGetUserId()));
 }
 
 } // namespace
@@ -69,12 +74,19 @@ ZoltApp::~ZoltApp()
 
 bool ZoltApp::OnInit()
 {
-    if (IsAnotherInstanceRunning())
-        return false;
+    // An end request also ends the box of a start that finds the library in use.
     m_modalWindows.Register();
     m_endTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &ZoltApp::OnEndTimer, this, m_endTimer.GetId());
     platform::InstallEndRequestHandler([this](int) { OnEndRequest(); });
+    SetAppName(ReadInstalledAppName());
+    if (IsAnotherInstanceRunning()) {
+        ShowMessageBox(wxString::Format(wxGetTranslation(wxS("%s is already running with the library\n%s\n\nOnly one "
+                                                             "may use a library at a time: this start ends.")),
+                                        GetAppName(), JoinPath(GetUserDataFolder(), wxS("Trovanel.db"))),
+                       GetAppName(), wxOK | wxICON_INFORMATION);
+        return false;
+    }
     // The skin's layouts combine sizer flags that the toolkit would warn about.
     wxSizerFlags::DisableConsistencyChecks();
     wxInitAllImageHandlers();
@@ -124,8 +136,7 @@ int ZoltApp::OnExit()
     // Every worker has stopped with the main frame.
     PhotoMetadata::ShutdownLibrary();
     SetPhotoToolServices(nullptr);
-    // Deleting the configuration writes it when anything changed.
-    delete wxConfigBase::Set(nullptr);
+    SaveConfiguration();
     wxConfigBase::DontCreateOnDemand();
     InstallProgramLocale(wxString());
     delete m_checker;
@@ -150,11 +161,44 @@ bool ZoltApp::IsAnotherInstanceRunning()
 wxConfigBase* ZoltApp::LoadConfiguration()
 {
     const wxString installedPath = GetProgramFolderPath(wxS("Config.txt"));
-    SetAppName(ReadConfigFile(installedPath)->Read(wxS("/AppName"), wxS("Content Zolt")));
-    const wxString userPath = JoinPath(GetUserDataFolder(), wxS("Config.txt"));
-    wxConfigBase* config = InstallUserConfiguration(installedPath, userPath, GetVersionString()).release();
+    SetAppName(ReadInstalledAppName());
+    const wxString folder = GetUserDataFolder();
+    m_configPath = JoinPath(folder, wxS("Config.txt"));
+    wxConfigBase* config = nullptr;
+    // Told once here; nothing of the run is written there afterwards.
+    if (const int refused = CheckWritableFolder(folder)) {
+        ShowMessageBox(wxString::Format(_("The folder\n%s\ncannot be written (%s).\n\nThe settings and the "
+                                          "library are kept there: the program runs without saving them."),
+                                        folder, wxString(std::strerror(refused))),
+                       _("Settings"), wxOK | wxICON_WARNING);
+        config = ReadUserConfigurationOnly(installedPath, m_configPath, GetVersionString()).release();
+        m_configPath.clear();
+    } else {
+        bool inMemory = false;
+        config = InstallUserConfiguration(installedPath, m_configPath, GetVersionString(), &inMemory).release();
+        if (inMemory)
+            m_configPath.clear();
+    }
     wxConfigBase::Set(config);
     return config;
+}
+
+void ZoltApp::SaveConfiguration()
+{
+    std::unique_ptr<wxConfigBase> config(wxConfigBase::Set(nullptr));
+    auto* settings = dynamic_cast<wxFileConfig*>(config.get());
+    if (!settings || m_configPath.empty())
+        return;
+    const WriteFailureWatch watch;
+    if (SaveUserConfiguration(*settings, m_configPath))
+        return;
+    const wxString message =
+        wxString::Format(_("The settings could not be saved: %s."), watch.DescribeCause(m_configPath));
+    // After an end request nothing may wait for the user.
+    if (m_endRequested)
+        wxMessageOutputStderr().Printf(wxS("%s\n"), message);
+    else
+        ShowMessageBox(message, _("Settings"), wxOK | wxICON_WARNING);
 }
 
 void ZoltApp::StartLogFile()

@@ -37,6 +37,8 @@ public:
     // the application after its "/AppName" and makes the user's file the
     // global configuration, recording every default that is read.
     wxConfigBase* LoadConfiguration();
+    // Writes the settings of the run, and deletes them; a failure is told with its cause.
+    void SaveConfiguration();
     // The scheduled run of the update program; true when it was started.
     bool CheckForUpdates(const wxString& localeName);
     // Takes the installer's record (camera model and locale) once per user.
@@ -77,6 +79,8 @@ private:
     wxLog* m_previousLog = nullptr;
     ModalWindows m_modalWindows;
     bool m_endRequested = false;
+    // The user's settings file; empty when the run's settings are never written.
+    wxString m_configPath;
     wxTimer m_endTimer;
     // Only while the end-to-end tests ask for it.
     std::unique_ptr<WindowDumpWriter> m_dumpWriter;

@@ -54,6 +54,8 @@
 #include <wx/statbmp.h>
 #include <wx/wupdlock.h>
 
+#include <utility>
+
 namespace {
 
 const wxString FRAME_CONTAINER = wxS("Frame");
@@ -447,9 +449,11 @@ void ZoltFrame::StartFirstRunImport()
     const ControlsDocument* skin = GetControlsDocument();
     MediaImportData data;
     if (!ReadStartupScan(skin ? skin->FindContainer(wxS("ImportMedia")) : nullptr, data)) {
+        m_firstImportByDialog = true;
         wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_BUTTON, ID_IMPORT_MEDIA));
         return;
     }
+    data.m_firstImport = true;
     if (NodeController* controller = GetNodeController())
         controller->StartImportScan(data);
 }
@@ -457,11 +461,22 @@ void ZoltFrame::StartFirstRunImport()
 void ZoltFrame::OnImportMedia(wxCommandEvent& event)
 {
     CloseSplash();
+    const bool firstImport = std::exchange(m_firstImportByDialog, false);
     DlgImportMedia dialog(event.GetId() - 5999, this, wxID_ANY);
-    if (dialog.ShowModal() != 5100)
+    const bool chosen = dialog.ShowModal() == 5100;
+    NodeController* controller = GetNodeController();
+    if (!controller)
         return;
-    if (NodeController* controller = GetNodeController())
-        controller->StartImportScan(dialog.GetImportData());
+    if (!chosen) {
+        // Closed by an end request, the dialog comes back at the next start.
+        const auto* app = dynamic_cast<ZoltApp*>(wxTheApp);
+        if (firstImport && !(app && app->IsEndRequested()))
+            controller->DeclineFirstImport();
+        return;
+    }
+    MediaImportData data = dialog.GetImportData();
+    data.m_firstImport = firstImport;
+    controller->StartImportScan(data);
 }
 
 void ZoltFrame::OnAbout(wxCommandEvent&)

@@ -308,6 +308,8 @@ private:
     bool m_askRunningJobs = true;
     // The busy cursor that web activity started.
     bool m_webBusy = false;
+    // The import dialog about to open is the first start's import.
+    bool m_firstImportByDialog = false;
     // The menu command being passed to a view's handler, or null.
     wxEvent* m_routedCommand = nullptr;
     // The batch tag lookup (owned) and the window that shows its results or

@@ -6,14 +6,17 @@
 #include "core/AppEvents.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 
 #include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/tokenzr.h>
 #include <wx/window.h>
 
+#include <cerrno>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -255,8 +258,26 @@ void VDBurnCD::WritePathList()
         text += EscapeGraftPoint(discPaths[i]) + "=" + EscapeGraftPoint(m_localFiles[i]) + "\n";
     }
     if (usable) {
-        wxFFile file(m_pathListFile, wxS("wb"));
-        usable = file.IsOpened() && file.Write(text.data(), text.size()) == text.size() && file.Close();
+        const WriteFailureWatch watch;
+        const wxString listFile = m_pathListFile;
+        bool written = false;
+        {
+            // The cause goes into the burn's own message, not into the toolkit's log boxes.
+            wxLogNull quiet;
+            wxFFile file(listFile, wxS("wb"));
+            const bool complete = file.IsOpened() && file.Write(text.data(), text.size()) == text.size();
+            const int error = errno;
+            written = CloseWrittenFile(file) && complete;
+            if (!written)
+                NoteWriteFailure(error, listFile);
+        }
+        if (!written) {
+            RemoveTemporaryFiles();
+            m_pathListFile.clear();
+            Abort(wxString::Format(_("The list of files to burn could not be written: %s. Cancelling burn"),
+                                   watch.DescribeCause(listFile)));
+            return;
+        }
     }
     if (!usable) {
         if (!m_pathListFile.empty())

@@ -94,22 +94,25 @@ bool CIPhoto::SaveFullImage()
 
 bool CIPhoto::RotateFullImage(bool clockwise)
 {
-    const wxImage* image = GetFullImage();
-    return image && image->IsOk() && SaveEditedImage(image->Rotate90(clockwise), true, true);
+    return m_fullImage && SaveReplacement(m_fullImage->MakeRotated(clockwise));
 }
 
 bool CIPhoto::SaveEditedImage(const wxImage& image, bool upright, bool swapSizes)
 {
-    std::unique_ptr<JPEGFile> edited = m_fullImage ? m_fullImage->MakeEdited(image, upright, swapSizes) : nullptr;
-    if (!edited)
+    return m_fullImage && SaveReplacement(m_fullImage->MakeEdited(image, upright, swapSizes));
+}
+
+bool CIPhoto::SaveReplacement(std::unique_ptr<JPEGFile> replacement)
+{
+    if (!replacement || !replacement->GetImage())
         return false;
-    m_fullImage.swap(edited);
+    m_fullImage.swap(replacement);
     if (!SaveFullImage()) {
-        m_fullImage.swap(edited);
+        m_fullImage.swap(replacement);
         return false;
     }
-    m_width = image.GetWidth();
-    m_height = image.GetHeight();
+    m_width = GetFullImage()->GetWidth();
+    m_height = GetFullImage()->GetHeight();
     return true;
 }
 

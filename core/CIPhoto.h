@@ -34,8 +34,9 @@ public:
     // GUI thread.
     virtual bool SaveFullImage();
     // Turns the held full image by 90 degrees and saves it through the owner
-    // (SaveFullImage). When the save fails the held image and the file stay
-    // as they were.
+    // (SaveFullImage), as JPEG without encoding again where it can (see
+    // JPEGFile::MakeRotated). When the save fails the held image and the file
+    // stay as they were.
     bool RotateFullImage(bool clockwise);
     // Saves image in place of the held full image (SaveFullImage) with the
     // held file's segments, marked upright when asked (see UprightMarkers.h).
@@ -59,6 +60,10 @@ public:
     void SetLatitude(double latitude) { m_latitude = latitude; }
 
 private:
+    // Holds replacement as the full image once SaveFullImage wrote it; else
+    // everything stays as it was.
+    bool SaveReplacement(std::unique_ptr<JPEGFile> replacement);
+
     std::unique_ptr<JPEGFile> m_fullImage;
     wxDateTime m_dateTaken;
     int m_width = 0;

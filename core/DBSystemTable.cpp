@@ -30,3 +30,21 @@ bool DBSystemTable::SetVersion(int version)
     return hasRow ? ExecuteUpdate(wxS("UPDATE System SET DBVersion = ?"), {version})
                   : ExecuteUpdate(wxS("INSERT INTO System (DBVersion) VALUES (?)"), {version});
 }
+
+bool DBSystemTable::IsFirstImportDone()
+{
+    wxSQLite3Database* db = GetDatabase();
+    if (!db)
+        return true;
+    try {
+        wxSQLite3ResultSet row = db->ExecuteQuery(wxS("SELECT FirstImportDone FROM System"));
+        return !row.NextRow() || row.GetInt(0, 1) != 0;
+    } catch (const wxSQLite3Exception&) {
+        return true;  // no such column
+    }
+}
+
+bool DBSystemTable::SetFirstImportDone()
+{
+    return ExecuteUpdate(wxS("UPDATE System SET FirstImportDone = 1"));
+}

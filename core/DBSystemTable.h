@@ -1,5 +1,6 @@
 #pragma once
-// The one-row table System of a library file: its schema version.
+// The one-row table System of a library file: its schema version, and
+// whether the import of the library's first start ran to its end.
 
 #include "core/DBTable.h"
 
@@ -15,6 +16,11 @@ public:
     bool SetVersion(int version);
 
     int GetVersionValue() const { return m_version; }
+
+    // False only when the row says the first start's import has not ended:
+    // a library without the row or the column had it before they existed.
+    bool IsFirstImportDone();
+    bool SetFirstImportDone();
 
 private:
     int m_version = -1;

@@ -2,9 +2,16 @@
 
 #include "core/LibraryDatabase.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 
+#include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
+
+#include <sqlite3.h>
+
+#include <cerrno>
 
 SQLParam SQLParam::Blob(const unsigned char* data, size_t length)
 {
@@ -42,12 +49,33 @@ void BindAll(wxSQLite3Statement& statement, const SQLParams& params)
 // Every failure goes to the log; the user sees the first of each kind (each
 // SQLite result code) once per library, not one box per row. Untranslated:
 // it names SQLite's result code. Shown on the GUI thread.
+// A failure of the library's file (a full disk, a folder made read-only) is
+// named first, as the system told SQLite, with the library's folder.
+wxString DescribeFileFailure(LibraryDatabase* library, const wxSQLite3Exception& e)
+{
+    const int code = e.GetErrorCode();
+    if (!library || (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY && code != SQLITE_CANTOPEN))
+        return wxString();
+    int error = 0;
+    try {
+        if (wxSQLite3Database* connection = library->GetConnection())
+            error = connection->GetSystemErrorCode();
+    } catch (const wxSQLite3Exception&) {
+    }
+    if (code == SQLITE_FULL && error == 0)
+        error = ENOSPC;
+    const wxString cause = DescribeWriteFailure(WriteFailure{error, wxFileName(library->GetUserPath()).GetPath()});
+    return cause.empty() ? wxString() : wxString::Format(_("The library cannot be written: %s."), cause);
+}
+
 void ReportError(LibraryDatabase* holder, const wxSQLite3Exception& e, const wxString& text)
 {
     wxLogDebug("%s: %s", text, e.GetMessage());
     LibraryDatabase* library = holder ? holder : GetLibraryDatabase();
-    if (!library || library->IsFirstErrorOfKind(e.GetErrorCode()))
-        ShowMessageBox(text, wxS("Database Error"), wxOK);
+    if (!library || library->IsFirstErrorOfKind(e.GetErrorCode())) {
+        const wxString cause = DescribeFileFailure(library, e);
+        ShowMessageBox(cause.empty() ? text : cause + wxS("\n\n") + text, wxS("Database Error"), wxOK);
+    }
 }
 
 void ReportQueryError(LibraryDatabase* holder, const wxSQLite3Exception& e, const wxString& sql)
@@ -133,6 +161,8 @@ bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
         return true;
     } catch (const wxSQLite3Exception& e) {
         ReturnStatement(sql, statement);
+        if (m_holder)
+            m_holder->CountFailedWrite();
         if (onFailure)
             onFailure(e);
         return false;

@@ -1,5 +1,6 @@
 #include "core/JPEGFile.h"
 
+#include "core/LosslessJpegTurn.h"
 #include "core/MediaFileTypes.h"
 #include "core/PictureHeader.h"
 #include "core/PictureOrientation.h"
@@ -7,6 +8,7 @@
 #include "core/ReplacingFileStream.h"
 #include "core/UprightMarkers.h"
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -18,6 +20,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -463,14 +467,19 @@ bool JPEGFile::Load(const wxString& path)
         wxBufferedInputStream buffered(file, kFileReadSize);
         loaded = file.IsOk() && DecodePicture(buffered, *m_image, m_markers, jpegName, path, true);
     }
+    const int orientation = ReadExifOrientation(m_markers);
     Settle(loaded);
     if (!jpegName)
         m_markers.clear();
+    if (loaded && jpegName)
+        m_source = MakeSource(path, orientation);
     return loaded;
 }
 
 void JPEGFile::Settle(bool loaded)
 {
+    m_source = Source();
+    m_turnedSource = false;
     if (!loaded) {
         m_image.reset();
         m_markers.clear();
@@ -480,11 +489,57 @@ void JPEGFile::Settle(bool loaded)
     // turn would have it turned twice once saved.
     const int orientation = ReadExifOrientation(m_markers);
     if (orientation != 1)
-        MakeMarkersUpright(m_markers, SwapsSides(orientation));
+        TurnMarkers(m_markers, orientation);
+}
+
+JPEGFile::Source JPEGFile::MakeSource(const wxString& path, int turn)
+{
+    Source source;
+    struct stat status;
+    if (::stat(path.fn_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return source;
+    source.path = path;
+    source.size = static_cast<long long>(status.st_size);
+    source.modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+    source.turn = turn;
+    return source;
+}
+
+bool JPEGFile::SaveTurnedSource(const wxString& path)
+{
+    if (!m_turnedSource || m_source.turn < 1)
+        return false;
+    const Source now = MakeSource(m_source.path, m_source.turn);
+    if (now.path.empty() || now.size <= 0 || now.size != m_source.size || now.modified != m_source.modified)
+        return false;
+    std::vector<unsigned char> turned;
+    {
+        std::vector<unsigned char> bytes(static_cast<size_t>(now.size));
+        wxFFile file(now.path, wxS("rb"));
+        if (!file.IsOpened() || file.Read(bytes.data(), bytes.size()) != bytes.size() ||
+            !TurnJpegLosslessly(bytes.data(), bytes.size(), m_source.turn, turned))
+            return false;
+    }
+    ReplacingFileStream out(path);
+    out.Write(turned.data(), 2);
+    for (const JPEGMarker& marker : m_markers) {
+        const size_t length = marker.data.size() + 2;
+        if (length > kMaxMarkerLength)
+            return false;
+        const unsigned char header[] = {0xFF, static_cast<unsigned char>(marker.code),
+                                        static_cast<unsigned char>(length >> 8),
+                                        static_cast<unsigned char>(length & 0xFF)};
+        out.Write(header, sizeof(header));
+        out.Write(marker.data.data(), marker.data.size());
+    }
+    out.Write(turned.data() + 2, turned.size() - 2);
+    return out.IsOk() && out.Commit();
 }
 
 void JPEGFile::SetImage(const wxImage& image)
 {
+    m_source = Source();
+    m_turnedSource = false;
     m_markers.clear();
     if (image.IsOk())
         m_image.reset(new wxImage(image));
@@ -516,7 +571,15 @@ bool JPEGFile::ReadImage(wxInputStream& stream)
 
 bool JPEGFile::Save(const wxString& path)
 {
-    return m_image && SaveImage(m_image.get(), path);
+    if (!m_image)
+        return false;
+    const bool jpeg = GetPhotoFileType(path) == wxBITMAP_TYPE_JPEG;
+    if (!(jpeg && SaveTurnedSource(path)) && !SaveImage(m_image.get(), path))
+        return false;
+    // The file now holds the held picture as it is seen.
+    m_source = jpeg ? MakeSource(path, 1) : Source();
+    m_turnedSource = false;
+    return true;
 }
 
 bool JPEGFile::SaveImage(wxImage* image, const wxString& path)
@@ -541,7 +604,17 @@ std::unique_ptr<JPEGFile> JPEGFile::MakeRotated(bool clockwise) const
 {
     if (!m_image || !m_image->IsOk())
         return nullptr;
-    return MakeEdited(m_image->Rotate90(clockwise), true, true);
+    const int turn = clockwise ? 6 : 8;
+    auto turned = std::make_unique<JPEGFile>();
+    turned->m_image = std::make_unique<wxImage>(m_image->Rotate90(clockwise));
+    turned->m_markers = m_markers;
+    TurnMarkers(turned->m_markers, turn);
+    if (m_source.turn > 0) {
+        turned->m_source = m_source;
+        turned->m_source.turn = ComposeOrientations(m_source.turn, turn);
+        turned->m_turnedSource = true;
+    }
+    return turned;
 }
 
 std::unique_ptr<JPEGFile> JPEGFile::MakeEdited(const wxImage& image, bool upright, bool swapSizes) const

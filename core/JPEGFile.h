@@ -51,7 +51,8 @@ public:
     // copy), with this file's segments; JPEG files get quality 75, other types
     // are chosen by the extension. The picture is written to a new file beside
     // the target, which replaces the target only once it is complete: after a
-    // failure the target is unchanged.
+    // failure the target is unchanged. A copy made by MakeRotated saves as
+    // JPEG without encoding again where it can (see there).
     bool Save(const wxString& path);
     bool SaveImage(wxImage* image, const wxString& path);
 
@@ -71,7 +72,11 @@ public:
     bool WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose);
 
     // A copy turned by 90 degrees whose segments no longer ask viewers to turn
-    // it again (see UprightMarkers.h); null without an image.
+    // it again, its EXIF thumbnail turned along (see UprightMarkers.h); null
+    // without an image. Saved as JPEG while the file this one was loaded from
+    // is unchanged, it is that file's picture turned block by block, every
+    // pixel kept, where the picture's sides allow a perfect turn; elsewhere
+    // it is encoded again.
     std::unique_ptr<JPEGFile> MakeRotated(bool clockwise) const;
     // image (sharing its pixels) with copies of this file's segments, marked upright
     // when asked (see UprightMarkers.h); null for an invalid image.
@@ -81,12 +86,30 @@ public:
     const JPEGMarkerList& GetMarkers() const { return m_markers; }
 
 private:
+    // The file the held picture was decoded from, as it was then, and the
+    // orientation that turns that file's stored picture into the held one.
+    struct Source
+    {
+        wxString path;
+        long long size = -1;
+        long long modified = 0;
+        int turn = 0;
+    };
+
     // After a decode: drops everything when it failed, else marks the
     // segments upright.
     void Settle(bool loaded);
+    // The file at path as it is now, its stored picture turned by turn.
+    static Source MakeSource(const wxString& path, int turn);
+    // The source file's picture turned into the held one without decoding,
+    // written with the held segments; false where that cannot be done.
+    bool SaveTurnedSource(const wxString& path);
 
     std::unique_ptr<wxImage> m_image;
     JPEGMarkerList m_markers;
+    Source m_source;
+    // Only a copy made by MakeRotated holds nothing but the turned source.
+    bool m_turnedSource = false;
 };
 
 // Decodes a JPEG file at the smallest of libjpeg's scales 1/8, 1/4, 1/2 and 1

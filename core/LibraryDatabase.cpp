@@ -3,6 +3,7 @@
 #include "core/DBSystemTable.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 
 #include <wx/config.h>
 #include <wx/filefn.h>
@@ -13,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -68,13 +70,23 @@ bool LibraryDatabase::Open()
     if (!ready && m_userCopyBroken)
         ready = OfferFreshStart();
     if (!ready) {
-        if (!m_quitChosen)
+        // A missing library in a folder that cannot be written: the start
+        // told the user that nothing is saved there.
+        if (!m_quitChosen && !(m_newlyCreated && CheckWritableFolder(GetUserDataFolder()) != 0))
             ShowMessageBox(wxString::Format(_("The library cannot be opened: %s"), m_problem), _("Database Error"),
                            wxOK | wxICON_ERROR);
         return false;
     }
-    if (OpenFile(*m_connection, m_userPath)) {
-        UseWriteAheadLog();
+    if (OpenFile(*m_connection, m_userPath, m_readOnly)) {
+        if (!m_readOnly)
+            UseWriteAheadLog();
+        else
+            ShowMessageBox(wxString::Format(_("The library\n%s\nwas written by a newer version of the program (library "
+                                              "version %d, this version's is %d).\n\nIt is opened read-only: "
+                                              "nothing is added to it or changed in it. Use the newer version to "
+                                              "change it."),
+                                            m_userPath, m_userVersion, m_templateVersion),
+                           _("Library from a newer version"), wxOK | wxICON_WARNING);
         return true;
     }
     ShowMessageBox(wxString::Format(_("The library\n%s\ncannot be opened (%s)."), m_userPath, m_lastError),
@@ -110,13 +122,16 @@ bool LibraryDatabase::Prepare()
     m_userPath = JoinPath(GetUserDataFolder(), kFileName);
     m_problem.clear();
     m_userCopyBroken = false;
+    m_readOnly = false;
     const wxString templatePath = GetTemplatePath();
 
     const bool missing = !wxFileName::Exists(m_userPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
     if (missing) {
         m_newlyCreated = true;
+        const WriteFailureWatch watch;
         if (!CopyTemplate(templatePath)) {
-            m_problem = wxString::Format(_("the template\n%s\ncould not be copied to\n%s"), templatePath, m_userPath);
+            m_problem = wxString::Format(_("the template\n%s\ncould not be copied to\n%s: %s"), templatePath,
+                                         m_userPath, watch.DescribeCause(m_userPath));
             return false;
         }
     }
@@ -197,9 +212,12 @@ void LibraryDatabase::UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database
     templateSystem.GetVersion();
     userSystem.GetVersion();
     const int target = templateSystem.GetVersionValue();
+    m_userVersion = userSystem.GetVersionValue();
+    m_templateVersion = target;
     // A copy at the template's version or newer (written by a later program)
     // is left exactly as it is.
-    if (userSystem.GetVersionValue() >= target)
+    m_readOnly = m_userVersion > target;
+    if (m_userVersion >= target)
         return;
 
     // All steps or none: a half-upgraded library would never be retried.
@@ -239,12 +257,16 @@ bool LibraryDatabase::CopyTemplate(const wxString& templatePath)
     // short never passes for a library at the next start.
     wxLogNull quiet;
     const wxString partial = wxFileName::CreateTempFileName(m_userPath + wxS("."));
-    if (partial.empty())
+    if (partial.empty()) {
+        NoteWriteFailure(errno, wxFileName(m_userPath).GetPath());
         return false;
+    }
     const bool copied = wxCopyFile(templatePath, partial, true) && wxFileName(partial).SetPermissions(0600) &&
                         wxRenameFile(partial, m_userPath, false);
-    if (!copied)
+    if (!copied) {
+        NoteWriteFailure(errno, m_userPath);
         wxRemoveFile(partial);
+    }
     return copied;
 }
 

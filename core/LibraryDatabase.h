@@ -5,11 +5,14 @@
 //
 // The program creates no tables: on first use the installed template is
 // copied; later, a user copy older than the template is brought up to it by
-// the template's Upgrades rows, all in one transaction. The shared connection
-// writes ahead to a log (see UseWriteAheadLog).
+// the template's Upgrades rows, all in one transaction. A user copy newer
+// than the template, written by a later version of the program, is opened
+// read-only, the user told so: this version's writes could break it. The
+// shared connection writes ahead to a log (see UseWriteAheadLog).
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -56,6 +59,9 @@ public:
     wxSQLite3Database* GetConnection() const { return m_connection; }
     // True when this run made the user copy from the template.
     bool IsNewlyCreated() const { return m_newlyCreated; }
+    // True when the user copy comes from a later version of the program and
+    // the shared connection only reads it.
+    bool IsReadOnly() const { return m_readOnly; }
     const wxString& GetUserPath() const { return m_userPath; }
     // The name of SQLite's result code of the last failed open.
     const wxString& GetLastError() const { return m_lastError; }
@@ -80,11 +86,17 @@ public:
     // same text, and empties statement; a failed one is dropped. Any thread.
     void ReturnStatement(const wxString& sql, wxSQLite3Statement& statement);
 
+    // The writes the library refused since it opened: a run compares the
+    // count at its start and end to know whether all it wrote is in. Any thread.
+    void CountFailedWrite() { ++m_failedWrites; }
+    unsigned GetFailedWriteCount() const { return m_failedWrites.load(); }
+
 private:
     bool CopyTemplate(const wxString& templatePath);
     // Write-ahead logging with synchronous=NORMAL on the shared connection;
     // its "-wal" and "-shm" files live beside the library.
     void UseWriteAheadLog();
+    // Also notes whether the user copy is newer than the template.
     void UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb);
     // Asks whether to keep the broken user copy aside and start afresh, and
     // does so; true when a fresh copy is ready to be opened.
@@ -95,6 +107,10 @@ private:
     wxString m_lastError;
     wxString m_problem;
     bool m_newlyCreated = false;
+    bool m_readOnly = false;
+    // The versions of the user copy and the template at the last check.
+    int m_userVersion = -1;
+    int m_templateVersion = -1;
     bool m_userCopyBroken = false;
     bool m_quitChosen = false;
     std::mutex m_errorLock;
@@ -104,6 +120,7 @@ private:
     std::set<wxString> m_tablesFound;
     std::map<wxString, std::vector<wxSQLite3Statement>> m_statements;
     size_t m_statementCount = 0;
+    std::atomic<unsigned> m_failedWrites{0};
 };
 
 // The process-wide library (null before the library node made it).

@@ -19,4 +19,7 @@ public:
     int m_scanMode = 0;
     wxString m_folder;          // for SCAN_ONE_FOLDER
     int m_albumPerFolder = 1;   // an album or playlist named after each folder
+    // The import of the library's first start: a run that goes through every
+    // folder with every write taken records that it has been done.
+    bool m_firstImport = false;
 };

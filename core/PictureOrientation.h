@@ -11,6 +11,11 @@ class wxImage;
 // Whether the picture's sides trade places when it is shown (5 to 8).
 bool SwapsSides(int orientation);
 
+// The orientation that does first, then then: turning a picture of
+// orientation first by then (6 a quarter turn clockwise, 8 counter-clockwise)
+// asks for the result. Values outside 1..8 count as 1.
+int ComposeOrientations(int first, int then);
+
 // The picture as it is to be seen; the image itself for 1 and for values
 // outside 1..8.
 wxImage OrientPicture(const wxImage& image, int orientation);

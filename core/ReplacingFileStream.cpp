@@ -1,5 +1,7 @@
 #include "core/ReplacingFileStream.h"
 
+#include "core/WriteFailure.h"
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -23,12 +25,31 @@ wxString ReplacementPrefix(const wxFileName& target)
     return wxS(".") + target.GetFullName().Left(64) + wxS(".");
 }
 
+wxString FolderOf(const wxFileName& target)
+{
+    return target.GetPath().empty() ? wxString(wxS(".")) : target.GetPath();
+}
+
 } // namespace
+
+int CheckReplaceable(const wxString& path)
+{
+    // access() answers for the user who runs the program, and says EPERM for
+    // an immutable file even to the superuser.
+    if (::access(path.fn_str(), W_OK) == 0 || errno == ENOENT)
+        return 0;
+    return errno == EACCES || errno == EPERM || errno == EROFS ? errno : 0;
+}
 
 int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, int mode, wxString* tempPath)
 {
     thread_local std::mt19937 random{std::random_device{}()};
     const wxFileName target(targetPath);
+    if (const int refused = CheckReplaceable(targetPath)) {
+        NoteWriteFailure(refused, targetPath);
+        errno = refused;
+        return -1;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const wxString name = ReplacementPrefix(target) +
                               wxString::Format("%08x", static_cast<unsigned>(random())) + suffix;
@@ -40,8 +61,10 @@ int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, in
             *tempPath = candidate;
             return fd;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            NoteWriteFailure(errno, FolderOf(target));
             break;
+        }
     }
     return -1;
 }
@@ -125,6 +148,7 @@ size_t ReplacingFileStream::OnSysWrite(const void* buffer, size_t size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
+            NoteWriteFailure(written < 0 ? errno : ENOSPC, m_targetPath);
             m_failed = true;
             m_lasterror = wxSTREAM_WRITE_ERROR;
             break;
@@ -156,10 +180,14 @@ bool ReplacingFileStream::Commit()
     if (!IsOk())
         return false;
     // Some file systems report a full disk only when the data is flushed or closed.
-    const bool synced = ::fsync(m_fd) == 0;
-    const bool closed = ::close(m_fd) == 0;
+    int error = ::fsync(m_fd) == 0 ? 0 : errno;
+    if (::close(m_fd) != 0 && !error)
+        error = errno;
     m_fd = -1;
-    if (!synced || !closed || std::rename(m_tempPath.fn_str(), m_targetPath.fn_str()) != 0) {
+    if (!error && std::rename(m_tempPath.fn_str(), m_targetPath.fn_str()) != 0)
+        error = errno;
+    if (error) {
+        NoteWriteFailure(error, m_targetPath);
         m_failed = true;
         Discard();
         return false;

@@ -10,11 +10,17 @@
 #include <wx/stream.h>
 #include <wx/string.h>
 
+// 0 when this user may replace the file at path: it does not exist yet, or
+// it may be written; else the reason (EACCES, EPERM for an immutable file,
+// EROFS).
+int CheckReplaceable(const wxString& path);
+
 // Creates, exclusively, a new hidden file beside targetPath for its
 // replacement: ".<name>.<8 hex digits><suffix>" (the name cut to 64
 // characters), with mode (before the umask). The file stays locked while its
 // descriptor is open, so that a save in progress is told from a leftover.
-// The descriptor, and the file's path in tempPath; -1 when none could be made.
+// The descriptor, and the file's path in tempPath; -1 when none could be made
+// or the target may not be replaced (CheckReplaceable).
 int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, int mode, wxString* tempPath);
 // Removes the files CreateReplacementFile made for targetPath with suffix
 // that no open descriptor holds any more: the leftovers of saves cut short.

@@ -1,6 +1,11 @@
 #include "core/UprightMarkers.h"
 
+#include "core/LosslessJpegTurn.h"
+#include "core/PictureOrientation.h"
 #include "core/TiffStructure.h"
+
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +21,10 @@ const unsigned int TAG_ORIENTATION = 0x0112;
 const unsigned int TAG_EXIF_IFD = 0x8769;
 const unsigned int TAG_PIXEL_X = 0xA002;
 const unsigned int TAG_PIXEL_Y = 0xA003;
+const unsigned int TAG_THUMBNAIL_OFFSET = 0x0201;
+const unsigned int TAG_THUMBNAIL_LENGTH = 0x0202;
+// A segment's bytes after its length field.
+const size_t MAX_SEGMENT = 0xFFFF - 2;
 const unsigned int TYPE_SHORT = TiffStructure::TYPE_SHORT;
 const unsigned int UPRIGHT = 1;
 
@@ -24,21 +33,89 @@ bool IsExif(const std::vector<unsigned char>& segment)
     return segment.size() > TIFF_START && std::memcmp(segment.data(), EXIF_SIGNATURE, TIFF_START) == 0;
 }
 
-void MakeExifUpright(std::vector<unsigned char>& segment, bool swapSizes)
+// The thumbnail turned as the picture was: losslessly where its sides allow,
+// else decoded, turned and encoded again.
+bool TurnThumbnail(const unsigned char* data, size_t size, int orientation, std::vector<unsigned char>& out)
+{
+    if (TurnJpegLosslessly(data, size, orientation, out))
+        return true;
+    wxMemoryInputStream in(data, size);
+    wxImage thumbnail;
+    if (!LoadPicture(thumbnail, in, wxString(), false))
+        return false;
+    wxImage turned = OrientPicture(thumbnail, orientation);
+    turned.SetOption(wxIMAGE_OPTION_QUALITY, 75);
+    wxMemoryOutputStream encoded;
+    JPEGFile plain;
+    if (!plain.WriteJpeg(&turned, encoded, false))
+        return false;
+    out.resize(encoded.GetSize());
+    encoded.CopyTo(out.data(), out.size());
+    return true;
+}
+
+// Turns the EXIF thumbnail in its place, or at the segment's end when the
+// turned one is longer; false where it cannot be (the caller unlinks it).
+bool TurnExifThumbnail(std::vector<unsigned char>& segment, int orientation)
+{
+    TiffStructure tiff(segment.data() + TIFF_START, segment.size() - TIFF_START);
+    if (!tiff.ReadHeader())
+        return false;
+    const size_t ifd1 = tiff.Get32(tiff.NextLink(tiff.FirstIfd()));
+    if (ifd1 == 0)
+        return true;
+    const size_t offsetEntry = tiff.Find(ifd1, TAG_THUMBNAIL_OFFSET);
+    const size_t lengthEntry = tiff.Find(ifd1, TAG_THUMBNAIL_LENGTH);
+    const size_t offset = tiff.FindNumber(ifd1, TAG_THUMBNAIL_OFFSET);
+    const size_t length = tiff.FindNumber(ifd1, TAG_THUMBNAIL_LENGTH);
+    if (!offsetEntry || !lengthEntry || tiff.Type(lengthEntry) != TiffStructure::TYPE_LONG ||
+        tiff.Type(offsetEntry) != TiffStructure::TYPE_LONG || length == 0 || !tiff.Fits(offset, length))
+        return false;
+    std::vector<unsigned char> turned;
+    if (!TurnThumbnail(tiff.Bytes(offset), length, orientation, turned))
+        return false;
+    const size_t start = TIFF_START + offset;
+    const bool last = start + length == segment.size();
+    size_t place = start;
+    if (turned.size() > length && !last)
+        place = segment.size();
+    if (place + turned.size() > MAX_SEGMENT)
+        return false;
+    if (turned.size() <= length)
+        std::fill(segment.begin() + static_cast<std::ptrdiff_t>(start),
+                  segment.begin() + static_cast<std::ptrdiff_t>(start + length), 0);
+    if (place + turned.size() > segment.size() || (last && turned.size() < length))
+        segment.resize(place + turned.size());
+    std::copy(turned.begin(), turned.end(), segment.begin() + static_cast<std::ptrdiff_t>(place));
+    TiffStructure moved(segment.data() + TIFF_START, segment.size() - TIFF_START);
+    moved.ReadHeader();
+    moved.Put32(moved.Value(offsetEntry), static_cast<unsigned int>(place - TIFF_START));
+    moved.Put32(moved.Value(lengthEntry), static_cast<unsigned int>(turned.size()));
+    return true;
+}
+
+// thumbnailTurn: the orientation that turns the thumbnail as the picture
+// was; 0 when the picture was edited otherwise, which unlinks it.
+void MakeExifUpright(std::vector<unsigned char>& segment, bool swapSizes, int thumbnailTurn)
 {
     if (!IsExif(segment))
         return;
+    {
+        TiffStructure tiff(segment.data() + TIFF_START, segment.size() - TIFF_START);
+        if (!tiff.ReadHeader() || tiff.EntryCount(tiff.FirstIfd()) == 0)
+            return;
+    }
+    const bool thumbnailKept =
+        thumbnailTurn == UPRIGHT || (thumbnailTurn > 0 && TurnExifThumbnail(segment, thumbnailTurn));
     TiffStructure tiff(segment.data() + TIFF_START, segment.size() - TIFF_START);
-    if (!tiff.ReadHeader())
-        return;
+    tiff.ReadHeader();
     const size_t ifd0 = tiff.FirstIfd();
-    if (tiff.EntryCount(ifd0) == 0)
-        return;
     const size_t orientation = tiff.Find(ifd0, TAG_ORIENTATION);
     if (orientation && tiff.Type(orientation) == TYPE_SHORT && tiff.Count(orientation) == 1)
         tiff.Put16(tiff.Value(orientation), UPRIGHT);
     // Readers find the thumbnail's directory through this link alone.
-    tiff.Put32(tiff.NextLink(ifd0), 0);
+    if (!thumbnailKept)
+        tiff.Put32(tiff.NextLink(ifd0), 0);
 
     if (!swapSizes)
         return;
@@ -83,16 +160,27 @@ void MakeXmpUpright(std::vector<unsigned char>& segment)
     }
 }
 
-} // namespace
-
-void MakeMarkersUpright(JPEGMarkerList& markers, bool swapSizes)
+void UprightAll(JPEGMarkerList& markers, bool swapSizes, int thumbnailTurn)
 {
     for (JPEGMarker& marker : markers) {
         if (marker.code != APP1)
             continue;
-        MakeExifUpright(marker.data, swapSizes);
+        MakeExifUpright(marker.data, swapSizes, thumbnailTurn);
         MakeXmpUpright(marker.data);
     }
+}
+
+} // namespace
+
+void MakeMarkersUpright(JPEGMarkerList& markers, bool swapSizes)
+{
+    UprightAll(markers, swapSizes, 0);
+}
+
+void TurnMarkers(JPEGMarkerList& markers, int orientation)
+{
+    if (orientation >= 1 && orientation <= 8)
+        UprightAll(markers, SwapsSides(orientation), orientation);
 }
 
 int ReadExifOrientation(const JPEGMarkerList& markers)

@@ -2,7 +2,7 @@
 // Once a photo's pixels are turned, its segments must stop telling viewers to
 // turn it: an EXIF or XMP orientation becomes 1 (top, left), the EXIF pixel
 // sizes swap, and the EXIF thumbnail, which still shows the old turn, is
-// unlinked. Everything is edited in place, so every other byte of every
+// turned alike (or, after other edits, unlinked). Everything is edited in place, so every other byte of every
 // segment stays as it was. Damaged segments are left alone.
 
 #include "core/JPEGFile.h"
@@ -11,6 +11,13 @@
 // swapSizes (a picture turned by 180 degrees, mirrored or flipped) the EXIF
 // pixel sizes stay.
 void MakeMarkersUpright(JPEGMarkerList& markers, bool swapSizes = true);
+
+// The segments of a JPEG file whose picture was turned or mirrored as the
+// orientation (1..8, see PictureOrientation.h) asks: as above, the sizes
+// swapped where the sides trade places, but the EXIF thumbnail turned along
+// with the picture instead of unlinked (unlinked only where it cannot be
+// read or no longer fits the segment).
+void TurnMarkers(JPEGMarkerList& markers, int orientation);
 
 // The turn the segments ask viewers for: the orientation (1..8, see
 // PictureOrientation.h) of the first EXIF segment; 1 when it has none, or a

@@ -99,13 +99,13 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
     record.storedDate = ParsePictureDate(dateText);
     record.rating = PictureRecord().rating;
     record.removed = false;
-    return ExecuteUpdate(wxS("INSERT INTO PICTURES (PictureFilePath, PictureDateYear, PictureDateMonth, "
-                             "PictureDateDay, FileSize, PictureDate, Title, Description, Keywords, Longitude, "
-                             "Latitude, PictureDateAdded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) "
-                             "RETURNING PictureID"),
-                         {record.path, record.year, record.month, record.day, std::int64_t(length), dateText, record.title,
-                          record.description, record.keywords, record.longitude, record.latitude},
-                         &record.id);
+    return ExecuteReportedUpdate(
+        wxS("INSERT INTO PICTURES (PictureFilePath, PictureDateYear, PictureDateMonth, PictureDateDay, FileSize, "
+            "PictureDate, Title, Description, Keywords, Longitude, Latitude, PictureDateAdded) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) RETURNING PictureID"),
+        {record.path, record.year, record.month, record.day, std::int64_t(length), dateText, record.title,
+         record.description, record.keywords, record.longitude, record.latitude},
+        true, &record.id);
 }
 
 bool DBPictureTable::UpdatePicture(PictureRecord& record)

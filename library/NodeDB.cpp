@@ -6,6 +6,7 @@
 #include "core/ContentList.h"
 #include "core/DBMusicArt.h"
 #include "core/DBMusicColumns.h"
+#include "core/DBSystemTable.h"
 #include "core/LibraryDatabase.h"
 #include "core/MediaFileTypes.h"
 #include "core/ProgramFolders.h"
@@ -62,6 +63,18 @@ NodeDB::~NodeDB()
 bool NodeDB::IsNewDatabase() const
 {
     return m_database->IsNewlyCreated();
+}
+
+bool NodeDB::IsFirstImportDone() const
+{
+    DBSystemTable system(m_database->GetConnection());
+    return system.IsFirstImportDone();
+}
+
+bool NodeDB::RecordFirstImportDone()
+{
+    DBSystemTable system(m_database->GetConnection());
+    return system.SetFirstImportDone();
 }
 
 void NodeDB::ApplyPictureRecord(CIPhoto& photo, const PictureRecord& record)

@@ -38,6 +38,9 @@ public:
 
     // The user's copy of the library was made from the template in this run.
     bool IsNewDatabase() const;
+    // Whether the import of the library's first start has run to its end.
+    bool IsFirstImportDone() const;
+    bool RecordFirstImportDone();
     LibraryDatabase* GetDatabase() const { return m_database.get(); }
 
     // The photo's fields from its row: stored date, size, rating, position,

@@ -3,6 +3,7 @@
 #include "metadata/TagTextConverter.h"
 
 #include "core/ReplacingFileStream.h"
+#include "core/WriteFailure.h"
 
 #include <wx/string.h>
 
@@ -257,7 +258,17 @@ uint32_t MultiMediaFile::WriteOutput(const void* data, uint32_t count)
     // Nothing to write may come with no buffer (an empty tag block).
     if (count == 0)
         return 0;
-    return m_output ? uint32_t(std::fwrite(data, 1, count, m_output)) : 0;
+    const uint32_t written = m_output ? uint32_t(std::fwrite(data, 1, count, m_output)) : 0;
+    if (written != count)
+        KeepOutputError(m_output ? errno : EBADF);
+    return written;
+}
+
+bool MultiMediaFile::KeepOutputError(int error)
+{
+    if (m_outputError == 0)
+        m_outputError = error;
+    return false;
 }
 
 int MultiMediaFile::RemoveFile(const wchar_t* name)
@@ -410,12 +421,17 @@ bool MultiMediaFile::WriteTagFile(const wchar_t* target, const char* extension,
         return false;
     }
 
+    m_outputError = 0;
     bool ok = writeBody();
-    ok = std::fflush(m_output) == 0 && ok;
-    ok = fsync(fileno(m_output)) == 0 && ok;
-    ok = std::fclose(m_output) == 0 && ok;
+    if (std::fflush(m_output) != 0 || fsync(fileno(m_output)) != 0)
+        ok = KeepOutputError(errno);
+    if (std::fclose(m_output) != 0)
+        ok = KeepOutputError(errno);
     m_output = nullptr;
-    if (!ok || RenameFile(temporaryPath.wc_str(), destination.Data()) != 0) {
+    if (ok && RenameFile(temporaryPath.wc_str(), destination.Data()) != 0)
+        ok = KeepOutputError(errno);
+    if (!ok) {
+        NoteWriteFailure(m_outputError, destinationPath);
         RemoveFile(temporaryPath.wc_str());
         return false;
     }

@@ -134,6 +134,9 @@ protected:
 
     // ---- the new file, during WriteTagFile only ----
     uint32_t WriteOutput(const void* data, uint32_t count);
+    // Keeps the system's answer to the first output failure of the save, for
+    // the user; false.
+    bool KeepOutputError(int error);
 
     static int RemoveFile(const wchar_t* name);
     // 0 on success; -1 without trying when a name is empty.
@@ -163,7 +166,9 @@ protected:
     // target (or of the audio file) by one rename. The temporary file is a
     // new hidden one beside the target, ".<name>.<random>.retag.<extension>";
     // such files left by a save cut short are removed first. On any failure
-    // the temporary file is removed and the old file is untouched.
+    // the temporary file is removed, the old file is untouched and the cause
+    // is noted for the user (core/WriteFailure.h). A target this user may not
+    // write is refused.
     bool WriteTagFile(const wchar_t* target, const char* extension, const std::function<bool()>& writeBody);
 
     // ---- fields ----
@@ -197,6 +202,7 @@ protected:
     int64_t m_position = 0; // of the next ReadInput
     bool m_atEnd = false;   // the last read stopped at the end of the file
     FILE* m_output = nullptr;
+    int m_outputError = 0;
     uint32_t m_copyBlockSize = 256 * 1024; // a save copies the media data in blocks of this size
     std::vector<TagField> m_fields;
 

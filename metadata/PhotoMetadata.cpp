@@ -498,9 +498,9 @@ bool PhotoMetadata::Read()
 bool PhotoMetadata::Write()
 {
     const std::string name = ResolvedPath(std::string(path.fn_str()));
-    // The file is replaced rather than rewritten, so its own write
-    // permission has to be asked for explicitly.
-    if (name.empty() || ::access(name.c_str(), W_OK) != 0)
+    // The file is replaced rather than rewritten: the replacing stream
+    // refuses one the user may not write.
+    if (name.empty())
         return false;
     std::vector<Exiv2::byte> contents;
     if (!ReadWholeFile(name, contents) || contents.empty())

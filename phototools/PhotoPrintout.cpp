@@ -6,13 +6,68 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcprint.h>
 #include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#ifdef __WXGTK__
+#include <cairo.h>
+#endif
 
 namespace {
 
 // The gap around each photo, in screen pixels.
 const int GAP = 7;
 const int THUMBNAIL_SIZE = 320;
+
+#ifdef __WXGTK__
+// The sheet of paper in the logical units of a printer context drawing with
+// cairo: the sheet in the cairo surface's own units, points, taken back
+// through the context's transformation. The desktop's printing moves the
+// origin into the margins by the sides of a turned page while the toolkit
+// moves it back by those of an upright one, so in landscape the origin the
+// toolkit reports is off by the difference of two margins; the surface's own
+// sheet is not. A surface may hold the sheet upright and be turned itself:
+// of the two ways, the one whose sheet comes back in the context's size.
+bool FindSheet(wxDC& dc, wxRect& sheet)
+{
+    auto* cr = static_cast<cairo_t*>(dc.GetHandle());
+    const int ppi = dc.GetPPI().x;
+    if (!cr || !dynamic_cast<wxPrinterDC*>(&dc) || ppi <= 0)
+        return false;
+    int width = 0, height = 0;
+    dc.GetSize(&width, &height);
+    const double pointsWide = width * 72.0 / ppi, pointsHigh = height * 72.0 / ppi;
+    double bestMiss = std::numeric_limits<double>::max();
+    for (const bool turned : {false, true}) {
+        const double sheetWide = turned ? pointsHigh : pointsWide, sheetHigh = turned ? pointsWide : pointsHigh;
+        double left = std::numeric_limits<double>::max(), top = left, right = -left, bottom = -left;
+        for (const double x : {0.0, sheetWide}) {
+            for (const double y : {0.0, sheetHigh}) {
+                double ux = x, uy = y;
+                cairo_device_to_user(cr, &ux, &uy);
+                left = std::min(left, ux);
+                right = std::max(right, ux);
+                top = std::min(top, uy);
+                bottom = std::max(bottom, uy);
+            }
+        }
+        const double miss = std::fabs(right - left - width) + std::fabs(bottom - top - height);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            const int x = dc.DeviceToLogicalX(static_cast<wxCoord>(std::lround(left)));
+            const int y = dc.DeviceToLogicalY(static_cast<wxCoord>(std::lround(top)));
+            sheet = wxRect(x, y, dc.DeviceToLogicalXRel(width), dc.DeviceToLogicalYRel(height));
+        }
+    }
+    // Within a point of the context's size, else the transformation is not
+    // one this reads.
+    return bestMiss <= 2.0 * ppi / 72.0;
+}
+#endif
 
 } // namespace
 
@@ -65,17 +120,28 @@ int PhotoPrintout::GetGap(int printerPpi, int screenPpi)
     return GAP * (screenPpi == 0 ? 1 : printerPpi / screenPpi);
 }
 
+wxRect PhotoPrintout::GetPageRect(wxDC& dc) const
+{
+#ifdef __WXGTK__
+    wxRect sheet;
+    if (FindSheet(dc, sheet))
+        return sheet;
+#endif
+    if (&dc == GetDC())
+        return GetLogicalPageRect();
+    int width = 0, height = 0;
+    dc.GetSize(&width, &height);
+    return wxRect(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0), dc.DeviceToLogicalXRel(width),
+                  dc.DeviceToLogicalYRel(height));
+}
+
 void PhotoPrintout::DrawPage(wxDC& dc, int page, int verticalMargin, int horizontalMargin)
 {
     if (!m_items)
         return;
-    int deviceWidth = 0;
-    int deviceHeight = 0;
-    dc.GetSize(&deviceWidth, &deviceHeight);
-    const int pageWidth = dc.DeviceToLogicalXRel(deviceWidth);
-    const int pageHeight = dc.DeviceToLogicalYRel(deviceHeight);
-    const int cellWidth = static_cast<int>(double(pageWidth - 2 * horizontalMargin) / m_columns);
-    const int cellHeight = static_cast<int>(double(pageHeight - 2 * verticalMargin) / m_rows);
+    const wxRect sheet = GetPageRect(dc);
+    const int cellWidth = static_cast<int>(double(sheet.width - 2 * horizontalMargin) / m_columns);
+    const int cellHeight = static_cast<int>(double(sheet.height - 2 * verticalMargin) / m_rows);
 
     int printerX = 0, printerY = 0, screenX = 0, screenY = 0;
     GetPPIPrinter(&printerX, &printerY);
@@ -111,8 +177,8 @@ void PhotoPrintout::DrawPage(wxDC& dc, int page, int verticalMargin, int horizon
                                            cellHeight - 2 * gapY);
         const int column = k % m_columns;
         const int row = k / m_columns;
-        const int x = column * cellWidth + (cellWidth - fitted.x) / 2 + horizontalMargin;
-        const int y = row * cellHeight + (cellHeight - fitted.y) / 2 + verticalMargin;
+        const int x = sheet.x + column * cellWidth + (cellWidth - fitted.x) / 2 + horizontalMargin;
+        const int y = sheet.y + row * cellHeight + (cellHeight - fitted.y) / 2 + verticalMargin;
         if (fitted.x > 0 && fitted.y > 0) {
             if (fitted == image->GetSize()) {
                 dc.DrawBitmap(wxBitmap(*image), x, y);

@@ -44,10 +44,16 @@ public:
     // The single page when one is set, else that page, without margins.
     bool OnPrintPage(int page) override;
 
-    // Draws one grid page on the context's whole area less the margins:
-    // each photo scaled to fit its cell less a gap of 7 screen pixels on
-    // every side, centred in the cell.
+    // Draws one grid page on the page rectangle less the margins: each photo
+    // scaled to fit its cell less a gap of 7 screen pixels on every side,
+    // centred in the cell.
     void DrawPage(wxDC& dc, int page, int verticalMargin, int horizontalMargin);
+    // The whole sheet in the context's logical units: the toolkit's logical
+    // page rectangle, or the context's whole area when it is not the
+    // printout's; on a printer context that draws with cairo, the sheet of
+    // its surface (the toolkit's origin there can lie beside the sheet's
+    // corner in landscape).
+    wxRect GetPageRect(wxDC& dc) const;
 
 private:
     // The gap of one axis in device units: 7 screen pixels' worth.

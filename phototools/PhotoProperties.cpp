@@ -4,6 +4,7 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 #include "metadata/PhotoMetadata.h"
 #include "ui/DlgEditKeywords.h"
@@ -210,11 +211,13 @@ bool PhotoProperties::SaveCurrentPhoto()
     keywords.Clear();
     for (const wxString& keyword : m_keywords)
         keywords.AddKeyword(keyword);
+    const WriteFailureWatch watch;
     const bool saved = m_currentPhoto->SaveDetails();
     if (wxWindow* parent = GetParent())
         parent->Refresh();
     if (!saved)
-        ShowMessageBox(wxString::Format(_("The details of %s could not be saved."), m_currentPhoto->GetPath()),
+        ShowMessageBox(wxString::Format(_("The details of %s could not be saved: %s."), m_currentPhoto->GetPath(),
+                                        watch.DescribeCause(m_currentPhoto->GetPath())),
                        wxS("Message"), wxOK | wxCENTRE);
     else
         m_modified = false;

@@ -8,6 +8,7 @@
 #include "core/NodeRegistry.h"
 #include "core/PictureSizing.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "library/NodeDB.h"
 #include "metadata/PhotoMetadata.h"
 #include "phototools/ResizeImageDlg.h"
@@ -886,9 +887,10 @@ bool ZoltImageEdit::NeedsUpright() const
     return reoriented && m_metadata && m_metadata->orientation > 1;
 }
 
-void ZoltImageEdit::ReportWriteFailure(const wxString& path)
+void ZoltImageEdit::ReportWriteFailure(const wxString& path, const WriteFailureWatch& watch)
 {
-    ShowMessageBox(wxString::Format(_("The photo could not be written to %s. Nothing was changed."), path),
+    ShowMessageBox(wxString::Format(_("The photo could not be saved: %s. Nothing was changed."),
+                                    watch.DescribeCause(path)),
                    _("Error"), wxOK | wxICON_ERROR, this);
 }
 
@@ -899,8 +901,9 @@ bool ZoltImageEdit::SaveCurrent()
     const bool swapSizes = (m_fullEngine.GetQuarterTurns() % 2 == 1) != m_oddTurns;
     {
         BusyScope busy;
+        const WriteFailureWatch watch;
         if (!m_currentItem->SaveEditedImage(m_fullEngine.GetPreview(), NeedsUpright(), swapSizes)) {
-            ReportWriteFailure(m_currentItem->GetPath());
+            ReportWriteFailure(m_currentItem->GetPath(), watch);
             return false;
         }
     }
@@ -936,12 +939,13 @@ bool ZoltImageEdit::SaveAs(const wxString& path, int filterIndex)
         return false;
     const bool jpeg = filterIndex == 0;
     const bool oddTurns = m_fullEngine.GetQuarterTurns() % 2 == 1;
+    const WriteFailureWatch watch;
     std::unique_ptr<JPEGFile> copy = m_currentItem->GetFullImageFile()->MakeEdited(
         m_fullEngine.GetPreview(), jpeg && NeedsUpright(), oddTurns != m_oddTurns);
     {
         BusyScope busy;
         if (!copy || !copy->Save(target.GetFullPath())) {
-            ReportWriteFailure(target.GetFullPath());
+            ReportWriteFailure(target.GetFullPath(), watch);
             return false;
         }
     }

@@ -21,6 +21,7 @@
 class CIPhoto;
 class PhotoMetadata;
 class VDApplyDlg;
+class WriteFailureWatch;
 class VDSlider;
 class VDSliderEvent;
 class XMLBitmapButton;
@@ -150,7 +151,7 @@ private:
     // turned, mirrored or flipped a photo that viewers turn.
     bool NeedsUpright() const;
     // Tells the user that path was not written.
-    void ReportWriteFailure(const wxString& path);
+    void ReportWriteFailure(const wxString& path, const WriteFailureWatch& watch);
 
     void OnTab(wxCommandEvent& event);
     void OnStripSelection(wxCommandEvent& event);

@@ -159,7 +159,8 @@ VDStoryMaker::VDStoryMaker(int mode, wxWindow* parent, ContentList* photos) : m_
     Layout();
     PushBitmapSizerHandlers(this);
     SendClick(ID_PROJECTS_TAB);
-    SendClick(ID_MY_DIARY);
+    // The list of the kind the editor was opened for.
+    SendClick(m_mode == MODE_DIARY ? ID_MY_DIARY : ID_MY_BOOKS);
     InitPrinting();
     m_datePicker = new DlgDiaryDatePicker(this, &m_store, 10000, _("Create new diary entry"), wxDefaultPosition,
                                           wxSize(400, 300),
@@ -695,8 +696,9 @@ void VDStoryMaker::UpdateTitle()
         SetTitle(wxString::Format(_("%s - %s"), m_mode == MODE_DIARY ? _("My Diary") : _("My Books"), m_projectName));
         return;
     }
+    const wxString key = m_mode == MODE_DIARY ? wxS("My Diary") : wxS("My Books");
     const ControlsDocument* skin = GetControlsDocument();
-    SetTitle(wxGetTranslation(skin ? skin->GetString(wxS("My Diary")) : wxString(wxS("My Diary"))));
+    SetTitle(wxGetTranslation(skin ? skin->GetString(key) : key));
 }
 
 // Projects and pages.
@@ -875,6 +877,17 @@ void VDStoryMaker::RefreshPageList()
     m_deletePage->Enable(m_pageList->GetItemCount() > 1);
 }
 
+void VDStoryMaker::SelectCurrentPage()
+{
+    const long item = m_coverShown ? 0 : m_pageList->FindItem(-1, m_currentPageId);
+    if (item == wxNOT_FOUND)
+        return;
+    m_pageList->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_pageList->EnsureVisible(item);
+    m_deletePage->Enable(item > 0);
+}
+
 void VDStoryMaker::LoadFieldFile(int id)
 {
     wxRichTextCtrl* field = GetField(id);
@@ -976,7 +989,7 @@ bool VDStoryMaker::CreateChapter(const wxString& title, const wxString& after)
         id = wxString::Format(wxS("%d"), count + 1);
     }
     SetCurrentChapter(id);
-    m_coverShown = false;
+    SetCoverMode(false);
     wxXmlNode* defaultLayout = m_store.GetDefaultTemplate(false);
     m_layoutName = defaultLayout ? defaultLayout->GetAttribute(wxS("name")) : wxString();
     m_page->m_layoutName = m_layoutName;
@@ -986,6 +999,7 @@ bool VDStoryMaker::CreateChapter(const wxString& title, const wxString& after)
     m_store.InsertChapter(id, after);
     // Written at once, so that the new page is in the list and the index.
     SavePage(false, true);
+    SelectCurrentPage();
     return true;
 }
 
@@ -998,7 +1012,7 @@ bool VDStoryMaker::CreateDiaryEntry(const wxDateTime& date)
     SaveBeforeNewPage();
     m_diaryDate = date;
     SetCurrentChapter(StoryProjectStore::FormatDiaryId(date));
-    m_coverShown = false;
+    SetCoverMode(false);
     wxXmlNode* defaultLayout = m_store.GetDefaultTemplate(false);
     m_layoutName = defaultLayout ? defaultLayout->GetAttribute(wxS("name")) : wxString();
     m_page->m_layoutName = m_layoutName;
@@ -1015,6 +1029,7 @@ bool VDStoryMaker::CreateDiaryEntry(const wxDateTime& date)
         dateField->EndStyle();
     }
     SavePage(false, true);
+    SelectCurrentPage();
     return true;
 }
 

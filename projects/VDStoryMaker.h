@@ -108,6 +108,8 @@ public:
     void ResetProject();
     void SetCoverMode(bool cover);
     void RefreshPageList();
+    // Selects the shown page's entry in the page list.
+    void SelectCurrentPage();
 
     // The page's layout.
     bool ApplyLayout(bool cover, bool fresh);

@@ -8,6 +8,7 @@
 #include "core/ContentList.h"
 #include "core/ProgressCallback.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 #include "properties/lookup/RoviSongLookup.h"
 #include "ui/XMLChoice.h"
@@ -145,23 +146,39 @@ bool MultiFingerprintManager::SaveTags(bool apply)
     if (progress)
         progress->Start(edited->GetCount(), _("Saving music files").wc_str());
     PropertiesManagerBase::SaveTags(apply);
+    // Songs that are not playing may fail for one cause many times over:
+    // told once, after the batch.
+    int failed = 0;
+    wxString firstTitle, firstCause;
     for (int i = 0; i < source->GetCount(); ++i) {
         if (ProgressCallback::IsCancelled(progress))
             break;
         auto* song = dynamic_cast<CISong*>(source->GetItem(i));
         if (!song || !((apply && song->IsChecked()) || song->ShouldReloadDetails()))
             continue;
+        const WriteFailureWatch watch;
         if (!song->SaveTags(apply)) {
-            if (song->IsPlaying())
-                ShowMessageBox(wxString::Format(_("Failed to save new tags for song: '%s'. Reason: the song is "
-                                                  "currently in use."),
-                                                song->GetTitle()),
+            if (song->IsPlaying()) {
+                ShowMessageBox(wxString::Format(_("Failed to save new tags for song: '%s'. Reason: %s."),
+                                                song->GetTitle(), DescribeSaveFailure(*song, watch)),
                                _("Message"), wxOK);
+            } else if (failed++ == 0) {
+                firstTitle = song->GetTitle();
+                firstCause = DescribeSaveFailure(*song, watch);
+            }
             song->SetTagsCleaned(false);
         }
         if (progress)
             progress->SetProgress(i + 1);
     }
+    if (failed == 1)
+        ShowMessageBox(wxString::Format(_("Failed to save new tags for song: '%s'. Reason: %s."), firstTitle,
+                                        firstCause),
+                       _("Message"), wxOK);
+    else if (failed > 1)
+        ShowMessageBox(wxString::Format(_("Failed to save new tags for %d songs. Reason for '%s': %s."), failed,
+                                        firstTitle, firstCause),
+                       _("Message"), wxOK);
     if (progress)
         progress->Finish();
     return true;

@@ -390,7 +390,9 @@ void MusicProperties::OnOK(wxCommandEvent& event)
     }
     if (!ConfirmStopCleaning())
         return;
-    m_activePanel->SaveTags(true);
+    // The user was told why; the window stays with what was typed.
+    if (!m_activePanel->SaveTags(true))
+        return;
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent updated(wxEVT_CONTENT_LIST_UPDATED, wxID_ANY);
         updated.SetInt(ContentItem::MEDIA_MUSIC);
@@ -470,8 +472,11 @@ void MusicProperties::StepSong(int step)
     const int next = m_songs->GetCurrent() + step;
     if (next < 0 || next >= m_songs->GetCount())
         return;
+    // A song that could not be saved stays, with what was typed; the user was told why.
     if (IsReviewing())
         KeepReviewedSong();
+    else if (!m_activePanel->SaveTags(true))
+        return;
     m_songs->SetAllSelected(false);
     m_songs->SetCurrent(next);
     if (IsReviewing()) {
@@ -480,7 +485,6 @@ void MusicProperties::StepSong(int step)
         UpdateButtons();
         return;
     }
-    m_activePanel->SaveTags(true);
     LoadSongs(m_songs);
 }
 

@@ -1,15 +1,18 @@
 #include "properties/PropertiesManagerBase.h"
 
+#include "core/CISong.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/ProgressCallback.h"
 #include "core/ThreadRegistry.h"
+#include "core/WriteFailure.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "properties/FingerprintThread.h"
 #include "properties/lookup/RoviSongLookup.h"
 #include "ui/AppState.h"
 
+#include <wx/intl.h>
 #include <wx/thread.h>
 #include <wx/window.h>
 
@@ -139,6 +142,13 @@ bool PropertiesManagerBase::SaveTags(bool apply)
             return false;
     }
     return true;
+}
+
+wxString PropertiesManagerBase::DescribeSaveFailure(CISong& song, const WriteFailureWatch& watch)
+{
+    if (song.IsPlaying())
+        return _("the song is currently in use");
+    return watch.DescribeCause(song.GetPath());
 }
 
 bool PropertiesManagerBase::CancelLookup()

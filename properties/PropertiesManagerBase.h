@@ -13,11 +13,13 @@
 
 #include <memory>
 
+class CISong;
 class ContentItem;
 class ContentList;
 class FingerprintThread;
 class ProgressCallback;
 class RoviSongLookup;
+class WriteFailureWatch;
 class wxSemaphore;
 class wxWindow;
 
@@ -59,6 +61,10 @@ public:
     virtual void UpdateControls() {}
     virtual void AutoClean(bool conservative) {}
     virtual void ApplyAll(bool conservative) {}
+
+    // Why the song's tags were not written, for "Reason: %s": the song is
+    // playing, else what the watch, made before the save, saw fail.
+    static wxString DescribeSaveFailure(CISong& song, const WriteFailureWatch& watch);
 
     ContentList* GetEditedItems() const { return m_editedItems; }
     ContentList* GetSourceItems() const { return m_sourceItems; }

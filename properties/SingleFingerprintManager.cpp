@@ -8,6 +8,7 @@
 #include "core/TextEncoding.h"
 #include "core/TextUtils.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 #include "metadata/AudioMetaData.h"
 #include "phototools/PhotoProperties.h"
@@ -432,6 +433,7 @@ bool SingleFingerprintManager::SaveTags(bool apply)
             ApplyFieldsToItem(song);
         else if (!song->ShouldReloadDetails())
             continue;
+        const WriteFailureWatch watch;
         if (song->SaveTags(apply)) {
             song->SetChecked(true);
             continue;
@@ -440,8 +442,7 @@ bool SingleFingerprintManager::SaveTags(bool apply)
         if (IsModified())
             song->SetTagsCleaned(false);
         song->SetChecked(false);
-        ShowMessageBox(song->IsPlaying() ? _("Failed to save new tags. Reason: the song is currently in use.")
-                                         : _("Failed to save new tags."),
+        ShowMessageBox(wxString::Format(_("Failed to save new tags. Reason: %s."), DescribeSaveFailure(*song, watch)),
                        _("Message"), wxOK | wxCENTRE);
     }
     PropertiesManagerBase::SaveTags(apply);

@@ -1,5 +1,6 @@
 #include "ui/WindowTreeDump.h"
 
+#include "core/WriteFailure.h"
 #include "platform/X11Window.h"
 
 #include <wx/checkbox.h>
@@ -7,6 +8,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -116,8 +118,11 @@ bool WindowTreeDump::Save(const wxString& path, const wxString& heading) const
 {
     const wxString temporary = path + wxS(".part");
     {
+        // A listing that cannot be written is skipped; the next one tries again.
+        wxLogNull quiet;
         wxFFile file(temporary, "w");
-        if (!file.IsOpened() || !file.Write(heading + ToString(), wxConvUTF8) || !file.Close())
+        if (!file.IsOpened() || !file.Write(heading + ToString(), wxConvUTF8) ||
+            !CloseWrittenFile(file))
             return false;
     }
     return wxRenameFile(temporary, path, true);

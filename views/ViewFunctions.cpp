@@ -3,6 +3,7 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
@@ -70,12 +71,11 @@ int CompareInPhotoOrder(const void* a, const void* b)
     return CompareKeys(*order, i, j);
 }
 
-bool ReportKept(int kept, wxWindow* parent)
+bool ReportKept(int kept, wxWindow* parent, const WriteFailureWatch& watch)
 {
     if (kept > 0)
-        ShowMessageBox(wxString::Format(_("%d photo(s) could not be turned because their files could not be "
-                                          "written; they were left as they were."),
-                                        kept),
+        ShowMessageBox(wxString::Format(_("%d photo(s) could not be turned: %s. They were left as they were."), kept,
+                                        watch.DescribeCause(wxString())),
                        _("Rotate"), wxOK, parent);
     return kept == 0;
 }
@@ -84,6 +84,7 @@ bool ReportKept(int kept, wxWindow* parent)
 
 bool RotateSelectedPhotos(ContentList* list, bool clockwise, wxWindow* parent)
 {
+    const WriteFailureWatch watch;
     int kept = 0;
     {
         wxBusyCursor busy;
@@ -94,17 +95,18 @@ bool RotateSelectedPhotos(ContentList* list, bool clockwise, wxWindow* parent)
                 ++kept;
         }
     }
-    return ReportKept(kept, parent);
+    return ReportKept(kept, parent, watch);
 }
 
 bool RotatePhoto(CIPhoto* photo, bool clockwise, wxWindow* parent)
 {
+    const WriteFailureWatch watch;
     bool kept = false;
     {
         wxBusyCursor busy;
         kept = photo && RotateOne(photo, clockwise);
     }
-    return ReportKept(kept ? 1 : 0, parent);
+    return ReportKept(kept ? 1 : 0, parent, watch);
 }
 
 int ComparePhotoNames(const ContentItem& first, const ContentItem& second)

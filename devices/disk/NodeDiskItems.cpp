@@ -13,6 +13,7 @@
 #include "core/PictureOrientation.h"
 #include "core/ProgramFolders.h"
 #include "core/TextUtils.h"
+#include "core/WriteFailure.h"
 #include "devices/disk/TargetFilePath.h"
 #include "devices/disk/VideoSideFile.h"
 #include "metadata/AudioMetaData.h"
@@ -26,6 +27,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -288,8 +290,11 @@ bool NodeDisk::WriteSongInfo(ContentItem* item, bool)
 bool NodeDisk::WriteSongTags(CISong* song)
 {
     AudioMetaData tags(song->GetPath().wc_str());
-    if (!tags.Read(true))
+    if (!tags.Read(true)) {
+        if (!wxFileName::FileExists(song->GetPath()))
+            NoteWriteFailure(ENOENT, song->GetPath());
         return false;
+    }
     tags.SetAlbum(song->GetAlbum().wc_str());
     // The file keeps its own picture unless the user changed the album's
     // cover; a file without one gets the library's cover of its album.

@@ -48,11 +48,13 @@ wxString GetAlbumName(const wxString& folder)
 
 // One transaction on the library's connection while it lives: a folder's
 // inserts cost one commit, and a crash leaves each folder all in or all out.
+// A commit the library refuses counts as a failed write.
 class FolderTransaction
 {
 public:
     explicit FolderTransaction(NodeDB* library)
-        : m_db(library && library->GetDatabase() ? library->GetDatabase()->GetConnection() : nullptr)
+        : m_library(library ? library->GetDatabase() : nullptr)
+        , m_db(m_library ? m_library->GetConnection() : nullptr)
     {
         try {
             if (m_db && m_db->IsOpen() && m_db->GetAutoCommit())
@@ -71,12 +73,27 @@ public:
                 m_db->Commit();
         } catch (const wxSQLite3Exception& e) {
             wxLogDebug("Import commit: %s", e.GetMessage());
+            m_library->CountFailedWrite();
+            // A refused commit may leave the transaction open, and every
+            // later write of the program inside it.
+            RollBack();
         }
     }
     FolderTransaction(const FolderTransaction&) = delete;
     FolderTransaction& operator=(const FolderTransaction&) = delete;
 
 private:
+    void RollBack()
+    {
+        try {
+            if (!m_db->GetAutoCommit())
+                m_db->Rollback();
+        } catch (const wxSQLite3Exception& e) {
+            wxLogDebug("Import rollback: %s", e.GetMessage());
+        }
+    }
+
+    LibraryDatabase* m_library;
     wxSQLite3Database* m_db;
 };
 
@@ -94,12 +111,18 @@ void MediaImportThread::SetImportData(const MediaImportData& data)
 
 wxThread::ExitCode MediaImportThread::Entry()
 {
+    LibraryDatabase* database = m_library ? m_library->GetDatabase() : nullptr;
+    const unsigned failedBefore = database ? database->GetFailedWriteCount() : 0;
     if (m_data.m_scanMode == MediaImportData::SCAN_STANDARD_FOLDERS)
         ScanStandardFolders();
     else if (m_data.m_scanMode == MediaImportData::SCAN_ONE_FOLDER && !m_data.m_folder.empty())
         ScanFolder(m_data.m_folder, false);
     if (m_unreadable)
         wxLogDebug("Import skipped %d file(s) that could not be read", m_unreadable);
+    // A first import stopped, or missing a write, runs again at the next
+    // start; the files it took in are skipped then.
+    if (m_data.m_firstImport && database && !TestDestroy() && database->GetFailedWriteCount() == failedBefore)
+        m_library->RecordFirstImportDone();
     // Also after a stop: the view shows what was imported until then.
     Post(wxEVT_REFRESH_CURRENT_VIEW);
     return 0;

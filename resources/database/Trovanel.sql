@@ -250,11 +250,14 @@ CREATE TABLE MMFrames (
 );
 CREATE INDEX MMFramesByProject ON MMFrames (ProjectID);
 
--- Schema version of this file: exactly one row.
+-- Schema version of this file: exactly one row. FirstImportDone turns 1 once
+-- the import of a new library's first start has run to its end; a library
+-- from before it had that import long ago.
 CREATE TABLE System (
-    DBVersion  INTEGER
+    DBVersion        INTEGER,
+    FirstImportDone  INTEGER NOT NULL DEFAULT 1
 );
-INSERT INTO System (DBVersion) VALUES (1);
+INSERT INTO System (DBVersion, FirstImportDone) VALUES (2, 0);
 
 -- Steps that bring an older library up to this version, one statement per
 -- row, run in Version order for every Version above the library's own.
@@ -262,5 +265,7 @@ CREATE TABLE Upgrades (
     Version     INTEGER,
     ExecScript  TEXT
 );
+INSERT INTO Upgrades (Version, ExecScript)
+    VALUES (2, 'ALTER TABLE System ADD COLUMN FirstImportDone INTEGER NOT NULL DEFAULT 1');
 
 COMMIT;

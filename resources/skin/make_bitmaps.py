@@ -1441,37 +1441,6 @@ def draw_frame_maker():
         strip(name, 190, 30, WHITE, looks)
 
 
-# Coarse outlines of the land, (longitude, latitude) corners, for the map on
-# which the geotag page picks a position.
-LAND = [
-    [(-168, 65), (-140, 70), (-95, 72), (-80, 63), (-60, 55), (-55, 47), (-70, 43), (-76, 35), (-81, 25),
-     (-97, 26), (-97, 18), (-87, 15), (-80, 8), (-85, 10), (-105, 20), (-117, 32), (-124, 40), (-125, 49),
-     (-135, 58), (-150, 60), (-165, 60)],
-    [(-55, 60), (-45, 60), (-20, 70), (-20, 80), (-60, 82), (-70, 76)],
-    [(-80, 8), (-75, 11), (-60, 10), (-50, 0), (-35, -6), (-40, -22), (-48, -28), (-58, -38), (-65, -45),
-     (-68, -55), (-75, -50), (-72, -30), (-70, -18), (-77, -12), (-81, -5)],
-    [(-10, 36), (-9, 43), (-2, 44), (-5, 48), (5, 53), (8, 57), (5, 62), (15, 69), (30, 71), (45, 68), (60, 70),
-     (80, 73), (100, 77), (120, 73), (140, 72), (160, 70), (180, 68), (180, 62), (160, 60), (155, 50), (140, 45),
-     (130, 35), (122, 30), (121, 22), (108, 18), (105, 10), (100, 13), (98, 8), (92, 22), (80, 15), (77, 8),
-     (72, 20), (67, 25), (57, 25), (52, 27), (48, 30), (35, 30), (36, 36), (28, 37), (26, 40), (15, 38), (12, 44),
-     (5, 43), (-5, 36)],
-    [(35, 30), (43, 13), (52, 15), (60, 22), (56, 26), (48, 30)],
-    [(-17, 21), (-17, 15), (-13, 8), (-5, 5), (8, 4), (10, -2), (13, -12), (12, -17), (18, -34), (26, -34),
-     (35, -25), (40, -15), (40, -5), (51, 12), (43, 12), (35, 22), (33, 31), (20, 32), (10, 37), (-6, 36),
-     (-10, 30)],
-    [(44, -16), (50, -14), (50, -24), (44, -25)],
-    [(114, -22), (122, -18), (130, -12), (137, -12), (142, -11), (146, -19), (153, -27), (151, -34), (146, -39),
-     (138, -35), (130, -32), (115, -34)],
-    [(-6, 50), (2, 51), (-2, 58), (-6, 57)],
-    [(130, 31), (140, 35), (142, 40), (141, 45), (139, 40), (132, 34)],
-    [(95, 5), (105, -6), (115, -8), (120, -9), (110, -2), (100, 2)],
-    [(109, 1), (117, 7), (119, 0), (115, -4), (110, -3)],
-    [(131, -1), (141, -3), (150, -10), (141, -9), (134, -4)],
-    [(172, -35), (178, -38), (174, -42), (167, -46), (171, -43)],
-    [(-180, -72), (-120, -74), (-60, -64), (0, -70), (60, -67), (120, -66), (180, -72), (180, -90), (-180, -90)],
-]
-
-
 def draw_crop_dialog():
     # The open-and-crop window: its crop button, and the cut-out templates
     # the scrapbook offers, an opaque card with a clear window.
@@ -1486,26 +1455,6 @@ def draw_crop_dialog():
         single(f"SBTemplates/{name}", 200, 200, None,
                f"push graphic-context fill-rule evenodd fill '#f4efe6' stroke none path '{card}{hole}' "
                "pop graphic-context", alpha=True)
-
-
-def draw_world_map():
-    """The world, longitude and latitude spread evenly (x from -180 to 180,
-    y from 90 down to -90), with a line every 30 degrees."""
-    w, h = 1080, 540
-
-    def at(lon, lat):
-        return f"{fmt((lon + 180) / 360.0 * w)},{fmt((90 - lat) / 180.0 * h)}"
-    mvg = []
-    for shape in LAND:
-        mvg.append(f"push graphic-context fill '#cfe0c3' stroke '#9fb98d' stroke-width 1 "
-                   f"polygon {' '.join(at(lon, lat) for lon, lat in shape)} pop graphic-context")
-    for lon in range(-150, 180, 30):
-        x = (lon + 180) / 360.0 * w
-        mvg.append(line(x, 0, x, h, "#a9bfd5", 1.5 if lon == 0 else 0.8))
-    for lat in range(-60, 90, 30):
-        y = (90 - lat) / 180.0 * h
-        mvg.append(line(0, y, w, y, "#a9bfd5", 1.5 if lat == 0 else 0.8))
-    single("html/geo_world.png", w, h, "#dde8f2", " ".join(mvg))
 
 
 def main():
@@ -1532,7 +1481,6 @@ def main():
     draw_animation()
     draw_cursors()
     draw_pictures()
-    draw_world_map()
     # The jobs run at once: two writing one file would race.
     written = [name for names, _ in JOBS for name in names]
     twice = sorted({name for name in written if written.count(name) > 1})

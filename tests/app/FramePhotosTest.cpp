@@ -7,6 +7,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/LibraryDatabase.h"
+#include "core/ProgramFolders.h"
 #include "library/NodeDB.h"
 #include "tests/app/ZoltFrameFixture.h"
 #include "tests/common/WindowTreeDump.h"
@@ -16,8 +17,10 @@
 #include "views/ThumbnailControl.h"
 
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/dcclient.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
 #include <wx/wxsqlite3.h>
 
 #include <fcntl.h>
@@ -89,7 +92,9 @@ TEST_F(FramePhotosGui, TheFirstRunsThreePhotosFillTheGridAndOpenAlone)
     Open();
     ASSERT_TRUE(m_controller.IsStartupScanNeeded());
     m_frame->StartFirstRunImport();
+    EXPECT_NE(test::WindowTreeDump(m_frame).ToString().Find(wxS("\"Scanning...\"")), wxNOT_FOUND);
     ASSERT_TRUE(test::PumpUntil([this] { return !m_controller.GetImportRequest(); }, 20000));
+    EXPECT_FALSE(m_controller.IsStartupScanNeeded());
 
     ManagePhotos();
     PhotoEnvelope* envelope = Envelope();
@@ -146,6 +151,91 @@ TEST_F(FramePhotosGui, TheFirstRunsThreePhotosFillTheGridAndOpenAlone)
     singleTool->GetEventHandler()->ProcessEvent(tool);
     EXPECT_TRUE(envelope->IsSingleViewActive());
     EXPECT_TRUE(single->GetStatusText().Contains(list->GetItem(2)->GetPath()));
+}
+
+// A library whose first start's import was cut short, one of the three photos
+// in: the next start runs the import again, says in the import panel that it
+// resumes, takes in the two others once, and records the end.
+TEST_F(FramePhotosGui, AFirstImportCutShortIsResumedAtTheNextStartAndSaysSo)
+{
+    test::HomeSandbox home;
+    wxFileName::Mkdir(home.File(wxS("Pictures")));
+    ASSERT_TRUE(test::WriteTextFile(home.File(wxS(".config/user-dirs.dirs")),
+                                    wxS("XDG_PICTURES_DIR=\"$HOME/Pictures\"\n")));
+    ASSERT_EQ(test::RunShell(wxString::Format(wxS("cd '%s/Pictures' && for i in 1 2 3; do convert -size 320x240 "
+                                                  "plasma:fractal -seed $i -quality 100 photo$i.jpg || exit 1; done"),
+                                              home.Home())),
+              0);
+    const wxString library = JoinPath(GetUserDataFolder(), wxS("Trovanel.db"));
+    ASSERT_TRUE(wxFileName::Mkdir(GetUserDataFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(test::RuntimeDir() + wxS("/Trovanel.db"), library));
+    ASSERT_EQ(test::RunShell(wxString::Format(wxS("sqlite3 '%s' \"INSERT INTO PICTURES (PictureFilePath, FileSize) "
+                                                  "VALUES ('%s/Pictures/photo2.jpg', 1)\""),
+                                              library, home.Home())),
+              0);
+    Open();
+    ASSERT_FALSE(Library()->IsNewDatabase());
+    ASSERT_TRUE(m_controller.IsStartupScanNeeded());
+    m_frame->StartFirstRunImport();
+    const test::WindowTreeDump dump(m_frame);
+    dump.Save(test::ArtefactFolder() + wxS("/frame_resumed_import.txt"));
+    EXPECT_NE(dump.ToString().Find(wxS("\"Resuming the first import...\"")), wxNOT_FOUND) << dump.ToString();
+    ASSERT_TRUE(test::PumpUntil([this] { return !m_controller.GetImportRequest(); }, 20000));
+    EXPECT_FALSE(m_controller.IsStartupScanNeeded());
+    EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("sqlite3 '%s' 'SELECT count(*), count(DISTINCT PictureFilePath) "
+                                                      "FROM PICTURES; SELECT FirstImportDone FROM System'"),
+                                                  library)),
+              wxS("3|3\n1"));
+}
+
+// Cancels every dialog shown modally while it lives, once its loop runs.
+class CancelDialogs : public wxModalDialogHook
+{
+public:
+    CancelDialogs() { Register(); }
+    ~CancelDialogs() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++shown;
+        dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A skin that asks for the import dialog at the first start: the dialog
+// closed without an import is the user's answer, not offered again.
+TEST_F(FramePhotosGui, TheFirstStartsImportDialogDeclinedIsNotOfferedAgain)
+{
+    ImportItem()->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, wxS("StartupScanWithDlg")));
+    test::HomeSandbox home;
+    Open();
+    ASSERT_TRUE(m_controller.IsStartupScanNeeded());
+    CancelDialogs cancel;
+    m_frame->StartFirstRunImport();
+    ASSERT_TRUE(test::PumpUntil([&] { return cancel.shown == 1 && !m_controller.IsStartupScanNeeded(); }, 10000));
+    EXPECT_EQ(m_controller.GetImportRequest(), nullptr);
+}
+
+// A library from a newer version, its first import not recorded: the user
+// is told it opens read-only, and no import runs into it.
+TEST_F(FramePhotosGui, ALibraryFromANewerVersionTakesNoFirstImport)
+{
+    test::HomeSandbox home;
+    const wxString library = JoinPath(GetUserDataFolder(), wxS("Trovanel.db"));
+    ASSERT_TRUE(wxFileName::Mkdir(GetUserDataFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(test::RuntimeDir() + wxS("/Trovanel.db"), library));
+    ASSERT_EQ(test::RunShell(wxString::Format(wxS("sqlite3 '%s' 'UPDATE System SET DBVersion = 99'"), library)), 0);
+    test::RecordingUserInterface ui;
+    Open();
+    ASSERT_TRUE(Library()->GetDatabase()->IsReadOnly());
+    EXPECT_FALSE(Library()->IsFirstImportDone());
+    EXPECT_FALSE(m_controller.IsStartupScanNeeded());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(wxS("read-only")), wxString::npos) << ui.messages[0].text;
 }
 
 // Rows naming empty files of their own (the scan keeps rows whose files are there).

@@ -734,6 +734,7 @@ TEST_F(ZoltFrameGui, FirstRunScansWhatTheImportItemOffers)
     ASSERT_NE(m_controller.GetImportRequest(), nullptr);
     EXPECT_EQ(m_controller.GetImportRequest()->m_mediaTypes, 5);
     EXPECT_EQ(m_controller.GetImportRequest()->m_scanMode, MediaImportData::SCAN_STANDARD_FOLDERS);
+    EXPECT_TRUE(m_controller.GetImportRequest()->m_firstImport);
     // The run shows the tree's import panel until its end reaches the frame.
     ImportProgress* panel = m_frame->GetNodeTree()->GetImportProgress();
     EXPECT_TRUE(panel->IsShown());

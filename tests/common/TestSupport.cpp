@@ -23,6 +23,9 @@
 #include <string>
 #include <system_error>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,6 +256,61 @@ ReadOnlyFolder::~ReadOnlyFolder()
     if (geteuid() == 0)
         RunShell(wxS("chattr -i ") + ShellQuote(m_path));
     RunShell(wxS("chmod u+w ") + ShellQuote(m_path));
+}
+
+int RunOnSmallDisk(const wxString& folder, const std::function<bool()>& check)
+{
+    if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return 1;
+    const std::string path(folder.fn_str());
+    const pid_t child = fork();
+    if (child < 0)
+        return 1;
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1m") != 0)
+            _exit(77);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 1;
+    return WEXITSTATUS(status);
+}
+
+bool FillDisk(const wxString& folder)
+{
+    FILE* filler = std::fopen(wxFileName(folder, wxS("filler")).GetFullPath().fn_str(), "w");
+    if (!filler)
+        return false;
+    const std::string block(4096, '\0');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+    return true;
+}
+
+ReadOnlyFile::ReadOnlyFile(const wxString& path) : m_path(path)
+{
+    ::chmod(path.fn_str(), 0444);
+    if (geteuid() == 0) {
+        m_immutable = RunShell(wxS("chattr +i ") + ShellQuote(path)) == 0;
+        EXPECT_TRUE(m_immutable);
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (m_immutable)
+        RunShell(wxS("chattr -i ") + ShellQuote(m_path));
+}
+
+bool ReadOnlyFile::IsWritable() const
+{
+    FILE* file = std::fopen(m_path.fn_str(), "rb+");
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
 }
 
 RecordingUserInterface::RecordingUserInterface()

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ wxString CaptureShell(const wxString& command);
 // collection is unlocked when withKeyring; the test fails when that run
 // fails, and the answer is false: the caller returns. Inside, true.
 bool EnterPrivateSession(bool withKeyring);
+
+// Runs check in a child process, in a mount namespace of its own, with a
+// file system of 1 MiB mounted at folder (made when missing): 0 when check
+// answered true, 77 where the namespace or the mount was refused (the
+// caller skips), anything else a failure.
+int RunOnSmallDisk(const wxString& folder, const std::function<bool()>& check);
+// Fills the file system that holds folder with a file "filler"; false when
+// even that could not be made.
+bool FillDisk(const wxString& folder);
 
 // A document of depth elements named name, each inside the one before
 // ("<a><a></a></a>" for 2), after prolog.
@@ -73,6 +83,24 @@ public:
 
 private:
     wxString m_path;
+};
+
+// Makes a file unwritable for the object's lifetime: mode 0444 and, for root,
+// whom modes do not stop, the immutable flag.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const wxString& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Whether the file can be opened for writing now.
+    bool IsWritable() const;
+
+private:
+    wxString m_path;
+    bool m_immutable = false;
 };
 
 // Records what the user would have seen instead of showing it, and answers

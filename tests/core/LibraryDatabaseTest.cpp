@@ -1,5 +1,6 @@
 // The library file: first copy from the template, upgrades, opening once.
 
+#include "core/DBSystemTable.h"
 #include "core/DBTable.h"
 #include "tests/core/LibraryFixture.h"
 
@@ -154,23 +155,71 @@ TEST_F(LibraryDatabaseTest, FailingRowLeavesTheCopyExactlyAsItWas)
     EXPECT_EQ(Markers(), wxS("1\n"));
 }
 
+// A copy at the template's version is used as it is. A newer one, written
+// by a later version with a column this one does not fill, is opened
+// read-only after telling the user once: it keeps every byte, and a write
+// that fails on it is reported, not dropped.
 TEST_F(LibraryDatabaseTest, CopyAtOrAboveTheTemplatesVersionIsLeftAlone)
 {
     for (int userVersion : {5, 7}) {
         SCOPED_TRACE(userVersion);
+        const bool newer = userVersion > 5;
         MakeTemplate(TemplateSql(5));
         if (wxFileName::FileExists(UserPath()))
             wxRemoveFile(UserPath());
-        MakeDatabase(UserPath(), UserSql(userVersion));
+        MakeDatabase(UserPath(), UserSql(userVersion) + wxS("ALTER TABLE Marker ADD COLUMN Later TEXT NOT NULL "
+                                                            "DEFAULT 'x'; UPDATE Marker SET Later = 'y'"));
+        const wxString before = ReadBytes(UserPath());
         test::StatementTrace trace;
+        test::RecordingUserInterface ui;
         {
             LibraryDatabase library;
             ASSERT_TRUE(library.Open());
+            EXPECT_EQ(library.IsReadOnly(), newer);
+            DBTable marker;
+            marker.SetTable(&library, wxS("Marker"));
+            EXPECT_EQ(marker.ExecuteReportedUpdate(wxS("INSERT INTO Marker (Step) VALUES (?)"), {8}, true), !newer);
         }
         EXPECT_FALSE(trace.Mentions("Upgrades"));
         EXPECT_EQ(Version(), wxString::Format("%d\n", userVersion));
+        if (!newer) {
+            EXPECT_EQ(Markers(), wxS("8\n"));
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
         EXPECT_EQ(Markers(), wxString());
+        EXPECT_TRUE(ReadBytes(UserPath()) == before);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_NE(ui.messages[0].text.find(UserPath() + wxS("\n")), wxString::npos) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(wxS("newer version")), wxString::npos) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(wxS("read-only")), wxString::npos) << ui.messages[0].text;
+        EXPECT_FALSE(ui.messages[0].style & wxYES_NO);
+        EXPECT_TRUE(ui.messages[1].text.StartsWith(wxS("Error updating Database: SQLITE_READONLY"))) << ui.messages[1].text;
     }
+}
+
+// A new library has its first import to do; one made before that was
+// recorded had it long ago, and its upgrade says so.
+TEST_F(LibraryDatabaseTest, OnlyANewLibraryHasItsFirstImportToDo)
+{
+    {
+        LibraryDatabase library;
+        ASSERT_TRUE(library.Open());
+        ASSERT_TRUE(library.IsNewlyCreated());
+        DBSystemTable system(library.GetConnection());
+        EXPECT_FALSE(system.IsFirstImportDone());
+        ASSERT_TRUE(system.SetFirstImportDone());
+        EXPECT_TRUE(system.IsFirstImportDone());
+        library.GetConnection()->ExecuteUpdate("ALTER TABLE System DROP COLUMN FirstImportDone");
+        library.GetConnection()->ExecuteUpdate("UPDATE System SET DBVersion = 1");
+        EXPECT_TRUE(system.IsFirstImportDone()) << "without the column";
+    }
+    LibraryDatabase library;
+    ASSERT_TRUE(library.Open());
+    EXPECT_FALSE(library.IsNewlyCreated());
+    EXPECT_EQ(Dump(UserPath(), wxS("SELECT DBVersion, FirstImportDone FROM System")), wxS("2|1\n"));
+    DBSystemTable system(library.GetConnection());
+    EXPECT_TRUE(system.IsFirstImportDone());
 }
 
 TEST_F(LibraryDatabaseTest, CopyWithoutVersionRowIsUpgradedOnceAndGetsTheRow)

@@ -11,6 +11,7 @@
 #include <wx/thread.h>
 
 #include <clocale>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -95,6 +96,36 @@ TEST_F(LibraryTables, FailingQueryIsReportedOnceAndLeavesNoRows)
 
     EXPECT_FALSE(music.ExecuteUpdate(wxS("UPDATE MUSIC SET NoSuchColumn = 1")));  // statements fail silently
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// A library on a disk that fills up says so, with the library's folder, in
+// its one message, before SQLite's own words.
+TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
+{
+    test::HomeSandbox sandbox;
+    test::ScopedConfig config;
+    const wxString folder = test::HomeSandbox::DataHome() + wxS("/ZoltTest");
+    const int status = test::RunOnSmallDisk(folder, [&] {
+        test::RecordingUserInterface ui;
+        LibraryDatabase library;
+        if (!library.Open() || !test::FillDisk(folder))
+            return false;
+        DBTable music;
+        music.SetTable(&library, wxS("MUSIC"));
+        const wxString path(1000, wxS('p'));
+        for (int i = 0; i < 2000 && music.ExecuteReportedUpdate(wxS("INSERT INTO MUSIC (SongFilePath) VALUES (?)"),
+                                                                {path + wxString::Format(wxS("%d"), i)}, true);
+             ++i) {
+        }
+        const wxString wanted =
+            wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
+        for (const auto& message : ui.messages)
+            std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
+        return ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted);
+    });
+    if (status == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(LibraryTables, EachKindOfFailureIsShownOnce)

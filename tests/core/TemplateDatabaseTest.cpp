@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kTemplateVersion = 1;
+const int kTemplateVersion = 2;
 
 struct Column
 {
@@ -78,7 +78,7 @@ const std::vector<Table>& ExpectedTables()
         {"MMFrames",
          {{"ProjectID", "INTEGER"}, {"Position", "INTEGER"}, {"Type", "INTEGER"}, {"Properties", "TEXT"},
           {"UniqueItemID", "INTEGER"}}},
-        {"System", {{"DBVersion", "INTEGER"}}},
+        {"System", {{"DBVersion", "INTEGER"}, {"FirstImportDone", "INTEGER"}}},
         {"Upgrades", {{"Version", "INTEGER"}, {"ExecScript", "TEXT"}}},
     };
     return tables;

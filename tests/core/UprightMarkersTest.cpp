@@ -1,5 +1,6 @@
-// A photo turned by 90 degrees and saved keeps every metadata segment, and
-// its EXIF and XMP stop asking viewers to turn it: checked with exiv2 and
+// A photo turned by 90 degrees and saved keeps every metadata segment, its
+// EXIF thumbnail turned along, and its EXIF and XMP stop asking viewers to
+// turn it: checked with exiv2 and
 // exiftool on JPEGs made by ImageMagick, in both TIFF byte orders.
 
 #include "core/JPEGFile.h"
@@ -61,8 +62,9 @@ TEST(UprightMarkers, ATurnedPhotoKeepsItsMetadataAndIsUprightForOtherViewers)
         EXPECT_EQ(Exiv2Value(path, wxS("Exif.Photo.PixelYDimension")), wxS("300"));
         EXPECT_EQ(Exiv2Value(path, wxS("Iptc.Application2.Keywords")), wxS("beach"));
         EXPECT_EQ(Exiv2Value(path, wxS("Xmp.dc.title")), wxS("lang=\"x-default\" Sea"));
-        // The thumbnail showed the old turn.
-        EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("exiv2 -pp '%s' 2>/dev/null"), path)), wxString());
+        // The thumbnail turned along with the picture: half a turn in all.
+        EXPECT_TRUE(test::CaptureShell(wxString::Format(wxS("exiv2 -pp '%s' 2>/dev/null"), path))
+                        .StartsWith(wxS("Preview 1: image/jpeg, 80x60 pixels")));
         EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("exiv2 -pS '%s' | grep -c 'APP1 \\|APP13'"), path)),
                   wxS("3"));
     }

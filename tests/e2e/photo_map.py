@@ -13,9 +13,9 @@ from zmsession import Failure, Session, distance, run_case  # noqa: E402
 ID_SHOW_MAP, ID_SHOW_THUMBNAILS = 6107, 6101
 # Where the photo was taken: 48 deg 51' 30.24" N, 2 deg 17' 40.2" E.
 LATITUDE, LONGITUDE = "48.858400", "2.294500"
-# The page's pins, plain and for the current photo, and its background.
+# The page's pins, plain and for the current photo, and its sea and land.
 PINS = ((27, 100, 200), (232, 115, 30))
-MAP_BACKGROUND = (221, 232, 242)
+MAP_COLOURS = ((221, 232, 242), (207, 224, 195))
 # The colour photo2.jpg is made of, under its noise.
 PHOTO_COLOUR = (100, 150, 120)
 
@@ -61,7 +61,7 @@ def photo_map(program):
         # The page draws the pin on its map.
         def drawn():
             image = session.screenshot()
-            return share_of(image, browser.rect, (MAP_BACKGROUND,)) > 0.3 and share_of(image, browser.rect, PINS) > 0
+            return share_of(image, browser.rect, MAP_COLOURS) > 0.3 and share_of(image, browser.rect, PINS) > 0
         session.wait_for(drawn, 60, "the photo's pin on the map")
         session.screenshot("map")
 
@@ -73,10 +73,11 @@ def photo_map(program):
         x, y = pin[len(pin) // 2]
         session.click(x, y)
 
-        # The photo's own colours (made by media.make_photos) above the pin.
+        # The photo's own colours (made by media.make_photos) in the pin's
+        # window, which the map moves into the view.
         def photo_shown():
             shot = session.screenshot()
-            return share_of(shot, (x - 60, y - 200, 120, 150), (PHOTO_COLOUR,)) > 0.1
+            return share_of(shot, browser.rect, (PHOTO_COLOUR,)) > 0.01
         session.wait_for(photo_shown, 30, "the photo in the pin's window")
         session.screenshot("map-photo")
         session.save_dump("map")

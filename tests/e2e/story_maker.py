@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """My Diary, on the real program, over the library's photos:
 
+0. Create > Story book opens the story editor on the book list ("My Books"),
+   not the diaries; Close closes it;
 1. Create > My diary opens the story editor on its projects tab with the
    diary list; choosing it again raises the same window;
 2. New Diary: the name dialog makes "Holidays", whose cover page shows with
@@ -8,7 +10,8 @@
    index "StoryMaker/Stories.xml" and the title's rich-text file;
 3. New: the date picker's OK makes today's entry, whose text typed into the
    body is saved into the entry's body file;
-4. the layout tab's text-only layout moves the entry's fields up, the frames
+4. the layout tab, still shown, offers the new entry's layouts, whose
+   text-only layout moves the entry's fields up; the frames
    tab's "classic" frame is drawn around the page, and Save keeps both;
 5. Close: the saved editor closes without a question.
 
@@ -28,9 +31,11 @@ import media  # noqa: E402
 from zmsession import SMALL_SCREEN, Failure, Session, distance, run_case  # noqa: E402
 
 ID_MY_DIARY_MENU = 6171  # Create > My diary
+ID_STORY_BOOK_MENU = 6172  # Create > Story book
+ID_BOOK_BOX, ID_DIARY_BOX = 128, 127
 ID_NEW_DIARY, ID_NEW_PAGE, ID_SAVE, ID_CLOSE = 114, 116, 5003, 5100
 ID_LAYOUT_PANEL, ID_BODY, ID_TITLE = 125, 170, 171
-ID_LAYOUT_TAB, ID_FRAMES_TAB, ID_PAGE = 103, 106, 124
+ID_FRAMES_TAB, ID_PAGE = 106, 124
 # The band of the shipped "classic" frame.
 CLASSIC_BAND = (201, 162, 39)
 ID_NAME, ID_OK = 1231, 5100
@@ -103,6 +108,17 @@ def story_maker(program):
         session.leave_home()
         media.wait_photos(session)
 
+        # 0. The story book: the editor in its book mode.
+        expect(session.choose_menu_command(ID_STORY_BOOK_MENU) == "sent", "Create > Story book could not be chosen")
+        books = settled(session, "VDStoryMaker", what="the story editor for a book")
+        expect(books.label == "My Books", "the story book's editor is titled %r" % books.label)
+        dump = session.fresh_dump()
+        expect(find(dump, "VDStoryMaker", ID_BOOK_BOX), "the book list is not shown")
+        expect(not find(dump, "VDStoryMaker", ID_DIARY_BOX), "the diary list is shown for a story book")
+        session.screenshot("0-story-book")
+        session.click_record(settled(session, "VDStoryMaker", ID_CLOSE, what="Close"))
+        session.wait_dump(lambda d: not [r for r in d.tops if r.cls == "VDStoryMaker"], what="the book editor to close")
+
         # 1. The editor, once however often it is asked for.
         expect(session.choose_menu_command(ID_MY_DIARY_MENU) == "sent", "Create > My diary could not be chosen")
         editor = settled(session, "VDStoryMaker", what="the story editor")
@@ -151,7 +167,9 @@ def story_maker(program):
         session.screenshot("3-entry")
 
         # 4. The text-only layout and the classic frame, saved with the entry.
-        session.click_record(settled(session, "VDStoryMaker", ID_LAYOUT_TAB, what="the layout tab"))
+        # The layout tab, shown since the diary was made, offers the new
+        # entry's layouts at once.
+        expect(find(session.fresh_dump(), "VDStoryMaker", ID_LAYOUT_PANEL), "the layout tab is not shown")
         session.wait_dump(lambda d: table_cell(d, "DiaryPage.png") and table_cell(d, "DiaryText.png"),
                           what="the entry layouts")
         before = field_top(session.fresh_dump(), ID_BODY)

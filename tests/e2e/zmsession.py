@@ -126,8 +126,10 @@ def distance(a, b):
 
 
 class Session:
-    def __init__(self, program, name, home=None, screen=SCREEN):
+    def __init__(self, program, name, home=None, screen=SCREEN, user=None):
         self.program = os.path.abspath(program)
+        # An ordinary user's name to run the program as (the home becomes theirs).
+        self.user = user
         self.name = name
         self.screen = screen
         self.own_home = home is None
@@ -226,7 +228,14 @@ class Session:
         self.starts += 1
         self.stderr_path = os.path.join(self.artefacts, "stderr-%d.txt" % self.starts)
         self.stderr = open(self.stderr_path, "w")
-        self.process = subprocess.Popen([self.program], env=self.env, stdout=self.stderr, stderr=self.stderr)
+        command = [self.program]
+        if self.user:
+            entry = pwd.getpwnam(self.user)
+            subprocess.run(["chown", "-R", "%d:%d" % (entry.pw_uid, entry.pw_gid), self.home], check=True)
+            os.chmod(self.home, 0o755)
+            command = ["setpriv", "--reuid", str(entry.pw_uid), "--regid", str(entry.pw_gid), "--clear-groups",
+                       "--"] + command
+        self.process = subprocess.Popen(command, env=self.env, stdout=self.stderr, stderr=self.stderr)
 
     def start(self, tutorial=None):
         """Starts the program and waits for its main window. When the
@@ -250,7 +259,7 @@ class Session:
 
     def lock_path(self):
         """The single-instance lock of the running program."""
-        return os.path.join(self.home, "run", "ZoltManager-%s" % pwd.getpwuid(os.getuid()).pw_name)
+        return self.data_file("ZoltManager-%s" % pwd.getpwuid(os.getuid()).pw_name)
 
     def find_main_window(self):
         return self.find_window("^Content Zolt$")

@@ -1,9 +1,12 @@
 #include "metadata/MultiMediaFile.h"
 
+#include "core/WriteFailure.h"
+
 #include "tests/metadata/MediaFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -60,6 +63,41 @@ public:
 int FormatOf(const wxString& path)
 {
     return MultiMediaFile(path.wc_str()).GetFormatCode();
+}
+
+// A save that fails for a full disk or a write-protected file leaves the
+// file as it was and notes the cause for the user.
+TEST(TagFileSave, AFailedSaveKeepsTheFileAndNamesItsCause)
+{
+    test::TempDir small;
+    const wxString folder = small.File(wxS("small"));
+    const wxString song = wxFileName(folder, wxS("song.mp3")).GetFullPath();
+    const int status = test::RunOnSmallDisk(folder, [&] {
+        if (!wxCopyFile(media::Made("song_cbr128.mp3"), song) || !test::FillDisk(folder))
+            return false;
+        const Bytes before = test::ReadBytes(song);
+        const WriteFailureWatch watch;
+        ProbeFile file(song.wc_str());
+        wxArrayString left;
+        return !file.Save(nullptr) && test::ReadBytes(song) == before && watch.GetFailure().error == ENOSPC &&
+               watch.DescribeCause(song) == wxS("the disk holding the folder ") + folder + wxS(" is full") &&
+               wxDir::GetAllFiles(folder, &left, wxS("*.retag.*"), wxDIR_FILES | wxDIR_HIDDEN) == 0;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+
+    test::TempDir dir;
+    const wxString path = dir.File(wxS("locked.mp3"));
+    ASSERT_TRUE(wxCopyFile(media::Made("song_cbr128.mp3"), path));
+    const Bytes before = test::ReadBytes(path);
+    test::ReadOnlyFile locked(path);
+    const WriteFailureWatch watch;
+    ProbeFile file(path.wc_str());
+    EXPECT_FALSE(file.Save(nullptr));
+    EXPECT_TRUE(file.renames.empty());
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_EQ(watch.DescribeCause(path), wxS("the file ") + path + wxS(" is write-protected"));
 }
 
 TEST(FormatDetection, RealFilesOfEveryFormat)

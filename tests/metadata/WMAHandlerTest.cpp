@@ -744,34 +744,6 @@ TEST(WMAPicture, LargePictureInTheMetadataLibrary)
 
 // ---- album-art side files ----
 
-// Makes the file unwritable even for the superuser, for the life of the object.
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(const wxString& path) : m_path(path)
-    {
-        chmod(path.fn_str(), 0444);
-        if (geteuid() == 0)
-            m_immutable = test::RunShell("chattr +i " + test::ShellQuote(path) + " 2>/dev/null") == 0;
-    }
-    ~ReadOnlyFile()
-    {
-        if (m_immutable)
-            test::RunShell("chattr -i " + test::ShellQuote(m_path));
-    }
-    bool IsWritable() const
-    {
-        FILE* file = std::fopen(m_path.fn_str(), "rb+");
-        if (file)
-            std::fclose(file);
-        return file != nullptr;
-    }
-
-private:
-    wxString m_path;
-    bool m_immutable = false;
-};
-
 TEST(WMASideFile, CollectionIdNamesTheAlbumArt)
 {
     const Bytes cover = test::ReadBytes(test::FixturePath("cover.jpg"));
@@ -798,7 +770,7 @@ TEST(WMASideFile, CollectionIdNamesTheAlbumArt)
         if (c.large) {
             ASSERT_TRUE(test::WriteBytes(large, cover));
         }
-        std::unique_ptr<ReadOnlyFile> readOnly(c.readOnly ? new ReadOnlyFile(small) : nullptr);
+        std::unique_ptr<test::ReadOnlyFile> readOnly(c.readOnly ? new test::ReadOnlyFile(small) : nullptr);
         if (readOnly) {
             EXPECT_FALSE(readOnly->IsWritable());
         }

@@ -9,6 +9,7 @@
 #include "phototools/PhotoPrintout.h"
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/PrintPhotos.h"
+#include "tests/common/WindowTreeDump.h"
 #include "tests/phototools/ShownParentFixture.h"
 #include "tests/ui/Canvas.h"
 #include "ui/VDSlider.h"
@@ -17,9 +18,13 @@
 #include "views/ThumbnailStrip.h"
 
 #include <wx/choice.h>
+#include <wx/dcprint.h>
 #include <wx/dir.h>
 #include <wx/generic/printps.h>
+#include <wx/gtk/print.h>
 #include <wx/paper.h>
+
+#include <gtk/gtk.h>
 
 #include <memory>
 #include <optional>
@@ -263,6 +268,110 @@ TEST_F(PhotoPrintoutGui, SinglePagePrintsThatGridPageAsItsPageOne)
     EXPECT_STREQ("lime", Named(test::Pixel(page, 200, 150))) << "photo 9 in the first cell";
     EXPECT_STREQ("white", Named(test::Pixel(page, 600, 150)));
     EXPECT_STREQ("white", Named(test::Pixel(page, 200, 450)));
+}
+
+namespace {
+
+// The desktop's printing of the printout, as its print dialog's "Print to
+// File" draws it, into a PDF: the toolkit's printer context on the desktop's
+// print context of each page, driven as the toolkit's printer drives it.
+struct DesktopPrint
+{
+    PhotoPrintout* printout = nullptr;
+    wxPrintData data;
+    std::unique_ptr<wxPrinterDC> dc;
+
+    static void Begin(GtkPrintOperation*, GtkPrintContext* context, gpointer self)
+    {
+        auto* print = static_cast<DesktopPrint*>(self);
+        static_cast<wxGtkPrintNativeData*>(print->data.GetNativeData())->SetPrintContext(context);
+        print->dc = std::make_unique<wxPrinterDC>(print->data);
+        int width = 0, height = 0;
+        print->dc->GetSize(&width, &height);
+        print->printout->SetDC(print->dc.get());
+        print->printout->SetPPIScreen(96, 96);
+        print->printout->SetPPIPrinter(print->dc->GetResolution(), print->dc->GetResolution());
+        print->printout->SetPageSizePixels(width, height);
+        print->printout->SetPaperRectPixels(wxRect(0, 0, width, height));
+    }
+    static void Draw(GtkPrintOperation*, GtkPrintContext*, int page, gpointer self)
+    {
+        auto* print = static_cast<DesktopPrint*>(self);
+        print->dc->StartPage();
+        print->printout->OnPrintPage(page + 1);
+        print->dc->EndPage();
+    }
+
+    bool Run(const wxString& pdf)
+    {
+        data.ConvertToNative();
+        GtkPrintSettings* settings = static_cast<wxGtkPrintNativeData*>(data.GetNativeData())->GetPrintConfig();
+        GtkPrintOperation* operation = gtk_print_operation_new();
+        // The page the toolkit sets up: the paper with its default margins.
+        GtkPageSetup* setup = gtk_page_setup_new();
+        gtk_page_setup_set_orientation(setup, gtk_print_settings_get_orientation(settings));
+        GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings);
+        gtk_page_setup_set_paper_size_and_default_margins(setup, paper);
+        gtk_paper_size_free(paper);
+        gtk_print_operation_set_print_settings(operation, settings);
+        gtk_print_operation_set_default_page_setup(operation, setup);
+        gtk_print_operation_set_n_pages(operation, printout->GetPageCount());
+        gtk_print_operation_set_export_filename(operation, pdf.utf8_str());
+        g_signal_connect(operation, "begin-print", G_CALLBACK(Begin), this);
+        g_signal_connect(operation, "draw-page", G_CALLBACK(Draw), this);
+        const GtkPrintOperationResult result =
+            gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, nullptr);
+        printout->SetDC(nullptr);
+        dc.reset();
+        g_object_unref(setup);
+        g_object_unref(operation);
+        return result == GTK_PRINT_OPERATION_RESULT_APPLY;
+    }
+};
+
+} // namespace
+
+// A page of two photos side by side, printed by the desktop in both
+// orientations and rasterised by Ghostscript: each photo inside the sheet,
+// the margins left and right (and top and bottom) alike.
+TEST_F(PhotoPrintoutGui, DesktopPrintsCentreTheGridOnTheSheetInBothOrientations)
+{
+    auto list = MakeColours(2, wxSize(300, 200));
+    test::TempDir out;
+    for (const wxPrintOrientation orientation : {wxLANDSCAPE, wxPORTRAIT}) {
+        const bool landscape = orientation == wxLANDSCAPE;
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        PhotoPrintout printout;
+        printout.SetItems(list.get());
+        printout.SetColumns(2);
+        DesktopPrint print;
+        print.printout = &printout;
+        print.data.SetPaperId(wxPAPER_A4);
+        print.data.SetOrientation(orientation);
+        const wxString pdf = out.File(landscape ? wxS("landscape.pdf") : wxS("portrait.pdf"));
+        const wxString png = out.File(landscape ? wxS("landscape.png") : wxS("portrait.png"));
+        ASSERT_TRUE(print.Run(pdf));
+        ASSERT_EQ(0, test::RunShell(wxS("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r72 -sOutputFile=") +
+                                    test::ShellQuote(png) + wxS(" ") + test::ShellQuote(pdf)));
+        const wxImage sheet(png, wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(sheet.IsOk());
+        EXPECT_EQ(landscape, sheet.GetWidth() > sheet.GetHeight());
+        const int half = sheet.GetWidth() / 2;
+        const wxRect first = NonWhiteBox(sheet, wxRect(0, 0, half, sheet.GetHeight()));
+        const wxRect second = NonWhiteBox(sheet, wxRect(half, 0, sheet.GetWidth() - half, sheet.GetHeight()));
+        EXPECT_STREQ("red", Named(test::Pixel(sheet, first.x + first.width / 2, first.y + first.height / 2)));
+        EXPECT_STREQ("lime", Named(test::Pixel(sheet, second.x + second.width / 2, second.y + second.height / 2)));
+        // 7 screen pixels of gap are 5 points: no photo touches the sheet's
+        // edge, and each lies as far from the sheet's middle as the other.
+        const int left = first.x, right = sheet.GetWidth() - 1 - second.GetRight();
+        EXPECT_GE(left, 3);
+        EXPECT_GE(right, 3);
+        EXPECT_NEAR(left, right, 1) << "left " << left << ", right " << right;
+        EXPECT_NEAR(half - first.GetRight(), second.x - half, 2);
+        EXPECT_NEAR(first.y, sheet.GetHeight() - 1 - first.GetBottom(), 1);
+        EXPECT_EQ(first.y, second.y);
+        test::RunShell(wxS("cp ") + test::ShellQuote(png) + wxS(" ") + test::ShellQuote(test::ArtefactFolder()));
+    }
 }
 
 TEST_F(PhotoPrintoutGui, PreviewPagesOnlyToValidPagesAndDrawsInsideItsFrame)

@@ -187,9 +187,9 @@ TEST_F(SetGPSLocationGui, AMissingPageIsNamed)
 
 TEST_F(SetGPSLocationGui, TheShippedPageShowsTheWorld)
 {
-    // The shipped page and its picture, in the test's graphics folder.
+    // The shipped page and its map, in the test's graphics folder.
     ASSERT_TRUE(wxFileName::Mkdir(m_dir.File(wxS("html")), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    for (const char* file : {"GeoCode.html", "geo_world.png", "style.css"})
+    for (const char* file : {"GeoCode.html", "worldmap.js", "style.css"})
         ASSERT_TRUE(wxCopyFile(test::RuntimeDir() + wxS("/graphics/html/") + file,
                                m_dir.File(wxS("html")) + wxS("/") + file))
             << file;
@@ -205,6 +205,10 @@ TEST_F(SetGPSLocationGui, TheShippedPageShowsTheWorld)
                         "document.getElementById('latitude').dispatchEvent(new Event('change')); true;"));
     ASSERT_TRUE(test::PumpUntil([&] { return window->GetLatitude() == 51.5; }, test::PAGE_TIMEOUT_MS));
     EXPECT_DOUBLE_EQ(window->GetLongitude(), -0.12);
+    // The land of the photos' map, drawn the same way.
+    wxString shapes;
+    ASSERT_TRUE(view->RunScript(wxS("String(document.querySelectorAll('#world polygon.land').length)"), &shapes));
+    EXPECT_EQ(shapes, wxS("15"));
     ASSERT_TRUE(test::RepaintOnScreen(window));
     test::SaveScreenshot(window, wxS("geotag.png"));
 }

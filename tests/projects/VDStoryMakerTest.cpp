@@ -5,7 +5,9 @@
 #include "tests/common/WindowTreeDump.h"
 #include "tests/projects/ProjectsTestSupport.h"
 #include "tests/ui/ControlFixture.h"
+#include "core/AppEvents.h"
 #include "ui/VDBitmapButton.h"
+#include "ui/VDImgTable.h"
 #include "ui/wxTrnspStaticText.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <vector>
@@ -239,6 +242,78 @@ TEST_F(VDStoryMakerGui, NewBookWritesItsCover)
     Click(VDStoryMaker::ID_NEW_DIARY);
     EXPECT_EQ(m_editor->GetProjectName(), wxS("my trip"));
     EXPECT_EQ(m_ui.messages.size(), 1u);
+}
+
+TEST_F(VDStoryMakerGui, EachModeOpensOnItsOwnList)
+{
+    // A diary to show, so that the story book would open on it if it chose
+    // the diaries.
+    m_editor->projectName = wxS("Days");
+    Click(VDStoryMaker::ID_NEW_DIARY);
+    Click(VDStoryMaker::ID_SAVE);
+    for (int mode : {VDStoryMaker::MODE_BOOK, VDStoryMaker::MODE_DIARY}) {
+        const bool diary = mode == VDStoryMaker::MODE_DIARY;
+        SCOPED_TRACE(diary ? "diary" : "story book");
+        Open(mode);
+        EXPECT_EQ(m_editor->GetMode(), mode);
+        EXPECT_EQ(m_editor->GetTitle(), diary ? wxS("My Diary") : wxS("My Books"));
+        EXPECT_EQ(Control(VDStoryMaker::ID_DIARY_BOX)->IsShown(), diary);
+        EXPECT_EQ(Control(VDStoryMaker::ID_BOOK_BOX)->IsShown(), !diary);
+        EXPECT_EQ(Control<VDBitmapButton>(VDStoryMaker::ID_MY_DIARY)->IsSelected(), diary);
+        EXPECT_EQ(Control<VDBitmapButton>(VDStoryMaker::ID_MY_BOOKS)->IsSelected(), !diary);
+        EXPECT_TRUE(m_editor->GetProjectName().empty());
+    }
+}
+
+// A new chapter or diary entry is the page shown and chosen in the page list,
+// and the layout tab offers it the page layouts at once.
+TEST_F(VDStoryMakerGui, ANewPageIsTheChosenPageAndTakesAPageLayout)
+{
+    const auto selectedPage = [this]() {
+        auto* pages = Control<wxListCtrl>(VDStoryMaker::ID_PAGE_LIST);
+        const long item = pages ? pages->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+        return item < 0 ? wxString(wxS("(none)")) : pages->GetItemText(item);
+    };
+    auto* kind = Control<wxChoice>(VDStoryMaker::ID_LAYOUT_KIND);
+    ASSERT_TRUE(kind);
+
+    Click(VDStoryMaker::ID_NEW_BOOK);
+    EXPECT_EQ(m_editor->GetCurrentTab(), VDStoryMaker::ID_LAYOUT_TAB);
+    EXPECT_EQ(kind->GetSelection(), 0) << "the cover's layouts";
+    m_editor->chapterAfter = wxS("Cover page");
+    m_editor->chapterName = wxS("Beach");
+    Click(VDStoryMaker::ID_NEW_PAGE);
+    EXPECT_EQ(selectedPage(), wxS("Beach"));
+    EXPECT_EQ(kind->GetSelection(), 1);
+
+    m_editor->projectName = wxS("Days");
+    Click(VDStoryMaker::ID_NEW_DIARY);
+    EXPECT_EQ(kind->GetSelection(), 0);
+    m_editor->diaryDate = wxDateTime(3, wxDateTime::Mar, 2011);
+    Click(VDStoryMaker::ID_NEW_PAGE);
+    EXPECT_EQ(m_editor->GetCurrentPageId(), wxS("Mar 03, 2011"));
+    EXPECT_EQ(selectedPage(), wxS("Mar 03, 2011"));
+    EXPECT_TRUE(Control(VDStoryMaker::ID_DELETE_PAGE)->IsEnabled());
+    EXPECT_EQ(kind->GetSelection(), 1) << "the entry's layouts";
+
+    // A click on the text-only layout's cell applies it to the entry.
+    auto* table = Control<VDImgTable>(VDStoryMaker::ID_LAYOUT_TABLE);
+    ASSERT_TRUE(table);
+    wxString textOnly;
+    for (int cell = 0; cell < table->GetCount() && textOnly.empty(); ++cell) {
+        table->Select(cell);
+        if (table->GetSelectedName().EndsWith(wxS("/DiaryText.png")))
+            textOnly = table->GetSelectedName();
+    }
+    ASSERT_FALSE(textOnly.empty()) << "the table offers the entry layouts";
+    wxCommandEvent chosen(wxEVT_BITMAP_LIST_SELECTED, VDStoryMaker::ID_LAYOUT_TABLE);
+    chosen.SetString(textOnly);
+    m_editor->ProcessWindowEvent(chosen);
+    EXPECT_EQ(m_editor->GetPagePanel()->m_layoutName, wxS("DiaryText"));
+    Click(VDStoryMaker::ID_SAVE);
+    wxXmlNode* entry = m_editor->GetStore().FindChapter(wxS("Mar 03, 2011"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetAttribute(wxS("template")), wxS("DiaryText"));
 }
 
 TEST_F(VDStoryMakerGui, ChaptersAndEntries)

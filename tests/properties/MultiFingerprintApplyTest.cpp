@@ -218,11 +218,14 @@ TEST_F(MultiFingerprintApplyGui, ASongThatCannotBeWrittenLosesItsCleanedMark)
     EXPECT_FALSE(Song(playing)->AreTagsCleaned());
     EXPECT_TRUE(Song(fine)->AreTagsCleaned());
     EXPECT_TRUE(Tag(fine, wxS("COMMENT")).Contains(wxS("%%CleanedByAMG%%")));
-    // Only the playing song's failure is told.
-    ASSERT_EQ(1u, m_ui.messages.size());
+    // The playing song's failure is told at once, the others after the batch, each with its cause.
+    ASSERT_EQ(2u, m_ui.messages.size());
     EXPECT_EQ(wxS("Failed to save new tags for song: 'Found b'. Reason: the song is currently in use."),
               m_ui.messages[0].text);
     EXPECT_EQ(wxS("Message"), m_ui.messages[0].caption);
+    EXPECT_EQ(wxString::Format(wxS("Failed to save new tags for song: 'Found a'. Reason: the file %s no longer exists."),
+                               gone),
+              m_ui.messages[1].text);
 }
 
 class AutoCleanGui : public MultiFingerprintApplyGui

@@ -23,6 +23,7 @@
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -436,6 +437,49 @@ TEST_F(SingleFingerprintManagerGui, AFailedWriteOfThePlayingSongIsReportedAndKee
     EXPECT_EQ(m_ui.messages[0].text, wxS("Failed to save new tags. Reason: the song is currently in use."));
     EXPECT_EQ(Song(a)->GetTitle(), wxS("Sine Song"));
     EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a)), before);
+}
+
+// A save that fails says why and keeps the window open with what was typed;
+// the file stays as it was.
+TEST_F(SingleFingerprintManagerGui, AFailedSaveNamesItsCauseAndKeepsTheTyping)
+{
+    struct Case
+    {
+        const char* what;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"write-protected", "the file %s is write-protected"},
+                          Case{"missing", "the file %s no longer exists"}}) {
+        SCOPED_TRACE(c.what);
+        const wxString a = AddSong(wxString(c.what) + wxS(".mp3"));
+        const wxString before = test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a));
+        ContentList* songs = Items(3);
+        songs->SetCurrent(songs->IndexOf(songs->FindByPath(a)));
+        Open(songs);
+        Type(Field::FIELD_TITLE, wxS("New Title"));
+        m_ui.messages.clear();
+        {
+            std::unique_ptr<test::ReadOnlyFile> locked;
+            if (wxString(c.what) == wxS("write-protected"))
+                locked = std::make_unique<test::ReadOnlyFile>(a);
+            else
+                ASSERT_TRUE(wxRenameFile(a, a + wxS(".away")));
+            Press(wxID_OK);
+            EXPECT_FALSE(WindowGone(300));
+            ASSERT_EQ(m_ui.messages.size(), 1u);
+            EXPECT_EQ(m_ui.messages[0].text,
+                      wxS("Failed to save new tags. Reason: ") + wxString::Format(c.cause, a) + wxS("."));
+            EXPECT_EQ(Value(Field::FIELD_TITLE), wxS("New Title"));
+        }
+        if (!wxFileExists(a))
+            ASSERT_TRUE(wxRenameFile(a + wxS(".away"), a));
+        EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a)), before);
+        EXPECT_EQ(Song(a)->GetTitle(), wxS("Sine Song"));
+        // Once the file can be written, OK saves what was typed and closes.
+        Press(wxID_OK);
+        EXPECT_TRUE(WindowGone(3000));
+        EXPECT_EQ(Probe(a, wxS("title")), wxS("New Title"));
+    }
 }
 
 TEST_F(SingleFingerprintManagerGui, AClickOnCancelClosesTheWindow)

@@ -163,14 +163,20 @@ TEST(HomePages, MapPageReadsTheMarkerFileItIsGiven)
 TEST(HomePages, GeotagPageReportsThePositionToItself)
 {
     // The geotag window reads "#word(lat, lon)" fragments of the page's own
-    // address; the world picture is drawn with the skin.
+    // address.
     const wxString html = Read(HtmlFolder() + "GeoCode.html");
     for (const char* word : {"\"vdgeochanged\"", "\"vdgeosave\"", "\"vdgeosaveall\""})
         EXPECT_TRUE(html.Contains(word)) << word;
-    EXPECT_TRUE(html.Contains("src=\"geo_world.png\""));
-    wxImage world(HtmlFolder() + "geo_world.png");
-    ASSERT_TRUE(world.IsOk());
-    EXPECT_EQ(world.GetWidth(), 2 * world.GetHeight());
+}
+
+TEST(HomePages, BothMapPagesDrawTheOneWorldMap)
+{
+    EXPECT_TRUE(Read(HtmlFolder() + "worldmap.js").Contains("drawLand"));
+    for (const char* page : {"GeoCode.html", "ShowMap.html"}) {
+        const wxString html = Read(HtmlFolder() + page);
+        EXPECT_TRUE(html.Contains("<script src=\"worldmap.js\"></script>")) << page;
+        EXPECT_TRUE(html.Contains("WorldMap.drawLand(")) << page;
+    }
 }
 
 } // namespace

@@ -193,6 +193,22 @@ TEST_F(GoogleMapGui, TheMapViewDrawsTheLocatedPhotosFromTheMarkerFile)
     ASSERT_TRUE(WaitForPage(view, wxS("ShowMap.html"))) << view->GetCurrentURL();
     ASSERT_TRUE(WaitForStatus(view, wxS("2 places"))) << RunScript(view, PAGE_STATUS);
     EXPECT_TRUE(RunScript(view, wxS("document.querySelector('#info-body img.zm-photo').src")).EndsWith(wxS("/third.jpg")));
+    // Over the geotag window's land, the current photo's window whole in the
+    // view and clear of the zoom buttons, its photo loaded.
+    EXPECT_EQ(RunScript(view, wxS("String(document.querySelectorAll('#land polygon.land').length)")), wxS("15"));
+    const wxString placed = wxS(
+        "(function () {"
+        "  var i = document.getElementById('info').getBoundingClientRect();"
+        "  var c = document.querySelector('.controls').getBoundingClientRect();"
+        "  var m = document.getElementById('map');"
+        "  var loaded = document.querySelector('#info-body img.zm-photo').complete;"
+        "  var inside = i.left >= 0 && i.top >= 0 && i.right <= m.clientWidth && i.bottom <= m.clientHeight;"
+        "  var clear = i.right <= c.left || i.left >= c.right || i.bottom <= c.top || i.top >= c.bottom;"
+        "  return loaded && inside && clear ? 'placed' : [i.left, i.top, i.right, i.bottom, c.left, c.bottom,"
+        "      m.clientWidth, m.clientHeight, loaded].join(' ');"
+        "})()");
+    EXPECT_TRUE(test::PumpUntil([&] { return RunScript(view, placed) == wxS("placed"); }, PAGE_TIMEOUT_MS))
+        << RunScript(view, placed);
     const wxImage image = test::CaptureScreen(m_envelope);
     ASSERT_TRUE(image.IsOk());
     EXPECT_TRUE(image.SaveFile(test::ArtefactFolder() + wxS("/photo_map.png"), wxBITMAP_TYPE_PNG));

@@ -347,6 +347,78 @@ TEST_F(MediaImport, AStopEndsTheRunWithinOneEntry)
     EXPECT_FALSE(m_threads.HasThread(thread));
 }
 
+// The first start's import records that it has been done only when it went
+// through every folder and the library took every write: a stopped run, or
+// one whose insert or commit the library refused (reported to the user), leaves
+// the record as it was, so that the next start runs it again. Other runs
+// never record it.
+TEST_F(MediaImport, OnlyAFirstImportRunToItsEndWithEveryWriteRecordsItsEnd)
+{
+    // Refuses one photo's row, as a full disk or a stricter schema would.
+    const wxString refuseInsert = wxS("CREATE TRIGGER Refuse BEFORE INSERT ON PICTURES WHEN NEW.PictureFilePath "
+                                      "LIKE '%/Later/1.jpg' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    // Refuses the commit of the first folder: a deferred reference left broken.
+    const wxString refuseCommit = wxS("CREATE TABLE Hold (Id INTEGER REFERENCES PICTURES (PictureID) "
+                                      "DEFERRABLE INITIALLY DEFERRED); "
+                                      "CREATE TRIGGER Broken AFTER INSERT ON PICTURES WHEN NEW.PictureFilePath "
+                                      "LIKE '%/0.jpg' AND NEW.PictureFilePath NOT LIKE '%/Later/%' "
+                                      "BEGIN INSERT INTO Hold VALUES (-1); END");
+    struct Case
+    {
+        const char* name;
+        bool firstImport;
+        wxString schema;
+        bool stop;
+        const char* photos;  // rows after the run
+        bool recorded;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"whole", true, wxString(), false, "6", true, 0},
+        {"not the first import", false, wxString(), false, "6", false, 0},
+        {"stopped", true, wxString(), true, "1", false, 0},
+        {"an insert refused", true, refuseInsert, false, "5", false, 1},
+        // The refused folder is rolled back whole; the next one goes in.
+        {"a commit refused", true, refuseCommit, false, "3", false, 0},
+    };
+    wxSQLite3Database* db = m_library->GetDatabase()->GetConnection();
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString folder = Media(wxString::Format("Case%d", ++number));
+        for (int i = 0; i < 3; ++i) {
+            PutAt(folder + wxString::Format("/%d.jpg", i), wxS("photo_plain.jpg"));
+            PutAt(folder + wxString::Format("/Later/%d.jpg", i), wxS("photo_plain.jpg"));
+        }
+        db->ExecuteUpdate("UPDATE System SET FirstImportDone = 0");
+        if (!c.schema.empty()) {
+            db->ExecuteUpdate("PRAGMA foreign_keys = ON");
+            db->ExecuteUpdate(wxS("BEGIN; ") + c.schema + wxS("; COMMIT"));
+        }
+        ASSERT_FALSE(m_library->IsFirstImportDone());
+
+        MediaImportData data = FolderRun(folder);
+        data.m_firstImport = c.firstImport;
+        MediaImportThread* thread = MakeThread(data);
+        m_tree.m_stopOnAlbum = c.stop ? thread : nullptr;
+        test::RecordingUserInterface ui;
+        Run(thread);
+        EXPECT_EQ(Cli(wxString::Format("SELECT count(*) FROM PICTURES WHERE PictureFilePath LIKE '%s/%%'", folder)),
+                  c.photos);
+        EXPECT_EQ(m_library->IsFirstImportDone(), c.recorded);
+        EXPECT_EQ(Cli(wxS("SELECT FirstImportDone FROM System")), c.recorded ? wxS("1") : wxS("0"));
+        EXPECT_TRUE(db->GetAutoCommit()) << "a transaction was left open";
+        ASSERT_EQ(ui.messages.size(), c.messages);
+        if (c.messages) {
+            EXPECT_TRUE(ui.messages[0].text.StartsWith(wxS("Error updating Database: SQLITE_CONSTRAINT")))
+                << ui.messages[0].text;
+        }
+        db->ExecuteUpdate("DROP TRIGGER IF EXISTS Refuse; DROP TRIGGER IF EXISTS Broken; DROP TABLE IF EXISTS Hold");
+        db->ExecuteUpdate("PRAGMA foreign_keys = OFF");
+    }
+    m_tree.m_stopOnAlbum = nullptr;
+}
+
 // An import of 2,000 photos in 200 folders, each with its album, killed with
 // SIGKILL mid-run: the library opens and is sound, every folder it holds is
 // whole with its album, and a second run takes in the rest exactly once. The

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Second starts on a library in use: one with a runtime folder of its own,
+one with none. Each shows one box saying that the program runs already and
+ends, once answered or asked to end by SIGTERM; the first instance runs on
+with its settings untouched, and once it has ended, a start with the other
+runtime folder runs."""
+import hashlib
+import os
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from zmsession import Failure, Session, run_case  # noqa: E402
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def digest(path):
+    with open(path, "rb") as file:
+        return hashlib.sha256(file.read()).hexdigest()
+
+
+class SecondStart:
+    """A start of the program beside the session's, with its own runtime
+    folder (None: without one) and window listing."""
+
+    def __init__(self, session, runtime, tag):
+        self.session = session
+        env = dict(session.env, ZM_WINDOW_DUMP=os.path.join(session.home, "windows-%s.txt" % tag))
+        if runtime:
+            os.makedirs(runtime, mode=0o700, exist_ok=True)
+            env["XDG_RUNTIME_DIR"] = runtime
+        else:
+            env.pop("XDG_RUNTIME_DIR", None)
+        self.stderr = open(os.path.join(session.artefacts, "stderr-%s.txt" % tag), "w")
+        self.process = subprocess.Popen([session.program], env=env, stdout=self.stderr, stderr=self.stderr)
+
+    def windows(self, *criteria):
+        out = self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid)] +
+                               list(criteria), check=False)
+        return out.split()
+
+    def wait_box(self):
+        def box():
+            expect(self.process.poll() is None, "the second start ended (status %s) without a word" %
+                   self.process.returncode)
+            return self.windows("--class", ".")
+        windows = self.session.wait_for(box, 120, "the second start's box")
+        expect(len(windows) == 1, "the second start showed %d windows" % len(windows))
+        expect(self.windows("--name", "^Content Zolt$") == windows, "the box is not titled with the program's name")
+        return windows[0]
+
+    def wait_end(self):
+        try:
+            status = self.process.wait(60)
+        except subprocess.TimeoutExpired:
+            raise Failure("the second start did not end")
+        finally:
+            self.stderr.close()
+        return status
+
+
+def second_start(program):
+    session = Session(program, "second_start")
+    try:
+        session.start()
+        config = session.data_file("Config.txt")
+        before = digest(config)
+        expect(os.path.exists(session.lock_path()), "no lock beside the library")
+
+        # Another runtime folder: the box, answered by its default button.
+        other = SecondStart(session, os.path.join(session.home, "run-other"), "other")
+        box = other.wait_box()
+        session.screenshot("box")
+        session.run(["xdotool", "windowfocus", "--sync", box, "key", "--clearmodifiers", "Return"], check=False)
+        other.wait_end()
+
+        # No runtime folder: the box ends on an end request.
+        bare = SecondStart(session, None, "bare")
+        bare.wait_box()
+        bare.process.send_signal(signal.SIGTERM)
+        bare.wait_end()
+
+        session.check_alive()
+        expect(session.find_main_window(), "the first instance lost its window")
+        expect(digest(config) == before, "a second start changed the settings")
+        session.quit()
+        expect(not os.path.exists(session.lock_path()), "the lock was left behind")
+
+        # The library is free again: a start with the other runtime folder runs.
+        session.env["XDG_RUNTIME_DIR"] = os.path.join(session.home, "run-other")
+        session.start()
+        session.quit()
+    finally:
+        session.end()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(second_start, sys.argv[1], "second_start"))
