@@ -1,6 +1,7 @@
 #include "platform/AnsiFilePath.h"
 
 AnsiFilePath::AnsiFilePath(const wxString& path)
-    : m_name(path.utf8_string())
 {
+    const wxCharBuffer native = path.fn_str();
+    m_name = native.data() ? std::string(native.data()) : std::string(path.utf8_string());
 }

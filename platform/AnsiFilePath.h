@@ -1,7 +1,8 @@
 #pragma once
 // The 8-bit file name handed to the decoding libraries (FFmpeg, libFLAC),
-// which open files by narrow name. On Linux a file name is a byte string and
-// the program's names are UTF-8, so the name is the path's UTF-8 bytes and no
+// which open files by narrow name. On Linux a file name is a byte string: the
+// name is the file system's bytes of the path as the toolkit's file-name
+// conversion gives them back (bytes that are no UTF-8 included), and no
 // temporary copy is ever needed. Callers may rely on: GetName() opens the same
 // file as the wxString path, for as long as this object lives.
 

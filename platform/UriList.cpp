@@ -61,7 +61,7 @@ wxString FileUriToPath(const std::string& location)
 {
     if (location.compare(0, std::strlen(kFileScheme), kFileScheme) == 0) {
         if (gchar* bytes = g_filename_from_uri(location.c_str(), nullptr, nullptr)) {
-            const wxString path = wxString::FromUTF8(bytes);
+            const wxString path(bytes, *wxConvFileName);
             g_free(bytes);
             if (!path.empty())
                 return path;
@@ -72,7 +72,8 @@ wxString FileUriToPath(const std::string& location)
 
 std::string PathToFileUri(const wxString& path)
 {
-    gchar* uri = g_filename_to_uri(path.utf8_str(), nullptr, nullptr);
+    const wxCharBuffer bytes = path.fn_str();
+    gchar* uri = bytes.data() ? g_filename_to_uri(bytes.data(), nullptr, nullptr) : nullptr;
     if (!uri)
         return std::string();
     std::string location(uri);

@@ -21,9 +21,11 @@ namespace platform {
 
 std::string EncodeUriList(const wxArrayString& strings);
 // A file URI ("file:///..." or "file://localhost/...") as a local path, its
-// escapes decoded as UTF-8; any other text as it stands.
+// escapes decoded as the file system's bytes (see wxConvFileName); any other
+// text as it stands.
 wxString FileUriToPath(const std::string& location);
-// The "file:///..." URI of an absolute path; empty for any other.
+// The "file:///..." URI of an absolute path, of the file system's bytes;
+// empty for any other.
 std::string PathToFileUri(const wxString& path);
 // data need not end in a NUL; size counts its bytes (a NUL ends it early).
 wxArrayString DecodeUriList(const char* data, size_t size);

@@ -398,8 +398,8 @@ TEST(ZoltNode, AlbumCoversAreFilesRecordedInTheLibrary)
     EXPECT_NE(other, path);
 
     // Covers larger than they are ever shown are stored shrunk, keeping
-    // their shape, whether saved or set.
-    for (const auto& [key, size, stored] : {std::make_tuple(wxS("Wide"), wxSize(1000, 500), wxSize(250, 125)),
+    // their shape.
+    for (const auto& [key, size, stored] : {std::make_tuple(wxS("Album"), wxSize(1000, 500), wxSize(250, 125)),
                                             std::make_tuple(wxS("Other"), wxSize(400, 1000), wxSize(100, 250))}) {
         ASSERT_TRUE(node->SetAlbumCover(key, wxImage(size)));
         wxString storedPath;
