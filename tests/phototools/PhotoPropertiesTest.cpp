@@ -225,7 +225,7 @@ TEST_F(PhotoPropertiesGui, TheFormShowsTheFilesDetailsAndItsPosition)
     test::SaveScreenshot(window, wxS("photo_properties_position.png"));
     wxSizer* outer = window->GetSizer()->GetItem(1)->GetSizer();
     ASSERT_NE(outer, nullptr);
-    const wxRect form = outer->GetItem(size_t(0))->GetSizer()->GetRect();
+    const wxRect form = outer->GetItem(size_t(0))->GetRect();
     const wxRect client(window->GetClientSize());
     const int buttonsTop = window->FindWindow(wxID_OK)->GetRect().y;
     for (int row = 0; row < PhotoProperties::ROW_COUNT; ++row) {
@@ -236,9 +236,10 @@ TEST_F(PhotoPropertiesGui, TheFormShowsTheFilesDetailsAndItsPosition)
         EXPECT_TRUE(client.Contains(rect)) << row;
         EXPECT_LT(rect.GetBottom(), buttonsTop) << row;
         EXPECT_GE(rect.height, field->GetBestSize().y) << row;
-        if (row != PhotoProperties::ROW_FILE_NAME)
+        if (row != PhotoProperties::ROW_FILE_NAME) {
             EXPECT_GE(rect.width, field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x)
                 << row << ": " << field->GetValue();
+        }
     }
 }
 
