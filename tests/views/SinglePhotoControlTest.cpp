@@ -499,7 +499,9 @@ TEST_F(SinglePhotoGui, AfterEachToolTheArrowKeysStillStep)
         const int before = list->GetCurrent();
         input.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(5, 5));
         input.MouseClick();
-        ASSERT_TRUE(test::PumpUntil([&] { return tool.done(before); }));
+        // A tool's look may change on the press, before its command gives
+        // the keyboard back on the release.
+        ASSERT_TRUE(test::PumpUntil([&] { return tool.done(before) && m_single->HasFocus(); }));
         const int now = list->GetCurrent();
         input.Char(WXK_RIGHT);
         EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == now + 1; }, 3000))
