@@ -165,12 +165,13 @@ TEST_F(UserConfigurationTest, FailedCopyIsNotRecordedAsAnInstall)
     const wxString old = wxS("Version=1.8\nLocale=de_DE\n[UserEntries]\n1=/Locale\n");
     ASSERT_TRUE(test::WriteTextFile(m_user, old));
     {
-        test::RecordingLog log;
+        // One box that names the settings file and why it stayed as it was.
+        test::RecordingUserInterface ui;
         std::unique_ptr<wxFileConfig> config = Install();
         EXPECT_EQ(config->Read(wxS("/Locale"), wxString()), wxS("de_DE"));
-        ASSERT_EQ(log.records.size(), 1u);
-        EXPECT_EQ(log.records[0].level, wxLOG_Error);
-        EXPECT_NE(log.records[0].text.find(m_installed), wxString::npos);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(m_user), wxString::npos) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(wxS("could not be brought up to date: ")), wxString::npos);
     }
     // Still the old version: the next start tries again.
     EXPECT_EQ(ReadText(m_user), old);
@@ -178,7 +179,7 @@ TEST_F(UserConfigurationTest, FailedCopyIsNotRecordedAsAnInstall)
     // A first start without the installed file records no version either.
     ASSERT_TRUE(wxRemoveFile(m_user));
     {
-        test::RecordingLog log;
+        test::RecordingUserInterface ui;
         std::unique_ptr<wxFileConfig> config = Install();
         config->Read(wxS("/LogToFile"), 0L);
     }
