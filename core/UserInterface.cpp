@@ -18,24 +18,7 @@ class DesktopUserInterface : public UserInterface
 public:
     int ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent) override
     {
-        if (!(style & (wxICON_NONE | wxICON_MASK)))
-            style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
-        wxMessageDialog box(parent, text, caption, style);
-        // GTK's box leaves its title empty when the caption is the toolkit's
-        // default ("Message"): it is set once the box exists.
-        box.CallAfter([&box, caption] { box.SetTitle(caption); });
-        switch (box.ShowModal()) {
-        case wxID_YES:
-            return wxYES;
-        case wxID_NO:
-            return wxNO;
-        case wxID_CANCEL:
-            return wxCANCEL;
-        case wxID_HELP:
-            return wxHELP;
-        default:
-            return wxOK;
-        }
+        return wxMessageBox(text, caption, style, parent);
     }
 
     int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
