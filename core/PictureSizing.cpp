@@ -33,17 +33,6 @@ wxSize ShrunkSize(const wxImage& image, int maxWidth, int maxHeight)
     return wxSize(std::max(size.x, 1), std::max(size.y, 1));
 }
 
-// As ShrunkSize, but in double precision and rounded, so that a picture of
-// the box's own shape fills it exactly.
-wxSize ExactShrunkSize(const wxImage& image, int maxWidth, int maxHeight)
-{
-    const double width = image.GetWidth();
-    const double height = image.GetHeight();
-    const double ratio = std::min({maxWidth / width, maxHeight / height, 1.0});
-    return wxSize(std::max(static_cast<int>(width * ratio + 0.5), 1),
-                  std::max(static_cast<int>(height * ratio + 0.5), 1));
-}
-
 } // namespace
 
 wxSize FitSizeToBox(int width, int height, int boxWidth, int boxHeight, bool onlyShrink)
@@ -57,6 +46,15 @@ wxSize FitSizeToBox(int width, int height, int boxWidth, int boxHeight, bool onl
     if (heightRatio <= widthRatio)
         return wxSize(static_cast<int>(static_cast<double>(width) * heightRatio), boxHeight);
     return wxSize(boxWidth, static_cast<int>(static_cast<double>(height) * widthRatio));
+}
+
+wxSize ExactShrunkSize(const wxImage& image, int maxWidth, int maxHeight)
+{
+    const double width = image.GetWidth();
+    const double height = image.GetHeight();
+    const double ratio = std::min({maxWidth / width, maxHeight / height, 1.0});
+    return wxSize(std::max(static_cast<int>(width * ratio + 0.5), 1),
+                  std::max(static_cast<int>(height * ratio + 0.5), 1));
 }
 
 wxImage* CloneImageRgb(const wxImage& image)

@@ -14,6 +14,12 @@ class wxImage;
 // area gives 0x0.
 wxSize FitSizeToBox(int width, int height, int boxWidth, int boxHeight, bool onlyShrink = false);
 
+// The size of a valid image shrunk, keeping its aspect, to fit a box,
+// reckoned in double precision and rounded, so that a picture of the box's own
+// shape fills it exactly; a picture that fits keeps its size, and neither side
+// falls below one pixel.
+wxSize ExactShrunkSize(const wxImage& image, int maxWidth, int maxHeight);
+
 // A new image, which the caller deletes, holding a copy of the RGB bytes only
 // (no alpha, no mask); null for an invalid image.
 wxImage* CloneImageRgb(const wxImage& image);

@@ -62,7 +62,7 @@ int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, in
             return fd;
         }
         if (errno != EEXIST) {
-            NoteWriteFailure(errno, FolderOf(target));
+            NoteWriteFailure(errno, FolderOf(target), true);
             break;
         }
     }

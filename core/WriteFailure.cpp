@@ -24,10 +24,10 @@ wxString FolderOf(const wxString& path)
 
 } // namespace
 
-void NoteWriteFailure(int error, const wxString& path)
+void NoteWriteFailure(int error, const wxString& path, bool folder)
 {
     if (t_failure.error == 0 && error != 0)
-        t_failure = WriteFailure{error, path};
+        t_failure = WriteFailure{error, path, folder};
 }
 
 int CheckWritableFolder(const wxString& folder)
@@ -74,7 +74,12 @@ wxString DescribeWriteFailure(const WriteFailure& failure)
     case EDQUOT:
         return wxString::Format(_("the disk holding the folder %s is full"), FolderOf(path));
     case ENOENT:
-        return wxString::Format(_("the file %s no longer exists"), path);
+    case ENOTDIR:
+        if (failure.folder)
+            return wxString::Format(_("the folder %s no longer exists"), path);
+        if (failure.error == ENOENT)
+            return wxString::Format(_("the file %s no longer exists"), path);
+        return wxString::Format(_("%s could not be written (%s)"), path, wxString(std::strerror(failure.error)));
     case EBUSY:
     case ETXTBSY:
         return wxString::Format(_("the file %s is in use"), path);

@@ -12,10 +12,12 @@ struct WriteFailure
 {
     int error = 0;  // an errno value; 0 when nothing was noted
     wxString path;  // the file, or the folder, that could not be written
+    bool folder = false;  // path names the folder meant to hold the file
 };
 
-// Keeps the first failure noted since the current watch began.
-void NoteWriteFailure(int error, const wxString& path);
+// Keeps the first failure noted since the current watch began; folder when
+// path is the folder the file was to be made in.
+void NoteWriteFailure(int error, const wxString& path, bool folder = false);
 
 // 0 when this user may make files in folder; else the reason (EACCES, EROFS;
 // for a missing folder, why its nearest existing parent cannot be written,
@@ -29,8 +31,8 @@ int CheckWritableFolder(const wxString& folder);
 bool CloseWrittenFile(wxFFile& file);
 
 // The cause in words, to follow "Reason: " or a colon: "the file ... is
-// write-protected", "the disk holding ... is full", "the file ... no longer
-// exists", "the file ... is in use"; empty when nothing was noted.
+// write-protected", "the disk holding ... is full", "the file (or folder) ...
+// no longer exists", "the file ... is in use"; empty when nothing was noted.
 wxString DescribeWriteFailure(const WriteFailure& failure);
 
 class WriteFailureWatch

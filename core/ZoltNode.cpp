@@ -95,9 +95,9 @@ const int kAlbumCoverSize = 250;
 // was on failure.
 bool WriteCoverFile(const wxImage& image, const wxString& path)
 {
-    const wxSize fitted = FitSizeToBox(image.GetWidth(), image.GetHeight(), kAlbumCoverSize, kAlbumCoverSize, true);
-    if (fitted.x < 1 || fitted.y < 1)
+    if (!image.IsOk())
         return false;
+    const wxSize fitted = ExactShrunkSize(image, kAlbumCoverSize, kAlbumCoverSize);
     const wxImage cover =
         fitted == image.GetSize() ? image : image.Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     ReplacingFileStream out(path);

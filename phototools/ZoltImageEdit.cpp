@@ -889,7 +889,7 @@ bool ZoltImageEdit::NeedsUpright() const
 
 void ZoltImageEdit::ReportWriteFailure(const wxString& path, const WriteFailureWatch& watch)
 {
-    ShowMessageBox(wxString::Format(_("The photo could not be saved: %s. Nothing was changed."),
+    ShowMessageBox(wxString::Format(_("The photo %s could not be saved: %s. Nothing was changed."), path,
                                     watch.DescribeCause(path)),
                    _("Error"), wxOK | wxICON_ERROR, this);
 }

@@ -503,7 +503,9 @@ void SinglePhotoControl::OnKeyUp(wxKeyEvent& event)
 
 void SinglePhotoControl::TakeKeyboardBack()
 {
-    if (IsShownOnScreen() && !HasFocus())
+    // Asked even when the toolkit counts the focus as ours: a tool that took
+    // it on the press may not have told it yet.
+    if (IsShownOnScreen())
         SetFocus();
 }
 

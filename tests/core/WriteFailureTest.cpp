@@ -125,6 +125,7 @@ TEST(WriteFailure, CausesInWords)
         int error;
         wxString path;
         wxString text;
+        bool folder = false;
     };
     const Case cases[] = {
         {0, file, wxString()},
@@ -135,12 +136,14 @@ TEST(WriteFailure, CausesInWords)
         {EDQUOT, dir.Path(), wxS("the disk holding the folder ") + dir.Path() + wxS(" is full")},
         {EROFS, file, wxS("the disk holding the folder ") + dir.Path() + wxS(" is read-only")},
         {ENOENT, file, wxS("the file ") + file + wxS(" no longer exists")},
+        {ENOENT, dir.Path() + wxS("-gone"), wxS("the folder ") + dir.Path() + wxS("-gone no longer exists"), true},
+        {ENOTDIR, file, wxS("the folder ") + file + wxS(" no longer exists"), true},
         {ETXTBSY, file, wxS("the file ") + file + wxS(" is in use")},
         {EIO, file, file + wxS(" could not be written (Input/output error)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(DescribeWriteFailure(WriteFailure{c.error, c.path}), c.text);
+        EXPECT_EQ(DescribeWriteFailure(WriteFailure{c.error, c.path, c.folder}), c.text);
     }
 }
 

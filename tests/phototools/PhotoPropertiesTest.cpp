@@ -235,7 +235,9 @@ TEST_F(PhotoPropertiesGui, TheFormShowsTheFilesDetailsAndItsPosition)
                                          << form.height;
         EXPECT_TRUE(client.Contains(rect)) << row;
         EXPECT_LT(rect.GetBottom(), buttonsTop) << row;
-        EXPECT_GE(rect.height, field->GetBestSize().y) << row;
+        // As tall as the editable fields, and room for a line of text.
+        EXPECT_EQ(rect.height, window->GetField(PhotoProperties::ROW_TITLE)->GetSize().y) << row;
+        EXPECT_GT(rect.height, field->GetCharHeight()) << row;
         if (row != PhotoProperties::ROW_FILE_NAME) {
             EXPECT_GE(rect.width, field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x)
                 << row << ": " << field->GetValue();

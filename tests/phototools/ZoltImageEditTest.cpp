@@ -745,7 +745,7 @@ TEST_F(ZoltImageEditGui, FailedWritesChangeNothingAndKeepTheEdits)
     EXPECT_FALSE(editor->SaveAs(target, 0));
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].caption, wxS("Error"));
-    EXPECT_TRUE(m_ui.messages[0].text.Contains(target));
+    EXPECT_TRUE(m_ui.messages[0].text.Contains(target)) << m_ui.messages[0].text;
     EXPECT_EQ(LibraryRows(target), wxS("0"));
     EXPECT_TRUE(editor->GetFullEngine().IsModified());
 
@@ -754,7 +754,7 @@ TEST_F(ZoltImageEditGui, FailedWritesChangeNothingAndKeepTheEdits)
     ASSERT_TRUE(wxRenameFile(m_media.Path(), moved));
     EXPECT_FALSE(editor->SaveCurrent());
     ASSERT_EQ(m_ui.messages.size(), 2u);
-    EXPECT_TRUE(m_ui.messages[1].text.Contains(path));
+    EXPECT_TRUE(m_ui.messages[1].text.Contains(path)) << m_ui.messages[1].text;
     EXPECT_TRUE(editor->GetFullEngine().IsModified());
     EXPECT_FALSE(wxDirExists(m_media.Path()));
     EXPECT_EQ(test::RunShell(wxS("cmp ") + test::ShellQuote(moved + wxS("/a.jpg")) + wxS(" ") +

@@ -181,7 +181,8 @@ TEST_F(MultiFingerprintApplyGui, BoldCleaningOverwritesEveryTagAndSetsTheCover)
     // in the library and in the file.
     wxString cover;
     ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Found B"), cover));
-    EXPECT_EQ(wxSize(300, 300), wxImage(cover).GetSize());
+    // A cover larger than the library shows is kept at 250 pixels, still square.
+    EXPECT_EQ(wxSize(250, 250), wxImage(cover).GetSize());
     ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Found C"), cover));
     const wxString picture = m_media.File(wxS("picture.jpg"));
     ASSERT_EQ(0, test::RunShell(wxS("ffmpeg -v error -nostdin -i ") + test::ShellQuote(mp3) +

@@ -384,7 +384,8 @@ TEST_F(SingleFingerprintManagerGui, AChosenPictureBecomesTheAlbumCoverAndNocover
     wxString cover;
     ASSERT_TRUE(ZoltNode::GetAlbumCoverPath(wxS("Sea"), cover));
     wxImage picture(cover);
-    EXPECT_EQ(picture.GetSize(), wxSize(400, 300));
+    // The 400 x 300 photo is kept at the 250 pixels covers are shown at.
+    EXPECT_EQ(picture.GetSize(), wxSize(250, 188));
     EXPECT_EQ(Song(a)->GetAlbum(), wxS("Sea"));
     EXPECT_EQ(Song(a)->GetCoverPath(), cover);
     // The chosen cover takes the place of the file's own picture.

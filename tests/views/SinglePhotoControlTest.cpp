@@ -497,11 +497,20 @@ TEST_F(SinglePhotoGui, AfterEachToolTheArrowKeysStillStep)
         wxWindow* button = m_envelope->FindWindow(tool.id);
         ASSERT_NE(button, nullptr);
         const int before = list->GetCurrent();
+        // The tool's command is queued on the release; its look may already
+        // be the one it gives (Fit is selected when the photo fits), so the
+        // command itself is waited for.
+        bool clicked = false;
+        const auto noteClick = [&clicked](wxCommandEvent& event) {
+            clicked = true;
+            event.Skip();
+        };
+        button->Bind(wxEVT_BUTTON, noteClick);
         input.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(5, 5));
         input.MouseClick();
-        // A tool's look may change on the press, before its command gives
-        // the keyboard back on the release.
-        ASSERT_TRUE(test::PumpUntil([&] { return tool.done(before) && m_single->HasFocus(); }));
+        const bool toolDone = test::PumpUntil([&] { return clicked && tool.done(before) && m_single->HasFocus(); });
+        button->Unbind(wxEVT_BUTTON, noteClick);
+        ASSERT_TRUE(toolDone);
         const int now = list->GetCurrent();
         input.Char(WXK_RIGHT);
         EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == now + 1; }, 3000))
