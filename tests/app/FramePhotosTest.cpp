@@ -7,6 +7,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/LibraryDatabase.h"
+#include "core/MediaImportData.h"
 #include "core/ProgramFolders.h"
 #include "library/NodeDB.h"
 #include "tests/app/ZoltFrameFixture.h"
@@ -89,10 +90,12 @@ TEST_F(FramePhotosGui, TheFirstRunsThreePhotosFillTheGridAndOpenAlone)
         home.Home());
     ASSERT_EQ(test::RunShell(make), 0);
     WriteGeometry(40, 40, 1000, 700, false);
-    Open();
-    ASSERT_TRUE(m_controller.IsStartupScanNeeded());
-    m_frame->StartFirstRunImport();
+    // The new library's import starts with the frame.
+    Create();
+    ASSERT_NE(m_controller.GetImportRequest(), nullptr);
+    EXPECT_TRUE(m_controller.GetImportRequest()->m_firstImport);
     EXPECT_NE(test::WindowTreeDump(m_frame).ToString().Find(wxS("\"Scanning...\"")), wxNOT_FOUND);
+    Open();
     ASSERT_TRUE(test::PumpUntil([this] { return !m_controller.GetImportRequest(); }, 20000));
     EXPECT_FALSE(m_controller.IsStartupScanNeeded());
 
@@ -173,13 +176,13 @@ TEST_F(FramePhotosGui, AFirstImportCutShortIsResumedAtTheNextStartAndSaysSo)
                                                   "VALUES ('%s/Pictures/photo2.jpg', 1)\""),
                                               library, home.Home())),
               0);
-    Open();
+    Create();
     ASSERT_FALSE(Library()->IsNewDatabase());
-    ASSERT_TRUE(m_controller.IsStartupScanNeeded());
-    m_frame->StartFirstRunImport();
+    ASSERT_NE(m_controller.GetImportRequest(), nullptr);
     const test::WindowTreeDump dump(m_frame);
     dump.Save(test::ArtefactFolder() + wxS("/frame_resumed_import.txt"));
     EXPECT_NE(dump.ToString().Find(wxS("\"Resuming the first import...\"")), wxNOT_FOUND) << dump.ToString();
+    Open();
     ASSERT_TRUE(test::PumpUntil([this] { return !m_controller.GetImportRequest(); }, 20000));
     EXPECT_FALSE(m_controller.IsStartupScanNeeded());
     EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("sqlite3 '%s' 'SELECT count(*), count(DISTINCT PictureFilePath) "
@@ -212,10 +215,11 @@ TEST_F(FramePhotosGui, TheFirstStartsImportDialogDeclinedIsNotOfferedAgain)
 {
     ImportItem()->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, wxS("StartupScanWithDlg")));
     test::HomeSandbox home;
-    Open();
+    // The frame queues the dialog; it is answered once the frame is shown.
+    Create();
     ASSERT_TRUE(m_controller.IsStartupScanNeeded());
     CancelDialogs cancel;
-    m_frame->StartFirstRunImport();
+    Open();
     ASSERT_TRUE(test::PumpUntil([&] { return cancel.shown == 1 && !m_controller.IsStartupScanNeeded(); }, 10000));
     EXPECT_EQ(m_controller.GetImportRequest(), nullptr);
 }

@@ -57,9 +57,18 @@ protected:
         m_config->Write(wxS("/FramePosition/Maximized"), maximised);
     }
 
-    ZoltFrame* Open()
+    // The frame as its constructor leaves it, before any event is handled: a
+    // first start's import has begun, and what it queued waits.
+    ZoltFrame* Create()
     {
         m_frame = new ZoltFrame(wxS("Content Zolt"));
+        return m_frame;
+    }
+
+    ZoltFrame* Open()
+    {
+        if (!m_frame)
+            Create();
         m_frame->Show();
         test::PumpUntil([this] { return m_frame->IsShownOnScreen(); });
         test::PumpEventsOnce();
