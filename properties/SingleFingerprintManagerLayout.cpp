@@ -6,6 +6,7 @@
 #include "core/GraphicsFolder.h"
 #include "core/UserInterface.h"
 #include "ui/ControlsDocument.h"
+#include "ui/TakeTurns.h"
 #include "ui/VDAnimateCtl.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
@@ -196,9 +197,7 @@ void SingleFingerprintManager::ConnectFocus(wxWindow* field)
 
 void SingleFingerprintManager::BuildResultsPanel(wxWindow* scrolled, wxBoxSizer* row)
 {
-    // The three panels take turns in a holder that stays shown: GTK moves
-    // every child of a scrolled window at each scroll step and complains
-    // about each hidden one.
+    // The three panels take turns in a holder that stays shown.
     auto* holder = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
     auto* turns = new wxBoxSizer(wxVERTICAL);
     holder->SetSizer(turns);
@@ -299,11 +298,7 @@ void SingleFingerprintManager::BuildResultsPanel(wxWindow* scrolled, wxBoxSizer*
 
     for (wxWindow* panel : {m_resultsPanel, m_retrievingPanel, m_noResultsPanel}) {
         turns->Add(panel, 1, wxEXPAND);
-        // The one shown fills the holder, also when the holder keeps its size.
-        panel->Bind(wxEVT_SHOW, [holder](wxShowEvent& event) {
-            event.Skip();
-            holder->Layout();
-        });
+        LayOutHolderOnShow(panel);
     }
     row->Add(holder, 0, wxEXPAND);
     m_resultsPanel->Hide();

@@ -6,6 +6,7 @@
 
 #include "core/GraphicsFolder.h"
 #include "ui/ControlsDocument.h"
+#include "ui/TakeTurns.h"
 #include "ui/VDAnimateCtl.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
@@ -121,23 +122,30 @@ void VideoFingerprintManager::BuildLeftColumn(wxScrolledWindow* scrolled, wxBoxS
                                           wxS("Chapters:")};
     for (int i = 0; i < FIELD_COUNT; ++i) {
         ExpandableField& field = m_fields[i];
+        // The short and the long form take turns in a holder.
+        auto* holder = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
+        holder->SetBackgroundColour(left->GetBackgroundColour());
         auto* cell = new wxBoxSizer(wxHORIZONTAL);
+        holder->SetSizer(cell);
         auto* boxes = new wxBoxSizer(wxVERTICAL);
-        field.box = Box(scrolled);
-        field.text = Box(scrolled, wxID_ANY, wxTE_MULTILINE);
+        field.box = Box(holder);
+        field.text = Box(holder, wxID_ANY, wxTE_MULTILINE);
         field.text->Hide();
         boxes->Add(field.box, 0, wxEXPAND);
         boxes->Add(field.text, 0, wxEXPAND);
         cell->Add(boxes, 1, wxEXPAND);
-        field.expand = new XMLBitmapButton(scrolled, field.expandId, wxS("btn_extend_field.png"), wxDefaultPosition,
+        field.expand = new XMLBitmapButton(holder, field.expandId, wxS("btn_extend_field.png"), wxDefaultPosition,
                                            wxS("TimeLine"));
-        field.collapse = new XMLBitmapButton(scrolled, field.expandId + 1, wxS("btn_collapse_field.png"),
+        field.collapse = new XMLBitmapButton(holder, field.expandId + 1, wxS("btn_collapse_field.png"),
                                              wxDefaultPosition, wxS("TimeLine"));
         field.collapse->Hide();
         cell->Add(field.expand, 0, wxALIGN_TOP | wxLEFT, 2);
         cell->Add(field.collapse, 0, wxALIGN_TOP | wxLEFT, 2);
+        for (wxWindow* turn : {static_cast<wxWindow*>(field.box), static_cast<wxWindow*>(field.text),
+                               static_cast<wxWindow*>(field.expand), static_cast<wxWindow*>(field.collapse)})
+            LayOutHolderOnShow(turn);
         fields->Add(Label(scrolled, labels[i], kLeft, wxSize(100, -1)), 0, wxALIGN_RIGHT | wxALIGN_TOP | wxTOP, 3);
-        fields->Add(cell, 1, wxEXPAND);
+        fields->Add(holder, 1, wxEXPAND);
     }
     left->Add(fields, 0, wxEXPAND | wxTOP, 2);
     row->Add(left, 1, wxEXPAND);
@@ -200,8 +208,12 @@ void VideoFingerprintManager::CreateSearchRow(wxWindow* parent, wxSizer* sizer, 
 
 void VideoFingerprintManager::BuildRightPanes(wxScrolledWindow* scrolled, wxBoxSizer* row)
 {
-    auto makePane = [scrolled]() {
-        auto* pane = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+    // The panes take turns in a holder that stays shown.
+    auto* holder = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
+    auto* turns = new wxBoxSizer(wxVERTICAL);
+    holder->SetSizer(turns);
+    auto makePane = [holder]() {
+        auto* pane = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
                                  wxS("panel"));
         auto* frame = new VDBitmapSizer(wxVERTICAL, pane, kRight);
         pane->SetSizer(frame);
@@ -309,9 +321,11 @@ void VideoFingerprintManager::BuildRightPanes(wxScrolledWindow* scrolled, wxBoxS
     searchFrame->Add(m_searchHintSizer, 0, wxLEFT, margin);
 
     for (wxPanel* pane : {m_resultsPane, m_detailsPane, m_progressPane, m_searchPane}) {
-        row->Add(pane, 0, wxEXPAND);
+        turns->Add(pane, 1, wxEXPAND);
+        LayOutHolderOnShow(pane);
         pane->Hide();
     }
+    row->Add(holder, 0, wxEXPAND);
 }
 
 void VideoFingerprintManager::CreateResultGroup(int i)
