@@ -510,8 +510,9 @@ def scroll_into_view(session, name, label):
             raise Failure("the window %s is gone" % name)
         x, y, w, h = area(top).rect
         texts = [r for r in top.descendants() if r.label == label and r.visible]
-        # The text's row: the text and every control beside it.
-        row = [r for r in area(top).descendants() if r.visible and texts and
+        # The text's row: the text and every control beside it that shows
+        # (a holder with nothing in it has no width).
+        row = [r for r in area(top).descendants() if r.visible and r.rect[2] > 0 and r.rect[3] > 0 and texts and
                r.rect[1] < texts[0].rect[1] + texts[0].rect[3] and texts[0].rect[1] < r.rect[1] + r.rect[3]]
         if texts and all(y <= r.rect[1] and r.rect[1] + r.rect[3] <= y + h for r in row):
             return top
