@@ -3,8 +3,10 @@
 with Alt and walked with the arrow keys, dialogs answered with Return and
 Escape, the grid and the single view stepped with the arrows.
 
-1. Photo > Thumbnails leaves the home page for the photo grid; Photo > Single
-   photo and the arrows make a photo current and selected;
+1. The "Photos" tile leaves the home page (whose menu bar holds only the
+   frame's menus: the Photo menu comes with the photo area); Photo >
+   Thumbnails shows the grid, Photo > Single photo and the arrows make a
+   photo current and selected;
 2. Photo > Delete... chosen with Down and Return opens the removal prompt,
    which the key's release leaves open: the photo stays in the library until
    the prompt is answered, and Escape answers no;
@@ -78,6 +80,7 @@ def keyboard(program):
 
         # 1. The photo grid, then the single view and back: the second photo
         # current and selected.
+        session.leave_home()
         choose_by_keys(session, ID_THUMBNAILS)
         session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photo grid")
         media.wait_photos(session)
