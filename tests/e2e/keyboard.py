@@ -17,6 +17,7 @@ Escape, the grid and the single view stepped with the arrows.
 A key that opens a window is pressed in the menu and released over the new
 window: that release must neither confirm nor cancel it.
 """
+import ctypes
 import os
 import sys
 
@@ -45,9 +46,22 @@ def settle(session):
                              "the program to go on")
 
 
-def choose_by_keys(session, item_id):
+def stop_key_repeat(session):
+    """A key held on the case's display stays one press: a repeated press
+    would reach the new window and rightly confirm it on its release."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = x11.XOpenDisplay(session.display.encode())
+    expect(display, "no connection to the display %s" % session.display)
+    x11.XAutoRepeatOff(ctypes.c_void_p(display))
+    x11.XCloseDisplay(ctypes.c_void_p(display))
+
+
+def choose_by_keys(session, item_id, opened=None):
     """Alt opens the menu bar's first menu, Right walks to the menu holding
-    the item, Down to the item among those enabled, Return chooses it."""
+    the item, Down to the item among those enabled, Return chooses it. With
+    opened (the title of the window the item opens), Return is held until
+    that window has the keyboard, and released over it."""
     dump = session.fresh_dump()
     menus = dump.find(cls="wxMenu")
     owner = [m for m in menus if any(c.id == item_id for c in m.descendants())]
@@ -63,7 +77,15 @@ def choose_by_keys(session, item_id):
     expect(target, "the menu item %d is disabled" % item_id)
     for _ in range(enabled.index(target[0])):
         session.key("Down")
-    session.key("Return")
+    if not opened:
+        session.key("Return")
+        return
+    session.run(["xdotool", "keydown", "Return"])
+    try:
+        session.wait_for(lambda: session.run(["xdotool", "getwindowfocus"], check=False).strip() ==
+                         session.find_window("^%s$" % opened), 30, "the keyboard in %s" % opened)
+    finally:
+        session.run(["xdotool", "keyup", "Return"])
 
 
 def status(session):
@@ -77,6 +99,7 @@ def keyboard(program):
     try:
         session.write_settings(session.installed_settings().replace("ShowTutorial=yes", "ShowTutorial=no"))
         media.start_after_first_import(session)
+        stop_key_repeat(session)
 
         # 1. The photo grid, then the single view and back: the second photo
         # current and selected.
@@ -96,7 +119,7 @@ def keyboard(program):
 
         # 2. The removal prompt stays open after the key's release; Escape
         # answers it, and nothing leaves the library.
-        choose_by_keys(session, ID_DELETE)
+        choose_by_keys(session, ID_DELETE, "Remove media from your system")
         session.wait_dump(lambda d: d.one(cls="DlgDBDeletePrompt", visible=True), what="the removal prompt")
         expect(settle(session).one(cls="DlgDBDeletePrompt", visible=True), "the release answered the prompt")
         expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "a photo left the library unasked")
@@ -108,7 +131,7 @@ def keyboard(program):
 
         # 3. The album dialog waits for a name; Return makes the album.
         before = session.x_windows()
-        choose_by_keys(session, ID_NEW_ALBUM)
+        choose_by_keys(session, ID_NEW_ALBUM, "Create new album")
         session.wait_dump(lambda d: d.one(cls="DlgCreateAlbum", visible=True), what="the album dialog")
         expect(settle(session).one(cls="DlgCreateAlbum", visible=True), "the release answered the album dialog")
         opened = [w for w in session.x_windows() if w not in before]
