@@ -8,7 +8,7 @@ Escape, the grid and the single view stepped with the arrows.
    Thumbnails shows the grid, Photo > Single photo and the arrows make a
    photo current and selected;
 2. Photo > Delete... chosen with Down and Return opens the removal prompt,
-   which the key's release leaves open: the photo stays in the library until
+   over the photo area, which the key's release leaves open: the photo stays in the library until
    the prompt is answered, and Escape answers no;
 3. File > New album... chosen the same way opens the album dialog without an
    error about an empty name; a name typed and Return make the album;
@@ -37,6 +37,16 @@ SETTLE_LISTINGS = 5
 def expect(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def over_photo_area(dump, cls):
+    """The shown window of the class is centred over the photo area, within
+    a window frame's width and rounding."""
+    window, area = dump.one(cls=cls, visible=True), dump.one(name="PhotoEnvelope", visible=True)
+    if not window or not area:
+        return False
+    (x, y, w, h), (ox, oy, ow, oh) = window.rect, area.rect
+    return abs(x + w // 2 - ox - ow // 2) <= 24 and abs(y + h // 2 - oy - oh // 2) <= 24
 
 
 def settle(session):
@@ -122,6 +132,7 @@ def keyboard(program):
         choose_by_keys(session, ID_DELETE, "Remove media from your system")
         session.wait_dump(lambda d: d.one(cls="DlgDBDeletePrompt", visible=True), what="the removal prompt")
         expect(settle(session).one(cls="DlgDBDeletePrompt", visible=True), "the release answered the prompt")
+        session.wait_dump(lambda d: over_photo_area(d, "DlgDBDeletePrompt"), 30, "the prompt over the photo area")
         expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "a photo left the library unasked")
         session.screenshot("2-removal-prompt")
         session.key("Escape")
