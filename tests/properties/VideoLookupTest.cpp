@@ -371,7 +371,9 @@ wxString ColumnOverlaps(Manager* panel)
     if (right.GetRight() > visible.GetRight())
         faults += wxString::Format(wxS("pane ends at %d beyond %d; "), right.GetRight(), visible.GetRight());
     for (wxWindow* child : area->GetChildren()) {
-        if (!child->IsShown() || std::find(std::begin(panes), std::end(panes), child) != std::end(panes))
+        // The panes take turns in a holder of their own.
+        if (!child->IsShown() || child == shown->GetParent() ||
+            std::find(std::begin(panes), std::end(panes), child) != std::end(panes))
             continue;
         const wxRect left = child->GetScreenRect();
         if (left.GetRight() >= right.GetLeft())
