@@ -6,6 +6,8 @@
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
@@ -24,7 +26,23 @@ public:
     int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices,
                   int initial, wxWindow* parent) override
     {
-        return wxGetSingleChoiceIndex(message, caption, choices, initial, parent);
+        wxSingleChoiceDialog dialog(parent, message, caption, choices);
+        if (initial >= 0 && initial < static_cast<int>(choices.size()))
+            dialog.SetSelection(initial);
+        // The list's scroll bar is always there, and GTK cannot fit it into a
+        // list sized for one to three entries: such a list is made four rows
+        // tall.
+        for (wxWindow* child : dialog.GetChildren()) {
+            if (auto* list = wxDynamicCast(child, wxListBox)) {
+                const int fourRows = 4 * (list->GetCharHeight() + 8);
+                if (list->GetSize().y < fourRows) {
+                    list->SetMinSize(wxSize(list->GetMinSize().x, fourRows));
+                    dialog.GetSizer()->SetSizeHints(&dialog);
+                    dialog.Centre();
+                }
+            }
+        }
+        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
     }
 
     bool AskText(const wxString& message, const wxString& caption, const wxString& initial, wxString& answer,
