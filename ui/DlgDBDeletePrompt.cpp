@@ -1,6 +1,7 @@
 #include "ui/OkCancelButtons.h"
 #include "ui/DlgDBDeletePrompt.h"
 
+#include "ui/CentreWhenShown.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLRadioButton.h"
@@ -60,7 +61,7 @@ bool DlgDBDeletePrompt::Create(wxWindow* parent, wxWindowID id, const wxString& 
     fitted.IncTo(size);
     SetSize(fitted);
     Layout();
-    Centre(wxBOTH);
+    CentreWhenShown(this, wxBOTH);
     SetDefaultButtons(wxID_OK, wxID_CANCEL);
     PushBitmapSizerHandlers(this);
     return true;

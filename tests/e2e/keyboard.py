@@ -3,10 +3,12 @@
 with Alt and walked with the arrow keys, dialogs answered with Return and
 Escape, the grid and the single view stepped with the arrows.
 
-1. Photo > Thumbnails leaves the home page for the photo grid; Photo > Single
-   photo and the arrows make a photo current and selected;
+1. The "Photos" tile leaves the home page (whose menu bar holds only the
+   frame's menus: the Photo menu comes with the photo area); Photo >
+   Thumbnails shows the grid, Photo > Single photo and the arrows make a
+   photo current and selected;
 2. Photo > Delete... chosen with Down and Return opens the removal prompt,
-   which the key's release leaves open: the photo stays in the library until
+   over the photo area, which the key's release leaves open: the photo stays in the library until
    the prompt is answered, and Escape answers no;
 3. File > New album... chosen the same way opens the album dialog without an
    error about an empty name; a name typed and Return make the album;
@@ -15,6 +17,7 @@ Escape, the grid and the single view stepped with the arrows.
 A key that opens a window is pressed in the menu and released over the new
 window: that release must neither confirm nor cancel it.
 """
+import ctypes
 import os
 import sys
 
@@ -36,6 +39,16 @@ def expect(condition, message):
         raise Failure(message)
 
 
+def over_photo_area(dump, cls):
+    """The shown window of the class is centred over the photo area, within
+    a window frame's width and rounding."""
+    window, area = dump.one(cls=cls, visible=True), dump.one(name="PhotoEnvelope", visible=True)
+    if not window or not area:
+        return False
+    (x, y, w, h), (ox, oy, ow, oh) = window.rect, area.rect
+    return abs(x + w // 2 - ox - ow // 2) <= 24 and abs(y + h // 2 - oy - oh // 2) <= 24
+
+
 def settle(session):
     """Waits until the program has run SETTLE_LISTINGS more listings."""
     first = session.wait_dump(lambda d: d, 30)
@@ -43,9 +56,22 @@ def settle(session):
                              "the program to go on")
 
 
-def choose_by_keys(session, item_id):
+def stop_key_repeat(session):
+    """A key held on the case's display stays one press: a repeated press
+    would reach the new window and rightly confirm it on its release."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = x11.XOpenDisplay(session.display.encode())
+    expect(display, "no connection to the display %s" % session.display)
+    x11.XAutoRepeatOff(ctypes.c_void_p(display))
+    x11.XCloseDisplay(ctypes.c_void_p(display))
+
+
+def choose_by_keys(session, item_id, opened=None):
     """Alt opens the menu bar's first menu, Right walks to the menu holding
-    the item, Down to the item among those enabled, Return chooses it."""
+    the item, Down to the item among those enabled, Return chooses it. With
+    opened (the title of the window the item opens), Return is held until
+    that window has the keyboard, and released over it."""
     dump = session.fresh_dump()
     menus = dump.find(cls="wxMenu")
     owner = [m for m in menus if any(c.id == item_id for c in m.descendants())]
@@ -61,7 +87,15 @@ def choose_by_keys(session, item_id):
     expect(target, "the menu item %d is disabled" % item_id)
     for _ in range(enabled.index(target[0])):
         session.key("Down")
-    session.key("Return")
+    if not opened:
+        session.key("Return")
+        return
+    session.run(["xdotool", "keydown", "Return"])
+    try:
+        session.wait_for(lambda: session.run(["xdotool", "getwindowfocus"], check=False).strip() ==
+                         session.find_window("^%s$" % opened), 30, "the keyboard in %s" % opened)
+    finally:
+        session.run(["xdotool", "keyup", "Return"])
 
 
 def status(session):
@@ -75,9 +109,11 @@ def keyboard(program):
     try:
         session.write_settings(session.installed_settings().replace("ShowTutorial=yes", "ShowTutorial=no"))
         media.start_after_first_import(session)
+        stop_key_repeat(session)
 
         # 1. The photo grid, then the single view and back: the second photo
         # current and selected.
+        session.leave_home()
         choose_by_keys(session, ID_THUMBNAILS)
         session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photo grid")
         media.wait_photos(session)
@@ -93,9 +129,10 @@ def keyboard(program):
 
         # 2. The removal prompt stays open after the key's release; Escape
         # answers it, and nothing leaves the library.
-        choose_by_keys(session, ID_DELETE)
+        choose_by_keys(session, ID_DELETE, "Remove media from your system")
         session.wait_dump(lambda d: d.one(cls="DlgDBDeletePrompt", visible=True), what="the removal prompt")
         expect(settle(session).one(cls="DlgDBDeletePrompt", visible=True), "the release answered the prompt")
+        session.wait_dump(lambda d: over_photo_area(d, "DlgDBDeletePrompt"), 30, "the prompt over the photo area")
         expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "a photo left the library unasked")
         session.screenshot("2-removal-prompt")
         session.key("Escape")
@@ -105,7 +142,7 @@ def keyboard(program):
 
         # 3. The album dialog waits for a name; Return makes the album.
         before = session.x_windows()
-        choose_by_keys(session, ID_NEW_ALBUM)
+        choose_by_keys(session, ID_NEW_ALBUM, "Create new album")
         session.wait_dump(lambda d: d.one(cls="DlgCreateAlbum", visible=True), what="the album dialog")
         expect(settle(session).one(cls="DlgCreateAlbum", visible=True), "the release answered the album dialog")
         opened = [w for w in session.x_windows() if w not in before]

@@ -106,14 +106,35 @@ def near(pixel, colour, tolerance=45):
 
 def phone_picture(image, rect):
     """The bounding boxes (x0, y0, x1, y1) of the phone photo's red band and
-    blue rest inside rect, or None where a colour or the rectangle is missing."""
+    blue rest inside rect, or None where a colour or the rectangle is missing.
+    Only red joined to the blue counts: the broken-picture mark's cross is
+    red too, in cells of its own."""
     if rect is None:
         return None
     x0, y0, w, h = rect
+    step = 3
+    colours = {}
+    for y in range(max(y0, 0), min(y0 + h, image.height), step):
+        for x in range(max(x0, 0), min(x0 + w, image.width), step):
+            for name, colour in (("red", RED), ("blue", BLUE)):
+                if near(image.pixel(x, y), colour):
+                    colours[(x, y)] = name
+    # The samples reached from the blue ones through red or blue samples at
+    # most two steps apart (a blurred edge between band and rest may match
+    # neither colour).
+    joined = {point for point, name in colours.items() if name == "blue"}
+    todo = list(joined)
+    while todo:
+        x, y = todo.pop()
+        for dx in range(-2 * step, 2 * step + 1, step):
+            for dy in range(-2 * step, 2 * step + 1, step):
+                point = (x + dx, y + dy)
+                if point in colours and point not in joined:
+                    joined.add(point)
+                    todo.append(point)
     boxes = {}
-    for name, colour in (("red", RED), ("blue", BLUE)):
-        points = [(x, y) for y in range(max(y0, 0), min(y0 + h, image.height), 3)
-                  for x in range(max(x0, 0), min(x0 + w, image.width), 3) if near(image.pixel(x, y), colour)]
+    for name in ("red", "blue"):
+        points = [p for p in joined if colours[p] == name]
         if len(points) < 20:
             return None
         xs, ys = [p[0] for p in points], [p[1] for p in points]
