@@ -26,17 +26,51 @@ unsigned long GetX11WindowId(const wxWindow* window)
     return GDK_WINDOW_XID(drawing);
 }
 
-bool IsShownOnX11Screen(const wxWindow* topLevel)
+namespace {
+
+// The attributes of a top-level window the X server shows; false when it
+// does not show it or the display is not X11 (then viewable tells IsShown).
+bool GetShownAttributes(const wxWindow* topLevel, XWindowAttributes& attributes, bool& viewable)
 {
-    if (!topLevel->IsShown())
+    viewable = topLevel->IsShown();
+    if (!viewable)
         return false;
     GdkWindow* window = gtk_widget_get_window(topLevel->GetHandle());
     if (!window || !GDK_IS_X11_WINDOW(window))
-        return topLevel->IsShown();
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes))
         return false;
-    return attributes.map_state == IsViewable;
+    viewable = XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
+               attributes.map_state == IsViewable;
+    return viewable;
+}
+
+} // namespace
+
+bool IsShownOnX11Screen(const wxWindow* topLevel)
+{
+    XWindowAttributes attributes;
+    bool viewable = false;
+    GetShownAttributes(topLevel, attributes, viewable);
+    return viewable;
+}
+
+bool IsShownAtX11Size(const wxWindow* topLevel)
+{
+    XWindowAttributes attributes;
+    bool viewable = false;
+    if (!GetShownAttributes(topLevel, attributes, viewable))
+        return viewable;
+    // The toolkit's size follows the allocation, which takes the server's size
+    // when its configure event is handled.
+    GtkWidget* widget = topLevel->GetHandle();
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    if (width != attributes.width || height != attributes.height)
+        return false;
+    // A window may be mapped at a few pixels before its manager applies the
+    // size asked.
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(widget, nullptr, &natural);
+    return width >= natural.width || height >= natural.height;
 }
 
 } // namespace platform

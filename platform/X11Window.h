@@ -11,7 +11,12 @@
 // IsShownOnX11Screen tells whether the X server shows a top-level window:
 // under a window manager a window is shown some time after Show, once the
 // manager has placed and mapped it, and input sent before that goes to the
-// windows below. On a display that is not X11 it answers IsShown. GUI thread.
+// windows below. On a display that is not X11 it answers IsShown.
+// IsShownAtX11Size tells moreover whether the window is shown at the size it
+// was given and the toolkit holds it: a window may be mapped at a few pixels
+// (smaller both ways than its contents' natural size) before its manager
+// applies the size asked, and the size the server shows reaches the toolkit
+// some events later. GUI thread.
 
 class wxWindow;
 
@@ -20,5 +25,6 @@ namespace platform {
 void PreferX11Display();
 unsigned long GetX11WindowId(const wxWindow* window);
 bool IsShownOnX11Screen(const wxWindow* topLevel);
+bool IsShownAtX11Size(const wxWindow* topLevel);
 
 } // namespace platform

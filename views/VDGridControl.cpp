@@ -89,13 +89,19 @@ void VDGridControl::AddDumpRecords(std::vector<WindowTreeDump::Record>& records,
     auto* grid = const_cast<VDGridControl*>(this);
     const bool shown = IsShownOnScreen();
     wxWindow* labels = GetGridColLabelWindow();
+    // A header shows only the part of a column within it: the last column
+    // may be as wide as the whole grid, and columns may be scrolled out.
+    const wxRect header(labels->GetScreenPosition(), labels->GetClientSize());
     for (int col = 0; col < GetNumberCols(); ++col) {
         wxString label = GetColLabelValue(col);
         if (table->GetColumnType(col) >= 0 && table->GetColumnType(col) == table->GetSortType())
             label += table->IsAscending() ? wxS("\u25b2") : wxS("\u25bc");
         const wxPoint left = labels->ClientToScreen(wxPoint(CalcScrolledPosition(wxPoint(GetColLeft(col), 0)).x, 0));
-        records.push_back({depth, wxS("VDGridColumn"), wxString(), col, label, shown, true,
-                           wxRect(left, wxSize(GetColWidth(col), GetColLabelSize())), wxDefaultPosition, -1});
+        wxRect drawn = wxRect(left, wxSize(GetColWidth(col), GetColLabelSize())).Intersect(header);
+        if (drawn.IsEmpty())
+            drawn = wxRect();
+        records.push_back({depth, wxS("VDGridColumn"), wxString(), col, label, shown && !drawn.IsEmpty(), true,
+                           drawn, wxDefaultPosition, -1});
     }
     const int first = grid->GetFirstFullyVisibleRow();
     for (int row = std::max(first, 0); first >= 0 && row < GetNumberRows() && grid->IsVisible(row, 0, true); ++row) {

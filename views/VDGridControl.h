@@ -55,7 +55,8 @@ public:
 
     // The window listing's view of what is drawn: each column header
     // ("VDGridColumn", its label, with "\u25b2" or "\u25bc" on the sort
-    // column) and each row wholly on the screen ("VDGridRow", its texts
+    // column; the part of it the header shows, hidden when none) and each
+    // row wholly on the screen ("VDGridRow", its texts
     // joined by " | ", its index as id, value 1 when selected).
     void AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const override;
 

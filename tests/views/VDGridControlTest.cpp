@@ -464,6 +464,45 @@ TEST_F(GridGui, FittingLeavesASingleColumnAndWidensTheLastToTheClient)
     EXPECT_EQ(120, grid->GetColSize(0));
 }
 
+// The window listing gives each column the part its header shows: the last
+// column, as wide as the grid's client, ends at the header's edge, and a
+// column scrolled wholly out is hidden.
+TEST_F(GridGui, TheListingGivesEachColumnThePartItsHeaderShows)
+{
+    AddPhotos({"a"});
+    TestGrid* grid = MakeGrid({ContentListTable::COL_TITLE, ContentListTable::COL_SIZE, ContentListTable::COL_TYPE});
+    grid->SetFitColumns(false);
+    grid->FitColumnsToWidth();
+    ASSERT_EQ(grid->GetGridWindow()->GetClientSize().x, grid->GetColSize(2));
+    wxWindow* labels = grid->GetGridColLabelWindow();
+    const wxRect header(labels->GetScreenPosition(), labels->GetClientSize());
+    const auto columns = [grid] {
+        std::vector<WindowTreeDump::Record> records;
+        grid->AddDumpRecords(records, 0);
+        std::vector<WindowTreeDump::Record> found;
+        for (const WindowTreeDump::Record& record : records)
+            if (record.className == wxS("VDGridColumn"))
+                found.push_back(record);
+        return found;
+    };
+
+    std::vector<WindowTreeDump::Record> shown = columns();
+    ASSERT_EQ(3u, shown.size());
+    EXPECT_EQ(wxRect(header.x, header.y, 120, header.height), shown[0].screenRect);
+    EXPECT_TRUE(shown[2].shown);
+    EXPECT_EQ(header.GetRight(), shown[2].screenRect.GetRight()) << "the last column ends at the header's edge";
+
+    grid->Scroll(grid->GetVirtualSize().x, 0);
+    ASSERT_GE(grid->CalcUnscrolledPosition(wxPoint(0, 0)).x, 120) << "the first column scrolled out";
+    shown = columns();
+    ASSERT_EQ(3u, shown.size());
+    EXPECT_FALSE(shown[0].shown);
+    EXPECT_TRUE(shown[0].screenRect.IsEmpty());
+    for (const WindowTreeDump::Record& record : shown)
+        EXPECT_TRUE(record.screenRect.IsEmpty() || header.Contains(record.screenRect)) << record.label;
+    EXPECT_TRUE(shown[2].shown);
+}
+
 TEST_F(GridGui, HeaderMenuCommandsToggleColumnsAndAutoSize)
 {
     AddPhotos({"a rather long title for one photo"});
