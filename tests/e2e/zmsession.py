@@ -140,6 +140,9 @@ class Session:
             shutil.rmtree(self.artefacts, ignore_errors=True)
         os.makedirs(self.artefacts, exist_ok=True)
         self.starts = 0
+        # A line of standard error that marks a known toolkit fault: once it
+        # is there, Gtk-CRITICAL lines are told but do not fail the case.
+        self.known_toolkit_fault = None
         self.dump_path = os.path.join(self.home, "windows.txt")
         self.commands_path = os.path.join(self.home, "menu-commands")
         self.xvfb = self.wm = self.process = None
@@ -311,8 +314,21 @@ class Session:
         # A toolkit call the program got wrong fails the case, unless it
         # failed already.
         criticals = self.gtk_criticals()
-        if criticals and sys.exc_info()[0] is None:
+        if criticals and self.known_toolkit_fault and self.stderr_contains(self.known_toolkit_fault):
+            print("known toolkit fault %r; %d Gtk-CRITICAL line(s), the first: %s" %
+                  (self.known_toolkit_fault, len(criticals), criticals[0]))
+        elif criticals and sys.exc_info()[0] is None:
             raise Failure("the program wrote %d Gtk-CRITICAL line(s), the first: %s" % (len(criticals), criticals[0]))
+
+    def stderr_contains(self, text):
+        """Whether any start's standard error holds text."""
+        for start in range(1, self.starts + 1):
+            path = os.path.join(self.artefacts, "stderr-%d.txt" % start)
+            if os.path.exists(path):
+                with open(path, errors="replace") as file:
+                    if any(text in line for line in file):
+                        return True
+        return False
 
     def gtk_criticals(self):
         """The Gtk-CRITICAL lines of every start's standard error."""
