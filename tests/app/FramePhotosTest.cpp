@@ -11,6 +11,7 @@
 #include "core/ProgramFolders.h"
 #include "library/NodeDB.h"
 #include "tests/app/ZoltFrameFixture.h"
+#include "tests/common/CancelDialogs.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/core/Sandbox.h"
 #include "views/PhotoEnvelope.h"
@@ -191,24 +192,6 @@ TEST_F(FramePhotosGui, AFirstImportCutShortIsResumedAtTheNextStartAndSaysSo)
               wxS("3|3\n1"));
 }
 
-// Cancels every dialog shown modally while it lives, once its loop runs.
-class CancelDialogs : public wxModalDialogHook
-{
-public:
-    CancelDialogs() { Register(); }
-    ~CancelDialogs() override { Unregister(); }
-    int shown = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ++shown;
-        dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // A skin that asks for the import dialog at the first start: the dialog
 // closed without an import is the user's answer, not offered again.
 TEST_F(FramePhotosGui, TheFirstStartsImportDialogDeclinedIsNotOfferedAgain)
@@ -218,7 +201,7 @@ TEST_F(FramePhotosGui, TheFirstStartsImportDialogDeclinedIsNotOfferedAgain)
     // The frame queues the dialog; it is answered once the frame is shown.
     Create();
     ASSERT_TRUE(m_controller.IsStartupScanNeeded());
-    CancelDialogs cancel;
+    test::CancelDialogs cancel;
     Open();
     ASSERT_TRUE(test::PumpUntil([&] { return cancel.shown == 1 && !m_controller.IsStartupScanNeeded(); }, 10000));
     EXPECT_EQ(m_controller.GetImportRequest(), nullptr);

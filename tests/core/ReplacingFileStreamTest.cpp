@@ -1,6 +1,7 @@
 #include "core/ReplacingFileStream.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/core/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-wxString ReadText(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path);
-    if (file.IsOpened())
-        file.ReadAll(&text);
-    return text;
-}
 
 size_t CountEntries(const wxString& folder)
 {
@@ -40,11 +32,11 @@ TEST(ReplacingFileStream, ReplacesOnlyOnCommit)
         ReplacingFileStream stream(path);
         ASSERT_TRUE(stream.IsOk());
         stream.Write("new text", 8);
-        EXPECT_EQ("old", ReadText(path));
+        EXPECT_EQ("old", test::ReadTextFile(path));
         EXPECT_EQ(2u, CountEntries(dir.Path()));
     }
     // Dropped without a commit: the old file stays and the new one is gone.
-    EXPECT_EQ("old", ReadText(path));
+    EXPECT_EQ("old", test::ReadTextFile(path));
     EXPECT_EQ(1u, CountEntries(dir.Path()));
 
     ReplacingFileStream stream(path);
@@ -52,7 +44,7 @@ TEST(ReplacingFileStream, ReplacesOnlyOnCommit)
     stream.SeekO(0);
     stream.Write("N", 1);
     ASSERT_TRUE(stream.Commit());
-    EXPECT_EQ("New text", ReadText(path));
+    EXPECT_EQ("New text", test::ReadTextFile(path));
     EXPECT_EQ(1u, CountEntries(dir.Path()));
 }
 
@@ -79,11 +71,11 @@ TEST(ReplacingFileStream, ALeftoverOfACrashedSaveGoesWhileASaveInProgressStays)
         next.Write("new", 3);
         ASSERT_TRUE(next.Commit());
     }
-    EXPECT_EQ("new", ReadText(path));
+    EXPECT_EQ("new", test::ReadTextFile(path));
     EXPECT_EQ(3u, CountEntries(dir.Path()));
     inProgress.Write("other", 5);
     ASSERT_TRUE(inProgress.Commit());
-    EXPECT_EQ("other", ReadText(path));
+    EXPECT_EQ("other", test::ReadTextFile(path));
 }
 
 TEST(ReplacingFileStream, GivesNewFilesTheUsualPermissions)

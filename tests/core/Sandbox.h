@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -108,6 +109,16 @@ inline bool WriteTextFile(const wxString& path, const wxString& text)
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxFile file(path, wxFile::write);
     return file.IsOpened() && file.Write(text, wxConvUTF8) && file.Close();
+}
+
+// The file's text; empty when it cannot be read.
+inline wxString ReadTextFile(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path);
+    if (file.IsOpened())
+        file.ReadAll(&text);
+    return text;
 }
 
 } // namespace test

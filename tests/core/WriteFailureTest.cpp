@@ -6,6 +6,7 @@
 #include "core/WriteFailure.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/core/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,12 @@
 
 namespace {
 
-wxString ReadText(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path);
-    if (file.IsOpened())
-        file.ReadAll(&text);
-    return text;
-}
-
 // Replaces the file's text; true when the stream refused and the file kept its text.
 bool RefusedAndKept(const wxString& path)
 {
     ReplacingFileStream stream(path);
     stream.Write("new", 3);
-    return !stream.Commit() && ReadText(path) == wxS("old");
+    return !stream.Commit() && test::ReadTextFile(path) == wxS("old");
 }
 
 const uid_t kNobody = 65534;
@@ -104,7 +96,7 @@ TEST(WriteFailure, AFullDiskIsNamedWithItsFolder)
         ReplacingFileStream stream(old);
         const std::string text(65536, 'n');
         stream.Write(text.data(), text.size());
-        return !stream.Commit() && ReadText(old) == wxS("old") && watch.GetFailure().error == ENOSPC &&
+        return !stream.Commit() && test::ReadTextFile(old) == wxS("old") && watch.GetFailure().error == ENOSPC &&
                watch.DescribeCause(old) == wxS("the disk holding the folder ") + folder + wxS(" is full");
     });
     if (status == 77)

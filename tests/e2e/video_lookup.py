@@ -75,14 +75,18 @@ def column_overlaps(window):
     area = [r for r in window.children if r.cls == "wxScrolledWindow" and r.visible]
     if not area:
         return ["no scrolled area"]
-    panes = [r for r in area[0].children if r.cls == "wxPanel" and r.visible]
+    # The panes take turns in a holder of their own; the left column's
+    # holders hold a field's forms, no panel.
+    holders = [r for r in area[0].children if r.cls == "wxPanel" and r.visible]
+    panes = [c for h in holders for c in h.children if c.cls == "wxPanel" and c.visible]
     if len(panes) != 1:
         return ["%d panes shown" % len(panes)]
+    holder = [h for h in holders if panes[0] in h.children][0]
     ax, ay, aw, ah = area[0].rect
     px, py, pw, ph = panes[0].rect
     faults = ["pane %s beyond the area %s" % (panes[0].rect, area[0].rect)] if px + pw > ax + aw else []
     for r in area[0].children:
-        if r.visible and r is not panes[0] and r.rect[0] + r.rect[2] > px:
+        if r.visible and r is not holder and r.rect[0] + r.rect[2] > px:
             faults.append("%r reaches into the pane at %d" % (r, px))
     return faults
 

@@ -1,4 +1,5 @@
 #include "projects/VDTextFormatPanel.h"
+#include "tests/common/CancelDialogs.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/projects/ProjectsTestSupport.h"
 #include "tests/ui/ControlFixture.h"
@@ -43,24 +44,6 @@ private:
     {
         seen.push_back({event.GetId(), panel->IsToggled(event.GetId()), panel->GetColour(), panel->GetFaceName()});
     }
-};
-
-// Cancels every dialog shown modally while it lives.
-class CancelDialogs : public wxModalDialogHook
-{
-public:
-    CancelDialogs() { Register(); }
-    ~CancelDialogs() override { Unregister(); }
-    int shown = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ++shown;
-        dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 class VDTextFormatPanelGui : public test::ControlFixture
@@ -131,7 +114,7 @@ TEST_F(VDTextFormatPanelGui, EveryClickReachesTheTargetWithTheNewState)
 
 TEST_F(VDTextFormatPanelGui, CancelledColourStillForwardsBlack)
 {
-    CancelDialogs cancel;
+    test::CancelDialogs cancel;
     Click(VDTextFormatPanel::ID_COLOUR);
     EXPECT_EQ(cancel.shown, 1);
     ASSERT_EQ(m_target->seen.size(), 1u);

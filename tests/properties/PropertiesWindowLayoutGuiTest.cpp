@@ -139,7 +139,9 @@ protected:
                 continue;
             }
             // Scrolled so that the field's bottom is at the column's bottom.
-            const int bottom = column->CalcUnscrolledPosition(field->GetPosition()).y + field->GetSize().y;
+            // A field may lie in a holder inside the column.
+            const wxPoint inColumn = column->ScreenToClient(field->GetScreenPosition());
+            const int bottom = column->CalcUnscrolledPosition(inColumn).y + field->GetSize().y;
             int unitX = 0;
             int unitY = 0;
             column->GetScrollPixelsPerUnit(&unitX, &unitY);
@@ -207,10 +209,19 @@ TEST_F(PropertiesWindowLayoutGui, VideoWindowShowsEveryFieldAtEachOpening)
         Settle(window);
         EXPECT_EQ(window->GetSize(), wxSize(450, 500));
         VideoFingerprintManager* panel = window->GetPanel();
+        // The shown text fields, also those in the holders of a field's forms.
         std::vector<wxWindow*> fields;
-        for (wxWindow* child : panel->GetPanel()->GetChildren())
-            if (wxDynamicCast(child, wxTextCtrl) && child->IsShown())
-                fields.push_back(child);
+        std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+            for (wxWindow* child : window->GetChildren()) {
+                if (!child->IsShown())
+                    continue;
+                if (wxDynamicCast(child, wxTextCtrl))
+                    fields.push_back(child);
+                else
+                    collect(child);
+            }
+        };
+        collect(panel->GetPanel());
         EXPECT_GE(fields.size(), 10u);
         for (const wxString& fault : Faults(window, wxDynamicCast(panel->GetPanel(), wxScrolledWindow), fields))
             ADD_FAILURE() << fault;
