@@ -79,13 +79,14 @@ wxString DescribeWriteFailure(const WriteFailure& failure)
             return wxString::Format(_("the folder %s no longer exists"), path);
         if (failure.error == ENOENT)
             return wxString::Format(_("the file %s no longer exists"), path);
-        return wxString::Format(_("%s could not be written (%s)"), path, wxString(std::strerror(failure.error)));
+        break;
     case EBUSY:
     case ETXTBSY:
         return wxString::Format(_("the file %s is in use"), path);
     default:
-        return wxString::Format(_("%s could not be written (%s)"), path, wxString(std::strerror(failure.error)));
+        break;
     }
+    return wxString::Format(_("%s could not be written (%s)"), path, wxString(std::strerror(failure.error)));
 }
 
 WriteFailureWatch::WriteFailureWatch()

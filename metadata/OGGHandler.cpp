@@ -149,9 +149,7 @@ bool OGGHandler::ReadAudioProperties()
     for (int64_t offset = 0;;) {
         Page page;
         if (!ReadPageHeader(offset, fileLength, page)) {
-            uint32_t got = 0;
-            const uint8_t* rest = InputBytes(offset, kPageHeaderSize + kMaxLacingValues, got);
-            cut = IsCutPageHeader(rest, got);
+            cut = EndsInCutPageHeader(offset);
             break;
         }
         if (page.Serial() == first.Serial() && page.Granule() >= 0)
@@ -161,6 +159,13 @@ bool OGGHandler::ReadAudioProperties()
         offset += int64_t(page.size);
     }
     return CloseInput() && SetProperties(fileLength, first.Granule(), lastGranule, cut);
+}
+
+bool OGGHandler::EndsInCutPageHeader(int64_t offset)
+{
+    uint32_t got = 0;
+    const uint8_t* rest = InputBytes(offset, kPageHeaderSize + kMaxLacingValues, got);
+    return IsCutPageHeader(rest, got);
 }
 
 bool OGGHandler::SetProperties(int64_t fileLength, int64_t firstGranule, int64_t lastGranule, bool cut)
@@ -470,11 +475,8 @@ bool OGGHandler::CopyCheckedPages(int64_t from, int64_t to, int32_t shift)
         // An unreadable tail, or a page cut inside its data, goes as it is,
         // with nothing made to look whole. A file that ends inside a page's
         // header or lacing table is not written: no one can tell what it lost.
-        if (!ReadPageHeader(offset, end, page)) {
-            uint32_t got = 0;
-            const uint8_t* rest = InputBytes(offset, kPageHeaderSize + kMaxLacingValues, got);
-            return !IsCutPageHeader(rest, got) && CopyInput(offset, to);
-        }
+        if (!ReadPageHeader(offset, end, page))
+            return !EndsInCutPageHeader(offset) && CopyInput(offset, to);
         if (page.size > uint64_t(end - offset))
             return CopyInput(offset, to);
         ByteHolder bytes{uint32_t(page.size)};

@@ -44,6 +44,8 @@ private:
     };
     // Reads the page header at offset; false when none lies there whole.
     bool ReadPageHeader(int64_t offset, int64_t fileLength, Page& page);
+    // Whether the file ends inside the header or lacing table of the page at offset.
+    bool EndsInCutPageHeader(int64_t offset);
 
     // Reads the first page and the identification header it must hold.
     bool ReadIdentificationPage(int64_t fileLength, Page& first, uint8_t* packet);

@@ -185,12 +185,28 @@ std::string Md5(const Bytes& bytes)
 }
 
 // Gives the page at offset page a valid checksum again.
-void Reseal(Bytes& bytes, size_t page)
+// The size of the page at that offset: its header, lacing table and data.
+size_t PageSize(const Bytes& bytes, size_t page)
 {
     const size_t count = bytes[page + 26];
-    size_t end = page + 27 + count;
+    size_t size = 27 + count;
     for (size_t i = 0; i < count; ++i)
-        end += bytes[page + 27 + i];
+        size += bytes[page + 27 + i];
+    return size;
+}
+
+// The offsets of the pages whose headers the bytes hold whole.
+std::vector<size_t> PageOffsets(const Bytes& bytes)
+{
+    std::vector<size_t> pages;
+    for (size_t at = 0; at + 27 <= bytes.size(); at += PageSize(bytes, at))
+        pages.push_back(at);
+    return pages;
+}
+
+void Reseal(Bytes& bytes, size_t page)
+{
+    const size_t end = page + PageSize(bytes, page);
     std::fill(bytes.begin() + long(page) + 22, bytes.begin() + long(page) + 26, 0);
     uint32_t crc = 0;
     for (size_t i = page; i < end && i < bytes.size(); ++i) {
@@ -583,14 +599,7 @@ TEST(OggMalformed, BadChecksumsAreMendedOnlyOnAWholeCommentPage)
     test::TempDir dir;
     const Bytes good = test::ReadBytes(media::Made("song_tagged.ogg"));
     // The pages' offsets, and where the comment packet and what follows it lie on the second.
-    std::vector<size_t> pages;
-    for (size_t at = 0; at + 27 <= good.size();) {
-        pages.push_back(at);
-        size_t size = 27 + good[at + 26];
-        for (size_t i = 0; i < good[at + 26]; ++i)
-            size += good[at + 27 + i];
-        at += size;
-    }
+    const std::vector<size_t> pages = PageOffsets(good);
     ASSERT_GE(pages.size(), 4u); // identification, comments and setup, audio, the last audio
     const size_t second = pages[1];
     const size_t packet = second + 27 + good[second + 26];
@@ -665,14 +674,7 @@ TEST(OggMalformed, CutInsideAPageHeaderReadsButIsNeverWritten)
 {
     test::TempDir dir;
     const Bytes whole = test::ReadBytes(media::Made("song_plain.ogg"));
-    std::vector<size_t> pages;
-    for (size_t at = 0; at + 27 <= whole.size();) {
-        pages.push_back(at);
-        size_t size = 27 + whole[at + 26];
-        for (size_t i = 0; i < whole[at + 26]; ++i)
-            size += whole[at + 27 + i];
-        at += size;
-    }
+    const std::vector<size_t> pages = PageOffsets(whole);
     ASSERT_EQ(4u, pages.size()); // identification, comments and setup, audio, the last audio
     const size_t firstAudio = pages[2], last = pages[3];
     const int64_t firstAudioSeconds = int64_t(ReadLE64(whole.data() + firstAudio + 6) / 44100);
