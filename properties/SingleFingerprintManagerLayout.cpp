@@ -198,9 +198,8 @@ void SingleFingerprintManager::ConnectFocus(wxWindow* field)
 void SingleFingerprintManager::BuildResultsPanel(wxWindow* scrolled, wxBoxSizer* row)
 {
     // The three panels take turns in a holder that stays shown.
-    auto* holder = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
-    auto* turns = new wxBoxSizer(wxVERTICAL);
-    holder->SetSizer(turns);
+    wxPanel* holder = CreateTurnHolder(scrolled, wxVERTICAL);
+    wxSizer* turns = holder->GetSizer();
     auto makePanel = [holder]() {
         auto* panel = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxTAB_TRAVERSAL | wxNO_BORDER, wxS("panel"));

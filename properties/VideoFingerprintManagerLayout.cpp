@@ -123,10 +123,9 @@ void VideoFingerprintManager::BuildLeftColumn(wxScrolledWindow* scrolled, wxBoxS
     for (int i = 0; i < FIELD_COUNT; ++i) {
         ExpandableField& field = m_fields[i];
         // The short and the long form take turns in a holder.
-        auto* holder = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
+        wxPanel* holder = CreateTurnHolder(scrolled, wxHORIZONTAL);
         holder->SetBackgroundColour(left->GetBackgroundColour());
-        auto* cell = new wxBoxSizer(wxHORIZONTAL);
-        holder->SetSizer(cell);
+        wxSizer* cell = holder->GetSizer();
         auto* boxes = new wxBoxSizer(wxVERTICAL);
         field.box = Box(holder);
         field.text = Box(holder, wxID_ANY, wxTE_MULTILINE);
@@ -209,9 +208,8 @@ void VideoFingerprintManager::CreateSearchRow(wxWindow* parent, wxSizer* sizer, 
 void VideoFingerprintManager::BuildRightPanes(wxScrolledWindow* scrolled, wxBoxSizer* row)
 {
     // The panes take turns in a holder that stays shown.
-    auto* holder = new wxPanel(scrolled, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
-    auto* turns = new wxBoxSizer(wxVERTICAL);
-    holder->SetSizer(turns);
+    wxPanel* holder = CreateTurnHolder(scrolled, wxVERTICAL);
+    wxSizer* turns = holder->GetSizer();
     auto makePane = [holder]() {
         auto* pane = new wxPanel(holder, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
                                  wxS("panel"));

@@ -1,6 +1,14 @@
 #include "ui/TakeTurns.h"
 
-#include <wx/window.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+wxPanel* CreateTurnHolder(wxWindow* parent, int orient)
+{
+    auto* holder = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxS("panel"));
+    holder->SetSizer(new wxBoxSizer(orient));
+    return holder;
+}
 
 void LayOutHolderOnShow(wxWindow* window)
 {

@@ -4,7 +4,12 @@
 // each hidden one, so what comes and goes there lives in a holder instead.
 // GUI thread.
 
+class wxPanel;
 class wxWindow;
+
+// A holder in parent, laid out by a box sizer of that orientation (wxVERTICAL
+// or wxHORIZONTAL).
+wxPanel* CreateTurnHolder(wxWindow* parent, int orient);
 
 // Lays the holder (the window's parent) out again whenever the window is
 // shown or hidden, also when the holder keeps its size; the holder's best
