@@ -80,7 +80,9 @@ def albums(program):
         expect(members(session, ALBUM) == 0, "the new album is not empty")
 
         # 2. Every photo into the album chosen from the library's albums.
+        # The grid has the keyboard once the click made its first photo current.
         session.click(grid.rect[0] + 60, grid.rect[1] + 60)
+        session.wait_for(lambda: "Current: " in session.status(), 30, "a current photo after the click")
         session.key("ctrl+a")
         expect(session.choose_menu_command(ID_ADD_TO_ALBUM) == "sent", "File > Add to album... could not be chosen")
         choice = session.wait_dump(lambda d: d.one(cls="wxSingleChoiceDialog", visible=True), what="the album choice")

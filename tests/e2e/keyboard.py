@@ -98,12 +98,6 @@ def choose_by_keys(session, item_id, opened=None):
         session.run(["xdotool", "keyup", "Return"])
 
 
-def status(session):
-    dump = session.dump()
-    bars = [b for b in dump.find(name="EnvelopeStatusBar", visible=True) if b.rect[2] > 1] if dump else []
-    return bars[0].label if bars else ""
-
-
 def keyboard(program):
     session = Session(program, "keyboard", screen=SMALL_SCREEN)
     try:
@@ -119,11 +113,11 @@ def keyboard(program):
         media.wait_photos(session)
         choose_by_keys(session, ID_SINGLE)
         session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
-        session.wait_for(lambda: "photo0.jpg" in status(session), 30, "the first photo on its own")
+        session.wait_for(lambda: "photo0.jpg" in session.status(), 30, "the first photo on its own")
         session.key("Right")
-        session.wait_for(lambda: "photo1.jpg" in status(session), 30, "the second photo after Right")
+        session.wait_for(lambda: "photo1.jpg" in session.status(), 30, "the second photo after Right")
         choose_by_keys(session, ID_THUMBNAILS)
-        session.wait_for(lambda: "Current: " in status(session) and status(session).endswith("photo1.jpg"), 30,
+        session.wait_for(lambda: "Current: " in session.status() and session.status().endswith("photo1.jpg"), 30,
                          "the grid with the second photo current")
         session.screenshot("1-grid")
 

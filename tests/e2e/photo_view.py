@@ -159,15 +159,8 @@ def upright(boxes):
     return red[3] <= blue[1] + 4 and bottom - top > (right - left) * 1.2
 
 
-def status(session):
-    dump = session.dump()
-    # The shown envelope's bar is the one with a width.
-    bars = [b for b in dump.find(name="EnvelopeStatusBar", visible=True) if b.rect[2] > 1] if dump else []
-    return bars[0].label if bars else ""
-
-
 def shown_path(session, name):
-    return "/%s/%s, " % (FOLDER, name) in status(session)
+    return "/%s/%s, " % (FOLDER, name) in session.status()
 
 
 def settle(session):
@@ -193,7 +186,7 @@ def message_once(session, step, again):
     else:
         settle(session)
         expect(not error_box(session), "a message again at the second visit")
-    expect(status(session) == "", "a status for the unreadable picture: %r" % status(session))
+    expect(session.status() == "", "a status for the unreadable picture: %r" % session.status())
 
 
 def photo_area(session):
@@ -222,7 +215,7 @@ def photo_area(session):
             session.wait_for(lambda: upright(phone_picture(session.screenshot(), view.rect)), 30,
                              "the phone photo upright on its own")
             session.screenshot("2-phone-single")
-            expect(re.search(r", 800x1200, ", status(session)), "the phone photo's size: %r" % status(session))
+            expect(re.search(r", 800x1200, ", session.status()), "the phone photo's size: %r" % session.status())
 
     # 3. The refused picture, last by its date (today): a message says why,
     # and the program goes on. The picture cut short, visited again, shows
@@ -237,10 +230,10 @@ def photo_area(session):
     for name in ORDER[1:3]:
         session.key("Right")
         session.wait_for(lambda: shown_path(session, name), 30, "%s after Right" % name)
-    before = status(session)
+    before = session.status()
     session.click_record(session.fresh_dump().one(id=ID_ROTATE_RIGHT, visible=True))
-    session.wait_for(lambda: ", 1200x800, " in status(session), 30, "the turned photo's size")
-    after = status(session)
+    session.wait_for(lambda: ", 1200x800, " in session.status(), 30, "the turned photo's size")
+    after = session.status()
     size_before, size_after = before.split(", ")[-2], after.split(", ")[-2]
     expect(size_before != size_after, "the file size stayed %s after the turn" % size_after)
     view = session.fresh_dump().one(cls="SinglePhotoControl", visible=True)

@@ -95,14 +95,15 @@ def read_only_home(program):
 
 
 def fill(folder):
-    """Fills the file system that holds folder."""
-    with open(os.path.join(folder, "filler"), "wb") as file:
-        try:
-            while True:
-                file.write(b"\0" * 65536)
-                file.flush()
-        except OSError:
-            pass
+    """Fills the file system that holds folder to its last byte: a write
+    refused part-way leaves up to a chunk free, room enough for the settings."""
+    with open(os.path.join(folder, "filler"), "wb", buffering=0) as file:
+        for size in (65536, 4096, 1):
+            try:
+                while True:
+                    file.write(b"\0" * size)
+            except OSError:
+                pass
 
 
 def full_disk(program):

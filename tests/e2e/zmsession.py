@@ -374,6 +374,13 @@ class Session:
             return condition(dump)
         return self.wait_for(check, timeout, what)
 
+    def status(self):
+        """The text of the shown envelope's status bar (the one with a
+        width); empty without a listing."""
+        dump = self.dump()
+        bars = [b for b in dump.find(name="EnvelopeStatusBar", visible=True) if b.rect[2] > 1] if dump else []
+        return bars[0].label if bars else ""
+
     def fresh_dump(self):
         first = self.wait_dump(lambda d: d, 30)
         return self.wait_dump(lambda d: d, 30, after=first)
