@@ -1,6 +1,7 @@
 #include "app/DlgUpdates.h"
 
 #include "app/UpdateCheck.h"
+#include "core/SettingsFile.h"
 #include "ui/OkCancelButtons.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
@@ -89,6 +90,6 @@ void DlgUpdates::OnOK(wxCommandEvent& event)
 {
     const long period = !m_autoCheck->GetValue() ? -1 : m_weekly->GetValue() ? 0 : 1;
     wxConfigBase::Get()->Write(wxS("/Updates/PeriodId"), period);
-    wxConfigBase::Get()->Flush();
+    SaveSettings(this);
     event.Skip();
 }

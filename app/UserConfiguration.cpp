@@ -1,7 +1,7 @@
 #include "app/UserConfiguration.h"
 
 #include "core/ProgramFolders.h"
-#include "core/ReplacingFileStream.h"
+#include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
 #include "ui/LanguageChoices.h"
@@ -137,13 +137,10 @@ ConfigFileState LoadConfigText(const wxString& path, wxString* text, wxString* p
     return ConfigFileState::Read;
 }
 
-// The user's file as the settings of the run, written back private to the user.
+// The user's file as the settings of the run.
 std::unique_ptr<wxFileConfig> OpenUserFile(const wxString& path)
 {
-    auto config =
-        std::make_unique<wxFileConfig>(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
-    config->SetUmask(0077);
-    return config;
+    return std::make_unique<SettingsFile>(path);
 }
 
 // The installed settings with the version, held in memory only: nothing of
@@ -171,15 +168,7 @@ bool WriteFreshCopy(const wxString& installedPath, const wxString& userPath, con
         if (!entry.second.empty())
             copy->Write(entry.first, entry.second);
     }
-    // Saved logins are kept in this file: it is private to the user, and the
-    // new file takes the mode of the one it replaces from its first byte on.
-    const int privateMode = S_IRUSR | S_IWUSR;
-    ::chmod(userPath.fn_str(), privateMode);
-    ReplacingFileStream out(userPath);
-    if (!copy->Save(out) || !out.Commit())
-        return false;
-    ::chmod(userPath.fn_str(), privateMode);
-    return true;
+    return WriteSettingsFile(*copy, userPath);
 }
 
 } // namespace
@@ -196,10 +185,8 @@ std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileSta
 }
 
 std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installedPath, const wxString& userPath,
-                                                       const wxString& version, bool* inMemory)
+                                                       const wxString& version)
 {
-    if (inMemory)
-        *inMemory = false;
     // Checked as text first, so that a file past the limits is never parsed.
     wxString text, problem;
     ConfigFileState state = LoadConfigText(userPath, &text, &problem);
@@ -223,8 +210,6 @@ std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installed
                                           "session are not kept."),
                                         userPath, problem),
                        _("Settings"), wxOK | wxICON_WARNING);
-        if (inMemory)
-            *inMemory = true;
         return InMemoryDefaults(installedPath, version);
     }
 
@@ -263,20 +248,6 @@ std::unique_ptr<wxFileConfig> ReadUserConfigurationOnly(const wxString& installe
         return InMemoryDefaults(installedPath, version);
     config->SetRecordDefaults(true);
     return config;
-}
-
-bool SaveUserConfiguration(wxFileConfig& config, const wxString& userPath)
-{
-    // Written here rather than by the toolkit's own flush, whose failure is
-    // a log box without a cause.
-    config.DisableAutoSave();
-    ReplacingFileStream out(userPath);
-    wxLogNull quiet;
-    if (!config.Save(out) || !out.Commit())
-        return false;
-    // Saved logins are kept in it: private to the user also when it was made anew.
-    ::chmod(userPath.fn_str(), S_IRUSR | S_IWUSR);
-    return true;
 }
 
 int ReadSearchLanguage(wxConfigBase& config, int systemLanguage)

@@ -51,19 +51,15 @@ std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileSta
 // told once, with its path, and the answer holds the installed settings in
 // memory only, never written. A broken one is renamed to
 // "Config.txt.broken-<date>" first, and the user is told where it went.
-// inMemory tells whether the answer is such a copy held in memory, which is
-// never to be written.
+// Only an answer that is the user's file is a SettingsFile (core/SettingsFile.h),
+// which the saves of the run write back.
 std::unique_ptr<wxFileConfig> InstallUserConfiguration(const wxString& installedPath, const wxString& userPath,
-                                                       const wxString& version, bool* inMemory = nullptr);
+                                                       const wxString& version);
 
 // The settings of a run that cannot write the user's folder, held in memory
 // only: the user's file when it can be read, else the installed one.
 std::unique_ptr<wxFileConfig> ReadUserConfigurationOnly(const wxString& installedPath, const wxString& userPath,
                                                          const wxString& version);
-
-// Writes the settings of the run into the user's file, replacing it whole;
-// false, with the cause noted (core/WriteFailure.h), when it cannot.
-bool SaveUserConfiguration(wxFileConfig& config, const wxString& userPath);
 
 // The search-language code from "/SearchLanguage"; when it is 0, the code of
 // the system language (a wxLANGUAGE_... id), which is then stored.

@@ -8,6 +8,7 @@
 #include "app/ZoltFrame.h"
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
+#include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
 #include "core/Version.h"
@@ -20,7 +21,6 @@
 
 #include <wx/config.h>
 #include <wx/evtloop.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -163,7 +163,7 @@ wxConfigBase* ZoltApp::LoadConfiguration()
     const wxString installedPath = GetProgramFolderPath(wxS("Config.txt"));
     SetAppName(ReadInstalledAppName());
     const wxString folder = GetUserDataFolder();
-    m_configPath = JoinPath(folder, wxS("Config.txt"));
+    const wxString userPath = JoinPath(folder, wxS("Config.txt"));
     wxConfigBase* config = nullptr;
     // Told once here; nothing of the run is written there afterwards.
     if (const int refused = CheckWritableFolder(folder)) {
@@ -171,13 +171,9 @@ wxConfigBase* ZoltApp::LoadConfiguration()
                                           "library are kept there: the program runs without saving them."),
                                         folder, wxString(std::strerror(refused))),
                        _("Settings"), wxOK | wxICON_WARNING);
-        config = ReadUserConfigurationOnly(installedPath, m_configPath, GetVersionString()).release();
-        m_configPath.clear();
+        config = ReadUserConfigurationOnly(installedPath, userPath, GetVersionString()).release();
     } else {
-        bool inMemory = false;
-        config = InstallUserConfiguration(installedPath, m_configPath, GetVersionString(), &inMemory).release();
-        if (inMemory)
-            m_configPath.clear();
+        config = InstallUserConfiguration(installedPath, userPath, GetVersionString()).release();
     }
     wxConfigBase::Set(config);
     return config;
@@ -185,20 +181,15 @@ wxConfigBase* ZoltApp::LoadConfiguration()
 
 void ZoltApp::SaveConfiguration()
 {
-    std::unique_ptr<wxConfigBase> config(wxConfigBase::Set(nullptr));
-    auto* settings = dynamic_cast<wxFileConfig*>(config.get());
-    if (!settings || m_configPath.empty())
+    const wxString problem = WriteGlobalSettings();
+    delete wxConfigBase::Set(nullptr);
+    if (problem.empty())
         return;
-    const WriteFailureWatch watch;
-    if (SaveUserConfiguration(*settings, m_configPath))
-        return;
-    const wxString message =
-        wxString::Format(_("The settings could not be saved: %s."), watch.DescribeCause(m_configPath));
     // After an end request nothing may wait for the user.
     if (m_endRequested)
-        wxMessageOutputStderr().Printf(wxS("%s\n"), message);
+        wxMessageOutputStderr().Printf(wxS("%s\n"), problem);
     else
-        ShowMessageBox(message, _("Settings"), wxOK | wxICON_WARNING);
+        ShowMessageBox(problem, _("Settings"), wxOK | wxICON_WARNING);
 }
 
 void ZoltApp::StartLogFile()

@@ -79,8 +79,6 @@ private:
     wxLog* m_previousLog = nullptr;
     ModalWindows m_modalWindows;
     bool m_endRequested = false;
-    // The user's settings file; empty when the run's settings are never written.
-    wxString m_configPath;
     wxTimer m_endTimer;
     // Only while the end-to-end tests ask for it.
     std::unique_ptr<WindowDumpWriter> m_dumpWriter;

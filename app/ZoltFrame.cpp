@@ -26,6 +26,7 @@
 #include "core/Version.h"
 #include "core/XmlFunctions.h"
 #include "core/ReplacingFileStream.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 #include "devices/import/DlgImportMedia.h"
 #include "devices/import/MailProgress.h"
@@ -54,6 +55,7 @@
 #include <wx/statbmp.h>
 #include <wx/wupdlock.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -534,13 +536,27 @@ int ZoltFrame::ShowTutorial()
     const wxString show = wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxS("yes"));
     page.Replace(wxS("<swf_path>"), movie + wxS("?tshow=") + show);
 
-    const wxString path = JoinPath(GetUserDataFolder(), wxS("VDTUTORIAL.html"));
-    {
+    // Shown from a folder of its own in the temporary folder, which the run
+    // may write also when the home cannot be written.
+    const WriteFailureWatch watch;
+    const wxString folder = MakeTempFolder();
+    if (folder.empty())
+        NoteWriteFailure(errno, wxFileName::GetTempDir(), true);
+    const wxString path = JoinPath(folder, wxS("VDTUTORIAL.html"));
+    bool written = false;
+    if (!folder.empty()) {
         ReplacingFileStream out(path);
         const wxScopedCharBuffer text = page.utf8_str();
         out.Write(text.data(), text.length());
-        if (!out.Commit())
-            return 0;
+        written = out.Commit();
+    }
+    if (!written) {
+        if (!folder.empty())
+            wxRmdir(folder);
+        CloseSplash();
+        ShowMessageBox(wxString::Format(_("The tutorial cannot be shown: %s."), watch.DescribeCause(path)),
+                       _("Tutorial"), wxOK | wxICON_WARNING, this);
+        return 0;
     }
     CloseSplash();
     int result;
@@ -551,6 +567,7 @@ int ZoltFrame::ShowTutorial()
         result = dialog.ShowModal();
     }
     wxRemoveFile(path);
+    wxRmdir(folder);
     return result;
 }
 

@@ -102,7 +102,8 @@ public:
     void CloseWithoutQuestions();
     // The tutorial page, made from the html folder's template with the
     // "/ShowTutorial" choice, in a modal browser dialog; the dialog's end
-    // code, or 0 when there is no template.
+    // code, or 0 when there is no template or its page could not be written
+    // (the user is told why).
     int ShowTutorial();
     // The tutorial of a start, when "/ShowTutorial" asks for it.
     void ShowTutorialAtStart();

@@ -50,37 +50,46 @@ void BindAll(wxSQLite3Statement& statement, const SQLParams& params)
 // SQLite result code) once per library, not one box per row. Untranslated:
 // it names SQLite's result code. Shown on the GUI thread.
 // A failure of the library's file (a full disk, a folder made read-only) is
-// named first, as the system told SQLite, with the library's folder.
-wxString DescribeFileFailure(LibraryDatabase* library, const wxSQLite3Exception& e)
+// named first, as the system told the connection that failed (own, or else
+// the library's), with the folder of its file.
+wxString DescribeFileFailure(LibraryDatabase* library, wxSQLite3Database* own, const wxSQLite3Exception& e)
 {
-    const int code = e.GetErrorCode();
-    if (!library || (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY && code != SQLITE_CANTOPEN))
+    const int code = e.GetErrorCode() & 0xff;
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY && code != SQLITE_CANTOPEN)
         return wxString();
     int error = 0;
+    wxString folder;
     try {
-        if (wxSQLite3Database* connection = library->GetConnection())
-            error = connection->GetSystemErrorCode();
+        wxSQLite3Database* connection = own ? own : library ? library->GetConnection() : nullptr;
+        if (!connection)
+            return wxString();
+        error = connection->GetSystemErrorCode();
+        folder = wxFileName(connection->GetDatabaseFilename(wxS("main"))).GetPath();
     } catch (const wxSQLite3Exception&) {
     }
+    if (folder.empty() && library)
+        folder = wxFileName(library->GetUserPath()).GetPath();
     if (code == SQLITE_FULL && error == 0)
         error = ENOSPC;
-    const wxString cause = DescribeWriteFailure(WriteFailure{error, wxFileName(library->GetUserPath()).GetPath()});
+    const wxString cause = DescribeWriteFailure(WriteFailure{error, folder});
     return cause.empty() ? wxString() : wxString::Format(_("The library cannot be written: %s."), cause);
 }
 
-void ReportError(LibraryDatabase* holder, const wxSQLite3Exception& e, const wxString& text)
+void ReportError(LibraryDatabase* holder, wxSQLite3Database* own, const wxSQLite3Exception& e, const wxString& text)
 {
     wxLogDebug("%s: %s", text, e.GetMessage());
     LibraryDatabase* library = holder ? holder : GetLibraryDatabase();
     if (!library || library->IsFirstErrorOfKind(e.GetErrorCode())) {
-        const wxString cause = DescribeFileFailure(library, e);
+        const wxString cause = DescribeFileFailure(library, own, e);
         ShowMessageBox(cause.empty() ? text : cause + wxS("\n\n") + text, wxS("Database Error"), wxOK);
     }
 }
 
-void ReportQueryError(LibraryDatabase* holder, const wxSQLite3Exception& e, const wxString& sql)
+void ReportQueryError(LibraryDatabase* holder, wxSQLite3Database* own, const wxSQLite3Exception& e,
+                      const wxString& sql)
 {
-    ReportError(holder, e, wxString::Format("Error Querying Database: %s\n%s", GetSQLiteResultName(e.GetErrorCode()), sql));
+    ReportError(holder, own, e,
+                wxString::Format("Error Querying Database: %s\n%s", GetSQLiteResultName(e.GetErrorCode()), sql));
 }
 
 } // namespace
@@ -134,7 +143,10 @@ wxSQLite3Database* DBTable::GetDatabase()
 {
     try {
         return Connection();
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& e) {
+        // A table that could not be looked up is not missing: the user is
+        // told why, as for any query.
+        ReportQueryError(m_holder, m_connection, e, wxS("Looking up the table ") + m_tableName);
         return nullptr;
     }
 }
@@ -180,7 +192,7 @@ bool DBTable::ExecuteReportedUpdate(const wxString& sql, const SQLParams& params
         wxString text = wxString::Format("Error updating Database: %s", GetSQLiteResultName(e.GetErrorCode()));
         if (showStatement)
             text << wxS("\n") << sql;
-        ReportError(m_holder, e, text);
+        ReportError(m_holder, m_connection, e, text);
     }, newRowId);
 }
 
@@ -198,7 +210,7 @@ bool DBTable::Query(const wxString& sql, const SQLParams& params)
         return true;
     } catch (const wxSQLite3Exception& e) {
         ResetResultSet();
-        ReportQueryError(m_holder, e, sql);
+        ReportQueryError(m_holder, m_connection, e, sql);
         return false;
     }
 }
@@ -216,7 +228,7 @@ wxSQLite3ResultSet* DBTable::NextRow()
         if (m_resultSet->NextRow())
             return m_resultSet.get();
     } catch (const wxSQLite3Exception& e) {
-        ReportQueryError(m_holder, e, m_resultSet->GetSQL());
+        ReportQueryError(m_holder, m_connection, e, m_resultSet->GetSQL());
     }
     ResetResultSet();
     return nullptr;

@@ -78,7 +78,9 @@ public:
     LibraryDatabase* GetHolder() const { return m_holder; }
 
     // The open connection to use, or null when there is none or the named
-    // table does not exist (names compare without case).
+    // table does not exist (names compare without case). A table that could
+    // not be looked up (a full disk, a damaged file) is reported as a failing
+    // query is, and answers null too.
     wxSQLite3Database* GetDatabase();
 
     // Runs the first statement of sql; true when it ran, changed rows or not.

@@ -6,6 +6,7 @@
 #include "core/NodeRegistry.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
+#include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "phototools/PhotoToolOpeners.h"
@@ -597,7 +598,7 @@ void VDFrameMaker::SaveFramedImage()
             wxRemoveFile(path);
     }
     config->Write(INDEX_ENTRY, static_cast<long>(index + 1));
-    config->Flush();
+    SaveSettings(this);
     if (!written) {
         // Without a frame there was nothing to write.
         if (m_view->HasFrame())

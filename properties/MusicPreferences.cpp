@@ -1,5 +1,6 @@
 #include "properties/MusicPreferences.h"
 
+#include "core/SettingsFile.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLCheckBox.h"
@@ -104,7 +105,7 @@ void MusicPreferences::OnOK(wxCommandEvent& event)
         config->Write(wxS("SetAsDefault"), m_saveAsDefault->GetValue());
         config->Write(wxS("ApplyAllConservative"), m_conservative->GetValue());
         config->SetPath(wxS("/"));
-        config->Flush();
+        SaveSettings(this);
     }
     EndModal(wxID_OK);
 }

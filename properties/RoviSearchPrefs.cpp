@@ -1,5 +1,6 @@
 #include "properties/RoviSearchPrefs.h"
 
+#include "core/SettingsFile.h"
 #include "ui/AppState.h"
 #include "ui/LanguageChoices.h"
 #include "ui/VDBitmapSizer.h"
@@ -66,7 +67,7 @@ void RoviSearchPrefs::OnOK(wxCommandEvent& event)
             state->SetSearchLanguage(code);
         if (wxConfigBase* config = wxConfigBase::Get()) {
             config->Write(wxS("/SearchLanguage"), code);
-            config->Flush();
+            SaveSettings(this);
         }
     }
     EndModal(wxID_OK);

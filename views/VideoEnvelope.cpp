@@ -6,6 +6,7 @@
 #include "core/NodeRegistry.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
+#include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "library/NodeDB.h"
@@ -399,7 +400,7 @@ wxString VideoEnvelope::TakeSnapshot()
     // Counted only once the file and its row exist.
     if (config) {
         config->Write(wxS("/Snapshot/Index"), counter + 1);
-        config->Flush();
+        SaveSettings();
     }
     ShowMessageBox(wxString::Format(_("Snapshot was saved to '%s' and added to album '%s'"), path, SNAPSHOT_ALBUM),
                    wxS("Message"), wxOK);

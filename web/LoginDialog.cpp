@@ -1,6 +1,7 @@
 #include "web/LoginDialog.h"
 
 #include "core/SavedPasswords.h"
+#include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "ui/OkCancelButtons.h"
 #include "ui/VDBitmapSizer.h"
@@ -148,7 +149,7 @@ bool LoginDialog::ReadSavedLogin(const wxString& group, wxString& login, wxStrin
     if (!moved.empty()) {
         // Only the secret store keeps it from now on.
         config->Write(GroupPath(group) + wxS("Password"), moved);
-        config->Flush();
+        SaveSettings();
     }
     login = name;
     password = plain;
@@ -174,7 +175,7 @@ bool LoginDialog::WriteSavedLogin(const wxString& serviceName, const wxString& s
         config->Write(GroupPath(value.first) + wxS("Login"), login);
         config->Write(GroupPath(value.first) + wxS("Password"), value.second);
     }
-    return config->Flush();
+    return SaveSettings();
 }
 
 void LoginDialog::LoadSavedLogin()

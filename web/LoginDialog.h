@@ -65,8 +65,9 @@ public:
     // is one.
     static bool ReadSavedLogin(const wxString& group, wxString& login, wxString& password);
     // Writes the login into "/<serviceName>" and, when not empty, into
-    // "/<secondGroupName>", then flushes the file; false when the password
-    // can be kept nowhere (nothing is written then).
+    // "/<secondGroupName>", then saves the settings (core/SettingsFile.h);
+    // false when the password can be kept nowhere (nothing is written then)
+    // or the save failed (the user was told why).
     static bool WriteSavedLogin(const wxString& serviceName, const wxString& secondGroupName,
                                 const wxString& login, const wxString& password);
 

@@ -1,6 +1,7 @@
 #include "phototools/email/AdvancedSettingsPanel.h"
 
 #include "core/SavedPasswords.h"
+#include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "phototools/email/EmailPhotoWizard.h"
 #include "phototools/email/EmailProvider.h"
@@ -148,7 +149,7 @@ void AdvancedSettingsPanel::OnSave(wxCommandEvent&)
             config->DeleteEntry(group + entry, false);
         ForgetSavedPassword(kSmtpPasswords, provider.description);
     }
-    config->Flush();
+    SaveSettings(this);
     m_wizard->RefreshProviderChoice();
     m_wizard->SetPage(m_wizard->GetPreviousPageState());
 }

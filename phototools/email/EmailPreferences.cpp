@@ -1,4 +1,5 @@
 #include "phototools/email/EmailPreferences.h"
+#include "core/SettingsFile.h"
 
 #include <wx/config.h>
 
@@ -44,8 +45,7 @@ bool EmailPreferences::SaveDefault(bool isWebmail, const wxString& description)
         return false;
     defaultsSet = true;
     webmail = isWebmail;
-    config->Flush();
-    return true;
+    return SaveSettings();
 }
 
 bool EmailPreferences::SaveClientDefault()

@@ -10,9 +10,10 @@ public:
     // Reads the preferences; fields it cannot read keep their empty values,
     // and provider is the configured one named by webmailProvider.
     void Load();
-    // The mail program becomes the default; flushes the configuration.
+    // The mail program becomes the default; the settings are saved (false
+    // when that failed, and the user was told why).
     bool SaveClientDefault();
-    // The named provider becomes the default; flushes the configuration.
+    // The named provider becomes the default; saved the same way.
     bool SaveWebmailDefault(const wxString& description);
 
     bool defaultsSet = false;

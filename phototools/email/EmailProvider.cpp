@@ -2,6 +2,7 @@
 
 #include "core/PasswordCipher.h"
 #include "core/SavedPasswords.h"
+#include "core/SettingsFile.h"
 
 #include <wx/config.h>
 
@@ -109,6 +110,5 @@ bool SaveProviderLogin(const wxString& description, const wxString& login, const
     config->SetPath(GroupOf(description));
     WriteLogin(*config, login, stored);
     config->SetPath(wxS("/"));
-    config->Flush();
-    return true;
+    return SaveSettings();
 }

@@ -47,5 +47,6 @@ bool IsValidProviderDescription(const wxString& description);
 // given. False, with nothing written, for an invalid description or a
 // password that can be kept nowhere.
 bool SaveEmailProvider(EmailProvider provider);
-// Stores a login and password for a provider and flushes the configuration.
+// Stores a login and password for a provider and saves the settings; false
+// when either failed (a failed save is told to the user).
 bool SaveProviderLogin(const wxString& description, const wxString& login, const wxString& password);

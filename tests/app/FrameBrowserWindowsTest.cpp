@@ -1,5 +1,5 @@
-// The frame's browser windows: the tutorial (at start and by its command),
-// the about dialog and the test browser.
+// The frame's browser windows: the tutorial (at start, by its command and in
+// a home that cannot be written), the about dialog and the test browser.
 
 #include "app/AboutDialog.h"
 #include "app/WebTest.h"
@@ -8,6 +8,7 @@
 #include "tests/app/ZoltFrameFixture.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WindowTreeDump.h"
+#include "tests/core/Sandbox.h"
 #include "tests/ui/WebBrowserSupport.h"
 #include "ui/VDTrnspStaticText.h"
 #include "ui/WebBrowserDialog.h"
@@ -40,11 +41,6 @@ wxString ReadFile(const wxString& path)
     return text;
 }
 
-wxString TutorialFile()
-{
-    return JoinPath(GetUserDataFolder(), wxS("VDTUTORIAL.html"));
-}
-
 // Clicks the element of that id once the page holding it has loaded; asked
 // again, it clicks again.
 void ClickWhenLoaded(wxWebView* view, const wxString& id)
@@ -71,7 +67,8 @@ public:
             seen = true;
             title = dialog->GetTitle();
             size = dialog->GetSize();
-            page = ReadFile(TutorialFile());
+            file = wxFileName::URLToFileName(view->GetCurrentURL()).GetFullPath();
+            page = ReadFile(file);
             m_guard = std::make_unique<test::ModalGuard>(dialog);
         }
         if (m_untick && wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxString()) != wxS("no")) {
@@ -87,6 +84,8 @@ public:
     }
 
     bool seen = false;
+    // The page shown, as a file.
+    wxString file;
     wxString title;
     wxSize size;
     wxString page;
@@ -117,7 +116,8 @@ TEST_F(ZoltFrameGui, TheTutorialShowsAtStartOverTheFrameWithItsChoiceAndGoesWith
     EXPECT_FALSE(user.page.Contains(wxS("<swf_path>")));
     EXPECT_TRUE(user.page.Contains(wxS("html/tutorial.swf?tshow=yes"))) << user.page;
     EXPECT_EQ(wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxString()), wxS("no"));
-    EXPECT_FALSE(wxFileName::FileExists(TutorialFile()));
+    EXPECT_EQ(wxFileName(user.file).GetFullName(), wxS("VDTUTORIAL.html"));
+    EXPECT_FALSE(wxFileName::Exists(wxFileName(user.file).GetPath()));
 }
 
 TEST_F(ZoltFrameGui, TheTutorialCommandShowsItWhateverTheChoice)
@@ -137,12 +137,38 @@ TEST_F(ZoltFrameGui, TheTutorialCommandShowsItWhateverTheChoice)
     EXPECT_TRUE(user.seen);
     EXPECT_TRUE(user.page.Contains(wxS("tutorial.swf?tshow=Yes")));
     EXPECT_EQ(wxConfigBase::Get()->Read(wxS("/ShowTutorial"), wxString()), wxS("Yes"));
-    EXPECT_FALSE(wxFileName::FileExists(TutorialFile()));
+    EXPECT_FALSE(wxFileName::Exists(wxFileName(user.file).GetPath()));
 
     // The page's close ends the run with 5100.
     TutorialUser again(false);
     test::RepeatUntil againScript([&] { return again.Step(); });
     EXPECT_EQ(m_frame->ShowTutorial(), 5100);
+}
+
+// A home that cannot be written still shows the tutorial; where not even the
+// temporary folder can be written, one message says why.
+TEST_F(ZoltFrameGui, TheTutorialShowsInAReadOnlyHomeAndTellsWhyWhenItCannot)
+{
+    Open();
+    {
+        test::ReadOnlyFolder home(GetUserDataFolder());
+        TutorialUser user(false);
+        test::RepeatUntil script([&] { return user.Step(); });
+        m_frame->ShowTutorial();
+        EXPECT_TRUE(user.seen);
+        EXPECT_TRUE(user.page.Contains(wxS("tutorial.swf?tshow=")));
+    }
+
+    test::TempDir temp;
+    test::ReadOnlyFolder closed(temp.Path());
+    test::ScopedEnv tmp(wxS("TMPDIR"), temp.Path());
+    test::RecordingUserInterface ui;
+    EXPECT_EQ(m_frame->ShowTutorial(), 0);
+    EXPECT_EQ(FindTopWindow<WebBrowserDialog>(), nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              wxString::Format(wxS("The tutorial cannot be shown: the folder %s cannot be written."), temp.Path()));
+    EXPECT_EQ(ui.messages[0].caption, wxS("Tutorial"));
 }
 
 TEST_F(ZoltFrameGui, AboutShowsTheVersionAboveTheCredits)

@@ -3,6 +3,7 @@
 // record.
 
 #include "app/UserConfiguration.h"
+#include "core/SettingsFile.h"
 #include "tests/app/RecordingLog.h"
 #include "tests/core/Sandbox.h"
 
@@ -79,6 +80,8 @@ TEST_F(UserConfigurationTest, FirstStartCopiesTheInstalledFileAndAddsTheVersion)
         EXPECT_EQ(config->Read(wxS("/LogToFile"), 0L), 0);
         wxString unset;
         EXPECT_FALSE(config->Read(wxS("/Unset"), &unset));
+        // As the end of the run writes it.
+        EXPECT_TRUE(dynamic_cast<SettingsFile&>(*config).Store());
     }
     const wxString text = ReadText(m_user);
     // The installed lines, comment included, stay as they were and in order.
@@ -182,6 +185,7 @@ TEST_F(UserConfigurationTest, FailedCopyIsNotRecordedAsAnInstall)
         test::RecordingUserInterface ui;
         std::unique_ptr<wxFileConfig> config = Install();
         config->Read(wxS("/LogToFile"), 0L);
+        EXPECT_TRUE(dynamic_cast<SettingsFile&>(*config).Store());
     }
     EXPECT_EQ(Value(wxS("/Version")), wxS("<missing>"));
     EXPECT_EQ(Value(wxS("/LogToFile")), wxS("0"));

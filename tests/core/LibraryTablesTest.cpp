@@ -132,6 +132,46 @@ TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
     EXPECT_EQ(status, 0);
 }
 
+// The library's check reads it through a connection of its own: on a disk
+// that filled up while the program was closed, a table that cannot be looked
+// up there is told with the cause, never taken for a missing one.
+TEST(LibraryOnAFullDisk, ATableThatCannotBeLookedUpIsToldNotMissing)
+{
+    test::HomeSandbox sandbox;
+    test::ScopedConfig config;
+    const wxString folder = test::HomeSandbox::DataHome() + wxS("/ZoltTest");
+    const int status = test::RunOnSmallDisk(folder, [&] {
+        test::RecordingUserInterface ui;
+        wxString path;
+        {
+            // Closed again: its shared-memory file goes with its connection.
+            LibraryDatabase library;
+            if (!library.Open())
+                return false;
+            path = library.GetUserPath();
+        }
+        if (!test::FillDisk(folder))
+            return false;
+        wxSQLite3Database connection;
+        connection.Open(path);
+        DBSystemTable system(&connection);
+        const bool refused = system.GetDatabase() == nullptr;
+        const wxString wanted =
+            wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
+        const bool told = ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted) &&
+                          ui.messages[0].text.Contains(wxS("Looking up the table System"));
+        for (const auto& message : ui.messages)
+            if (!told)
+                std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
+        if (ui.messages.empty())
+            std::fprintf(stderr, "nothing was told\n");
+        return refused && told;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(LibraryTables, EachKindOfFailureIsShownOnce)
 {
     test::RecordingUserInterface ui;

@@ -203,17 +203,19 @@ def window_point(session, window, dx, dy):
     return int(values["X"]), int(values["Y"])
 
 
+def tutorial_page_shown(session, window):
+    """Whether the tutorial window shows its page: its footer is drawn."""
+    # The window manager may still place and size the window.
+    w, h = window_size(session, window)
+    x, y = window_point(session, window, 10, h - TUTORIAL_CHOICE[1])
+    return distance(session.screenshot().pixel(x, y), TUTORIAL_FOOTER) < 24
+
+
 def answer_tutorial(session, window):
     """0. Over the main window, the tutorial page's footer: the start choice
     unticked, then the window closed by its title bar's close box."""
     expect(session.find_main_window(), "the tutorial came before the main window")
-
-    def footer_shown():
-        # The window manager may still place and size the window.
-        w, h = window_size(session, window)
-        x, y = window_point(session, window, 10, h - TUTORIAL_CHOICE[1])
-        return distance(session.screenshot().pixel(x, y), TUTORIAL_FOOTER) < 24
-    session.wait_for(footer_shown, 60, "the tutorial's page")
+    session.wait_for(lambda: tutorial_page_shown(session, window), 60, "the tutorial's page")
     session.screenshot("0-tutorial")
     w, h = window_size(session, window)
 

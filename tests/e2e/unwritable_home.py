@@ -2,7 +2,8 @@
 """A home the program cannot write, in a mount namespace of the case's own.
 Read-only: one message names the folder (no box wider than the screen),
 an end request ends the program while it shows, and once answered the
-program runs without saving and ends without another box. Full: the
+first start's tutorial shows, and the program runs without saving and ends
+without another box. Full: the
 settings that cannot be written at the end are named with the full disk's
 folder, on standard error after an end request; after a close, in a box
 that an end request still ends."""
@@ -13,6 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import tutorial_page_shown  # noqa: E402
 from music import close_box  # noqa: E402
 from zmsession import SCREEN, Failure, Session, run_case  # noqa: E402
 
@@ -84,6 +86,13 @@ def read_only_home(program):
         box = session.wait_for(lambda: (named_boxes(session, ("Settings",)) or [None])[0], 120, "the message")
         close_box(session, box)
         session.main_window = session.wait_for(session.find_main_window, 120, "the main window")
+        # The first start's tutorial shows though its page cannot be written in the home.
+        expect(session.settings_show_tutorial(), "the settings do not ask for the tutorial")
+        tutorial = session.wait_for(lambda: session.find_window("^Tutorial$"), 120, "the tutorial")
+        session.wait_for(lambda: tutorial_page_shown(session, tutorial), 60, "the tutorial's page")
+        session.screenshot("read-only-tutorial")
+        session.close_window(tutorial)
+        session.wait_for(lambda: not session.find_window("^Tutorial$"), 60, "the tutorial to close")
         session.wait_dump(lambda d: d.one(name="frame", cls="wxFrame"), 30, "the frame in the listing")
         session.screenshot("read-only-running")
         boxes = named_boxes(session, ("Settings", "Database Error", "Message", "Error", ""))
@@ -119,7 +128,8 @@ def full_disk(program):
         session.process.send_signal(signal.SIGTERM)
         session.wait_exit()
         errors = session.stderr_text()
-        expect("The settings could not be saved: the disk holding the folder %s is full." % folder in errors,
+        expect("The settings could not be saved in %s: the disk holding the folder %s is full."
+               % (session.data_file("Config.txt"), folder) in errors,
                "standard error does not name the full disk: %s" % errors[-2000:])
         expect("double free" not in errors, "a file was closed twice: %s" % errors[-2000:])
 

@@ -1,11 +1,13 @@
 // The sign-in dialog and the saved logins, each on a Config.txt of the
-// test's own: the stored form, the groups Twitgoo and Twitpic share, the
+// test's own: the stored form, a save onto a full disk, the groups Twitgoo and Twitpic share, the
 // refusals, the keys, both forms on screen, and a dialog asked for by a
 // worker.
 
 #include "core/PasswordCipher.h"
+#include "core/SettingsFile.h"
 #include "core/ThreadRegistry.h"
 #include "core/VDThread.h"
+#include "tests/common/TestSupport.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/devices/import/PanelFixture.h"
 #include "tests/ui/WebBrowserSupport.h"
@@ -17,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
-#include <wx/fileconf.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
@@ -56,7 +57,7 @@ public:
     // Read afresh from the file, as the next start would.
     void Reopen()
     {
-        auto* config = new wxFileConfig(wxString(), wxString(), m_path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        auto* config = new SettingsFile(m_path);
         wxConfigBase* old = wxConfigBase::Set(config);
         if (!m_previous)
             m_previous = old;
@@ -106,6 +107,35 @@ TEST(SavedLogins, SavedThenLoadedInTheStoredForm)
     config.Reopen();
     ASSERT_TRUE(LoginDialog::ReadSavedLogin(wxS("TinyPic"), login, password));
     EXPECT_EQ(password, longPassword);
+}
+
+// A login saved onto a full disk: the settings file keeps what it held, and
+// the user is told, once, which file could not be saved and why.
+TEST(SavedLogins, ALoginSavedOntoAFullDiskIsToldWithItsCause)
+{
+    test::TempDir dir;
+    const wxString folder = dir.File(wxS("small"));
+    const int status = test::RunOnSmallDisk(folder, [&] {
+        test::RecordingUserInterface ui;
+        ConfigFile config(folder, wxS("[Walmart]\nLogin=carl\n"));
+        const std::string before = config.Text();
+        if (!test::FillDisk(folder))
+            return false;
+        const bool refused =
+            !LoginDialog::WriteSavedLogin(wxS("Kodak Gallery"), wxString(), wxS("ann"), wxS("pa55word"));
+        const wxString wanted = wxS("The settings could not be saved in ") + config.Path() +
+                                wxS(": the disk holding the folder ") + folder + wxS(" is full.");
+        const bool told = ui.messages.size() == 1 && ui.messages[0].text == wanted;
+        for (const auto& message : ui.messages)
+            if (!told)
+                std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
+        if (config.Text() != before)
+            std::fprintf(stderr, "the file changed: %s\n", config.Text().c_str());
+        return refused && told && config.Text() == before;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
 }
 
 TEST(SavedLogins, KnownValuesAndValuesThatDoNotDecipher)
