@@ -17,6 +17,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,8 @@ void ImportFolder(benchmark::State& state, const wxString& folder, int mediaType
     thread->SetImportData(data);
     thread->SetEventSink(&sink);
 
+    // What earlier runs freed goes back first, or this run would reuse it unseen.
+    malloc_trim(0);
     const long residentBefore = BenchCorpus::GetResidentBytes();
     BenchCorpus::ResetPeakResident();
     const Clock::time_point start = Clock::now();
