@@ -63,3 +63,25 @@ long BenchCorpus::GetResidentBytes()
     }
     return resident * sysconf(_SC_PAGESIZE);
 }
+
+long BenchCorpus::GetPeakResidentBytes()
+{
+    long kilobytes = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
+                break;
+        }
+        std::fclose(status);
+    }
+    return kilobytes * 1024;
+}
+
+void BenchCorpus::ResetPeakResident()
+{
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+}

@@ -24,4 +24,8 @@ public:
     static void SetFileCounters(benchmark::State& state, size_t count);
     // The process's resident memory now, in bytes.
     static long GetResidentBytes();
+    // The process's peak resident memory since the start or the last reset, in bytes.
+    static long GetPeakResidentBytes();
+    // Starts the peak over from the resident memory now.
+    static void ResetPeakResident();
 };

@@ -1,5 +1,6 @@
-// The library node: its photo scan over a large PICTURES table, and the
-// import of the corpus tree into a fresh library beside a plain walk of it.
+// The library node: its photo scan over a large PICTURES table, the import
+// of the corpus tree into a fresh library beside a plain walk of it, and the
+// import of 100 videos alone at two sizes.
 // Each iteration starts from a library of its own in a sandboxed home.
 
 #include "bench/BenchCorpus.h"
@@ -16,6 +17,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,33 +124,48 @@ public:
     int m_imported = 0;
 };
 
+// Imports the folder's media of the given types (1 photos, 2 videos, 4
+// songs) into a fresh library; the iteration's time is the import's. While
+// the library node still holds what it took in, the counters tell the
+// resident memory that the import added at its peak and kept at its end.
+void ImportFolder(benchmark::State& state, const wxString& folder, int mediaTypes)
+{
+    test::HomeSandbox home;
+    test::ScopedConfig config;
+    ThreadRegistry threads;
+    NodeRegistry nodes;
+    nodes.AddNode(new NodeDB);
+    ImportSink sink;
+    MediaImportData data;
+    data.m_mediaTypes = mediaTypes;
+    data.m_scanMode = MediaImportData::SCAN_ONE_FOLDER;
+    data.m_folder = folder;
+    auto* thread = new MediaImportThread;
+    thread->SetImportData(data);
+    thread->SetEventSink(&sink);
+
+    // What earlier runs freed goes back first, or this run would reuse it unseen.
+    malloc_trim(0);
+    const long residentBefore = BenchCorpus::GetResidentBytes();
+    BenchCorpus::ResetPeakResident();
+    const Clock::time_point start = Clock::now();
+    if (!thread->Start() || !test::PumpUntil([&] { return sink.m_done; }, kWaitMs)) {
+        state.SkipWithError("the import did not end");
+        return;
+    }
+    state.SetIterationTime(SecondsSince(start));
+    state.counters["imported"] = sink.m_imported;
+    const double mib = 1024.0 * 1024.0;
+    state.counters["peak_added_mib"] = (BenchCorpus::GetPeakResidentBytes() - residentBefore) / mib;
+    state.counters["held_added_mib"] = (BenchCorpus::GetResidentBytes() - residentBefore) / mib;
+}
+
 // The argument picks the media types: 7 all, 1 photos, 2 videos, 4 songs.
 void BM_ImportTree(benchmark::State& state)
 {
     const int files = BenchCorpus::CountTreeFiles(wxS("tree"));
-    for (auto _ : state) {
-        test::HomeSandbox home;
-        test::ScopedConfig config;
-        ThreadRegistry threads;
-        NodeRegistry nodes;
-        nodes.AddNode(new NodeDB);
-        ImportSink sink;
-        MediaImportData data;
-        data.m_mediaTypes = int(state.range(0));
-        data.m_scanMode = MediaImportData::SCAN_ONE_FOLDER;
-        data.m_folder = BenchCorpus::GetFolder(wxS("tree"));
-        auto* thread = new MediaImportThread;
-        thread->SetImportData(data);
-        thread->SetEventSink(&sink);
-
-        const Clock::time_point start = Clock::now();
-        if (!thread->Start() || !test::PumpUntil([&] { return sink.m_done; }, kWaitMs)) {
-            state.SkipWithError("the import did not end");
-            break;
-        }
-        state.SetIterationTime(SecondsSince(start));
-        state.counters["imported"] = sink.m_imported;
-    }
+    for (auto _ : state)
+        ImportFolder(state, BenchCorpus::GetFolder(wxS("tree")), int(state.range(0)));
     BenchCorpus::SetFileCounters(state, static_cast<size_t>(files));
 }
 BENCHMARK(BM_ImportTree)
@@ -159,6 +176,17 @@ BENCHMARK(BM_ImportTree)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// 100 videos alone, of the tree's clip (320x240) and of a 720p clip: the
+// argument is the clips' height.
+void BM_ImportVideos(benchmark::State& state)
+{
+    const wxString part = wxString::Format("videos%d", int(state.range(0)));
+    for (auto _ : state)
+        ImportFolder(state, BenchCorpus::GetFolder(part), 2);
+    BenchCorpus::SetFileCounters(state, static_cast<size_t>(BenchCorpus::CountTreeFiles(part)));
+}
+BENCHMARK(BM_ImportVideos)->Arg(240)->Arg(720)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int CountEntry(const char*, const struct stat*, int, struct FTW*)
 {

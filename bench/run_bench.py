@@ -377,6 +377,11 @@ def main():
              (run.files(), kind, run['imported'], run.seconds, run.spread() * 100, rate, goal,
               'met' if rate >= goal else 'NOT met', run.files() / run.seconds))
     note('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
+    for name, run in sorted(ours(bindir, '^BM_ImportVideos/', repetitions=IMPORT_REPETITIONS).items()):
+        note('import of %d videos alone, %s: %.0f imported items/s (iqr %.0f%%), resident memory added %.0f MiB at '
+             'the peak, %.0f MiB held at the end' %
+             (run['imported'], {'240': '320x240', '720': '1280x720'}[name.split('/')[1]], run['imported'] / run.seconds,
+              run.spread() * 100, run['peak_added_mib'], run['held_added_mib']))
 
     print('player library...', flush=True)
     player = next(iter(ours(bindir, '^BM_PlayerLibraryLoad(/|$)', repetitions=1).values()))

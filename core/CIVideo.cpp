@@ -47,6 +47,7 @@ void CIVideo::CopyTo(ContentItem* target) const
     video->m_tagsCleaned = m_tagsCleaned;
     video->m_mpaaRating = m_mpaaRating;
     video->m_numDiscs = m_numDiscs;
+    video->m_detailsFromRow = m_detailsFromRow;
 }
 
 bool CIVideo::Matches(const wxString& upperSearch) const
@@ -67,7 +68,7 @@ bool CIVideo::CanPlay()
 
 bool CIVideo::LoadDetails()
 {
-    if (HasThumbnail())
+    if (m_detailsFromRow || HasThumbnail())
         return true;
     return GetOwner() && GetOwner()->ReadVideoInfo(this);
 }

@@ -19,7 +19,8 @@ public:
     bool Matches(const wxString& upperSearch) const override;
     // Whether the owner still finds the video.
     bool CanPlay() override;
-    // True at once when a thumbnail is held: the details came with it.
+    // True at once when the details came with the library's row or with a
+    // held thumbnail.
     bool LoadDetails() override;
     // With the busy cursor shown.
     bool SaveDetails() override;
@@ -62,6 +63,10 @@ public:
     void SetMPAA(const wxString& rating) { m_mpaaRating = rating; }
     int GetNumDiscs() const { return m_numDiscs; }
     void SetNumDiscs(int discs) { m_numDiscs = discs; }
+    // The details are a library row's, which keeps the thumbnail apart: it
+    // is loaded as a thumbnail (LoadThumbnail), not with the details.
+    bool AreDetailsFromRow() const { return m_detailsFromRow; }
+    void SetDetailsFromRow(bool fromRow) { m_detailsFromRow = fromRow; }
 
 private:
     wxDateTime m_dateAdded;
@@ -81,4 +86,5 @@ private:
     bool m_tagsCleaned = false;
     wxString m_mpaaRating;
     int m_numDiscs = 1;
+    bool m_detailsFromRow = false;
 };

@@ -1,6 +1,7 @@
 #include "core/ZoltNode.h"
 
 #include "core/AppEvents.h"
+#include "core/CIVideo.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/DBMusicColumns.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Files are copied in blocks of this size, whatever kind of node serves them.
 const int kCopyBlockSize = 102400;
+
+// The size the thumbnail loaders ask for.
+const int kThumbnailSide = 320;
 
 // The standard genres offered besides the library's, in the order they are added.
 const char* const kStandardGenres[] = {
@@ -576,6 +580,10 @@ ContentItem* ZoltNode::AddItemCopy(ContentItem* item, const wxString& newPath)
     if (mediaType < ContentItem::MEDIA_PHOTO || mediaType > ContentItem::MEDIA_MUSIC)
         return nullptr;
     ContentItem* copy = item->Clone();
+    // A library video's thumbnail stays in its row: the copy takes it along
+    // from there while its owner is still the source.
+    if (auto* video = dynamic_cast<CIVideo*>(copy); video && video->AreDetailsFromRow())
+        video->LoadThumbnail(kThumbnailSide, kThumbnailSide);
     copy->SetPath(newPath.empty() ? item->GetPath() : newPath, false);
 
     const wxString album = copy->GetTargetAlbum();

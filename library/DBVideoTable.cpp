@@ -41,15 +41,17 @@ bool DBVideoTable::InsertVideo(CIVideo* video)
                      video->GetAudioCodec(), video->GetTitle(),       video->GetDescription(),
                      video->GetKeywords().Join(wxS(';'))};
     AppendDetails(params, *video);
+    AppendThumbnail(params, *video);
     int id = -1;
     if (!ExecuteReportedUpdate(
             wxS("INSERT INTO VIDEOS (VideoFilePath, FileSize, Rating, Width, Height, Duration, fps, Bitrate, "
-                "CodecVideo, CodecAudio, Title, Description, Keywords, TNWidth, TNHeight, Genres, Directors, "
-                "Producers, Cast, Chapters, Date, MPAA, NumDiscs, AMGCleaned, Thumbnail) "
+                "CodecVideo, CodecAudio, Title, Description, Keywords, Genres, Directors, Producers, Cast, Chapters, "
+                "Date, MPAA, NumDiscs, AMGCleaned, TNWidth, TNHeight, Thumbnail) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING VideoID"),
             params, false, &id))
         return false;
     video->SetId(id);
+    video->SetDetailsFromRow(true);
     return true;
 }
 
@@ -63,23 +65,32 @@ bool DBVideoTable::UpdateVideo(CIVideo* video)
     SQLParams params{video->GetRating(), video->GetTitle(), video->GetDescription(),
                      video->GetKeywords().Join(wxS(';'))};
     AppendDetails(params, *video);
+    wxString sql = wxS("UPDATE VIDEOS SET Rating = ?, Title = ?, Description = ?, Keywords = ?, Genres = ?, "
+                       "Directors = ?, Producers = ?, Cast = ?, Chapters = ?, Date = ?, MPAA = ?, NumDiscs = ?, "
+                       "AMGCleaned = ?");
+    // Items are listed without their thumbnails: one holding none keeps the row's.
+    if (video->HasThumbnail()) {
+        AppendThumbnail(params, *video);
+        sql += wxS(", TNWidth = ?, TNHeight = ?, Thumbnail = ?");
+    }
     params.push_back(video->GetPath());
-    return ExecuteReportedUpdate(wxS("UPDATE VIDEOS SET Rating = ?, Title = ?, Description = ?, Keywords = ?, "
-                                     "TNWidth = ?, TNHeight = ?, Genres = ?, Directors = ?, Producers = ?, Cast = ?, "
-                                     "Chapters = ?, Date = ?, MPAA = ?, NumDiscs = ?, AMGCleaned = ?, Thumbnail = ? "
-                                     "WHERE VideoFilePath = ?"),
-                                 params, false);
+    return ExecuteReportedUpdate(sql + wxS(" WHERE VideoFilePath = ?"), params, false);
 }
 
 void DBVideoTable::AppendDetails(SQLParams& params, const CIVideo& video)
+{
+    params.insert(params.end(), {video.GetGenres(), video.GetDirectors(), video.GetProducers(), video.GetCast(),
+                                 video.GetChapters(), video.GetDate(), video.GetMPAA(), video.GetNumDiscs(),
+                                 video.AreTagsCleaned() ? 1 : 0});
+}
+
+void DBVideoTable::AppendThumbnail(SQLParams& params, const CIVideo& video)
 {
     const wxImage* thumbnail = video.GetThumbnail();
     const bool hasThumbnail = thumbnail && thumbnail->IsOk();
     const int width = hasThumbnail ? thumbnail->GetWidth() : 0;
     const int height = hasThumbnail ? thumbnail->GetHeight() : 0;
-    params.insert(params.end(), {width, height, video.GetGenres(), video.GetDirectors(), video.GetProducers(),
-                                 video.GetCast(), video.GetChapters(), video.GetDate(), video.GetMPAA(),
-                                 video.GetNumDiscs(), video.AreTagsCleaned() ? 1 : 0});
+    params.insert(params.end(), {width, height});
     // The item holds the image, so its pixels outlive the statement.
     params.push_back(SQLParam::Blob(hasThumbnail ? thumbnail->GetData() : nullptr, size_t(width) * height * 3));
 }
@@ -128,25 +139,8 @@ CIVideo* DBVideoTable::ReadVideo(CIVideo* video, bool wholeRow)
         video->SetPath(wxString(), false);
         return video;
     }
-    ReadThumbnail(*row, *video);
+    video->SetDetailsFromRow(true);
     return video;
-}
-
-void DBVideoTable::ReadThumbnail(wxSQLite3ResultSet& row, CIVideo& video)
-{
-    int length = 0;
-    const unsigned char* pixels = row.GetBlob("Thumbnail", length);
-    const int width = ReadInt(row, "TNWidth");
-    const int height = ReadInt(row, "TNHeight");
-    // No thumbnail (or a blob that does not match its sizes) leaves the item
-    // without one, so that the loader makes it; an empty image would block that.
-    if (width <= 0 || height <= 0 || !pixels || std::int64_t(width) * height * 3 != length)
-        return;
-    unsigned char* copy = static_cast<unsigned char*>(std::malloc(size_t(length)));
-    if (!copy)
-        return;
-    std::memcpy(copy, pixels, size_t(length));
-    video.SetThumbnailData(copy, width, height);
 }
 
 bool DBVideoTable::ReadInto(CIVideo* video, bool wholeRow)
@@ -184,6 +178,27 @@ bool DBVideoTable::DeleteVideoById(const CIVideo* video)
     DBAlbums albums(GetHolder());
     albums.SetKind(DBAlbums::KindVideo);
     return albums.DeleteMediaRow(wxS("DELETE FROM VIDEOS WHERE VideoID = ?"), {video->GetId()}, video->GetId());
+}
+
+bool DBVideoTable::LoadThumbnail(const wxString& path, wxImage& image)
+{
+    if (!Select(wxS("WHERE VideoFilePath = ?"), {path}))
+        return false;
+    wxSQLite3ResultSet* row = NextRow();
+    if (!row)
+        return false;
+    int length = 0;
+    const unsigned char* pixels = row->GetBlob("Thumbnail", length);
+    const int width = ReadInt(*row, "TNWidth");
+    const int height = ReadInt(*row, "TNHeight");
+    if (width <= 0 || height <= 0 || !pixels || std::int64_t(width) * height * 3 != length)
+        return false;
+    unsigned char* copy = static_cast<unsigned char*>(std::malloc(size_t(length)));
+    if (!copy)
+        return false;
+    std::memcpy(copy, pixels, size_t(length));
+    // The image takes the buffer and frees it with free().
+    return image.Create(width, height, copy) && image.IsOk();
 }
 
 void DBVideoTable::SetVideoKeywords(CIVideo* video, const wxString& text)

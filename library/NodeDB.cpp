@@ -120,6 +120,7 @@ int NodeDB::ImportFile(int mediaType, const wxString& path)
         if (HasVideoFile(path))
             return -1;
         item = new CIVideo(path);
+        StoreBeforeListing(item, true);
         break;
     case ContentItem::MEDIA_MUSIC:
         // Looked up before its tags are read.
@@ -134,6 +135,8 @@ int NodeDB::ImportFile(int mediaType, const wxString& path)
         delete item;
         return -1;
     }
+    if (mediaType == ContentItem::MEDIA_VIDEO)
+        return item->GetId();
     return InsertItemRow(item, true) ? item->GetId() : -1;
 }
 
@@ -274,6 +277,12 @@ ContentList* NodeDB::LoadPhotos(wxEvtHandler* sink)
 
 bool NodeDB::LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item)
 {
+    // A stored video's thumbnail is its row's, as it was stored.
+    if (item && item->GetMediaType() == ContentItem::MEDIA_VIDEO) {
+        DBVideoTable videos(m_database.get());
+        if (videos.LoadThumbnail(item->GetPath(), image))
+            return true;
+    }
     if (NodeDisk::LoadThumbnail(image, path, size, item))
         return true;
     if (item && item->GetMediaType() == ContentItem::MEDIA_PHOTO)
@@ -364,11 +373,16 @@ ContentList* NodeDB::LoadTableList(ContentList*& list, int mediaType, DBTable& t
     return list;
 }
 
-ContentList* NodeDB::LoadVideos(wxEvtHandler*)
+ContentList* NodeDB::LoadVideos(wxEvtHandler* sink)
 {
+    if (!PrepareContentList(m_videoList))
+        return m_videoList;
     DBVideoTable videos(m_database.get());
-    return LoadTableList(m_videoList, ContentItem::MEDIA_VIDEO, videos, wxString(),
-                         [&videos]() -> ContentItem* { return videos.ReadVideo(nullptr, true); });
+    LoadTableList(m_videoList, ContentItem::MEDIA_VIDEO, videos, wxString(),
+                  [&videos]() -> ContentItem* { return videos.ReadVideo(nullptr, true); });
+    // The rows came without their thumbnails: the loader reads them as the views ask.
+    m_videoList->StartLoader(kThumbnailSide, kThumbnailSide, sink);
+    return m_videoList;
 }
 
 ContentList* NodeDB::LoadMusic(wxEvtHandler*)
@@ -630,10 +644,28 @@ bool NodeDB::DeleteMusicColumn(const MusicColumnRecord& record)
 
 bool NodeDB::RegisterItem(ContentItem* item)
 {
+    const bool video = item->GetMediaType() == ContentItem::MEDIA_VIDEO;
+    if (video)
+        StoreBeforeListing(item, false);
     if (!ZoltNode::RegisterItem(item))
         return false;
-    InsertItemRow(item, false);
+    if (!video)
+        InsertItemRow(item, false);
     return true;
+}
+
+bool NodeDB::StoreBeforeListing(ContentItem* item, bool knownNew)
+{
+    // No other thread sees the item yet, so its thumbnail may go here: once
+    // the row holds it, the listed item holds none until a view loads it.
+    item->SetOwner(this);
+    if (FindMatchingItem(item))
+        return false;
+    const bool inserted = InsertItemRow(item, knownNew);
+    auto* video = dynamic_cast<CIVideo*>(item);
+    if (video && video->AreDetailsFromRow())
+        video->FreeThumbnail();
+    return inserted;
 }
 
 bool NodeDB::InsertItemRow(ContentItem* item, bool knownNew)

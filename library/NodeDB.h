@@ -160,7 +160,7 @@ public:
     bool DeleteMusicColumn(const MusicColumnRecord& record) override;
 
     // The base registration, then the item's row (made when missing) and the
-    // item's fields from it.
+    // item's fields from it; a video's row comes first (StoreBeforeListing).
     bool RegisterItem(ContentItem* item) override;
 
     bool GetAlbumCoverPath(const wxString& key, wxString& path) override;
@@ -177,6 +177,9 @@ private:
     // The item's row, inserted (without looking its path up when knownNew);
     // the item then holds the row's fields. True when a row was inserted.
     bool InsertItemRow(ContentItem* item, bool knownNew);
+    // A video's row, written before the item is listed (unless the list holds
+    // it already), which then takes the thumbnail from the item.
+    bool StoreBeforeListing(ContentItem* item, bool knownNew);
     // The trash takes the file, then dropRecord the row; nothing changes when
     // the trash refuses.
     bool DeleteToTrash(const wxString& path, bool (NodeDB::*dropRecord)(const wxString&));

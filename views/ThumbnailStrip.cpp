@@ -412,10 +412,10 @@ void ThumbnailStrip::DrawCell(wxDC& dc, int index, int x, int top)
                                                           : m_normalFrame;
     if (frame.IsOk())
         dc.DrawBitmap(frame, x, top);
-    if (item->GetMediaType() == ContentItem::MEDIA_VIDEO) {
-        if (!item->HasThumbnail())
-            item->LoadDetails();
-    } else if (!item->HasThumbnail() && !item->IsThumbnailFailed()) {
+    // A video's thumbnail comes with its details, but for a library video's.
+    if (item->GetMediaType() == ContentItem::MEDIA_VIDEO && !item->HasThumbnail())
+        item->LoadDetails();
+    if (!item->HasThumbnail() && !item->IsThumbnailFailed()) {
         if (!item->LoadThumbnail(THUMBNAIL_LOAD_SIZE, THUMBNAIL_LOAD_SIZE))
             item->SetThumbnailFailed(true);
     }

@@ -230,8 +230,9 @@ bool NodeDisk::LoadThumbnail(wxImage& image, const wxString& path, const wxSize&
     if (GetVideoFileType(path) == -1)
         return false;
     // A private clone: nothing that other threads see changes on the way.
+    // Read from the file even where its details are known.
     std::unique_ptr<ContentItem> clone(item->Clone());
-    if (!clone->LoadDetails() || !clone->HasThumbnail())
+    if (!ReadVideoInfo(clone.get()) || !clone->HasThumbnail())
         return false;
     image = clone->GetThumbnail()->Copy();
     return image.IsOk();

@@ -46,17 +46,22 @@ TEST_F(VideoTable, ThumbnailIsStoredAsRawPixelsAndReadBackUnchanged)
               wxS("100|75|22500|22500"));
     EXPECT_EQ(test::RunShell(wxString::Format("cmp -s %s %s", test::ShellQuote(raw), test::ShellQuote(stored))), 0);
 
+    // The row is read without its pixels, which come on their own.
     CIVideo read;
     ASSERT_TRUE(videos.GetVideoByPath(path, &read, true));
-    ASSERT_TRUE(read.HasThumbnail());
-    ASSERT_EQ(read.GetThumbnail()->GetSize(), wxSize(100, 75));
-    EXPECT_EQ(std::memcmp(read.GetThumbnail()->GetData(), video.GetThumbnail()->GetData(), 22500), 0);
+    EXPECT_FALSE(read.HasThumbnail());
+    wxImage thumbnail;
+    ASSERT_TRUE(videos.LoadThumbnail(path, thumbnail));
+    ASSERT_EQ(thumbnail.GetSize(), wxSize(100, 75));
+    EXPECT_EQ(std::memcmp(thumbnail.GetData(), video.GetThumbnail()->GetData(), 22500), 0);
 
-    // An update without a thumbnail stores the empty value.
-    read.FreeThumbnail();
+    // An update of an item holding no thumbnail keeps the stored one; one
+    // holding another stores that.
     ASSERT_TRUE(videos.UpdateVideo(&read));
-    EXPECT_EQ(Cli(wxS("SELECT TNWidth, TNHeight, typeof(Thumbnail), length(Thumbnail) FROM VIDEOS")),
-              wxS("0|0|blob|0"));
+    EXPECT_EQ(Cli(wxS("SELECT TNWidth, TNHeight, length(Thumbnail) FROM VIDEOS")), wxS("100|75|22500"));
+    read.SetThumbnail(wxImage(4, 3));
+    ASSERT_TRUE(videos.UpdateVideo(&read));
+    EXPECT_EQ(Cli(wxS("SELECT TNWidth, TNHeight, length(Thumbnail) FROM VIDEOS")), wxS("4|3|36"));
 }
 
 TEST_F(VideoTable, AVideoWithoutThumbnailStoresTheEmptyValueAndReadsBackWithoutOne)
@@ -77,7 +82,8 @@ TEST_F(VideoTable, AVideoWithoutThumbnailStoresTheEmptyValueAndReadsBackWithoutO
         CIVideo read;
         ASSERT_TRUE(videos.GetVideoByPath(path, &read, true));
         EXPECT_EQ(read.GetPath(), path);
-        EXPECT_FALSE(read.HasThumbnail());
+        wxImage thumbnail;
+        EXPECT_FALSE(videos.LoadThumbnail(path, thumbnail));
     }
 }
 
