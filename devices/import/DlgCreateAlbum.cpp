@@ -40,7 +40,8 @@ DlgCreateAlbum::DlgCreateAlbum(ZoltNode* node, int mediaType, wxWindow* parent)
     frame->Add(inner, 1, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 10);
 
     wxBoxSizer* buttons = CreateOkCancelRow(this);
-    buttons->PrependSpacer(100);
+    // Width only: a square spacer would add its height under the buttons.
+    buttons->Prepend(100, 0);
     frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
 
     SetSizer(frame);
