@@ -173,6 +173,28 @@ TEST_F(DlgCreateAlbumGui, AsTallAsItsContent)
     }
 }
 
+TEST_F(DlgCreateAlbumGui, WholeAndCentredAsSoonAsShown)
+{
+    const int entryHeight = wxTextCtrl(m_frame, wxID_ANY).GetBestSize().y;
+    for (int mediaType : {3, 1}) {
+        SCOPED_TRACE(mediaType);
+        DlgCreateAlbum dialog(&m_node, mediaType, m_frame);
+        dialog.Show();
+        // No events yet: a window manager may give the window another size
+        // before the one asked, a smaller one here.
+        dialog.SetSize(wxSize(40, 20));
+        auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxS("text")));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetSize().y, entryHeight);
+        ExpectChildrenInside(dialog);
+        const wxPoint centre = dialog.GetRect().GetPosition() + dialog.GetSize() / 2;
+        const wxPoint parentCentre = m_frame->GetRect().GetPosition() + m_frame->GetSize() / 2;
+        EXPECT_NEAR(centre.x, parentCentre.x, 2);
+        EXPECT_NEAR(centre.y, parentCentre.y, 2);
+        dialog.Hide();
+    }
+}
+
 TEST_F(DlgCreateAlbumGui, WithoutANodeOkLeavesTheDialogOpenAndSaysNothing)
 {
     DlgCreateAlbum dialog(nullptr, 1, m_frame);
