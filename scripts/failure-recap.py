@@ -15,4 +15,4 @@ for name in failed:
     match = re.search(r"\d+/\d+ Test: %s\n.*?Output:\n-+\n(.*?)<end of output>" % re.escape(name), log, re.S)
     lines = match.group(1).rstrip().splitlines() if match else ["(no output recorded)"]
     print("\n=== %s: the last of its output ===" % name)
-    print("\n".join(lines[-40:]))
+    print("\n".join(lines[-60:]))

@@ -16,9 +16,6 @@ sanitized=${ZM_SANITIZE_BUILD_DIR:-$root/build-asan}
 cd "$build"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$(nproc)" --output-on-failure || status=$?
-if [ "$status" -ne 0 ]; then
-    python3 "$root/scripts/failure-recap.py" "$build"
-fi
 
 ZM_BUILD_DIR=$sanitized ZM_BUILD_TARGETS="runtime_resources tests_core tests_metadata" "$root/scripts/build.sh" \
     -DZM_SANITIZE=address,undefined -DZM_FIXTURE_DIR="$build/fixtures"
@@ -26,6 +23,10 @@ cd "$sanitized"
 sanitized_status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$(nproc)" -L headless -L '^(core|metadata)$' --output-on-failure \
     || sanitized_status=$?
+# The failures are told again last, where a reader of the long log looks first.
+if [ "$status" -ne 0 ]; then
+    python3 "$root/scripts/failure-recap.py" "$build"
+fi
 if [ "$sanitized_status" -ne 0 ]; then
     python3 "$root/scripts/failure-recap.py" "$sanitized"
     status=$sanitized_status

@@ -4,9 +4,14 @@
 
 #include <vlc/vlc.h>
 
-VLCPlayer::VLCPlayer()
-    : m_instance(VLCInstance::Get())
+VLCPlayer::VLCPlayer() = default;
+
+bool VLCPlayer::Start()
 {
+    if (m_started)
+        return m_player != nullptr;
+    m_started = true;
+    m_instance = VLCInstance::Get();
     if (m_instance)
         m_player = libvlc_media_player_new(m_instance);
     if (m_player) {
@@ -15,11 +20,20 @@ VLCPlayer::VLCPlayer()
         // program, not libvlc.
         libvlc_video_set_key_input(m_player, 0);
         libvlc_video_set_mouse_input(m_player, 0);
+        if (m_window)
+            libvlc_media_player_set_xwindow(m_player, static_cast<uint32_t>(m_window));
+        if (m_volume >= 0)
+            libvlc_audio_set_volume(m_player, m_volume);
+        std::vector<Attachment> attachments;
+        attachments.swap(m_attachments);
+        for (const Attachment& attachment : attachments)
+            AttachEvent(attachment.callback, attachment.eventType, attachment.userData);
         VLCInstance::AddPlayer(this);
         if (VLCInstance::IsWithoutSound())
             PlayWithoutSound();
     }
     libvlc_clearerr();
+    return m_player != nullptr;
 }
 
 VLCPlayer::~VLCPlayer()
@@ -47,14 +61,18 @@ bool VLCPlayer::Report(bool ok) const
 
 bool VLCPlayer::SetWindow(unsigned long xwindow)
 {
-    if (!m_player)
-        return false;
-    libvlc_media_player_set_xwindow(m_player, static_cast<uint32_t>(xwindow));
-    return true;
+    m_window = xwindow;
+    if (m_player)
+        libvlc_media_player_set_xwindow(m_player, static_cast<uint32_t>(xwindow));
+    return !m_started || m_player;
 }
 
 bool VLCPlayer::AttachEvent(EventCallback callback, int eventType, void* userData)
 {
+    if (!m_started) {
+        m_attachments.push_back({eventType, callback, userData});
+        return true;
+    }
     if (!m_events)
         return false;
     if (!Report(libvlc_event_attach(m_events, static_cast<libvlc_event_type_t>(eventType), callback, userData) == 0))
@@ -76,12 +94,12 @@ bool VLCPlayer::SetMedia(libvlc_media_t* media, const std::vector<std::string>& 
 
 bool VLCPlayer::Load(const char* path, const std::vector<std::string>& options)
 {
-    return m_player && SetMedia(libvlc_media_new_path(m_instance, path), options);
+    return Start() && SetMedia(libvlc_media_new_path(m_instance, path), options);
 }
 
 bool VLCPlayer::LoadLocation(const char* location)
 {
-    return m_player && SetMedia(libvlc_media_new_location(m_instance, location));
+    return Start() && SetMedia(libvlc_media_new_location(m_instance, location));
 }
 
 bool VLCPlayer::Play()
@@ -157,11 +175,19 @@ int VLCPlayer::GetVideoHeight() const
 
 int VLCPlayer::GetVolume() const
 {
-    return Read(&libvlc_audio_get_volume);
+    if (m_started)
+        return Read(&libvlc_audio_get_volume);
+    return m_volume >= 0 ? m_volume : 100;
 }
 
 bool VLCPlayer::SetVolume(int volume)
 {
+    if (!m_started) {
+        if (volume < 0)
+            return false;
+        m_volume = volume;
+        return true;
+    }
     return m_player && Report(libvlc_audio_set_volume(m_player, volume) == 0);
 }
 

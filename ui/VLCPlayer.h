@@ -2,8 +2,12 @@
 // One libvlc media player on the shared VLCInstance. Every operation runs on
 // the GUI thread; libvlc calls the attached event callback on its own threads.
 // After a failed libvlc call that left a message, the error hook, when set,
-// receives it. When libvlc could not make the instance or the player, no
-// call reaches libvlc: operations answer false, 0 or libvlc's stopped state.
+// receives it. libvlc (its instance, plug-ins and sound output) starts with
+// the first media loaded, not with the player: a start that plays nothing
+// pays nothing for it. The window, the callbacks and the volume given before
+// are kept and handed over then. Before that, and when libvlc could not make
+// the instance or the player, no call reaches libvlc: operations answer
+// false, 0 or libvlc's stopped state.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +30,7 @@ public:
     VLCPlayer(const VLCPlayer&) = delete;
     VLCPlayer& operator=(const VLCPlayer&) = delete;
 
+    // Null until the first media was loaded.
     libvlc_instance_t* GetInstance() const { return m_instance; }
 
     // Video goes into this X window; 0 takes it back.
@@ -52,7 +57,8 @@ public:
     int GetState() const;
     int GetVideoWidth() const;
     int GetVideoHeight() const;
-    // libvlc's volume, 100 for full; 0 when there is no audio output.
+    // libvlc's volume, 100 for full; 0 when there is no audio output. Before
+    // libvlc started, the volume it will start with.
     int GetVolume() const;
     bool SetVolume(int volume);
     // From now on sound goes nowhere: the machine has no audio output that
@@ -67,6 +73,9 @@ private:
         void* userData;
     };
 
+    // Makes the libvlc player once and hands it what was given before;
+    // whether there is one.
+    bool Start();
     // Reports libvlc's message when the call failed; returns ok.
     bool Report(bool ok) const;
     bool SetMedia(libvlc_media_t* media, const std::vector<std::string>& options = {});
@@ -80,4 +89,8 @@ private:
     libvlc_event_manager_t* m_events = nullptr;
     ErrorHook m_errorHook = nullptr;
     std::vector<Attachment> m_attachments;
+    bool m_started = false;
+    unsigned long m_window = 0;
+    // Given before libvlc started; -1: none, libvlc keeps its own.
+    int m_volume = -1;
 };

@@ -69,13 +69,18 @@ void SingleVideoControl::SetTools(Toolbar* top, Toolbar* bottom, wxEvtHandler* s
         m_player = new VideoPlayer(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxWANTS_CHARS,
                                    wxS("VideoPlayer"));
         m_player->Attach(m_media, m_loadState, m_currentItem, m_hookCell);
-        if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
-            m_browser = wxWebView::New(this, ID_BROWSER);
-            m_browser->Hide();
-        }
     }
     m_previousTool = FindToolWindow(m_topTools, ID_PREVIOUS);
     m_nextTool = FindToolWindow(m_topTools, ID_NEXT);
+}
+
+wxWebView* SingleVideoControl::ProvideBrowser()
+{
+    if (!m_browser && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+        m_browser = wxWebView::New(this, ID_BROWSER);
+        m_browser->Hide();
+    }
+    return m_browser;
 }
 
 void SingleVideoControl::ClearBrowser()
@@ -108,7 +113,7 @@ void SingleVideoControl::ShowCurrent()
     if (m_browser)
         m_browser->Hide();
     ClearBrowser();
-    if (!node->PlaysVideosInBrowser() || !m_browser) {
+    if (!node->PlaysVideosInBrowser() || !ProvideBrowser()) {
         m_player->Bind(item);
         m_player->SetSize(GetClientSize());
         m_player->Show();

@@ -38,16 +38,20 @@ public:
 
     void SetContentList(ContentList* list) override;
     void Refresh() override;
-    // Also makes the player and the browser.
+    // Also makes the player.
     void SetTools(Toolbar* top, Toolbar* bottom, wxEvtHandler* sink, wxObjectEventFunction forward) override;
     void Activate() override;
     void Deactivate() override;
 
     VideoPlayer* GetPlayer() const { return m_player; }
-    // Null when the toolkit has no browser engine here.
+    // Null until a node's video was played in it, and when the toolkit has
+    // no browser engine here.
     wxWebView* GetBrowser() const { return m_browser; }
 
 private:
+    // The page that plays a web node's videos, made the first time one is
+    // shown: each page runs a web process of its own.
+    wxWebView* ProvideBrowser();
     void Step(int delta);
     void ClearBrowser();
     void UpdateStatusText();

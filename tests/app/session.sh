@@ -65,7 +65,11 @@ zm_wait_window() {
   local tutorial show zm_step_start=$SECONDS
   zm_window=
   while [ -z "$zm_window" ]; do
-    zm_until_deadline || { echo "no window titled '$zm_title' appeared"; exit 1; }
+    zm_until_deadline || zm_stall "$zm_pid" "no window titled '$zm_title' appeared"
+    if ! kill -0 "$zm_pid" 2>/dev/null; then
+      wait "$zm_pid"
+      fail "the program ended with status $? before its window appeared"
+    fi
     sleep 0.1
     zm_window=$(zm_windows "$zm_pid" | head -n 1)
   done
@@ -129,7 +133,7 @@ zm_wait_box() {
     kill -0 "$1" 2>/dev/null || { echo "the program ended without showing '$2'"; exit 1; }
     sleep 0.1
   done
-  echo "no box titled '$2' appeared"; exit 1
+  zm_stall "$1" "no box titled '$2' appeared"
 }
 
 # Presses the default button of a box found by zm_wait_box. Tests share the
@@ -156,5 +160,23 @@ zm_wait_exit() {
     fi
     sleep 0.1
   done
-  echo "${1:-program did not end}"; exit 1
+  zm_stall "$zm_pid" "${1:-program did not end}"
+}
+
+# zm_stall PID MESSAGE: fails a step the program PID kept waiting, after
+# showing where it stands (its windows, and the stack of its main thread and
+# the innermost frames of the others), so that a stall seen once on a busy
+# machine can be told apart from a slow start. The message comes last, where
+# the failure recap looks.
+zm_stall() {
+  local window
+  for window in $(xdotool search --all --pid "$1" 2>/dev/null); do
+    echo "window $window: '$(xdotool getwindowname "$window" 2>/dev/null)'"
+  done
+  if command -v gdb >/dev/null && kill -0 "$1" 2>/dev/null; then
+    timeout 60 gdb -batch -nx -p "$1" -ex "set pagination off" -ex "thread apply all bt 4" -ex "thread 1" -ex bt \
+      2>&1 | grep -E '^(Thread|#)'
+  fi
+  echo "$2"
+  exit 1
 }

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ protected:
 TEST_F(VLCPlayerTest, PlayersShareOneInstanceMadeFromTheFixedCommandLine)
 {
     VLCPlayer first, second, third;
+    for (VLCPlayer* player : {&first, &second, &third})
+        ASSERT_TRUE(player->Load("/no/such/file.ogg"));
     ASSERT_NE(nullptr, VLCInstance::Get());
     EXPECT_EQ(VLCInstance::Get(), first.GetInstance());
     EXPECT_EQ(VLCInstance::Get(), second.GetInstance());
@@ -72,17 +75,17 @@ TEST_F(VLCPlayerTest, PlayersShareOneInstanceMadeFromTheFixedCommandLine)
 TEST_F(VLCPlayerTest, FailedCallsReachTheErrorHookAndLeaveNoMessageBehind)
 {
     VLCPlayer player;
-    EXPECT_FALSE(player.Play());  // nothing loaded
+    // A media is only opened by Play; loading takes any name.
+    ASSERT_TRUE(player.Load("/no/such/file.ogg"));
+    EXPECT_FALSE(player.SetVolume(-5));
     EXPECT_TRUE(g_errors.empty()) << "no hook set yet";
 
     player.SetErrorHook(&RecordError);
-    EXPECT_FALSE(player.Play());
+    EXPECT_FALSE(player.SetVolume(-5));
     ASSERT_EQ(1u, g_errors.size());
-    EXPECT_NE(std::string::npos, g_errors[0].find("media")) << g_errors[0];
+    EXPECT_NE(std::string::npos, g_errors[0].find("olume")) << g_errors[0];
     EXPECT_EQ(nullptr, libvlc_errmsg());
 
-    // A media is only opened by Play; loading takes any name.
-    EXPECT_TRUE(player.Load("/no/such/file.ogg"));
     EXPECT_EQ(0, player.GetLength());
     EXPECT_EQ(0, player.GetVideoWidth());
     EXPECT_EQ(libvlc_NothingSpecial, player.GetState());
@@ -95,6 +98,41 @@ TEST_F(VLCPlayerTest, VolumeIsThePlayersOwn)
     ASSERT_TRUE(two.SetVolume(120));
     EXPECT_EQ(75, one.GetVolume());
     EXPECT_EQ(120, two.GetVolume());
+    // Kept when libvlc starts with the first media.
+    ASSERT_TRUE(one.Load("/no/such/file.ogg"));
+    ASSERT_TRUE(two.Load("/no/such/file.ogg"));
+    EXPECT_EQ(75, one.GetVolume());
+    EXPECT_EQ(120, two.GetVolume());
+    ASSERT_TRUE(one.SetVolume(30));
+    EXPECT_EQ(30, one.GetVolume());
+}
+
+void CountEnd(const libvlc_event_t*, void* count)
+{
+    ++*static_cast<std::atomic<int>*>(count);
+}
+
+// A program that plays nothing never starts libvlc; what a player was given
+// before its first media (events, volume, window) holds once it starts.
+TEST_F(VLCPlayerTest, LibvlcStartsWithTheFirstMediaAndTakesWhatWasGivenBefore)
+{
+    test::TempDir dir;
+    const wxString tone = test::MakeTone(dir, wxS("tone.wav"), 1);
+    VLCPlayer player;
+    std::atomic<int> ends{0};
+    ASSERT_TRUE(player.AttachEvent(&CountEnd, libvlc_MediaPlayerEndReached, &ends));
+    ASSERT_TRUE(player.SetVolume(40));
+    EXPECT_TRUE(player.SetWindow(0));
+    EXPECT_EQ(nullptr, player.GetInstance());
+    EXPECT_FALSE(player.Play());
+    EXPECT_EQ(libvlc_Stopped, player.GetState());
+    EXPECT_EQ(nullptr, player.GetInstance());
+
+    ASSERT_TRUE(player.Load(tone.utf8_str()));
+    EXPECT_NE(nullptr, player.GetInstance());
+    EXPECT_EQ(40, player.GetVolume());
+    ASSERT_TRUE(player.Play());
+    EXPECT_TRUE(test::PumpUntil([&] { return ends.load() == 1; }, 30000));
 }
 
 // The messages logged while it lives, on any thread once flushed.

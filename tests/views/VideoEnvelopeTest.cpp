@@ -20,6 +20,8 @@
 #include "views/DetailsVideoControl.h"
 #include "views/ScrolledVideoPlayerControl.h"
 #include "views/SingleVideoControl.h"
+
+#include <wx/webview.h>
 #include "views/ThumbnailVideoControl.h"
 #include "views/ThumbnailVideoPlayer.h"
 #include "views/VideoEnvelope.h"
@@ -42,6 +44,13 @@ class WebVideoNode : public test::PlayerNode
 {
 public:
     bool OpensVideosInWebBrowser() override { return true; }
+};
+
+// A node whose videos play in a page of the single view.
+class PageVideoNode : public test::PlayerNode
+{
+public:
+    bool PlaysVideosInBrowser() override { return true; }
 };
 
 class VideoEnvelopeGui : public test::PlayerFixture
@@ -305,6 +314,40 @@ TEST_F(VideoEnvelopeGui, AWebNodesVideoOpensInTheBrowserOncePerVisit)
     EXPECT_TRUE(g_fakeMedia.loads.empty());
     for (int i = 0; i < m_list.GetCount(); ++i)
         m_list.GetItem(i)->SetOwner(&m_node);
+}
+
+// A page runs a web process of its own: the single view makes its page only
+// for the first video that plays in one.
+TEST_F(VideoEnvelopeGui, TheSingleViewMakesItsPageOnlyForAVideoPlayedInOne)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no browser engine";
+    AddVideos(1);
+    PageVideoNode pages;
+    CIVideo* video = AddVideo(wxS("https://videos.example/embed/1"), 65, 320, 240);
+    video->SetOwner(&pages);
+    m_list.Append(video, false);
+    Show();
+    SingleVideoControl* single = m_envelope->GetSingleView();
+    m_list.SetCurrent(0);
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_SINGLE);
+    EXPECT_EQ(nullptr, single->GetBrowser());
+    EXPECT_EQ(nullptr, single->FindWindow(SingleVideoControl::ID_BROWSER));
+    EXPECT_TRUE(single->GetPlayer()->IsShown());
+
+    wxCommandEvent next(wxEVT_BUTTON, SingleVideoControl::ID_NEXT);
+    single->GetEventHandler()->ProcessEvent(next);
+    wxWebView* page = single->GetBrowser();
+    ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(page->IsShown());
+    EXPECT_FALSE(single->GetPlayer()->IsShown());
+    wxCommandEvent previous(wxEVT_BUTTON, SingleVideoControl::ID_PREVIOUS);
+    single->GetEventHandler()->ProcessEvent(previous);
+    EXPECT_FALSE(page->IsShown());
+    EXPECT_TRUE(single->GetPlayer()->IsShown());
+    single->GetEventHandler()->ProcessEvent(next);
+    EXPECT_EQ(page, single->GetBrowser()) << "one page serves every such video";
+    video->SetOwner(&m_node);
 }
 
 TEST_F(VideoEnvelopeGui, ARemovedDriveStopsOnlyAVideoUnderIt)

@@ -348,7 +348,10 @@ TEST_F(NodeBlankCDStopGui, AStopWhileSongsArePreparedBeginsNoOtherSongAndBurnsNo
     };
     ASSERT_TRUE(m_node->Burn(wxString()));
     const wxString folder = m_node->GetWaveFolder();
-    ASSERT_TRUE(test::PumpUntil([&] { return !m_node->IsPreparing(); }, kToolWait));
+    // The node hears of the preparation's end after its thread is gone; it
+    // lets go of the folder then.
+    ASSERT_TRUE(test::PumpUntil([&] { return !m_node->IsPreparing() && m_node->GetWaveFolder().empty(); },
+                                kToolWait));
     Settle();
     // The stop is seen once the first song is done: the worker then decodes
     // the second to its end, or, when the stop came before it began the
