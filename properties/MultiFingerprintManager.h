@@ -31,6 +31,7 @@ class AlbumMatch;
 class CISong;
 class TrackMatch;
 class VDBitmapSizer;
+class WheelRowScroll;
 class XMLBitmapButton;
 class XMLChoice;
 class XMLTextCtrl;
@@ -195,6 +196,8 @@ private:
     VDBitmapSizer* m_leftColumn = nullptr;
     VDBitmapSizer* m_rightColumn = nullptr;
     wxSizer* m_headingRow = nullptr;
+    // Owned by the rows' panel, which it scrolls; gone with it.
+    WheelRowScroll* m_rowWheel = nullptr;
     wxImage m_placeholderCover;
     bool m_coverFetched = false;
     int m_rowsShown = 0;

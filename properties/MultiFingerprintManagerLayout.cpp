@@ -7,6 +7,7 @@
 #include "properties/lookup/RoviSongLookup.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapSizer.h"
+#include "ui/WheelRowScroll.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLChoice.h"
 #include "ui/XMLTextCtrl.h"
@@ -55,6 +56,18 @@ void MultiFingerprintManager::CreateControls()
                                           wxVSCROLL | wxHSCROLL, wxS("panel"));
     scrolled->SetScrollRate(0, 5);
     SetPanel(scrolled);
+    // The wheel moves the album rows one a notch, over the panel and over
+    // the rows' choices alike.
+    m_rowWheel = new WheelRowScroll(scrolled, [scrolled] {
+        // Every row is as tall as the first; its left half holds the choice.
+        wxWindow* choice = scrolled->FindWindow(ID_TRACK_CHOICE);
+        return choice ? choice->GetParent()->GetSize().GetHeight() : 0;
+    });
+    scrolled->Bind(wxEVT_DESTROY, [scrolled, wheel = m_rowWheel](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == scrolled)
+            delete wheel;
+    });
     host->GetSizer()->Add(scrolled, 1, wxEXPAND);
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     scrolled->SetSizer(columns);
@@ -117,11 +130,7 @@ void MultiFingerprintManager::AddAlbumGroup(int row)
     // The wheel over a closed choice scrolls the rows instead of changing
     // the choice under a user who only scrolls by (an open choice's list
     // takes the wheel itself).
-    choice->Bind(wxEVT_MOUSEWHEEL, [scrolled](wxMouseEvent& event) {
-        wxMouseEvent wheel(event);
-        wheel.SetEventObject(scrolled);
-        scrolled->GetEventHandler()->ProcessEvent(wheel);
-    });
+    m_rowWheel->BindChild(choice);
     grid->Add(review);
     grid->Add(Label(left, wxS("Title:"), kLeft), 0, rightLabel);
     grid->Add(choice, 0, wxEXPAND);

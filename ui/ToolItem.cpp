@@ -23,14 +23,12 @@ int ToolItem::FitFlagsToSizer(const wxSizer* sizer, int flags)
     return flags & ~(vertical | (expands ? horizontal : 0));
 }
 
-void ToolItem::AddToSizer(wxSizer* sizer) const
+wxSizerItem* ToolItem::AddToSizer(wxSizer* sizer) const
 {
-    if (m_window) {
-        m_window->Show();
-        sizer->Add(m_window, m_proportion, FitFlagsToSizer(sizer, m_flags), m_border);
-    } else {
-        sizer->Add(m_border, m_border);
-    }
+    if (!m_window)
+        return sizer->Add(m_border, m_border);
+    m_window->Show();
+    return sizer->Add(m_window, m_proportion, FitFlagsToSizer(sizer, m_flags), m_border);
 }
 
 wxWindow* FindToolWindow(const ToolItemList& tools, int id)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class wxSizer;
+class wxSizerItem;
 class wxWindow;
 
 class ToolItem : public wxObject
@@ -24,8 +25,9 @@ public:
     int GetFlags() const { return m_flags; }
     int GetBorder() const { return m_border; }
 
-    // Shows the window and adds it to the sizer, or adds the spacer.
-    void AddToSizer(wxSizer* sizer) const;
+    // Shows the window and adds it to the sizer, or adds the spacer; the
+    // item added.
+    wxSizerItem* AddToSizer(wxSizer* sizer) const;
     // The flags without the alignments a box sizer ignores along its own
     // direction (and across it for an expanding item), which the toolkit
     // would otherwise report as a fault of the caller.

@@ -44,8 +44,11 @@ wxBoxSizer* Toolbar::RowFor(int flags) const
 
 void Toolbar::AddItems(const ToolItemList& items)
 {
-    for (const auto& item : items)
-        item->AddToSizer(RowFor(item->GetFlags()));
+    for (const auto& item : items) {
+        wxSizerItem* added = item->AddToSizer(RowFor(item->GetFlags()));
+        if (!item->GetWindow())
+            m_spacers[item.get()] = added;
+    }
     InvalidateBestSize();
     Layout();
 }
@@ -54,8 +57,10 @@ void Toolbar::RemoveItems(const ToolItemList& items)
 {
     for (const auto& item : items) {
         wxWindow* window = item->GetWindow();
-        if (!window)
+        if (!window) {
+            RemoveSpacer(item.get());
             continue;
+        }
         window->Hide();
         if (!m_leftRow->Detach(window))
             m_rightRow->Detach(window);
@@ -64,12 +69,28 @@ void Toolbar::RemoveItems(const ToolItemList& items)
     Layout();
 }
 
+void Toolbar::RemoveSpacer(const ToolItem* item)
+{
+    const auto found = m_spacers.find(item);
+    if (found == m_spacers.end())
+        return;
+    const wxSizerItem* spacer = found->second;
+    m_spacers.erase(found);
+    for (wxBoxSizer* row : {m_leftRow, m_rightRow})
+        for (size_t index = 0; index < row->GetItemCount(); ++index)
+            if (row->GetItem(index) == spacer) {
+                row->Remove(static_cast<int>(index));
+                return;
+            }
+}
+
 void Toolbar::ClearItems()
 {
     for (wxBoxSizer* row : {m_rightRow, m_leftRow}) {
         row->ShowItems(false);
         row->Clear(true);
     }
+    m_spacers.clear();
     InvalidateBestSize();
     Layout();
 }

@@ -9,6 +9,8 @@
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
+#include <map>
+
 class wxBoxSizer;
 class wxDC;
 class wxEraseEvent;
@@ -23,8 +25,9 @@ public:
 
     // Shows each record's window and adds it, or its spacer, to its row.
     void AddItems(const ToolItemList& items);
-    // Hides the records' windows and takes them out of their rows; the
-    // windows live on and spacers stay.
+    // Hides the records' windows and takes them out of their rows, the
+    // windows living on, and removes the spacers the records added: a view
+    // whose tools come back often must not push them further each time.
     void RemoveItems(const ToolItemList& items);
     // Destroys every item of both rows together with its window.
     void ClearItems();
@@ -43,6 +46,7 @@ protected:
 
 private:
     wxBoxSizer* RowFor(int flags) const;
+    void RemoveSpacer(const ToolItem* item);
     void DrawBackground(wxDC& dc) const;
     void OnEraseBackground(wxEraseEvent& event);
 
@@ -54,6 +58,9 @@ private:
     wxBitmap m_rightEnd;
     wxBitmap m_middle;
     bool m_hasBackground = false;
+    // The spacers of records without a window, by record, while they stand
+    // in a row.
+    std::map<const ToolItem*, wxSizerItem*> m_spacers;
 
     wxDECLARE_ABSTRACT_CLASS(Toolbar);
     wxDECLARE_EVENT_TABLE();

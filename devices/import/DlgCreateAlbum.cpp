@@ -2,6 +2,7 @@
 
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/OkCancelButtons.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
@@ -40,13 +41,18 @@ DlgCreateAlbum::DlgCreateAlbum(ZoltNode* node, int mediaType, wxWindow* parent)
     frame->Add(inner, 1, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 10);
 
     wxBoxSizer* buttons = CreateOkCancelRow(this);
-    buttons->PrependSpacer(100);
+    // Width only: a square spacer would add its height under the buttons.
+    buttons->Prepend(100, 0);
     frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
 
     SetSizer(frame);
     PushBitmapSizerHandlers(this);
-    Fit();
-    Centre();
+    // Laid out at its content's size before it is shown, which is also its
+    // least: a window manager that maps it at some other size first can
+    // neither squeeze the field nor cut off the buttons.
+    frame->SetSizeHints(this);
+    Layout();
+    CentreWhenShown(this, wxBOTH);
     SetDefaultButtons(wxID_OK, wxID_CANCEL);
 }
 

@@ -22,6 +22,7 @@
 #include "tests/ui/SkinFixture.h"
 #include "ui/ControlsDocument.h"
 #include "ui/WebBrowserFrame.h"
+#include "ui/Toolbar.h"
 #include "views/EnvelopeBase.h"
 #include "web/NodeInternet.h"
 #include "web/NodeShutterFly.h"
@@ -33,6 +34,9 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 #include <wx/xml/xml.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -719,6 +723,48 @@ TEST_F(ZoltFrameGui, FullViewHidesTheTreeColumnAndUnchecksItsMenuItem)
     m_frame->GetEventHandler()->ProcessEvent(toggle);
     test::PumpUntil([this] { return !m_controller.IsFullView(); }, 3000);
     EXPECT_TRUE(IsShown(m_frame->GetNodeTree()));
+}
+
+TEST_F(ZoltFrameGui, ThePhotoToolBarsToolsStayApartAtTheSmallestSize)
+{
+    WriteGeometry(0, 0, 1000, 700, false);
+    Open();
+    m_frame->SetMode(ZoltFrame::ID_LIBRARY);
+    m_frame->SetSize(m_frame->GetMinSize());
+    auto* envelope = dynamic_cast<EnvelopeBase*>(m_frame->FindWindow(ZoltFrame::ID_PHOTO_ENVELOPE));
+    ASSERT_TRUE(envelope);
+    ASSERT_TRUE(test::PumpUntil([envelope] { return envelope->IsShownOnScreen(); }));
+    Toolbar* bar = envelope->GetTopToolbar();
+    ASSERT_LT(bar->GetSize().x, 720);
+    // The thumbnails, timeline, single photo, details and map views, each
+    // with its tools, and then the thumbnails again, a few times over, as a
+    // user goes from view to view.
+    std::map<int, wxRect> firstPlaces;
+    for (int round = 0; round < 3; ++round) {
+        for (int view : {6101, 6106, 6100, 6134, 6107}) {
+            SCOPED_TRACE(wxString::Format(wxS("view %d, round %d"), view, round).ToStdString());
+            wxCommandEvent show(wxEVT_BUTTON, view);
+            envelope->GetEventHandler()->ProcessEvent(show);
+            std::vector<wxWindow*> tools;
+            for (wxWindow* tool : bar->GetChildren())
+                if (tool->IsShown())
+                    tools.push_back(tool);
+            const wxRect inside(bar->GetClientSize());
+            for (size_t i = 0; i < tools.size(); ++i) {
+                const wxRect rect = tools[i]->GetRect();
+                EXPECT_TRUE(inside.Contains(rect)) << tools[i]->GetId() << " at " << rect.x << " of " << inside.width;
+                for (size_t j = i + 1; j < tools.size(); ++j)
+                    EXPECT_FALSE(rect.Intersects(tools[j]->GetRect()))
+                        << tools[i]->GetId() << " and " << tools[j]->GetId();
+                // Every view's tools come back where they were.
+                const auto first = firstPlaces.emplace(view * 100000 + tools[i]->GetId(), rect).first;
+                EXPECT_EQ(first->second, rect) << tools[i]->GetId();
+            }
+        }
+    }
+    // The search field (6158) was among the thumbnails' tools.
+    ASSERT_TRUE(bar->FindWindow(6158));
+    EXPECT_TRUE(firstPlaces.count(6101 * 100000 + bar->FindWindow(6158)->GetParent()->GetId()));
 }
 
 TEST_F(ZoltFrameGui, StoredGeometryIsRestoredOrFallsBack)

@@ -5,6 +5,7 @@
 
 #include "core/CISong.h"
 #include "core/ContentList.h"
+#include "platform/X11Window.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/properties/CountingSongLookup.h"
@@ -16,8 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -293,6 +298,50 @@ TEST_F(MultiFingerprintManagerGui, RowsShowTheirAlbumCovers)
         EXPECT_EQ(left.GetHeight(), right.GetHeight());
     }
     test::SaveScreenshot(m_window, wxS("batch_tag_cleaning_two_rows.png"));
+}
+
+// The X server turns the wheel one notch down over the middle of the window,
+// as a user's mouse does.
+void TurnWheelDownOver(wxWindow* window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    const wxPoint at = window->GetScreenPosition() + window->GetSize() / 2;
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 5, True, CurrentTime);
+    XTestFakeButtonEvent(display, 5, False, CurrentTime);
+    XCloseDisplay(display);
+}
+
+TEST_F(MultiFingerprintManagerGui, TheWheelOverAClosedChoiceScrollsTheRows)
+{
+    // More albums of two songs than the window shows.
+    for (char album = 'A'; album <= 'H'; ++album)
+        for (const wxChar* song : {wxS("_1"), wxS("_2")})
+            AddSong(wxString(album) + song, wxString(album) + song, wxS("Old"));
+    CountingPanel& panel = Panel();
+    ShowBatch(0, 16);
+    ASSERT_EQ(8, panel.GetRowCount());
+    m_window->SetSize(wxSize(900, 300));
+    m_window->Layout();
+    auto* rows = wxDynamicCast(panel.GetPanel(), wxScrolledWindow);
+    ASSERT_TRUE(rows);
+    XMLChoice* choice = panel.GetTrackChoice(0);
+    ASSERT_TRUE(choice->IsEnabled());
+    ASSERT_EQ(0, choice->GetSelection());
+    // The X server shows the window at that size before the wheel turns.
+    ASSERT_TRUE(test::PumpUntil([&] { return platform::IsShownAtX11Size(m_window) && choice->IsShownOnScreen(); }));
+
+    TurnWheelDownOver(choice);
+    int x = 0, y = 0;
+    const bool moved = test::PumpUntil([&] {
+        rows->GetViewStart(&x, &y);
+        return y > 0 || choice->GetSelection() != 0;
+    });
+    EXPECT_TRUE(moved);
+    // One row a notch, in the panel's 5-pixel units.
+    EXPECT_EQ((choice->GetParent()->GetSize().y + 4) / 5, y);
+    EXPECT_EQ(0, choice->GetSelection());
 }
 
 TEST_F(MultiFingerprintManagerGui, ACoverThatCannotBeFetchedShowsThePlaceholder)

@@ -114,9 +114,14 @@ TEST_F(ToolbarGui, RemovedToolsLiveOnHiddenAndClearedToolsAreDestroyed)
             EXPECT_EQ(bar, window->GetParent());
         }
     }
-    // The spacer stays before the second set's tool.
+    // The spacer goes with its set: the second set's tool moves up, and
+    // stays where it was after the first set comes and goes again.
     bar->Layout();
-    EXPECT_EQ(6, second[0]->GetWindow()->GetPosition().x);
+    EXPECT_EQ(0, second[0]->GetWindow()->GetPosition().x);
+    bar->AddItems(first);
+    bar->RemoveItems(first);
+    bar->Layout();
+    EXPECT_EQ(0, second[0]->GetWindow()->GetPosition().x);
 
     bar->AddItems(first);
     EXPECT_TRUE(first[0]->GetWindow()->IsShown());

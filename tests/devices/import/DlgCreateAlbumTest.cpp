@@ -1,8 +1,9 @@
-// The create-album dialog: its texts by media type, the name rules, and the
+// The create-album dialog: its texts by media type, the name rules, the
 // node's refusals (a name it holds already is named as such), each refusal
-// keeping the dialog open.
+// keeping the dialog open, and its size: its content's, whole from the start.
 
 #include "devices/import/DlgCreateAlbum.h"
+#include "platform/X11Window.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/devices/import/PanelFixture.h"
 #include "ui/VDBitmapButton.h"
@@ -57,6 +58,15 @@ protected:
                 dialog.EndModal(STILL_OPEN);
         });
         return dialog.ShowModal();
+    }
+
+    // Whether every child lies wholly inside the client area.
+    static void ExpectChildrenInside(const DlgCreateAlbum& dialog)
+    {
+        const wxRect client(dialog.GetClientSize());
+        for (const wxWindow* child : dialog.GetChildren())
+            EXPECT_TRUE(client.Contains(child->GetRect()))
+                << child->GetName() << " at " << child->GetRect().y << " of " << client.height;
     }
 
     static wxString LabelOf(const DlgCreateAlbum& dialog)
@@ -143,6 +153,45 @@ TEST_F(DlgCreateAlbumGui, TextsNameAnAlbumForPhotosAndAPlaylistOtherwise)
         EXPECT_EQ(dialog.GetDefaultButton()->GetId(), wxID_OK);
         ASSERT_TRUE(dialog.GetCancelButton());
         EXPECT_EQ(dialog.GetCancelButton()->GetId(), wxID_CANCEL);
+    }
+}
+
+TEST_F(DlgCreateAlbumGui, AsTallAsItsContent)
+{
+    for (int mediaType : {1, 3}) {
+        SCOPED_TRACE(mediaType);
+        DlgCreateAlbum dialog(&m_node, mediaType, m_frame);
+        dialog.Show();
+        ASSERT_TRUE(test::PumpUntil([&] { return platform::IsShownAtX11Size(&dialog); }));
+        const wxSize client = dialog.GetClientSize();
+        EXPECT_NEAR(client.y, dialog.GetSizer()->GetMinSize().y, 3);
+        ExpectChildrenInside(dialog);
+        // Under the buttons no more room than at their right.
+        const wxRect cancel = dialog.FindWindow(wxID_CANCEL)->GetRect();
+        EXPECT_NEAR(client.y - cancel.GetBottom(), client.x - cancel.GetRight(), 2);
+        dialog.Hide();
+    }
+}
+
+TEST_F(DlgCreateAlbumGui, WholeAndCentredAsSoonAsShown)
+{
+    const int entryHeight = wxTextCtrl(m_frame, wxID_ANY).GetBestSize().y;
+    for (int mediaType : {3, 1}) {
+        SCOPED_TRACE(mediaType);
+        DlgCreateAlbum dialog(&m_node, mediaType, m_frame);
+        dialog.Show();
+        // No events yet: a window manager may give the window another size
+        // before the one asked, a smaller one here.
+        dialog.SetSize(wxSize(40, 20));
+        auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxS("text")));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetSize().y, entryHeight);
+        ExpectChildrenInside(dialog);
+        const wxPoint centre = dialog.GetRect().GetPosition() + dialog.GetSize() / 2;
+        const wxPoint parentCentre = m_frame->GetRect().GetPosition() + m_frame->GetSize() / 2;
+        EXPECT_NEAR(centre.x, parentCentre.x, 2);
+        EXPECT_NEAR(centre.y, parentCentre.y, 2);
+        dialog.Hide();
     }
 }
 
