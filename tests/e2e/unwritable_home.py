@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import tutorial_page_shown  # noqa: E402
@@ -103,16 +104,40 @@ def read_only_home(program):
         session.end()
 
 
-def fill(folder):
-    """Fills the file system that holds folder to its last byte: a write
-    refused part-way leaves up to a chunk free, room enough for the settings."""
-    with open(os.path.join(folder, "filler"), "wb", buffering=0) as file:
+class KeptFull:
+    """Keeps the file system that holds folder full to its last byte while
+    in use. The program frees room of its own accord (a page it showed, a
+    journal) at moments of its own, and the settings must not slip into it."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "filler")
+        self.done = threading.Event()
+
+    def __enter__(self):
+        self.file = open(self.path, "wb", buffering=0)
+        self.fill()
+        self.thread = threading.Thread(target=self.keep, daemon=True)
+        self.thread.start()
+        return self
+
+    def __exit__(self, *failure):
+        self.done.set()
+        self.thread.join()
+        self.file.close()
+        os.remove(self.path)
+
+    def fill(self):
+        # A write refused part-way leaves up to a chunk free.
         for size in (65536, 4096, 1):
             try:
                 while True:
-                    file.write(b"\0" * size)
+                    self.file.write(b"\0" * size)
             except OSError:
                 pass
+
+    def keep(self):
+        while not self.done.wait(0.005):
+            self.fill()
 
 
 def full_disk(program):
@@ -124,9 +149,9 @@ def full_disk(program):
 
         # An end request with the disk full: the program ends, and says why the settings were not saved.
         session.start()
-        fill(data)
-        session.process.send_signal(signal.SIGTERM)
-        session.wait_exit()
+        with KeptFull(data):
+            session.process.send_signal(signal.SIGTERM)
+            session.wait_exit()
         errors = session.stderr_text()
         expect("The settings could not be saved in %s: the disk holding the folder %s is full."
                % (session.data_file("Config.txt"), folder) in errors,
@@ -134,16 +159,15 @@ def full_disk(program):
         expect("double free" not in errors, "a file was closed twice: %s" % errors[-2000:])
 
         # A close: the message is a box, which an end request still ends.
-        os.remove(os.path.join(data, "filler"))
         session.start()
-        fill(data)
-        before = session.x_windows()
-        session.close_window(session.main_window)
-        box = session.wait_for(lambda: (named_boxes(session, ("Settings",)) or [None])[0], 60, "the message")
-        expect(box not in before, "the message was there before the close")
-        session.screenshot("full-disk-message")
-        session.process.send_signal(signal.SIGTERM)
-        session.wait_exit()
+        with KeptFull(data):
+            before = session.x_windows()
+            session.close_window(session.main_window)
+            box = session.wait_for(lambda: (named_boxes(session, ("Settings",)) or [None])[0], 60, "the message")
+            expect(box not in before, "the message was there before the close")
+            session.screenshot("full-disk-message")
+            session.process.send_signal(signal.SIGTERM)
+            session.wait_exit()
         expect("double free" not in session.stderr_text(), "a file was closed twice")
     finally:
         subprocess.run(["umount", "-l", data], stderr=subprocess.DEVNULL)
