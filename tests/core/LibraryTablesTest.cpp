@@ -12,6 +12,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -98,15 +99,39 @@ TEST_F(LibraryTables, FailingQueryIsReportedOnceAndLeavesNoRows)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-// A library on a disk that fills up says so, with the library's folder, in
-// its one message, before SQLite's own words.
-TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
+// Runs body(folder, ui) with the library's folder on a small disk of its own;
+// it answers whether the one message the user got begins as a full disk's
+// does and holds detail. Skipped where no private mount namespace may be made.
+void ExpectFullDiskToldOnce(const std::function<bool(const wxString&)>& body, const wxString& detail = wxString())
 {
     test::HomeSandbox sandbox;
     test::ScopedConfig config;
     const wxString folder = test::HomeSandbox::DataHome() + wxS("/ZoltTest");
     const int status = test::RunOnSmallDisk(folder, [&] {
         test::RecordingUserInterface ui;
+        if (!body(folder))
+            return false;
+        const wxString wanted =
+            wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
+        const bool told = ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted) &&
+                          ui.messages[0].text.Contains(detail);
+        for (const auto& message : ui.messages)
+            if (!told)
+                std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
+        if (ui.messages.empty())
+            std::fprintf(stderr, "nothing was told\n");
+        return told;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+}
+
+// A library on a disk that fills up says so, with the library's folder, in
+// its one message, before SQLite's own words.
+TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
+{
+    ExpectFullDiskToldOnce([](const wxString& folder) {
         LibraryDatabase library;
         DBTable music;
         music.SetTable(&library, wxS("MUSIC"));
@@ -119,17 +144,8 @@ TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
         for (int i = 0; i < 2000 && music.ExecuteReportedUpdate(insert, {path + wxString::Format(wxS("%d"), i)}, true);
              ++i) {
         }
-        const wxString wanted =
-            wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
-        const bool told = ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted);
-        for (const auto& message : ui.messages)
-            if (!told)
-                std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
-        return told;
+        return true;
     });
-    if (status == 77)
-        GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(status, 0);
 }
 
 // The library's check reads it through a connection of its own: on a disk
@@ -137,39 +153,24 @@ TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
 // up there is told with the cause, never taken for a missing one.
 TEST(LibraryOnAFullDisk, ATableThatCannotBeLookedUpIsToldNotMissing)
 {
-    test::HomeSandbox sandbox;
-    test::ScopedConfig config;
-    const wxString folder = test::HomeSandbox::DataHome() + wxS("/ZoltTest");
-    const int status = test::RunOnSmallDisk(folder, [&] {
-        test::RecordingUserInterface ui;
-        wxString path;
-        {
-            // Closed again: its shared-memory file goes with its connection.
-            LibraryDatabase library;
-            if (!library.Open())
+    ExpectFullDiskToldOnce(
+        [](const wxString& folder) {
+            wxString path;
+            {
+                // Closed again: its shared-memory file goes with its connection.
+                LibraryDatabase library;
+                if (!library.Open())
+                    return false;
+                path = library.GetUserPath();
+            }
+            if (!test::FillDisk(folder))
                 return false;
-            path = library.GetUserPath();
-        }
-        if (!test::FillDisk(folder))
-            return false;
-        wxSQLite3Database connection;
-        connection.Open(path);
-        DBSystemTable system(&connection);
-        const bool refused = system.GetDatabase() == nullptr;
-        const wxString wanted =
-            wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
-        const bool told = ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted) &&
-                          ui.messages[0].text.Contains(wxS("Looking up the table System"));
-        for (const auto& message : ui.messages)
-            if (!told)
-                std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
-        if (ui.messages.empty())
-            std::fprintf(stderr, "nothing was told\n");
-        return refused && told;
-    });
-    if (status == 77)
-        GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(status, 0);
+            wxSQLite3Database connection;
+            connection.Open(path);
+            DBSystemTable system(&connection);
+            return system.GetDatabase() == nullptr;
+        },
+        wxS("Looking up the table System"));
 }
 
 TEST_F(LibraryTables, EachKindOfFailureIsShownOnce)
