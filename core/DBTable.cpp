@@ -51,27 +51,11 @@ void BindAll(wxSQLite3Statement& statement, const SQLParams& params)
 // it names SQLite's result code. Shown on the GUI thread.
 // A failure of the library's file (a full disk, a folder made read-only) is
 // named first, as the system told the connection that failed (own, or else
-// the library's), with the folder of its file.
+// the library's).
 wxString DescribeFileFailure(LibraryDatabase* library, wxSQLite3Database* own, const wxSQLite3Exception& e)
 {
-    const int code = e.GetErrorCode() & 0xff;
-    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY && code != SQLITE_CANTOPEN)
-        return wxString();
-    int error = 0;
-    wxString folder;
-    try {
-        wxSQLite3Database* connection = own ? own : library ? library->GetConnection() : nullptr;
-        if (!connection)
-            return wxString();
-        error = connection->GetSystemErrorCode();
-        folder = wxFileName(connection->GetDatabaseFilename(wxS("main"))).GetPath();
-    } catch (const wxSQLite3Exception&) {
-    }
-    if (folder.empty() && library)
-        folder = wxFileName(library->GetUserPath()).GetPath();
-    if (code == SQLITE_FULL && error == 0)
-        error = ENOSPC;
-    const wxString cause = DescribeWriteFailure(WriteFailure{error, folder});
+    const wxString cause =
+        LibraryDatabase::DescribeFileFailure(library, own ? own : library ? library->GetConnection() : nullptr, e);
     return cause.empty() ? wxString() : wxString::Format(_("The library cannot be written: %s."), cause);
 }
 

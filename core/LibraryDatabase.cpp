@@ -148,8 +148,9 @@ bool LibraryDatabase::Prepare()
         m_userCopyBroken = true;
         return false;
     }
+    m_fileFailed = false;
     if (!CheckUserCopy(user, templateDb, &m_problem)) {
-        m_userCopyBroken = true;
+        m_userCopyBroken = !m_fileFailed;
         return false;
     }
     try {
@@ -200,9 +201,37 @@ bool LibraryDatabase::CheckUserCopy(wxSQLite3Database& user, wxSQLite3Database& 
         }
         return true;
     } catch (const wxSQLite3Exception& e) {
-        *problem = wxString::Format(_("it is not a usable database (%s)"), GetSQLiteResultName(e.GetErrorCode()));
+        // A full or read-only disk leaves the copy whole: it is no reason to
+        // set the copy aside.
+        const wxString cause = DescribeFileFailure(this, &user, e);
+        m_fileFailed = !cause.empty();
+        *problem = m_fileFailed ? cause
+                                : wxString::Format(_("it is not a usable database (%s)"),
+                                                   GetSQLiteResultName(e.GetErrorCode()));
         return false;
     }
+}
+
+wxString LibraryDatabase::DescribeFileFailure(const LibraryDatabase* library, wxSQLite3Database* connection,
+                                              const wxSQLite3Exception& e)
+{
+    const int code = e.GetErrorCode() & 0xff;
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY && code != SQLITE_CANTOPEN)
+        return wxString();
+    int error = 0;
+    wxString folder;
+    try {
+        if (!connection)
+            return wxString();
+        error = connection->GetSystemErrorCode();
+        folder = wxFileName(connection->GetDatabaseFilename(wxS("main"))).GetPath();
+    } catch (const wxSQLite3Exception&) {
+    }
+    if (folder.empty() && library)
+        folder = wxFileName(library->GetUserPath()).GetPath();
+    if (code == SQLITE_FULL && error == 0)
+        error = ENOSPC;
+    return DescribeWriteFailure(WriteFailure{error, folder});
 }
 
 void LibraryDatabase::UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb)

@@ -19,6 +19,7 @@
 #include <vector>
 
 class wxSQLite3Database;
+class wxSQLite3Exception;
 class wxSQLite3Statement;
 
 class LibraryDatabase
@@ -44,6 +45,12 @@ public:
     // template; when not, problem says why. Nothing runs on a copy that
     // failed the quick check.
     bool CheckUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb, wxString* problem);
+    // What a failed statement of connection says of the library's file (a
+    // full disk, a disk made read-only, a file that cannot be opened), as the
+    // system told it, with the folder of connection's file (else of the
+    // library's); empty for a failure of any other kind.
+    static wxString DescribeFileFailure(const LibraryDatabase* library, wxSQLite3Database* connection,
+                                        const wxSQLite3Exception& e);
     // Opens path on connection (read-only when asked), serialized, with a
     // busy timeout of 60000 ms; false with GetLastError set on failure.
     bool OpenFile(wxSQLite3Database& connection, const wxString& path, bool readOnly = false);
@@ -112,6 +119,8 @@ private:
     int m_userVersion = -1;
     int m_templateVersion = -1;
     bool m_userCopyBroken = false;
+    // The last check failed on the file's disk, not on its content.
+    bool m_fileFailed = false;
     bool m_quitChosen = false;
     std::mutex m_errorLock;
     std::set<int> m_errorKindsShown;

@@ -99,39 +99,46 @@ TEST_F(LibraryTables, FailingQueryIsReportedOnceAndLeavesNoRows)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-// Runs body(folder, ui) with the library's folder on a small disk of its own;
-// it answers whether the one message the user got begins as a full disk's
-// does and holds detail. Skipped where no private mount namespace may be made.
-void ExpectFullDiskToldOnce(const std::function<bool(const wxString&)>& body, const wxString& detail = wxString())
+// Runs body(folder, ui) with the library's folder on a small disk of its
+// own; skipped where no private mount namespace may be made.
+void RunOnAFullDisk(const std::function<bool(const wxString&, const test::RecordingUserInterface&)>& body)
 {
     test::HomeSandbox sandbox;
     test::ScopedConfig config;
     const wxString folder = test::HomeSandbox::DataHome() + wxS("/ZoltTest");
     const int status = test::RunOnSmallDisk(folder, [&] {
         test::RecordingUserInterface ui;
-        if (!body(folder))
-            return false;
-        const wxString wanted =
-            wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
-        const bool told = ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted) &&
-                          ui.messages[0].text.Contains(detail);
-        for (const auto& message : ui.messages)
-            if (!told)
-                std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
-        if (ui.messages.empty())
-            std::fprintf(stderr, "nothing was told\n");
-        return told;
+        return body(folder, ui);
     });
     if (status == 77)
         GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(status, 0);
 }
 
+// Whether the user got one message, beginning with wanted and holding detail;
+// what was told is shown when not.
+bool ToldOnce(const test::RecordingUserInterface& ui, const wxString& wanted, const wxString& detail = wxString())
+{
+    const bool told =
+        ui.messages.size() == 1 && ui.messages[0].text.StartsWith(wanted) && ui.messages[0].text.Contains(detail);
+    for (const auto& message : ui.messages)
+        if (!told)
+            std::fprintf(stderr, "message: %s\n", static_cast<const char*>(message.text.utf8_str()));
+    if (ui.messages.empty())
+        std::fprintf(stderr, "nothing was told\n");
+    return told;
+}
+
+wxString LibraryCannotBeWritten(const wxString& folder)
+{
+    return wxS("The library cannot be written: the disk holding the folder ") + folder + wxS(" is full.\n\n");
+}
+
 // A library on a disk that fills up says so, with the library's folder, in
 // its one message, before SQLite's own words.
 TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
 {
-    ExpectFullDiskToldOnce([](const wxString& folder) {
+    RunOnAFullDisk([](const wxString& folder, const test::RecordingUserInterface& ui) {
         LibraryDatabase library;
         DBTable music;
         music.SetTable(&library, wxS("MUSIC"));
@@ -144,8 +151,16 @@ TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
         for (int i = 0; i < 2000 && music.ExecuteReportedUpdate(insert, {path + wxString::Format(wxS("%d"), i)}, true);
              ++i) {
         }
-        return true;
+        return ToldOnce(ui, LibraryCannotBeWritten(folder));
     });
+}
+
+// The path of a library made, opened and closed again: its shared-memory
+// file goes with its connection.
+wxString MakeClosedLibrary()
+{
+    LibraryDatabase library;
+    return library.Open() ? library.GetUserPath() : wxString();
 }
 
 // The library's check reads it through a connection of its own: on a disk
@@ -153,24 +168,31 @@ TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
 // up there is told with the cause, never taken for a missing one.
 TEST(LibraryOnAFullDisk, ATableThatCannotBeLookedUpIsToldNotMissing)
 {
-    ExpectFullDiskToldOnce(
-        [](const wxString& folder) {
-            wxString path;
-            {
-                // Closed again: its shared-memory file goes with its connection.
-                LibraryDatabase library;
-                if (!library.Open())
-                    return false;
-                path = library.GetUserPath();
-            }
-            if (!test::FillDisk(folder))
-                return false;
-            wxSQLite3Database connection;
-            connection.Open(path);
-            DBSystemTable system(&connection);
-            return system.GetDatabase() == nullptr;
-        },
-        wxS("Looking up the table System"));
+    RunOnAFullDisk([](const wxString& folder, const test::RecordingUserInterface& ui) {
+        const wxString path = MakeClosedLibrary();
+        if (path.empty() || !test::FillDisk(folder))
+            return false;
+        wxSQLite3Database connection;
+        connection.Open(path);
+        DBSystemTable system(&connection);
+        return system.GetDatabase() == nullptr &&
+               ToldOnce(ui, LibraryCannotBeWritten(folder), wxS("Looking up the table System"));
+    });
+}
+
+// Such a library fails the start's check too (it cannot make its
+// shared-memory file): the user is told of the disk, and the library, which
+// is whole, is not offered to be set aside.
+TEST(LibraryOnAFullDisk, TheStartsCheckNamesTheDiskAndKeepsTheLibrary)
+{
+    RunOnAFullDisk([](const wxString& folder, const test::RecordingUserInterface& ui) {
+        const wxString path = MakeClosedLibrary();
+        if (path.empty() || !test::FillDisk(folder))
+            return false;
+        LibraryDatabase library;
+        return !library.Open() && !library.IsQuitChosen() && wxFileExists(path) &&
+               ToldOnce(ui, wxS("The library cannot be opened: the disk holding the folder ") + folder + wxS(" is full"));
+    });
 }
 
 TEST_F(LibraryTables, EachKindOfFailureIsShownOnce)
