@@ -155,12 +155,18 @@ TEST(LibraryOnAFullDisk, TheMessageNamesTheFullDisk)
     });
 }
 
-// The path of a library made, opened and closed again: its shared-memory
-// file goes with its connection.
-wxString MakeClosedLibrary()
+// The path of a library made, opened and closed again (its shared-memory
+// file goes with its connection), once the disk holding folder is full;
+// empty when either failed.
+wxString FillDiskAfterAClosedLibrary(const wxString& folder)
 {
-    LibraryDatabase library;
-    return library.Open() ? library.GetUserPath() : wxString();
+    wxString path;
+    {
+        LibraryDatabase library;
+        if (library.Open())
+            path = library.GetUserPath();
+    }
+    return !path.empty() && test::FillDisk(folder) ? path : wxString();
 }
 
 // The library's check reads it through a connection of its own: on a disk
@@ -169,8 +175,8 @@ wxString MakeClosedLibrary()
 TEST(LibraryOnAFullDisk, ATableThatCannotBeLookedUpIsToldNotMissing)
 {
     RunOnAFullDisk([](const wxString& folder, const test::RecordingUserInterface& ui) {
-        const wxString path = MakeClosedLibrary();
-        if (path.empty() || !test::FillDisk(folder))
+        const wxString path = FillDiskAfterAClosedLibrary(folder);
+        if (path.empty())
             return false;
         wxSQLite3Database connection;
         connection.Open(path);
@@ -186,8 +192,8 @@ TEST(LibraryOnAFullDisk, ATableThatCannotBeLookedUpIsToldNotMissing)
 TEST(LibraryOnAFullDisk, TheStartsCheckNamesTheDiskAndKeepsTheLibrary)
 {
     RunOnAFullDisk([](const wxString& folder, const test::RecordingUserInterface& ui) {
-        const wxString path = MakeClosedLibrary();
-        if (path.empty() || !test::FillDisk(folder))
+        const wxString path = FillDiskAfterAClosedLibrary(folder);
+        if (path.empty())
             return false;
         LibraryDatabase library;
         return !library.Open() && !library.IsQuitChosen() && wxFileExists(path) &&
