@@ -2,7 +2,6 @@
 
 #include "platform/X11Window.h"
 
-#include <wx/time.h>
 #include <wx/toplevel.h>
 
 #include <memory>
@@ -13,16 +12,16 @@ void CentreWhenShown(wxTopLevelWindow* window, int direction)
     // Once mapped, the window stands where the manager put it, and a move
     // asked from then on is followed. Centring needs the window's own size,
     // which may come after the mapping, and in steps (its natural size
-    // first, then the size asked). Mapping and resizing bring events, so an
-    // idle time comes after each: the window is centred at each new size
-    // until it has the size asked, a few times and two seconds at most, so
-    // that a size the user gives it later never moves it.
+    // first, then the size asked), as late as a loaded machine makes it.
+    // Mapping and resizing bring events, so an idle time comes after each:
+    // the window is centred at each new size until it has the size asked,
+    // three times at most, so that a size the user gives it later never
+    // moves it.
     struct Placing
     {
         wxSize asked;
         wxSize centred;
         int times = 0;
-        wxLongLong first = 0;
         bool done = false;
     };
     auto placing = std::make_shared<Placing>();
@@ -31,14 +30,12 @@ void CentreWhenShown(wxTopLevelWindow* window, int direction)
         event.Skip();
         if (placing->done || !platform::IsShownAtX11Size(window))
             return;
-        const wxLongLong now = wxGetLocalTimeMillis();
         const wxSize size = window->GetSize();
         if (size != placing->centred) {
             window->Centre(direction);
             placing->centred = size;
-            if (placing->times++ == 0)
-                placing->first = now;
+            ++placing->times;
         }
-        placing->done = size == placing->asked || placing->times >= 3 || now - placing->first > 2000;
+        placing->done = size == placing->asked || placing->times >= 3;
     });
 }
