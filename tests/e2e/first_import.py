@@ -10,6 +10,7 @@ them; the request is sent once the first folder is in."""
 import os
 import signal
 import sys
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from media import PLAYLIST, SONG_COUNT, library_query, make_photos, make_songs  # noqa: E402
@@ -74,9 +75,26 @@ def first_import(program):
         expect(cut[3] == 0, "the cut import was recorded as done")
 
         # The next start resumes it and says so, while the tutorial shows over
-        # the main window as at the first start.
+        # the main window as at the first start. The panel is watched for from
+        # the start on: on a loaded machine the import may end before the
+        # tutorial's page is up.
+        if os.path.exists(session.dump_path):
+            os.remove(session.dump_path)
+        seen = []
+        watching = threading.Event()
+
+        def watch():
+            while not watching.wait(0.05) and not seen:
+                dump = session.dump()
+                title = import_panel(dump) if dump else None
+                if title:
+                    seen.append(title)
+        watcher = threading.Thread(target=watch, daemon=True)
+        watcher.start()
+
         def look_at_panel(session, tutorial):
-            title = session.wait_dump(import_panel, 120, "the import panel")
+            title = session.wait_for(lambda: seen and seen[0], 120, "the import panel")
+            watching.set()
             expect(title.label == RESUMING, "the import panel says %r" % title.label)
             expect(not title.visible or title.best is None or title.best[0] <= title.rect[2],
                    "the panel's title is cut: %s" % title)
