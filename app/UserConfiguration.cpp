@@ -266,12 +266,17 @@ wxString ApplyInstallRecord(const wxString& installLogPath, const wxString& came
         return wxString();
     const std::unique_ptr<wxFileConfig> record = ReadConfigFile(installLogPath);
     wxFileConfig cameras(wxString(), wxString(), cameraListPath, wxString(), wxCONFIG_USE_LOCAL_FILE);
+    cameras.DisableAutoSave();
     for (const wxString key : {wxS("CameraModel"), wxS("CameraDisplayName"), wxS("CameraManualURL"),
                                wxS("CameraManualURLLang"), wxS("CameraDriver")}) {
         const wxString value = record->Read(key, wxString());
         if (!value.empty() || key != wxS("CameraManualURLLang"))
             cameras.Write(wxString::Format(wxS("/Model%d/%s"), 1, key), value);
     }
-    cameras.Flush();
+    // The list is made at each start while it is missing, so a failure
+    // here is only logged: it is tried again at the next start.
+    const WriteFailureWatch watch;
+    if (!WriteSettingsFile(cameras, cameraListPath))
+        wxLogDebug("The camera list %s could not be written: %s", cameraListPath, watch.DescribeCause(cameraListPath));
     return record->Read(wxS("Locale"), wxString());
 }

@@ -354,6 +354,17 @@ TEST(UserConfiguration, InstallRecordMakesTheCameraListOncePerUser)
     ASSERT_TRUE(test::WriteTextFile(record, wxS("Locale=ko_KR\nCameraModel=Other\n")));
     EXPECT_EQ(ApplyInstallRecord(record, cameras), wxString());
     EXPECT_EQ(ReadText(cameras), before);
+
+    // A list that cannot be written shows no box (the toolkit's names no
+    // cause): the log tells why, and the next start tries again.
+    test::RecordingLog log;
+    wxLog::SetLogLevel(wxLOG_Max);
+    const wxString missing = dir.File(wxS("gone/camera.txt"));
+    EXPECT_EQ(ApplyInstallRecord(record, missing), wxS("ko_KR"));
+    wxLog::FlushActive();
+    EXPECT_FALSE(wxFileName::FileExists(missing));
+    EXPECT_EQ(log.Texts(wxLOG_Error), wxString());
+    EXPECT_TRUE(log.Texts(wxLOG_Debug).Contains(missing)) << log.Texts(wxLOG_Debug);
 }
 
 } // namespace
