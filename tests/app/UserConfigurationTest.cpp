@@ -359,7 +359,8 @@ TEST(UserConfiguration, InstallRecordMakesTheCameraListOncePerUser)
     // cause): the log tells why, and the next start tries again.
     test::RecordingLog log;
     wxLog::SetLogLevel(wxLOG_Max);
-    const wxString missing = dir.File(wxS("gone/camera.txt"));
+    // Its folder is a file.
+    const wxString missing = record + wxS("/camera.txt");
     EXPECT_EQ(ApplyInstallRecord(record, missing), wxS("ko_KR"));
     wxLog::FlushActive();
     EXPECT_FALSE(wxFileName::FileExists(missing));
