@@ -271,7 +271,10 @@ ContentList* NodeDB::LoadPhotos(wxEvtHandler* sink)
     if (m_photoScan.IsRunning())
         return m_photoList;
     m_photoScan.Start(new ScanDBThread(m_photoList, this, m_database.get()));
-    m_photoList->StartLoader(kThumbnailSide, kThumbnailSide, sink);
+    // No loader yet: one started now would find the list empty or already
+    // filling, depending on the scan, and in the latter case load the first
+    // 700 thumbnails for no view. The views start it for what they show.
+    m_photoList->SetSink(sink);
     return m_photoList;
 }
 

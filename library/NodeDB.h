@@ -97,6 +97,7 @@ public:
     bool TransferItem(ContentItem* item) override;
 
     // Starts the photo scan the first time; the list at once, still filling.
+    // Thumbnails are loaded as views ask for them, and reported to sink.
     ContentList* LoadPhotos(wxEvtHandler* sink) override;
     // Sends the file to the trash, then drops its row. When the trash refuses
     // the file, nothing changes and the answer is false.

@@ -3,6 +3,7 @@
 // to the trash, albums by name, the music views' columns and the album covers
 // and genre pictures it keeps for every node.
 
+#include "core/AppEvents.h"
 #include "core/CIPhoto.h"
 #include "core/CISong.h"
 #include "core/CIVideo.h"
@@ -280,7 +281,6 @@ TEST_F(NodeDBTest, DeletingTheNodeMidScanWaitsForTheScan)
     AddRows(*node, 5000);
     ContentList* photos = node->LoadPhotos(nullptr);
     ASSERT_NE(photos, nullptr);
-    photos->StopLoader();
     node.reset();
     threads.reset();
 }
@@ -671,11 +671,9 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     ContentList* photos = node.LoadPhotos(nullptr);
     ASSERT_NE(photos, nullptr);
     EXPECT_EQ(node.LoadPhotos(nullptr), photos);
-    photos->StopLoader();
     ASSERT_TRUE(test::PumpUntil([&] { return m_notices.mediaTypes.size() >= 3 && photos->GetCount() == 1200; }));
     m_notices.Drain();
     EXPECT_EQ(node.LoadPhotos(nullptr), photos);
-    photos->StopLoader();
 
     // After the 501st and the 1,002nd photo, and at the end.
     EXPECT_EQ(m_notices.mediaTypes, (std::vector<int>{1, 1, 1}));
@@ -716,6 +714,37 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     EXPECT_EQ(node.SelectPhotoAlbum(wxS("Worst")), nullptr);
 }
 
+// Loading the photos loads no thumbnail: were a loader started with the
+// scan, it would load the thumbnails of the first 700 rows whenever the scan
+// got ahead of it, for no view. A view's request (as a grid asks while it
+// draws) starts it, and its notices reach the sink given to LoadPhotos.
+TEST_F(NodeDBGui, PhotoThumbnailsAreLoadedOnlyWhenAViewAsks)
+{
+    NodeDB node;
+    const int rows = 30;
+    for (int i = 0; i < rows; ++i)
+        PutFile(wxString::Format("%d.jpg", i), wxS("photo_small.jpg"));
+    InsertRows(node, m_media.File(wxString()), rows);
+    int loadedNotices = 0;
+    wxEvtHandler sink;
+    sink.Bind(wxEVT_THUMBNAILS_LOADED, [&](wxCommandEvent&) { ++loadedNotices; });
+
+    ContentList* photos = node.LoadPhotos(&sink);
+    ASSERT_NE(photos, nullptr);
+    EXPECT_FALSE(photos->IsLoaderRunning());
+    ASSERT_TRUE(test::PumpUntil([&] { return photos->GetCount() == rows && !m_notices.mediaTypes.empty(); }));
+    m_notices.Drain();
+    EXPECT_FALSE(photos->IsLoaderRunning());
+    EXPECT_EQ(photos->CountThumbnails(), 0);
+    EXPECT_EQ(loadedNotices, 0);
+
+    ContentItem* shown = photos->GetItem(7);
+    shown->SetLoadPriority(ContentItem::PRIORITY_WANTED_NOW);
+    photos->ResumeLoading();
+    ASSERT_TRUE(test::PumpUntil([&] { return !photos->IsLoaderRunning() && loadedNotices > 0; }));
+    EXPECT_TRUE(shown->HasThumbnail());
+}
+
 // The scan reads rows and nothing else: run again under strace, a scan of
 // 1,000 rows names none of their files in a system call. The second run is
 // this test with ZM_SCAN_TRACE_FOLDER set, and only scans.
@@ -727,7 +756,6 @@ TEST_F(NodeDBGui, AScanOfAThousandRowsLooksAtNoneOfTheirFiles)
         NodeDB node;
         InsertRows(node, folder, rows);
         ContentList* photos = node.LoadPhotos(nullptr);
-        photos->StopLoader();
         ASSERT_TRUE(test::PumpUntil([&] { return photos->GetCount() == rows && !m_notices.mediaTypes.empty(); }));
         std::puts("scanned");
         return;
