@@ -12,6 +12,7 @@
 
 #include <wx/image.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ bool MetadataOurs(const wxString& path)
 // What PhotoMetadata::Read asks of the library, asked of the library alone:
 // the file opened and its metadata read, then the same EXIF, XMP and IPTC
 // look-ups with each value's text (as a reader that shows them needs it).
+// As there, IPTC's caption and keywords are read only when XMP has no title
+// or no subject.
 bool MetadataExiv2(const wxString& path)
 {
     static const char* const exifKeys[] = {
@@ -119,18 +122,24 @@ bool MetadataExiv2(const wxString& path)
         }
         characters += size_t(image->pixelWidth() + image->pixelHeight());
         const Exiv2::XmpData& xmp = image->xmpData();
-        for (const char* key : xmpKeys) {
-            const auto found = xmp.findKey(Exiv2::XmpKey(key));
-            if (found != xmp.end())
-                characters += found->toString().size();
+        bool found[std::size(xmpKeys)] = {};  // [1] the title, [2] the subject
+        for (size_t i = 0; i < std::size(xmpKeys); ++i) {
+            const auto item = xmp.findKey(Exiv2::XmpKey(xmpKeys[i]));
+            found[i] = item != xmp.end();
+            if (found[i])
+                characters += item->toString().size();
         }
         const Exiv2::IptcData& iptc = image->iptcData();
-        const auto caption = iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
-        if (caption != iptc.end())
-            characters += caption->toString().size();
-        for (const Exiv2::Iptcdatum& dataset : iptc)
-            if (dataset.record() == Exiv2::IptcDataSets::application2 && dataset.tag() == Exiv2::IptcDataSets::Keywords)
-                characters += dataset.toString().size();
+        if (!found[1]) {
+            const auto caption = iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
+            if (caption != iptc.end())
+                characters += caption->toString().size();
+        }
+        if (!found[2])
+            for (const Exiv2::Iptcdatum& dataset : iptc)
+                if (dataset.record() == Exiv2::IptcDataSets::application2
+                    && dataset.tag() == Exiv2::IptcDataSets::Keywords)
+                    characters += dataset.toString().size();
         benchmark::DoNotOptimize(characters);
         return true;
     } catch (const std::exception&) {

@@ -46,16 +46,25 @@ const NamedCode kAudioTypes[] = {
     {"mp3", 1}, {"wma", 2}, {"m4a", 3}, {"m4p", 4}, {"wav", 5}, {"wax", 6}, {"ogg", 7}, {"flac", 8},
 };
 
+// The names of the tables are ASCII: compared character by character, since
+// comparing with a narrow string would first convert it through the locale.
 bool Matches(const wxString& text, const char* candidate)
 {
-    return candidate && text == candidate;
+    if (!candidate)
+        return false;
+    size_t i = 0;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it, ++i) {
+        if (candidate[i] == '\0' || *it != wxUniChar(candidate[i]))
+            return false;
+    }
+    return candidate[i] == '\0';
 }
 
 template <size_t N>
 int FindCode(const NamedCode (&table)[N], const wxString& extension)
 {
     for (const NamedCode& entry : table) {
-        if (extension == entry.extension)
+        if (Matches(extension, entry.extension))
             return entry.code;
     }
     return -1;
@@ -85,7 +94,7 @@ int GetPhotoFileType(const wxString& path)
 {
     wxString name;
     const wxString extension = LowerExtension(path, &name);
-    if (name.StartsWith("albumart") || name.StartsWith("folder"))
+    if (name.StartsWith(wxS("albumart")) || name.StartsWith(wxS("folder")))
         return -1;
     for (const PhotoType& type : kPhotoTypes) {
         if (Matches(extension, type.extension) || Matches(extension, type.otherExtension))

@@ -13,6 +13,7 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -105,19 +106,17 @@ bool ParseDecimal(std::string_view text, double& value)
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
-bool SplitRational(const std::string& text, double& numerator, double& denominator)
+bool SplitRational(std::string_view text, double& numerator, double& denominator)
 {
     const size_t slash = text.find('/');
-    if (slash == std::string::npos || slash == 0)
+    if (slash == std::string_view::npos || slash == 0)
         return false;
-    const std::string_view whole(text);
-    return ParseDecimal(whole.substr(0, slash), numerator)
-        && ParseDecimal(whole.substr(slash + 1), denominator);
+    return ParseDecimal(text.substr(0, slash), numerator) && ParseDecimal(text.substr(slash + 1), denominator);
 }
 
 // "numerator/denominator" as a number; none for anything else, including a
 // zero denominator.
-std::optional<double> ParseRational(const std::string& text)
+std::optional<double> ParseRational(std::string_view text)
 {
     double numerator, denominator;
     if (!SplitRational(text, numerator, denominator) || denominator == 0)
@@ -185,14 +184,17 @@ wxDateTime ParseExifDateTime(const std::string& text)
 // decimal result keeps the fractions. None when a part does not parse.
 std::optional<double> ParseDms(const std::string& gps, const std::string& ref, DmsCoordinate& dms)
 {
-    wxStringTokenizer pieces(wxString::FromUTF8(gps.data(), gps.size()), wxS(" \t"), wxTOKEN_STRTOK);
+    static const char blanks[] = " \t";
+    const std::string_view text(gps);
     DmsCoordinate parsed = dms;
     int* const fields[3] = {&parsed.degrees, &parsed.minutes, &parsed.seconds};
     double degrees = 0;
     double unit = 1;
     int count = 0;
-    for (; count < 3 && pieces.HasMoreTokens(); ++count) {
-        const std::optional<double> value = ParseRational(pieces.GetNextToken().ToStdString());
+    for (size_t start = text.find_first_not_of(blanks); count < 3 && start != std::string_view::npos; ++count) {
+        const size_t end = std::min(text.find_first_of(blanks, start), text.size());
+        const std::optional<double> value = ParseRational(text.substr(start, end - start));
+        start = text.find_first_not_of(blanks, end);
         if (!value)
             return std::nullopt;
         *fields[count] = TruncateToInt(*value);

@@ -331,6 +331,8 @@ TEST(PhotoMetadataRead, GpsPositionsAndExposureForms)
          -48.8583, 'S', 10, 1},
         // No reference letter: north.
         {"set Exif.GPSInfo.GPSLatitude 51/1 30/1 2637/100\n", 51.507325, 0, 1, 0},
+        // Degrees alone.
+        {"set Exif.GPSInfo.GPSLatitude 45/2\nset Exif.GPSInfo.GPSLatitudeRef N\n", 22.5, 'N', 1, 0},
         // Cameras without a fix write zero denominators: no position.
         {"set Exif.GPSInfo.GPSLatitude 0/0 0/0 0/0\nset Exif.GPSInfo.GPSLatitudeRef N\n"
          "set Exif.Photo.ExposureTime 1/0\n",
