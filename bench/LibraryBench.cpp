@@ -78,7 +78,6 @@ void BM_LibraryPhotoScan(benchmark::State& state)
 
         const Clock::time_point start = Clock::now();
         ContentList* photos = node.LoadPhotos(nullptr);
-        photos->StopLoader();  // no thumbnails: the scan alone
         double lastNotice = 0;
         size_t noticesSeen = 0;
         // Pumps until every photo is listed and no notice has come for a while.
