@@ -177,7 +177,8 @@ TEST_F(StickersPageGui, PhotoLinesUpWithTheLabelOutlineOnScreen)
 
     const wxPoint origin = m_page->GetOrigin();
     const float zoom = m_page->GetZoom();
-    const wxSize shown(static_cast<int>(m_page->GetPageSize().x * zoom), static_cast<int>(m_page->GetPageSize().y * zoom));
+    const wxSize page = m_page->GetPageSize();
+    const wxSize shown(static_cast<int>(page.x * zoom), static_cast<int>(page.y * zoom));
     // Just inside the cut line on all four sides, away from the round corners.
     const int inset = 8;
     for (int x = origin.x + 20; x < origin.x + shown.x - 20; ++x) {

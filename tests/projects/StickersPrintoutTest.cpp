@@ -183,8 +183,8 @@ TEST_F(StickersPrintoutGui, PrintedPhotoFillsEachLabelToItsCut)
     data.SetOrientation(wxPORTRAIT);
     ASSERT_TRUE(test::PrintToPostScript(printout, m_frame, data, postscript, 1));
     const wxString png = m_dir.File(wxS("photo.png.page"));
-    const wxString gs = test::CaptureShell(wxS("gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -dFIXEDMEDIA -sDEVICE=png16m -r100 "
-                                               "-sOutputFile=") +
+    const wxString gs = test::CaptureShell(wxS("gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -dFIXEDMEDIA "
+                                               "-sDEVICE=png16m -r100 -sOutputFile=") +
                                            test::ShellQuote(png) + wxS(" ") + test::ShellQuote(postscript) +
                                            wxS(" 2>&1"));
     wxImage page(png, wxBITMAP_TYPE_PNG);
