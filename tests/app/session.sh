@@ -130,7 +130,10 @@ zm_wait_box() {
       zm_box=$window
       return
     done
-    kill -0 "$1" 2>/dev/null || { echo "the program ended without showing '$2'"; exit 1; }
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      fail "the program ended with status $? without showing '$2'"
+    fi
     sleep 0.1
   done
   zm_stall "$1" "no box titled '$2' appeared"
