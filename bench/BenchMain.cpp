@@ -4,12 +4,15 @@
 #include "bench/AudioBench.h"
 #include "bench/PhotoBench.h"
 #include "metadata/PhotoMetadata.h"
+#include "platform/HeapThresholds.h"
 #include "tests/common/TestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
+    // As the program does, so that the figures are the program's.
+    platform::SetHeapThresholds();
     benchmark::Initialize(&argc, argv);
     if (!test::StartToolkit(argc, argv))
         return 2;

@@ -1,6 +1,6 @@
 // The library node: its photo scan over a large PICTURES table, the import
 // of the corpus tree into a fresh library beside a plain walk of it, and the
-// import of 100 videos alone at two sizes.
+// import of 100 videos alone at three sizes.
 // Each iteration starts from a library of its own in a sandboxed home.
 
 #include "bench/BenchCorpus.h"
@@ -11,13 +11,13 @@
 #include "library/NodeDB.h"
 #include "core/ImportCounts.h"
 #include "devices/import/MediaImportThread.h"
+#include "platform/HeapThresholds.h"
 #include "tests/core/Sandbox.h"
 #include "tests/devices/disk/TopWindowNotices.h"
 
 #include <wx/wxsqlite3.h>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,7 +144,7 @@ void ImportFolder(benchmark::State& state, const wxString& folder, int mediaType
     thread->SetEventSink(&sink);
 
     // What earlier runs freed goes back first, or this run would reuse it unseen.
-    malloc_trim(0);
+    platform::ReleaseFreeHeap();
     const long residentBefore = BenchCorpus::GetResidentBytes();
     BenchCorpus::ResetPeakResident();
     const Clock::time_point start = Clock::now();
@@ -176,8 +176,8 @@ BENCHMARK(BM_ImportTree)
     ->UseManualTime()
     ->Iterations(1);
 
-// 100 videos alone, of the tree's clip (320x240) and of a 720p clip: the
-// argument is the clips' height.
+// 100 videos alone, of the tree's clip (320x240) and of a camera-like H.264
+// clip at 720p and at 1080p: the argument is the clips' height.
 void BM_ImportVideos(benchmark::State& state)
 {
     const wxString part = wxString::Format("videos%d", int(state.range(0)));
@@ -185,7 +185,7 @@ void BM_ImportVideos(benchmark::State& state)
         ImportFolder(state, BenchCorpus::GetFolder(part), 2);
     BenchCorpus::SetFileCounters(state, static_cast<size_t>(BenchCorpus::CountTreeFiles(part)));
 }
-BENCHMARK(BM_ImportVideos)->Arg(240)->Arg(720)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ImportVideos)->Arg(240)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int CountEntry(const char*, const struct stat*, int, struct FTW*)
 {

@@ -9,8 +9,9 @@
 #   OUTDIR/photos  300 camera-like JPEGs with EXIF, IPTC and XMP (q90, 4:2:0, noise over a plasma): 200 of 12
 #                  megapixels (4000x3000, named mp12-*) and 100 of 24 (6000x4000, mp24-*)
 #   OUTDIR/tree    10,000 mixed files (photos, songs, videos, other files) in nested folders
-#   OUTDIR/videos240, OUTDIR/videos720
-#                  100 videos each (not scaled): the tree's 2-second clip (MPEG-4, 320x240) and the same at 1280x720
+#   OUTDIR/videos240, OUTDIR/videos720, OUTDIR/videos1080
+#                  100 videos each (not scaled): the tree's 2-second clip (MPEG-4, 320x240), and a camera's (H.264
+#                  with AAC sound) at 1280x720 and at 1920x1080
 #
 # ZM_BENCH_SCALE (default 1) multiplies every count, so ZM_BENCH_SCALE=0.05 makes a quick corpus. Songs last
 # ZM_BENCH_SONG_SECONDS (default 30), a quarter of them ZM_BENCH_LONG_SONG_SECONDS (default 240). The copies of
@@ -48,7 +49,7 @@ done
 export LC_ALL=C.UTF-8 TZ=UTC OMP_NUM_THREADS=1
 
 rm -rf "$out"
-mkdir -p "$out/originals" "$out/audio" "$out/photos" "$out/tree" "$out/videos240" "$out/videos720"
+mkdir -p "$out/originals" "$out/audio" "$out/photos" "$out/tree" "$out/videos240" "$out/videos720" "$out/videos1080"
 cd "$out/originals"
 quiet() { "$@" >/dev/null 2>&1 || die "failed: $*"; }
 ff() { quiet ffmpeg -hide_banner -nostdin -loglevel error -y "$@"; }
@@ -129,7 +130,10 @@ formats=(mp3_id3v2.3 mp3_id3v2.3_cover mp3_id3v2.4 mp3_id3v2.4_cover mp3_id3v2.3
 songs_of() { local f; for f in "${formats[@]}"; do echo "$f-${1}s".*; done; }
 small_song=mp3_id3v2.4_cover-${seconds}s.mp3
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v mpeg4 -q:v 5 clip.mp4
-ff -f lavfi -i testsrc=size=1280x720:rate=25:duration=2 -c:v mpeg4 -q:v 5 clip720.mp4
+for size in 1280x720 1920x1080; do
+    ff -f lavfi -i testsrc=size=$size:rate=25:duration=2 -f lavfi -i sine=duration=2 -c:v libx264 -preset veryfast \
+        -pix_fmt yuv420p -c:a aac -shortest "clip${size#*x}.mp4"
+done
 
 wait
 for photo in photo12_a.jpg photo12_b.jpg photo24_a.jpg; do [[ -s $photo ]] || die "failed to draw $photo"; done
@@ -187,6 +191,7 @@ copy "$out/photos" "mp12-%(n)s%(ext)s" "$photos12" photo12_a.jpg photo12_b.jpg
 copy "$out/photos" "mp24-%(n)s%(ext)s" "$photos24" photo24_a.jpg
 copy "$out/videos240" "clip-%(n)s%(ext)s" 100 clip.mp4
 copy "$out/videos720" "clip-%(n)s%(ext)s" 100 clip720.mp4
+copy "$out/videos1080" "clip-%(n)s%(ext)s" 100 clip1080.mp4
 
 # The tree: ten files to a folder, folders nested three deep; photos, songs, videos and other files mixed.
 echo "$me: a tree of $tree_files files" >&2

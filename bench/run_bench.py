@@ -380,7 +380,7 @@ def main():
     for name, run in sorted(ours(bindir, '^BM_ImportVideos/', repetitions=IMPORT_REPETITIONS).items()):
         note('import of %d videos alone, %s: %.0f imported items/s (iqr %.0f%%), resident memory added %.0f MiB at '
              'the peak, %.0f MiB held at the end' %
-             (run['imported'], {'240': '320x240', '720': '1280x720'}[name.split('/')[1]], run['imported'] / run.seconds,
+             (run['imported'], {'240': '320x240', '720': '1280x720', '1080': '1920x1080'}[name.split('/')[1]], run['imported'] / run.seconds,
               run.spread() * 100, run['peak_added_mib'], run['held_added_mib']))
 
     print('player library...', flush=True)

@@ -7,6 +7,8 @@
 #include <wx/dc.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+
 namespace {
 
 // Margin around an item within which a click still hits it.
@@ -15,6 +17,9 @@ const int kHitMargin = 4;
 const int kEdgeGrip = 8;
 // Items are never made smaller than this many window pixels.
 const int kSmallestItemPixels = 10;
+// A text fitted into its area is not made smaller than this, in points at
+// zoom 1: what goes past the area then is cut off at the page's edge.
+const int kSmallestFittedPoints = 6;
 
 int Scaled(int value, float scale)
 {
@@ -191,11 +196,29 @@ void SBPageCanvas::DrawItem(wxDC& dc, SBItem* item, float scale)
     const int y = Scaled(item->PosY, scale);
     if (item->GetType() == SB_ITEM_TEXT) {
         auto* text = static_cast<SBText*>(item);
-        dc.SetFont(text->GetScaledFont(scale));
+        wxFont font = text->GetScaledFont(scale);
+        dc.SetFont(font);
         dc.SetTextForeground(text->GetColour().IsOk() ? text->GetColour() : *wxBLACK);
         wxCoord width = 0;
         wxCoord height = 0;
         dc.GetMultiLineTextExtent(text->GetText(), &width, &height);
+        const wxRect area = TextArea();
+        if (!area.IsEmpty()) {
+            // Room from the text's corner to the area's far edges, at the scale.
+            const int roomX = Scaled(area.GetRight() + 1, scale) - x;
+            const int roomY = Scaled(area.GetBottom() + 1, scale) - y;
+            const int smallest = std::max(1, Scaled(kSmallestFittedPoints, scale));
+            int points = font.GetPointSize();
+            while ((width > roomX || height > roomY) && points > smallest) {
+                // Extents grow about in step with the points; the next try
+                // is the proportional guess, one point less at the least.
+                const double ratio = std::min(double(roomX) / std::max(width, 1), double(roomY) / std::max(height, 1));
+                points = std::max(smallest, std::min(points - 1, static_cast<int>(points * ratio)));
+                font.SetPointSize(points);
+                dc.SetFont(font);
+                dc.GetMultiLineTextExtent(text->GetText(), &width, &height);
+            }
+        }
         dc.DrawLabel(text->GetText(), wxRect(x, y, width, height), text->GetAlignment());
         text->Width = static_cast<int>(width / scale);
         text->Height = static_cast<int>(height / scale);

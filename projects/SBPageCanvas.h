@@ -68,6 +68,9 @@ protected:
     virtual void DragWithoutItem(int WXUNUSED(dx), int WXUNUSED(dy)) {}
     // Whether a resized item keeps its width to height ratio.
     virtual bool KeepsProportions(const SBItem* WXUNUSED(item)) const { return false; }
+    // The page units a text must end within, shrinking its font to fit;
+    // empty: texts take their own size.
+    virtual wxRect TextArea() const { return wxRect(); }
 
     // Every edit: modified, drawn over the last picture without erasing.
     void MarkEdited();

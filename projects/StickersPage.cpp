@@ -14,12 +14,18 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 int Scaled(int value, float scale)
 {
     return static_cast<int>(value * scale);
+}
+
+int Rounded(double value, float scale)
+{
+    return static_cast<int>(std::lround(value * scale));
 }
 
 } // namespace
@@ -238,6 +244,14 @@ bool StickersPage::AddClipart(const wxString& path)
     return true;
 }
 
+wxRect StickersPage::TextArea() const
+{
+    const wxPoint margin = NewTextPosition();
+    const wxRect page(0, 0, m_pageWidth, m_pageHeight);
+    const wxRect inner = wxRect(page).Deflate(margin.x, margin.y);
+    return inner.IsEmpty() ? page : inner;
+}
+
 void StickersPage::SetPageColour(const wxColour& colour)
 {
     m_pageColour = colour;
@@ -257,12 +271,11 @@ int StickersPage::SetBackgroundImage(const wxString& path)
     m_backgroundPath = path;
     m_backgroundX = 0;
     m_backgroundY = 0;
-    const int w = m_background.GetWidth();
-    const int h = m_background.GetHeight();
-    const wxSize fitted = w >= h && m_pageWidth >= m_pageHeight
-                              ? FitSizeToBox(w, h, m_pageWidth, m_pageHeight, false)
-                              : FitSizeToBox(h, w, m_pageWidth, m_pageHeight, false);
-    m_backgroundZoom = std::clamp(float(fitted.x) / w, 0.1f, 2.0f);
+    // The larger of the two ratios: a picture of another shape than the
+    // design covers it rather than leaving a strip beside it.
+    const float cover = std::max(float(m_pageWidth) / m_background.GetWidth(),
+                                 float(m_pageHeight) / m_background.GetHeight());
+    m_backgroundZoom = std::max(cover, 0.1f);
     m_modified = true;
     Refresh();
     return static_cast<int>(m_backgroundZoom * 100);
@@ -304,12 +317,15 @@ wxBitmap StickersPage::RenderBitmap(const wxSize& size, float scale, bool noOver
     dc.Clear();
 
     if (m_background.IsOk()) {
-        const float s = m_backgroundZoom * scale;
-        const int w = Scaled(m_background.GetWidth(), s);
-        const int h = Scaled(m_background.GetHeight(), s);
+        // Both edges rounded alike: a picture reaching the design's edge in
+        // design units reaches the bitmap's edge at any scale, where
+        // truncating its size would leave a strip.
+        const int left = Rounded(m_backgroundX, scale);
+        const int top = Rounded(m_backgroundY, scale);
+        const int w = Rounded(m_backgroundX + m_background.GetWidth() * double(m_backgroundZoom), scale) - left;
+        const int h = Rounded(m_backgroundY + m_background.GetHeight() * double(m_backgroundZoom), scale) - top;
         if (w > 0 && h > 0)
-            dc.DrawBitmap(wxBitmap(m_background.Scale(w, h, wxIMAGE_QUALITY_NORMAL)), Scaled(m_backgroundX, scale),
-                          Scaled(m_backgroundY, scale), true);
+            dc.DrawBitmap(wxBitmap(m_background.Scale(w, h, wxIMAGE_QUALITY_NORMAL)), left, top, true);
     }
     for (SBItem* item : m_items)
         DrawItem(dc, item, scale);

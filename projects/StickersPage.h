@@ -43,7 +43,9 @@ public:
 
     void SetPageColour(const wxColour& colour);
     const wxColour& GetPageColour() const { return m_pageColour; }
-    // The zoom in percent; -1, with no background left, when it does not load.
+    // The picture fills the design from its top-left corner, the overflow
+    // cut off. The zoom in percent; -1, with no background left, when it
+    // does not load.
     int SetBackgroundImage(const wxString& path);
     void SetBackgroundZoom(int percent);
     void RemoveBackgroundImage();
@@ -58,6 +60,8 @@ public:
 
 protected:
     wxPoint NewTextPosition() const override { return wxPoint(10, 10); }
+    // The design within the new text's margin on every side.
+    wxRect TextArea() const override;
     // Without an item a drag moves the photo.
     void DragWithoutItem(int dx, int dy) override;
 

@@ -2,7 +2,7 @@
 
 #include "projects/StickersPage.h"
 
-#include <wx/dcclient.h>
+#include <algorithm>
 
 namespace {
 
@@ -32,14 +32,17 @@ bool StickersPrintout::OnPrintPage(int WXUNUSED(page))
     int ppiX = 0;
     int ppiY = 0;
     GetPPIPrinter(&ppiX, &ppiY);
-    const int screenPpi = wxClientDC(m_page).GetPPI().x;
-    if (ppiX <= 0 || ppiY <= 0 || screenPpi <= 0)
+    const wxSize page = m_page->GetPageSize();
+    if (ppiX <= 0 || ppiY <= 0 || page.x <= 0 || page.y <= 0)
         return false;
 
     // The design drawn once at the printer's resolution: a whole sheet
     // composed at 1000 pixels an inch would take some hundred megabytes.
+    // The design's whole units fall short of the label by a fraction at most
+    // screen resolutions; scaled to the label, its photo reaches the cut.
     const wxSize label(ToDevice(layout.Width, ppiX), ToDevice(layout.Height, ppiY));
-    const wxBitmap design = m_page->RenderBitmap(label, float(ppiX) / screenPpi, true);
+    const float scale = std::max(float(label.x) / page.x, float(label.y) / page.y);
+    const wxBitmap design = m_page->RenderBitmap(label, scale, true);
     if (!design.IsOk())
         return false;
 

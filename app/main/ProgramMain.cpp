@@ -17,6 +17,7 @@
 #include "devices/transfer/ContentTransferThread.h"
 #include "devices/transferwindow/NodeTransferStatusDlg.h"
 #include "platform/Browser.h"
+#include "platform/HeapThresholds.h"
 #include "platform/X11Window.h"
 #include "web/NodeFacebook.h"
 #include "web/NodeFlickr.h"
@@ -103,6 +104,7 @@ wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
 
 int main(int argc, char** argv)
 {
+    platform::SetHeapThresholds();
     UseUtf8Locale();
     if (!HasDisplay()) {
         std::fprintf(stderr,

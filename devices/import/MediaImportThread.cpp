@@ -11,6 +11,7 @@
 #include "library/NodeDB.h"
 #include "devices/disk/PlainFolder.h"
 #include "core/ImportCounts.h"
+#include "platform/HeapThresholds.h"
 #include "platform/KnownFolders.h"
 #include "ui/ControlsDocument.h"
 
@@ -142,6 +143,8 @@ wxThread::ExitCode MediaImportThread::Entry()
     // start; the files it took in are skipped then.
     if (m_data.m_firstImport && database && !TestDestroy() && database->GetFailedWriteCount() == failedBefore)
         m_library->RecordFirstImportDone();
+    // The decoders' buffers the heap kept for the next file go back now.
+    platform::ReleaseFreeHeap();
     // Also after a stop: the view shows what was imported until then.
     Post(wxEVT_REFRESH_CURRENT_VIEW);
     return 0;

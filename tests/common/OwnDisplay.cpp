@@ -74,6 +74,13 @@ bool OwnDisplay::StartIfAsked()
     setenv("DISPLAY", (":" + number).c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("XAUTHORITY");
+    // Nor the session bus of whoever runs the tests, nor the accessibility
+    // bus the toolkit's bridge starts through it (or through one launched for
+    // the display): such buses outlive the test that started them and are
+    // shared by every later one, whose programs may run in network namespaces
+    // of their own. Tests that need a bus make one of their own.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("NO_AT_BRIDGE", "1", 1);
     return true;
 }
 

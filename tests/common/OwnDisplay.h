@@ -19,8 +19,10 @@ public:
 
     // When ZM_TEST_DISPLAY is "xvfb", starts an X server on a free display
     // number (the server picks it) and points DISPLAY at it; otherwise leaves
-    // DISPLAY as it is. False, reported on standard error, when the server
-    // does not start. The server dies with this process.
+    // DISPLAY as it is. The display comes without the caller's session bus
+    // and without the accessibility bridge. False, reported on standard
+    // error, when the server does not start. The server dies with this
+    // process.
     bool StartIfAsked();
 
 private:

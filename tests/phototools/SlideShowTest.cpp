@@ -219,8 +219,7 @@ TEST_F(SlideShowGui, EachTickShowsTheNextPhotoAndTheOneAfterTheLastEndsTheShow)
             const wxSize client = player->GetClientSize();
             const wxPoint middle = player->ClientToScreen(wxPoint(client.x / 2, client.y / 2));
             return std::string("red") == Named(test::Pixel(test::CaptureScreen(wxRect(middle, wxSize(1, 1))), 0, 0));
-        },
-        5000));
+        }));
 
     for (const char* next : {"green", "blue"}) {
         Tick(player);

@@ -6,8 +6,12 @@
 #include "tests/ui/Canvas.h"
 
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -67,7 +71,7 @@ TEST_F(StickersPageGui, PreviewFillsOnlyThePrintRange)
     EXPECT_EQ(test::Pixel(shot, origin.x + 2, origin.y + 2), *wxWHITE);
 }
 
-TEST_F(StickersPageGui, BackgroundZoomFitsThePictureTurnedToTheDesign)
+TEST_F(StickersPageGui, BackgroundZoomCoversTheDesign)
 {
     m_page->NewPage(wxS("test"), DesignOf(400, 200));
     ASSERT_EQ(m_page->GetPageSize(), wxSize(400, 200));
@@ -77,17 +81,235 @@ TEST_F(StickersPageGui, BackgroundZoomFitsThePictureTurnedToTheDesign)
         int height;
         int percent;
     };
-    // A tall picture is fitted with its sides exchanged; the zoom stays within 10 % to 200 %.
-    const Case cases[] = {{300, 600, 133}, {800, 400, 50}, {100, 50, 200}, {8000, 4000, 10}};
+    // The larger of the two ratios, so that neither side falls short of the
+    // design; never below 10 %.
+    const Case cases[] = {{300, 600, 133}, {800, 400, 50}, {200, 150, 200}, {400, 100, 200},
+                          {100, 50, 400},  {8000, 4000, 10}};
     for (const Case& c : cases) {
         const wxString path = m_dir.File(wxString::Format(wxS("bg%dx%d.png"), c.width, c.height));
         ASSERT_TRUE(test::MakePicture(path, c.width, c.height, wxS("green")));
         EXPECT_EQ(m_page->SetBackgroundImage(path), c.percent) << c.width << "x" << c.height;
         EXPECT_EQ(m_page->GetBackgroundPath(), path);
+        EXPECT_EQ(m_page->GetBackgroundPosition(), wxPoint(0, 0));
     }
     EXPECT_EQ(m_page->SetBackgroundImage(m_dir.File(wxS("missing.png"))), -1);
     EXPECT_FALSE(m_page->HasBackgroundImage());
     EXPECT_TRUE(m_page->GetBackgroundPath().empty());
+}
+
+// The label sheets the program ships, smallest first.
+const struct ShippedLabel
+{
+    const char* name;
+    int width;
+    int height;
+} kShippedLabels[] = {{"Return Address 80", 1750, 500}, {"Address 30", 2625, 1000}, {"Shipping 10", 4000, 2000}};
+
+StickerLayout LabelOf(const ShippedLabel& label)
+{
+    StickerLayout layout = Address30();
+    layout.Width = label.width;
+    layout.Height = label.height;
+    return layout;
+}
+
+bool IsGreen(const wxColour& colour)
+{
+    return colour.Green() > 100 && colour.Red() < 60 && colour.Blue() < 60;
+}
+
+// The pixels of the bitmap's outermost rows and columns that are not green.
+int StripPixels(const wxImage& image)
+{
+    int strip = 0;
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    for (int x = 0; x < w; ++x)
+        strip += !IsGreen(test::Pixel(image, x, 0)) + !IsGreen(test::Pixel(image, x, h - 1));
+    for (int y = 0; y < h; ++y)
+        strip += !IsGreen(test::Pixel(image, 0, y)) + !IsGreen(test::Pixel(image, w - 1, y));
+    return strip;
+}
+
+TEST_F(StickersPageGui, PhotoReachesEveryEdgeOfTheLabelAtEveryScale)
+{
+    // Photos of other shapes than the labels, as the chooser hands them back.
+    const wxSize photos[] = {{200, 150}, {150, 300}, {600, 100}, {37, 11}};
+    // The editor's zooms, 1, and the printout's 600 dpi over a 96 dpi screen.
+    const float scales[] = {0.7f, 1.0f, 2.09f, 6.25f};
+    for (const ShippedLabel& label : kShippedLabels) {
+        m_page->NewPage(wxS("labels"), LabelOf(label));
+        const wxSize page = m_page->GetPageSize();
+        for (const wxSize& photo : photos) {
+            const wxString path = m_dir.File(wxString::Format(wxS("photo%dx%d.png"), photo.x, photo.y));
+            ASSERT_TRUE(test::MakePicture(path, photo.x, photo.y, wxS("rgb(0,160,0)")));
+            ASSERT_GT(m_page->SetBackgroundImage(path), 0);
+            for (const float scale : scales) {
+                const wxSize size(static_cast<int>(page.x * scale), static_cast<int>(page.y * scale));
+                const wxImage design = m_page->RenderBitmap(size, scale, true).ConvertToImage();
+                ASSERT_TRUE(design.IsOk());
+                EXPECT_EQ(StripPixels(design), 0)
+                    << label.name << ", photo " << photo.x << "x" << photo.y << ", scale " << scale;
+            }
+        }
+    }
+}
+
+TEST_F(StickersPageGui, PhotoLinesUpWithTheLabelOutlineOnScreen)
+{
+    // A cut line like the shipped ones: grey, two pixels wide, round corners.
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path() + wxS("/templates"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_EQ(test::RunShell(wxS("convert -size 525x200 xc:none -fill none -stroke '#9aa5b1' -strokewidth 2 "
+                                 "-draw 'roundrectangle 1,1 524,199 16,16' ") +
+                             test::ShellQuote(m_dir.Path() + wxS("/templates/address30.png"))),
+              0);
+    StickerLayout layout = Address30();
+    layout.Template = wxS("address30.png");
+    m_page->NewPage(wxS("labels"), layout);
+    const wxString photo = m_dir.File(wxS("photo.png"));
+    ASSERT_TRUE(test::MakePicture(photo, 200, 150, wxS("rgb(0,160,0)")));
+    ASSERT_GT(m_page->SetBackgroundImage(photo), 0);
+    m_page->m_editingEnabled = true;
+    m_page->Refresh();
+    const wxImage shot = test::CaptureScreen(m_page);
+    ASSERT_TRUE(shot.IsOk());
+    test::SaveScreenshot(m_page, wxS("stickers_edit_photo"));
+
+    const wxPoint origin = m_page->GetOrigin();
+    const float zoom = m_page->GetZoom();
+    const wxSize page = m_page->GetPageSize();
+    const wxSize shown(static_cast<int>(page.x * zoom), static_cast<int>(page.y * zoom));
+    // Just inside the cut line on all four sides, away from the round corners.
+    const int inset = 8;
+    for (int x = origin.x + 20; x < origin.x + shown.x - 20; ++x) {
+        ASSERT_TRUE(IsGreen(test::Pixel(shot, x, origin.y + inset))) << "top, x " << x - origin.x;
+        ASSERT_TRUE(IsGreen(test::Pixel(shot, x, origin.y + shown.y - 1 - inset))) << "bottom, x " << x - origin.x;
+    }
+    for (int y = origin.y + 20; y < origin.y + shown.y - 20; ++y) {
+        ASSERT_TRUE(IsGreen(test::Pixel(shot, origin.x + inset, y))) << "left, y " << y - origin.y;
+        ASSERT_TRUE(IsGreen(test::Pixel(shot, origin.x + shown.x - 1 - inset, y))) << "right, y " << y - origin.y;
+    }
+    // Nothing of the photo outside the label.
+    if (origin.x > 0) {
+        EXPECT_FALSE(IsGreen(test::Pixel(shot, origin.x - 1, origin.y + shown.y / 2)));
+    }
+    if (origin.x + shown.x < shot.GetWidth()) {
+        EXPECT_FALSE(IsGreen(test::Pixel(shot, origin.x + shown.x, origin.y + shown.y / 2)));
+    }
+    if (origin.y > 0) {
+        EXPECT_FALSE(IsGreen(test::Pixel(shot, origin.x + shown.x / 2, origin.y - 1)));
+    }
+}
+
+// The rightmost and lowest pixel of the text colour in the image, or -1.
+wxPoint FarthestInk(const wxImage& image, const wxColour& ink)
+{
+    wxPoint far(-1, -1);
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const wxColour pixel = test::Pixel(image, x, y);
+            if (std::abs(pixel.Red() - ink.Red()) + std::abs(pixel.Green() - ink.Green()) +
+                    std::abs(pixel.Blue() - ink.Blue()) < 120) {
+                far.x = std::max(far.x, x);
+                far.y = std::max(far.y, y);
+            }
+        }
+    }
+    return far;
+}
+
+TEST_F(StickersPageGui, TextsShrinkToFitTheSmallestLabelsAlikeOnScreenAndInPrint)
+{
+    struct Case
+    {
+        const ShippedLabel& label;
+        const char* text;
+        int size;
+        // Whether the text fits at its own size.
+        bool fitsAsItIs;
+    };
+    const Case cases[] = {
+        {kShippedLabels[0], "Garden 2026", 24, false},
+        {kShippedLabels[0], "Garden 2026\n12 Elm Road", 24, false},
+        {kShippedLabels[0], "Hi", 12, true},
+        {kShippedLabels[1], "Garden 2026 summer party", 24, false},
+        {kShippedLabels[1], "Garden 2026", 24, true},
+        {kShippedLabels[2], "Garden 2026", 36, true},
+    };
+    const wxColour ink(0, 0, 200);
+    for (const Case& c : cases) {
+        m_page->NewPage(wxS("labels"), LabelOf(c.label));
+        m_page->m_editingEnabled = false;
+        ASSERT_TRUE(m_page->AddText(wxS("Sans"), c.size, false, false, false, 0, ink));
+        m_page->SetText(wxString::FromUTF8(c.text));
+        SBText* text = m_page->GetSelectedText();
+        ASSERT_TRUE(text);
+        const wxSize page = m_page->GetPageSize();
+        const std::string what = std::string(c.label.name) + ", " + c.text;
+
+        // Its extent at its own size, at zoom 1.
+        wxBitmap surface(10, 10);
+        wxMemoryDC measure(surface);
+        measure.SetFont(text->GetScaledFont(1.0f));
+        wxCoord ownWidth = 0;
+        wxCoord ownHeight = 0;
+        measure.GetMultiLineTextExtent(text->GetText(), &ownWidth, &ownHeight);
+        measure.SelectObject(wxNullBitmap);
+        ASSERT_EQ(ownWidth <= page.x - 20 && ownHeight <= page.y - 20, c.fitsAsItIs) << what;
+
+        // Screen, zoom 1, and the printout's scale: the same fit, within the margin of 10.
+        float widths[3] = {};
+        const float scales[] = {m_page->GetZoom(), 1.0f, 6.25f};
+        for (int i = 0; i < 3; ++i) {
+            const float scale = scales[i];
+            const wxSize size(static_cast<int>(page.x * scale), static_cast<int>(page.y * scale));
+            const wxImage design = m_page->RenderBitmap(size, scale, true).ConvertToImage();
+            ASSERT_TRUE(design.IsOk());
+            EXPECT_LE(text->PosX + text->Width, page.x - 10) << what << ", scale " << scale;
+            EXPECT_LE(text->PosY + text->Height, page.y - 10) << what << ", scale " << scale;
+            const wxPoint far = FarthestInk(design, ink);
+            EXPECT_GT(far.x, 0) << what << ", nothing drawn at scale " << scale;
+            EXPECT_LT(far.x, static_cast<int>((page.x - 10) * scale)) << what << ", scale " << scale;
+            EXPECT_LT(far.y, static_cast<int>((page.y - 10) * scale)) << what << ", scale " << scale;
+            if (c.fitsAsItIs) {
+                EXPECT_NEAR(text->Width, ownWidth, ownWidth * 0.1) << what << ", shrunk at scale " << scale;
+            } else {
+                // Shrunk no further than needed: within a tenth of the room.
+                EXPECT_TRUE(text->Width >= (page.x - 20) * 0.9 || text->Height >= (page.y - 20) * 0.8)
+                    << what << ", " << text->Width << "x" << text->Height << " at scale " << scale;
+            }
+            widths[i] = text->Width;
+        }
+        EXPECT_NEAR(widths[2], widths[1], widths[1] * 0.1) << what << ": print and screen differ";
+        // The nominal size is the user's, whatever was drawn.
+        EXPECT_EQ(text->GetSize(), c.size) << what;
+    }
+}
+
+TEST_F(StickersPageGui, ATextTooLongForTheLabelStopsAtSixPointsAndIsCutAtItsEdge)
+{
+    m_page->NewPage(wxS("labels"), LabelOf(kShippedLabels[0]));
+    ASSERT_TRUE(m_page->AddText(wxS("Sans"), 24, false, false, false, 0, *wxBLUE));
+    const wxString words = wxS("Garden party at number 20 on the first Sunday of June, everyone welcome");
+    m_page->SetText(words);
+    SBText* text = m_page->GetSelectedText();
+    const wxSize page = m_page->GetPageSize();
+    const wxImage design = m_page->RenderBitmap(page, 1.0f, true).ConvertToImage();
+    ASSERT_TRUE(design.IsOk());
+
+    wxBitmap surface(10, 10);
+    wxMemoryDC measure(surface);
+    wxFont six = text->GetScaledFont(1.0f);
+    six.SetPointSize(6);
+    measure.SetFont(six);
+    wxCoord width = 0;
+    wxCoord height = 0;
+    measure.GetMultiLineTextExtent(words, &width, &height);
+    EXPECT_EQ(wxSize(text->Width, text->Height), wxSize(width, height));
+    EXPECT_GT(text->PosX + text->Width, page.x);
+    // Drawn up to the label's edge, and no further: the design is the label.
+    EXPECT_EQ(design.GetSize(), page);
+    EXPECT_GE(FarthestInk(design, *wxBLUE).x, page.x - 10);
 }
 
 TEST_F(StickersPageGui, ClicksSelectTheTopmostItemAndTellTheParentLater)

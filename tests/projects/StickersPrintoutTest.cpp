@@ -9,6 +9,8 @@
 #include <wx/paper.h>
 #include <wx/print.h>
 
+#include <string>
+
 namespace {
 
 // Labels of half an inch by a quarter, 3 x 10, the sheet's margins 0.2" and 0.3".
@@ -163,6 +165,52 @@ TEST_F(StickersPrintoutGui, PrintsOnePostScriptPageWithoutTheOverlay)
     EXPECT_GT(test::Pixel(page, 18 + 3, 200).Red(), 200);
     EXPECT_EQ(test::Pixel(page, 100, 150 - 3), *wxWHITE);
     EXPECT_GT(test::Pixel(page, 100, 150 + 3).Red(), 200);
+}
+
+TEST_F(StickersPrintoutGui, PrintedPhotoFillsEachLabelToItsCut)
+{
+    // A photo of another shape than the label, as the chooser hands it back.
+    const wxString photo = m_dir.File(wxS("photo.png"));
+    ASSERT_TRUE(test::MakePicture(photo, 200, 150, wxS("rgb(0,160,0)")));
+    m_page->NewPage(wxS("labels"), test::Address30());
+    ASSERT_GT(m_page->SetBackgroundImage(photo), 0);
+    StickersPrintout printout(m_page, wxS("Printout"));
+    printout.m_from = 1;
+    printout.m_to = 3;
+    const wxString postscript = m_dir.File(wxS("photo.ps"));
+    wxPrintData data;
+    data.SetPaperId(wxPAPER_LETTER);
+    data.SetOrientation(wxPORTRAIT);
+    ASSERT_TRUE(test::PrintToPostScript(printout, m_frame, data, postscript, 1));
+    const wxString png = m_dir.File(wxS("photo.png.page"));
+    const wxString gs = test::CaptureShell(wxS("gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -dFIXEDMEDIA "
+                                               "-sDEVICE=png16m -r100 -sOutputFile=") +
+                                           test::ShellQuote(png) + wxS(" ") + test::ShellQuote(postscript) +
+                                           wxS(" 2>&1"));
+    wxImage page(png, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(page.IsOk()) << gs;
+
+    const auto green = [](const wxColour& c) { return c.Green() > 100 && c.Red() < 80 && c.Blue() < 80; };
+    // At 100 pixels an inch the first row's labels stand from 50 to 150 down,
+    // each 262.5 wide from 18.7, 293.7 and 568.7 across. Three pixels inside
+    // every cut the photo shows, three outside it does not.
+    for (int column = 0; column < 3; ++column) {
+        const int left = static_cast<int>((187 + column * 2750) / 10.0);
+        const int right = static_cast<int>((187 + column * 2750 + 2625) / 10.0);
+        const std::string label = "label " + std::to_string(column + 1);
+        for (int y = 53; y <= 147; y += 2) {
+            EXPECT_TRUE(green(test::Pixel(page, left + 3, y))) << label << " left, y " << y;
+            EXPECT_TRUE(green(test::Pixel(page, right - 3, y))) << label << " right, y " << y;
+            EXPECT_FALSE(green(test::Pixel(page, left - 3, y))) << label << " left, y " << y;
+            EXPECT_FALSE(green(test::Pixel(page, right + 3, y))) << label << " right, y " << y;
+        }
+        for (int x = left + 3; x <= right - 3; x += 2) {
+            EXPECT_TRUE(green(test::Pixel(page, x, 53))) << label << " top, x " << x;
+            EXPECT_TRUE(green(test::Pixel(page, x, 147))) << label << " bottom, x " << x;
+            EXPECT_FALSE(green(test::Pixel(page, x, 47))) << label << " top, x " << x;
+            EXPECT_FALSE(green(test::Pixel(page, x, 153))) << label << " bottom, x " << x;
+        }
+    }
 }
 
 } // namespace
