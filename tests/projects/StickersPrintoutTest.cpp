@@ -50,6 +50,32 @@ protected:
         printout.SetDC(nullptr);
         return canvas.Image();
     }
+
+    // Labels FROM to TO printed to PostScript on portrait Letter as the
+    // print dialog hands the job over, and the page rendered by ghostscript at
+    // 100 pixels an inch; the PostScript's path in postscript.
+    wxImage PrintLetterPage(int from, int to, const wxString& name, wxString& postscript)
+    {
+        StickersPrintout printout(m_page, wxS("Printout"));
+        printout.m_from = from;
+        printout.m_to = to;
+        postscript = m_dir.File(name + wxS(".ps"));
+        wxPrintData data;
+        data.SetPaperId(wxPAPER_LETTER);
+        data.SetOrientation(wxPORTRAIT);
+        // The one page.
+        EXPECT_TRUE(test::PrintToPostScript(printout, m_frame, data, postscript, 1));
+        const wxString pages = m_dir.File(name + wxS("-pages"));
+        EXPECT_TRUE(wxFileName::Mkdir(pages));
+        const wxString gs = test::CaptureShell(wxS("gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -dFIXEDMEDIA "
+                                                   "-sDEVICE=png16m -r100 -sOutputFile=") +
+                                               test::ShellQuote(pages + wxS("/page%d.png")) + wxS(" ") +
+                                               test::ShellQuote(postscript) + wxS(" 2>&1"));
+        wxArrayString files;
+        wxDir::GetAllFiles(pages, &files);
+        EXPECT_EQ(files.size(), 1u) << gs;
+        return files.empty() ? wxImage() : wxImage(files[0], wxBITMAP_TYPE_PNG);
+    }
 };
 
 TEST_F(StickersPrintoutGui, FillsTheRangeAtThePrintersResolution)
@@ -119,30 +145,12 @@ TEST_F(StickersPrintoutGui, PrintsOnePostScriptPageWithoutTheOverlay)
     ASSERT_TRUE(test::CaptureScreen(m_page).IsOk());
     test::SaveScreenshot(m_page, wxS("stickers_preview_overlay"));
 
-    StickersPrintout printout(m_page, wxS("Printout"));
-    printout.m_from = 4;
-    printout.m_to = 6;
-    const wxString postscript = m_dir.File(wxS("sheet.ps"));
-    wxPrintData data;
-    data.SetPaperId(wxPAPER_LETTER);
-    data.SetOrientation(wxPORTRAIT);
-    // The one page.
-    ASSERT_TRUE(test::PrintToPostScript(printout, m_frame, data, postscript, 1));
-
+    wxString postscript;
+    const wxImage page = PrintLetterPage(4, 6, wxS("sheet"), postscript);
+    ASSERT_TRUE(page.IsOk());
     const wxString header = test::CaptureShell(wxS("head -c 300 ") + test::ShellQuote(postscript));
     EXPECT_TRUE(header.Contains(wxS("%%Orientation: Portrait"))) << header;
     EXPECT_TRUE(header.Contains(wxS("%%DocumentPaperSizes: Letter"))) << header;
-    const wxString pages = m_dir.File(wxS("pages"));
-    ASSERT_TRUE(wxFileName::Mkdir(pages));
-    const wxString gs = test::CaptureShell(wxS("gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -dFIXEDMEDIA -sDEVICE=png16m -r100 "
-                                               "-sOutputFile=") +
-                                           test::ShellQuote(pages + wxS("/page%d.png")) + wxS(" ") +
-                                           test::ShellQuote(postscript) + wxS(" 2>&1"));
-    wxArrayString files;
-    wxDir::GetAllFiles(pages, &files);
-    ASSERT_EQ(files.size(), 1u) << gs;
-    wxImage page(files[0], wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(page.IsOk());
     EXPECT_EQ(page.GetSize(), wxSize(850, 1100));
 
     // Label centres at 100 pixels an inch, from the paper's edge.
@@ -174,21 +182,9 @@ TEST_F(StickersPrintoutGui, PrintedPhotoFillsEachLabelToItsCut)
     ASSERT_TRUE(test::MakePicture(photo, 200, 150, wxS("rgb(0,160,0)")));
     m_page->NewPage(wxS("labels"), test::Address30());
     ASSERT_GT(m_page->SetBackgroundImage(photo), 0);
-    StickersPrintout printout(m_page, wxS("Printout"));
-    printout.m_from = 1;
-    printout.m_to = 3;
-    const wxString postscript = m_dir.File(wxS("photo.ps"));
-    wxPrintData data;
-    data.SetPaperId(wxPAPER_LETTER);
-    data.SetOrientation(wxPORTRAIT);
-    ASSERT_TRUE(test::PrintToPostScript(printout, m_frame, data, postscript, 1));
-    const wxString png = m_dir.File(wxS("photo.png.page"));
-    const wxString gs = test::CaptureShell(wxS("gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -dFIXEDMEDIA "
-                                               "-sDEVICE=png16m -r100 -sOutputFile=") +
-                                           test::ShellQuote(png) + wxS(" ") + test::ShellQuote(postscript) +
-                                           wxS(" 2>&1"));
-    wxImage page(png, wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(page.IsOk()) << gs;
+    wxString postscript;
+    const wxImage page = PrintLetterPage(1, 3, wxS("photo-sheet"), postscript);
+    ASSERT_TRUE(page.IsOk());
 
     const auto green = [](const wxColour& c) { return c.Green() > 100 && c.Red() < 80 && c.Blue() < 80; };
     // At 100 pixels an inch the first row's labels stand from 50 to 150 down,
