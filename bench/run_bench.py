@@ -144,9 +144,42 @@ def rss_kib(pid):
     return 0
 
 
+def process_tree(pid):
+    """pid and every process descended from it (a browser's web and network processes among them)."""
+    parents = {}
+    for entry in os.listdir('/proc'):
+        if entry.isdigit():
+            try:
+                with open('/proc/%s/stat' % entry) as stat:
+                    # The name may hold spaces and parentheses: the parent's id follows the last ')'.
+                    parents[int(entry)] = int(stat.read().rsplit(')', 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    tree, found = [pid], True
+    while found:
+        found = False
+        for child, parent in parents.items():
+            if parent in tree and child not in tree:
+                tree.append(child)
+                found = True
+    return tree
+
+
+def proportional_kib(pid):
+    """The process's proportional share of its pages (shared pages divided among their users)."""
+    try:
+        with open('/proc/%d/smaps_rollup' % pid) as rollup:
+            for line in rollup:
+                if line.startswith('Pss:'):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def settled_resident(command, env):
-    """Starts command on a display of its own; its resident MiB once settled: no change beyond 1 % for 3
-    seconds (60 at most)."""
+    """Starts command on a display of its own; its resident MiB once settled (no change beyond 1 % for 3
+    seconds, 60 at most), and the proportional MiB of it and every process it started, then."""
     read, write = os.pipe()
     xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                             pass_fds=[write], stderr=subprocess.DEVNULL)
@@ -170,7 +203,8 @@ def settled_resident(command, env):
             if len(samples) >= 12 and max(recent) - min(recent) <= max(recent) / 100:
                 break
             time.sleep(0.25)
-        return (samples[-1] if samples else 0) / 1024
+        tree = sum(proportional_kib(pid) for pid in process_tree(program.pid))
+        return (samples[-1] if samples else 0) / 1024, tree / 1024
     finally:
         program.send_signal(signal.SIGTERM)
         try:
@@ -184,7 +218,8 @@ def settled_resident(command, env):
 
 def resident_at_start(command, rows=0, photos=()):
     """The resident MiB of command at start in a home of its own, with a library of rows photo rows (none:
-    empty), each naming a file of the user's pictures folder that links to one of photos."""
+    empty), each naming a file of the user's pictures folder that links to one of photos; and the
+    proportional MiB of the processes it started too."""
     with tempfile.TemporaryDirectory() as home:
         data = os.path.join(home, '.local', 'share')
         env = dict(ENV, HOME=home, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(home, '.config'),
@@ -401,12 +436,15 @@ def main():
     print('resident memory at start...', flush=True)
     tree_photos = sorted(os.path.join(root, name) for root, _, names in os.walk(tree) for name in names
                          if name.endswith('.jpg'))
-    empty = resident_at_start([os.path.join(bindir, 'zoltmanager')])
-    floor = resident_at_start([os.path.join(bindir, 'zm_start_peer')])
+    empty, empty_tree = resident_at_start([os.path.join(bindir, 'zoltmanager')])
+    floor, floor_tree = resident_at_start([os.path.join(bindir, 'zm_start_peer')])
     note('zoltmanager resident at start with an empty library: %.0f MiB (goal <= 150, %s); a bare frame of the '
          'same toolkit with a web view: %.0f MiB' % (empty, 'met' if empty <= 150 else 'NOT met', floor))
-    full = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
-    note('zoltmanager resident at start with %d photo rows: %.0f MiB' % (ROWS, full))
+    note('the same with the processes each started (web, network and other helpers), proportional shares: '
+         '%.0f MiB; the bare frame: %.0f MiB' % (empty_tree, floor_tree))
+    full, full_tree = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
+    note('zoltmanager resident at start with %d photo rows: %.0f MiB (%.0f MiB with the processes it started)' %
+         (ROWS, full, full_tree))
 
     print()
     print('%s on %s; %s at the start, %s at the end' % (began, machine(), first_load, loads()))
