@@ -5,6 +5,7 @@
 #include "cd/LaunchCommandLineListener.h"
 #include "cd/LaunchCommandLineThread.h"
 #include "core/ThreadRegistry.h"
+#include "tests/common/ProcessStat.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <wx/ffile.h>
 #include <wx/thread.h>
 
-#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -117,11 +117,7 @@ protected:
 // Alive and not a zombie left for an init that may never reap it.
 bool ProcessExists(long pid)
 {
-    if (kill(static_cast<pid_t>(pid), 0) != 0)
-        return false;
-    wxFFile stat(wxString::Format(wxS("/proc/%ld/stat"), pid), wxS("r"));
-    wxString text;
-    return !stat.IsOpened() || !stat.ReadAll(&text) || text.AfterLast(wxS(')')).Trim(false)[0] != wxS('Z');
+    return test::IsProcessRunning(static_cast<pid_t>(pid));
 }
 
 } // namespace

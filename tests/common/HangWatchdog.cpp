@@ -1,6 +1,7 @@
 #include "tests/common/HangWatchdog.h"
 
 #include "tests/common/FatalSignalStack.h"
+#include "tests/common/ProcessStat.h"
 
 #include <chrono>
 #include <csignal>
@@ -20,17 +21,8 @@ namespace {
 // The parent of a process, from /proc; -1 when it is gone.
 pid_t ParentOf(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return -1;
-    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    char state = 0;
-    int parent = -1;
-    return std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 ? parent : -1;
+    ProcessStat stat;
+    return ReadProcessStat(pid, stat) ? stat.parent : -1;
 }
 
 // The process and everything it started, parents first.

@@ -3,6 +3,7 @@
 // a loopback server.
 
 #include "tests/common/LoopbackServer.h"
+#include "tests/common/ProcessStat.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WindowTreeDump.h"
 #include "tests/ui/SkinFixture.h"
@@ -17,7 +18,6 @@
 #include <wx/webview.h>
 
 #include <csignal>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,18 +35,9 @@ std::vector<pid_t> OwnWebProcesses()
     DIR* proc = opendir("/proc");
     while (dirent* entry = proc ? readdir(proc) : nullptr) {
         const pid_t pid = std::atoi(entry->d_name);
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        if (pid <= 0 || !std::getline(stat, line))
-            continue;
-        // pid (comm) state ppid ...
-        const size_t close = line.rfind(')');
-        const size_t open = line.find('(');
-        if (close == std::string::npos || open == std::string::npos)
-            continue;
-        const std::string comm = line.substr(open + 1, close - open - 1);
-        const pid_t parent = std::atoi(line.c_str() + close + 4);
-        if (parent == getpid() && comm.rfind("WebKitWebProces", 0) == 0)
+        test::ProcessStat stat;
+        if (pid > 0 && test::ReadProcessStat(pid, stat) && stat.parent == getpid() &&
+            stat.name.rfind("WebKitWebProces", 0) == 0)
             found.push_back(pid);
     }
     if (proc)
