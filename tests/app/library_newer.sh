@@ -23,8 +23,9 @@ zm_start
 zm_wait_box "$zm_pid" "Library from a newer version"
 zm_press_default
 zm_wait_window
-[ "$(xdotool search --all --onlyvisible --pid "$zm_pid" --class . 2>/dev/null | wc -l)" = 1 ] ||
-  fail "a window besides the main one showed"
+shown=$(xdotool search --all --onlyvisible --pid "$zm_pid" --class . 2>/dev/null)
+[ "$(echo "$shown" | wc -l)" = 1 ] ||
+  fail "a window besides the main one showed: $(for w in $shown; do printf "'%s' " "$(xdotool getwindowname "$w")"; done)"
 zm_close || fail "exit status $?"
 [ "$(md5sum <"$library")" = "$before" ] || fail "the newer library was changed"
 ls "$library".broken-* >/dev/null 2>&1 && fail "the newer library was kept aside"

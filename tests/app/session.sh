@@ -42,11 +42,14 @@ zm_end() {
 
 # In a network namespace of its own when one may be made: the shipped skin
 # searches for media servers, and no search may leave the machine.
+# A program that ends with a failing status prints the stack of that end
+# first (ZM_EXIT_TRACE, preloaded when the test names it).
 zm_start() {
+  local preload=${ZM_EXIT_TRACE:+LD_PRELOAD=$ZM_EXIT_TRACE}
   if unshare -n true 2>/dev/null; then
-    unshare -n "$zm_program" &
+    unshare -n env $preload "$zm_program" &
   else
-    "$zm_program" &
+    env $preload "$zm_program" &
   fi
   zm_pid=$!
   zm_pids+=("$zm_pid")

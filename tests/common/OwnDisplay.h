@@ -17,8 +17,9 @@ public:
     OwnDisplay(const OwnDisplay&) = delete;
     OwnDisplay& operator=(const OwnDisplay&) = delete;
 
-    // When ZM_TEST_DISPLAY is "xvfb", starts an X server on a free display
-    // number (the server picks it) and points DISPLAY at it; otherwise leaves
+    // When ZM_TEST_DISPLAY is "xvfb", starts an X server on a display number
+    // no other server holds (by its lock file or its socket), whatever
+    // namespace either runs in, and points DISPLAY at it; otherwise leaves
     // DISPLAY as it is. The display comes without the caller's session bus
     // and without the accessibility bridge. False, reported on standard
     // error, when the server does not start. The server dies with this

@@ -11,6 +11,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,65 @@ DUMP_LINE = re.compile(r'^( *)(\S+) name="(.*?)" id=(-?\d+) label="(.*)" (shown|
 
 class Failure(Exception):
     pass
+
+
+def display_holder(number):
+    """The process named by the display's lock file, or 0."""
+    try:
+        with open("/tmp/.X%d-lock" % number) as lock:
+            return int(lock.read().strip() or 0)
+    except (OSError, ValueError):
+        return 0
+
+
+def display_answers(number):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect("/tmp/.X11-unix/X%d" % number)
+            return True
+        except OSError:
+            return False
+
+
+def process_lives(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except PermissionError:
+        return True
+    except OSError:
+        return False
+
+
+def start_xvfb(screen):
+    """Starts Xvfb on a display number no other server holds, by its lock
+    file or its socket; answers the number and the server. The number is
+    chosen here, not by the server (-displayfd): such a server keeps no lock,
+    and in a network namespace of a case's own it would take the number of a
+    running display and replace its socket file, which programs in network
+    namespaces of their own reach their display by."""
+    lost = 0
+    for number in range(1, 1000):
+        holder = display_holder(number)
+        if (holder and process_lives(holder)) or display_answers(number):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while server.poll() is None and time.monotonic() < deadline:
+            if display_holder(number) == server.pid and display_answers(number):
+                return number, server
+            time.sleep(0.02)
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+            break
+        # Status 1: another server took the number first.
+        lost += 1
+        if server.returncode != 1 or lost == 10:
+            break
+    raise Failure("Xvfb did not start")
+
 
 
 class Record:
@@ -204,17 +264,8 @@ class Session:
     # --- display and program ----------------------------------------------
 
     def start_display(self):
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % self.screen,
-                                      "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
-        self.display = ":" + number.decode()
+        number, self.xvfb = start_xvfb(self.screen)
+        self.display = ":%d" % number
         self.env["DISPLAY"] = self.display
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)

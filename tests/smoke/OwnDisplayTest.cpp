@@ -1,0 +1,52 @@
+// The virtual displays tests start: one started in a network namespace of
+// its own (as the media-server and offline cases are) leaves the displays of
+// other tests alone, whose programs, run in namespaces of their own, reach
+// them through their socket files only.
+
+#include "tests/common/OwnDisplay.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+
+namespace {
+
+ino_t SocketFile(const wxString& display)
+{
+    struct stat info {};
+    const wxString path = wxS("/tmp/.X11-unix/X") + display.Mid(1);
+    return stat(path.fn_str(), &info) == 0 && S_ISSOCK(info.st_mode) ? info.st_ino : 0;
+}
+
+TEST(OwnDisplay, AServerStartedInAnotherNetworkNamespaceTakesAnotherNumberAndLeavesThisOnesSocket)
+{
+    if (test::RunShell(wxS("unshare -n true")) != 0)
+        GTEST_SKIP() << "network namespaces are not permitted here";
+    wxString runner;
+    ASSERT_TRUE(wxGetEnv(wxS("ZM_RUNTIME_DIR"), &runner));
+    runner = wxFileName(runner, wxS("zm_test_runner")).GetFullPath();
+
+    wxSetEnv(wxS("ZM_TEST_DISPLAY"), wxS("xvfb"));
+    test::OwnDisplay display;
+    ASSERT_TRUE(display.StartIfAsked());
+    wxString ours;
+    ASSERT_TRUE(wxGetEnv(wxS("DISPLAY"), &ours));
+    const ino_t socket = SocketFile(ours);
+    ASSERT_NE(0u, socket) << ours;
+
+    const wxString theirs =
+        test::CaptureShell(wxS("unshare -n ") + test::ShellQuote(runner) + wxS(" sh -c 'echo \"$DISPLAY\"'")).Trim();
+    EXPECT_TRUE(theirs.StartsWith(wxS(":"))) << theirs;
+    EXPECT_NE(ours.ToStdString(), theirs.ToStdString());
+    EXPECT_EQ(socket, SocketFile(ours)) << "the socket file of " << ours << " was replaced";
+    // A client in a namespace of its own still reaches this display.
+    EXPECT_EQ(0, test::RunShell(wxS("unshare -n xdpyinfo -display ") + ours + wxS(" >/dev/null 2>&1")));
+}
+
+} // namespace
