@@ -23,9 +23,14 @@ zm_start
 zm_wait_box "$zm_pid" "Library from a newer version"
 zm_press_default
 zm_wait_window
-shown=$(xdotool search --all --onlyvisible --pid "$zm_pid" --class . 2>/dev/null)
+# The splash may still be going as the main window maps; a box would stay.
+for _ in $(seq 150); do
+  shown=$(xdotool search --all --onlyvisible --pid "$zm_pid" --class . 2>/dev/null)
+  [ "$(echo "$shown" | wc -l)" = 1 ] && break
+  sleep 0.1
+done
 [ "$(echo "$shown" | wc -l)" = 1 ] ||
-  fail "a window besides the main one showed: $(for w in $shown; do printf "'%s' " "$(xdotool getwindowname "$w")"; done)"
+  fail "a window besides the main one stayed: $(for w in $shown; do printf "'%s' " "$(xdotool getwindowname "$w")"; done)"
 zm_close || fail "exit status $?"
 [ "$(md5sum <"$library")" = "$before" ] || fail "the newer library was changed"
 ls "$library".broken-* >/dev/null 2>&1 && fail "the newer library was kept aside"
