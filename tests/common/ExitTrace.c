@@ -7,7 +7,6 @@
 #include <execinfo.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <unistd.h>
 
 /* Only the program itself: the processes it starts do not inherit it. */
@@ -28,20 +27,23 @@ static void PrintStack(const char* how, int status)
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
 }
 
-void exit(int status)
+/* Ends the process through the C library's own function of that name. */
+static void EndThrough(const char* name, int status)
 {
     if (status != 0)
-        PrintStack("exit", status);
-    void (*real)(int) = (void (*)(int))dlsym(RTLD_NEXT, "exit");
+        PrintStack(name, status);
+    void (*real)(int) = (void (*)(int))dlsym(RTLD_NEXT, name);
     real(status);
+}
+
+void exit(int status)
+{
+    EndThrough("exit", status);
     __builtin_unreachable();
 }
 
 void _exit(int status)
 {
-    if (status != 0)
-        PrintStack("_exit", status);
-    void (*real)(int) = (void (*)(int))dlsym(RTLD_NEXT, "_exit");
-    real(status);
+    EndThrough("_exit", status);
     __builtin_unreachable();
 }
