@@ -7,8 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,39 +16,19 @@ namespace test {
 
 namespace {
 
-// The parent of a process, from /proc; -1 when it is gone.
-pid_t ParentOf(pid_t pid)
-{
-    ProcessStat stat;
-    return ReadProcessStat(pid, stat) ? stat.parent : -1;
-}
-
 // The process and everything it started, parents first.
-std::vector<pid_t> ProcessTree(pid_t root)
+std::vector<ProcessStat> ProcessTree(pid_t root)
 {
-    std::vector<pid_t> all;
-    if (DIR* proc = opendir("/proc")) {
-        while (const dirent* entry = readdir(proc)) {
-            const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-            if (pid > 0)
-                all.push_back(pid);
-        }
-        closedir(proc);
-    }
-    std::vector<pid_t> tree{root};
+    const std::vector<ProcessStat> all = ListProcesses();
+    std::vector<ProcessStat> tree;
+    for (const ProcessStat& process : all)
+        if (process.pid == root)
+            tree.push_back(process);
     for (size_t i = 0; i < tree.size(); ++i)
-        for (pid_t pid : all)
-            if (ParentOf(pid) == tree[i])
-                tree.push_back(pid);
+        for (const ProcessStat& process : all)
+            if (process.parent == tree[i].pid)
+                tree.push_back(process);
     return tree;
-}
-
-std::string CommandOf(pid_t pid)
-{
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
 }
 
 } // namespace
@@ -83,13 +61,12 @@ void HangWatchdog::Watch(int seconds)
     }
     std::fprintf(stderr, "\n*** The test ran past its %d s (ZM_TEST_TIMEOUT). Stacks of every thread:\n", seconds);
     std::fflush(nullptr);
-    for (pid_t pid : ProcessTree(getpid())) {
-        const std::string name = CommandOf(pid);
-        if (name == "Xvfb" || name == "gdb")
+    for (const ProcessStat& process : ProcessTree(getpid())) {
+        if (process.name == "Xvfb" || process.name == "gdb")
             continue;
-        std::fprintf(stderr, "\n--- process %d (%s)\n", static_cast<int>(pid), name.c_str());
+        std::fprintf(stderr, "\n--- process %d (%s)\n", static_cast<int>(process.pid), process.name.c_str());
         std::fflush(nullptr);
-        if (!PrintThreadsOf(pid))
+        if (!PrintThreadsOf(process.pid))
             std::fprintf(stderr, "(gdb could not read its stacks)\n");
     }
     std::fflush(nullptr);

@@ -112,9 +112,9 @@ bool OwnDisplay::StartIfAsked()
     // Programs that tests run in network namespaces of their own reach their
     // display only through that file. A lock file is seen from every
     // namespace.
+    int chosen = 0;
     // A server that lost its number to another one started meanwhile ends
     // as one that cannot start at all does: a few such races are allowed.
-    int chosen = 0;
     int lost = 0;
     for (int number = 1; number < 1000 && !chosen && lost < 10; ++number) {
         if (IsDisplayTaken(number))

@@ -1,7 +1,10 @@
 #include "tests/common/ProcessStat.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+
+#include <dirent.h>
 
 namespace test {
 
@@ -19,9 +22,25 @@ bool ReadProcessStat(pid_t pid, ProcessStat& stat)
     int parent = -1;
     if (std::sscanf(line.c_str() + close + 1, " %c %d", &stat.state, &parent) != 2)
         return false;
+    stat.pid = pid;
     stat.name = line.substr(open + 1, close - open - 1);
     stat.parent = parent;
     return true;
+}
+
+std::vector<ProcessStat> ListProcesses()
+{
+    std::vector<ProcessStat> all;
+    DIR* proc = opendir("/proc");
+    while (const dirent* entry = proc ? readdir(proc) : nullptr) {
+        ProcessStat stat;
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid > 0 && ReadProcessStat(pid, stat))
+            all.push_back(stat);
+    }
+    if (proc)
+        closedir(proc);
+    return all;
 }
 
 bool IsProcessRunning(pid_t pid)

@@ -3,6 +3,7 @@
 // any two reads, and then it simply is not there.
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -10,6 +11,7 @@ namespace test {
 
 struct ProcessStat
 {
+    pid_t pid = 0;
     std::string name;
     char state = 0;
     pid_t parent = -1;
@@ -17,6 +19,9 @@ struct ProcessStat
 
 // False when the process is gone (or its line cannot be read).
 bool ReadProcessStat(pid_t pid, ProcessStat& stat);
+
+// Every process there is, each read once.
+std::vector<ProcessStat> ListProcesses();
 
 // True while the process runs: neither gone nor a zombie waiting for its
 // parent.

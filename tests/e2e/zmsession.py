@@ -93,7 +93,6 @@ def start_xvfb(screen):
     raise Failure("Xvfb did not start")
 
 
-
 class Record:
     """One window (or menu, menu item) of the program's listing."""
 

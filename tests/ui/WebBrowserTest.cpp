@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -32,16 +31,9 @@ using test::RecordingBrowserEvents;
 std::vector<pid_t> OwnWebProcesses()
 {
     std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    while (dirent* entry = proc ? readdir(proc) : nullptr) {
-        const pid_t pid = std::atoi(entry->d_name);
-        test::ProcessStat stat;
-        if (pid > 0 && test::ReadProcessStat(pid, stat) && stat.parent == getpid() &&
-            stat.name.rfind("WebKitWebProces", 0) == 0)
-            found.push_back(pid);
-    }
-    if (proc)
-        closedir(proc);
+    for (const test::ProcessStat& process : test::ListProcesses())
+        if (process.parent == getpid() && process.name.rfind("WebKitWebProces", 0) == 0)
+            found.push_back(process.pid);
     return found;
 }
 
