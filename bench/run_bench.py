@@ -29,6 +29,10 @@ import sys
 import tempfile
 import time
 
+# The display is started as the end-to-end tests start theirs.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
+import zmsession  # noqa: E402
+
 ENV = dict(os.environ, VIPS_CONCURRENCY='1', MAGICK_THREAD_LIMIT='1', OMP_NUM_THREADS='1', LC_ALL='C.UTF-8')
 # convert takes one file per process; its per-file figure comes from this many files.
 CONVERT_FILES = int(os.environ.get('ZM_BENCH_CONVERT_FILES', '40'))
@@ -180,18 +184,11 @@ def proportional_kib(pid):
 def settled_resident(command, env):
     """Starts command on a display of its own; its resident MiB once settled (no change beyond 1 % for 3
     seconds, 60 at most), and the proportional MiB of it and every process it started, then."""
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                            pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    display = b''
-    while not display.endswith(b'\n'):  # written once the server is ready
-        chunk = os.read(read, 16)
-        if not chunk:
-            sys.exit('Xvfb did not start')
-        display += chunk
-    os.close(read)
-    display = display.decode().strip()
+    try:
+        number, xvfb = zmsession.start_xvfb(zmsession.SCREEN)
+    except zmsession.Failure as failure:
+        sys.exit(str(failure))
+    display = str(number)
     program = subprocess.Popen(command, env=dict(env, DISPLAY=':' + display), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
