@@ -216,13 +216,16 @@ def answer_tutorial(session, window):
     unticked, then the window closed by its title bar's close box."""
     expect(session.find_main_window(), "the tutorial came before the main window")
     session.wait_for(lambda: tutorial_page_shown(session, window), 60, "the tutorial's page")
-    session.screenshot("0-tutorial")
-    w, h = window_size(session, window)
 
+    # Measured from the window's foot each time: on a loaded machine the
+    # window manager may still size it, and the page is drawn again then.
     def ticked():
+        h = window_size(session, window)[1]
         x, y = window_point(session, window, TUTORIAL_TICK[0], h - TUTORIAL_TICK[1])
         return distance(session.screenshot().pixel(x, y), TICK_BLUE) < 24
-    expect(ticked(), "the start choice is not ticked")
+    session.wait_for(ticked, 30, "the start choice ticked")
+    session.screenshot("0-tutorial")
+    h = window_size(session, window)[1]
     session.run(["xdotool", "mousemove", "--sync", "--window", window, str(TUTORIAL_CHOICE[0]),
                  str(h - TUTORIAL_CHOICE[1]), "click", "1"])
     session.wait_for(lambda: not ticked(), 30, "the start choice unticked")
