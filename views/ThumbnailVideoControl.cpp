@@ -255,6 +255,11 @@ void ThumbnailVideoControl::Activate()
         child->Bind(wxEVT_KEY_DOWN, &ThumbnailVideoControl::OnKeyDown, this);
 }
 
+void ThumbnailVideoControl::SetCanFocus(bool)
+{
+    wxScrolledWindow::SetCanFocus(true);
+}
+
 void ThumbnailVideoControl::Deactivate()
 {
     ControlBase::Deactivate();

@@ -38,6 +38,10 @@ public:
     void SetTools(Toolbar* top, Toolbar* bottom, wxEvtHandler* sink, wxObjectEventFunction forward) override;
     void Activate() override;
     void Deactivate() override;
+    // The tiles take the keys themselves. A toolkit panel holding a window
+    // that can take the focus (the inline player's tools) stops taking it
+    // itself, and on GTK a click would then leave the keys where they were.
+    void SetCanFocus(bool canFocus) override;
 
     // The tile of the index in virtual coordinates; false outside the list.
     bool TileRect(int index, wxRect& rect) const;

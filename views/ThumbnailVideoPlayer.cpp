@@ -167,6 +167,11 @@ void ThumbnailVideoPlayer::SetItem(ContentItem* item)
     RefreshTimeArea();
 }
 
+void ThumbnailVideoPlayer::SetCanFocus(bool)
+{
+    wxPanel::SetCanFocus(true);
+}
+
 void ThumbnailVideoPlayer::Expand(bool expand)
 {
     if (m_expanded == expand)
@@ -225,6 +230,7 @@ void ThumbnailVideoPlayer::OnPause(wxCommandEvent&)
 void ThumbnailVideoPlayer::ShowPlaying()
 {
     m_timer.Start(500);
+    KeepFocusFrom(m_playTool);
     if (m_playTool) {
         m_playTool->SetDisabled(false);
         m_toolSizer->Show(m_playTool, false);
@@ -242,9 +248,18 @@ void ThumbnailVideoPlayer::ShowPaused()
         m_playTool->SetDisabled(false);
         m_toolSizer->Show(m_playTool, true);
     }
+    KeepFocusFrom(m_pauseTool);
     if (m_pauseTool)
         m_toolSizer->Show(m_pauseTool, false);
     m_toolSizer->Layout();
+}
+
+void ThumbnailVideoPlayer::KeepFocusFrom(wxWindow* tool)
+{
+    // A tool takes the focus when pressed; hidden with it, it would take the
+    // keys away with it.
+    if (tool && tool->HasFocus())
+        SetFocusIgnoringChildren();
 }
 
 int ThumbnailVideoPlayer::GetProgressPercent()
@@ -290,6 +305,10 @@ void ThumbnailVideoPlayer::OnMediaFinished(wxMediaEvent&)
     if (m_progressSlider)
         m_progressSlider->SetValue(0);
     Click(ID_PAUSE);
+    // An engine that played to the end draws no more: what stays in the area
+    // is gone with the next move or full screen. The tile shows its
+    // thumbnail again, and play starts the clip over.
+    Expand(false);
 }
 
 void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)

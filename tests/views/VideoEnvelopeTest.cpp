@@ -34,6 +34,7 @@
 #include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -242,6 +243,25 @@ TEST_F(VideoEnvelopeGui, ZoomKeepsTheRelativeScrollPosition)
     EXPECT_EQ(240 + 16, Tiles()->GetTileSize().GetWidth());
     const double after = double(Tiles()->GetViewStart().y * 10) / Tiles()->GetVirtualSize().GetHeight();
     EXPECT_NEAR(before, after, 0.03);
+}
+
+// The tiles hold the inline player, whose tools can take the focus; a click
+// on a tile must still bring the keys to the tiles themselves.
+TEST_F(VideoEnvelopeGui, KeysPressedAfterAClickOnATileReachTheTiles)
+{
+    AddVideos(3);
+    Show();
+    ASSERT_TRUE(test::PumpUntil([this] { return Tiles()->IsShownOnScreen(); }));
+    m_frame->Raise();
+    wxUIActionSimulator input;
+    input.MouseMove(Tiles()->ClientToScreen(TileCentre(0)));
+    input.MouseClick();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_list.GetCurrent() == 0; }));
+    input.Char(WXK_RIGHT);
+    EXPECT_TRUE(test::PumpUntil([this] { return m_list.GetCurrent() == 1; })) << "Right after the click";
+    input.Char(WXK_RETURN);
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    EXPECT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; })) << "Return";
 }
 
 TEST_F(VideoEnvelopeGui, EnterPlaysAStoppedTileAndOpensAPlayingOne)

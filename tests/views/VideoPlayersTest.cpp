@@ -332,6 +332,28 @@ TEST_F(VideoPlayersGui, InlinePlayerLoadsOnPlayAndStartsWhenLoaded)
     EXPECT_EQ(nullptr, m_hook->GetTarget());
 }
 
+TEST_F(VideoPlayersGui, InlinePlayerShowsTheThumbnailAgainWhenTheClipEndsAndPlaysItOver)
+{
+    ThumbnailVideoPlayer* player = MakeInlinePlayer();
+    player->Bind(AddVideo(wxS("/v/first.avi"), 65, 320, 240));
+    Click(player, 6249);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    player->GetProgressSlider()->SetValue(90);
+
+    Fake()->Finish();
+    ASSERT_TRUE(test::PumpUntil([player] { return !player->IsExpanded(); }));
+    EXPECT_FALSE(player->GetVideoArea()->IsShown());
+    EXPECT_EQ(0, player->GetProgressSlider()->GetValue());
+    EXPECT_TRUE(player->GetPlayTool()->IsShown());
+    EXPECT_FALSE(player->GetPauseTool()->IsShown());
+
+    // Play again: the loaded clip plays from its start, not loaded anew.
+    Click(player, 6249);
+    EXPECT_TRUE(player->IsExpanded());
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    EXPECT_EQ(1u, g_fakeMedia.loads.size());
+}
+
 TEST_F(VideoPlayersGui, InlinePlayerLeavesARefusedLoadSilently)
 {
     g_fakeMedia.refuses[0] = true;

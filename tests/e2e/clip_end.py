@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""A clip played in its tile to the end, as a user leaves it: two short
+clips, one for each playback engine (an AVI on GStreamer, an MP4 on libvlc),
+are played in their tiles with Return. When a clip ends, its tile shows the
+clip's picture again with the play tool, not what the engine left behind, and
+Return plays it over."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from videos import coloured_share  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+
+ID_VIDEOS = 6109
+ID_PLAY, ID_PAUSE = 6249, 6250
+CLIPS = ("short.avi", "short.mp4")
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def make_clips(session):
+    folder = session.user_folder("Videos")
+    for name in CLIPS:
+        subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi",
+                        "-i", "testsrc=duration=3:size=320x240:rate=10", "-c:v", "mpeg4", "-q:v", "6",
+                        os.path.join(folder, name)], check=True)
+
+
+def inline_player(dump):
+    return dump.one(name="ThumbnailVideoPlayer", visible=True)
+
+
+def tool_shown(player, tool_id):
+    return any(r.id == tool_id and r.visible for r in player.descendants())
+
+
+def picture_area(player):
+    """The player's video area when it is shown."""
+    areas = [r for r in player.children if r.cls == "ScrolledVideoPlayerControl" and r.visible]
+    return areas[0] if areas else None
+
+
+def clip_end(program):
+    session = Session(program, "clip_end", screen=SMALL_SCREEN)
+    try:
+        make_clips(session)
+        media.start_after_first_import(session)
+        session.wait_for(lambda: media.library_count(session, "VIDEOS") == len(CLIPS), 60, "the clips in the library")
+        session.leave_home()
+        session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
+        grid = session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the tiles")
+        x0, y0, w, h = grid.rect
+        session.click(x0 + 60, y0 + 50)
+        current = ""
+        for step in range(len(CLIPS)):
+            if step:
+                # The keys stay with the tiles after a click on the pause tool.
+                session.key("Right")
+            before = current
+            session.wait_for(lambda: any(clip in session.status() for clip in CLIPS) and session.status() != before,
+                             30, "the next clip made current")
+            current = session.status()
+            session.key("Return")
+            session.wait_dump(lambda d: inline_player(d) and tool_shown(inline_player(d), ID_PAUSE) and
+                              picture_area(inline_player(d)), what="%s playing in its tile" % current)
+            session.screenshot("clip-end-playing-%d" % step)
+            # Three seconds, and the engine's end on a loaded machine.
+            ended = session.wait_dump(lambda d: (lambda p: p if p and tool_shown(p, ID_PLAY) and
+                                                 not picture_area(p) else None)(inline_player(d)), 60,
+                                      "%s ended, its tile showing its picture" % current)
+            session.wait_for(lambda: coloured_share(session.screenshot(), tile_picture(grid, ended)) > 0.5, 30,
+                             "the picture of %s in its tile after its end" % current)
+            session.screenshot("clip-end-ended-%d" % step)
+            # Played again, from the start.
+            session.key("Return")
+            session.wait_dump(lambda d: inline_player(d) and tool_shown(inline_player(d), ID_PAUSE) and
+                              picture_area(inline_player(d)), what="%s playing again" % current)
+            session.click_record(session.fresh_dump().one(id=ID_PAUSE, visible=True))
+            session.wait_dump(lambda d: inline_player(d) and tool_shown(inline_player(d), ID_PLAY),
+                              what="%s paused" % current)
+        session.quit()
+    finally:
+        session.end()
+
+
+def tile_picture(grid, player):
+    """The part of the tile above its collapsed player: the clip's picture."""
+    px, py, pw, ph = player.rect
+    top = max(grid.rect[1], py - pw * 3 // 4)
+    return (px + pw // 8, top + 4, pw * 3 // 4, py - top - 8)
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(clip_end, sys.argv[1], "clip_end"))
