@@ -28,7 +28,7 @@ def expect(condition, message):
 
 
 def new_windows(session, before):
-    return [w for w in session.x_windows() if w not in before]
+    return [w for w in session.managed_windows() if w not in before]
 
 
 def painted(session, window, before):
@@ -61,7 +61,7 @@ def albums(program):
         expect(session.choose_menu_command(ID_CREATE_ALBUM) == "sent", "File > New album... could not be chosen")
         dialog = session.wait_dump(lambda d: d.one(cls="DlgCreateAlbum", visible=True), what="the album dialog")
         session.click_record([r for r in dialog.descendants() if r.name == "text"][0])
-        before = session.x_windows()
+        before = session.managed_windows()
         session.type_text(media.PHOTO_ALBUM)
         screen = session.screenshot()
         session.key("Return")
@@ -70,7 +70,7 @@ def albums(program):
         session.wait_for(lambda: painted(session, box[0], screen), 30, "the message drawn")
         session.screenshot("1-album-exists")
         session.key("Return")
-        session.wait_for(lambda: box[0] not in session.x_windows(), 30, "the message to close")
+        session.wait_for(lambda: box[0] not in session.managed_windows(), 30, "the message to close")
         expect(session.fresh_dump().one(cls="DlgCreateAlbum", visible=True), "the album dialog closed")
         session.key("ctrl+a")
         session.type_text(ALBUM)

@@ -104,7 +104,7 @@ def settle(session):
     def only_frame(dump):
         # Message boxes are no windows of the toolkit's list, only of X.
         others = [top for top in dump.tops if top.shown and top is not frame_of(dump)]
-        extra = [window for window in session.x_windows() if window != session.main_window]
+        extra = [window for window in session.managed_windows() if window != session.main_window]
         if not others and not extra:
             return dump
         # A window that came late is checked before it goes.
@@ -189,10 +189,6 @@ def enter(session, mode, media_type=None):
 def command_sweep(program):
     session = Session(program, "command_sweep", screen=SMALL_SCREEN)
     session.window_faults = []
-    # Somewhere in the walk GTK finds its tooltip window freed, and then
-    # complains at every later tooltip; the cause is not found yet. The
-    # other cases stay strict.
-    session.known_toolkit_fault = "invalid unclassed pointer in cast to 'GtkTooltipWindow'"
     try:
         media.start_after_first_import(session)
         sent = set()

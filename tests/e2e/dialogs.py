@@ -62,7 +62,7 @@ def dialogs(program):
         session.wait_for(lambda: mark_pixels(session.screenshot(), box) < 6, 30, "the tick to go")
         session.screenshot("import-dialog-unticked")
 
-        session.close_window([w for w in session.x_windows() if w != session.main_window][0])
+        session.close_window([w for w in session.managed_windows() if w != session.main_window][0])
         session.wait_dump(lambda d: not d.one(name="DlgImportMedia", visible=True), what="the dialog to close")
         session.quit()
     finally:

@@ -363,14 +363,14 @@ def first_start(session):
     strip = [r for r in wizard.descendants() if r.cls == "ThumbnailStrip"][0]
     session.click(strip.rect[0] + 85, strip.rect[1] + 90)
     session.screenshot("4-geotag")
-    before = set(session.x_windows())
+    before = set(session.managed_windows())
     session.click_record([r for r in wizard.descendants() if r.id == ID_APPLY_ONE][0])
     session.wait_for(lambda: (media.library_query(session, "SELECT count(*) FROM PICTURES WHERE Latitude != 361.0")
                               or [[0]])[0][0] == 1, 30, "the geotagged photo")
     # The window tells that it is done.
-    box = session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30, "the geotag message")
+    box = session.wait_for(lambda: [w for w in session.managed_windows() if w not in before], 30, "the geotag message")
     session.close_window(box[0])
-    session.wait_for(lambda: box[0] not in session.x_windows(), 30, "the message to close")
+    session.wait_for(lambda: box[0] not in session.managed_windows(), 30, "the message to close")
     session.click_record([r for r in session.fresh_dump().one(name="SetGPSLocation").descendants()
                           if r.id == ID_CANCEL][0])
     session.wait_dump(lambda d: not d.one(name="SetGPSLocation", visible=True), what="the geotag window to close")

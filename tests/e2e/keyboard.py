@@ -135,11 +135,11 @@ def keyboard(program):
         expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "Escape removed a photo")
 
         # 3. The album dialog waits for a name; Return makes the album.
-        before = session.x_windows()
+        before = session.managed_windows()
         choose_by_keys(session, ID_NEW_ALBUM, "Create new album")
         session.wait_dump(lambda d: d.one(cls="DlgCreateAlbum", visible=True), what="the album dialog")
         expect(settle(session).one(cls="DlgCreateAlbum", visible=True), "the release answered the album dialog")
-        opened = [w for w in session.x_windows() if w not in before]
+        opened = [w for w in session.managed_windows() if w not in before]
         expect(len(opened) == 1, "%d windows came with the album dialog: an error about the name?" % len(opened))
         session.screenshot("3-album-dialog")
         session.type_text(ALBUM)

@@ -71,7 +71,7 @@ def black_squares(image, rect, size=8):
 
 def new_boxes(session, before, title):
     """The program's windows of that title opened since before (its windows then)."""
-    added = [w for w in session.x_windows() if w not in before]
+    added = [w for w in session.managed_windows() if w not in before]
     return [w for w in added if session.run(["xdotool", "getwindowname", w], check=False).strip() == title]
 
 
@@ -83,7 +83,7 @@ def new_box(session, before, title, what, timeout=30):
 def close_box(session, box):
     session.run(["xdotool", "windowactivate", "--sync", box], check=False)
     session.key("Return")
-    session.wait_for(lambda: box not in session.x_windows(), 30, "the message box to close")
+    session.wait_for(lambda: box not in session.managed_windows(), 30, "the message box to close")
 
 
 def open_music(session):
@@ -118,7 +118,7 @@ def search(session, grid):
 def cd_commands(session):
     """Burn, rip and the CD's information say that no drive was found."""
     for command_id, shot in ((ID_BURN, "cd-burn"), (ID_RIP, "cd-rip"), (ID_CD_INFO, "cd-info")):
-        before = session.x_windows()
+        before = session.managed_windows()
         expect(session.choose_menu_command(command_id) == "sent", "menu command %d was not taken" % command_id)
         box = new_box(session, before, "Message", "the message of command %d" % command_id)
         session.screenshot(shot)
@@ -133,7 +133,7 @@ def single_lookup(session, grid):
     """One song looked up: the window says why nothing was found."""
     x0, y0, w, h = grid.rect
     session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
-    before = session.x_windows()
+    before = session.managed_windows()
     session.click_record(session.fresh_dump().one(id=ID_TAG_CLEANING, visible=True))
 
     def told(dump):
@@ -142,7 +142,7 @@ def single_lookup(session, grid):
     window = session.wait_dump(told, 60, "the service's setting in the song's window")
     expect("No results" not in window_labels(window), "the window still says No results")
     session.screenshot("lookup-single")
-    expect(len([w for w in session.x_windows() if w not in before]) == 1, "more than the window opened")
+    expect(len([w for w in session.managed_windows() if w not in before]) == 1, "more than the window opened")
     session.click_record([r for r in window.descendants() if r.id == ID_CANCEL and r.visible][0])
     session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
 
@@ -153,7 +153,7 @@ def batch_lookup(session, grid):
     x0, y0, w, h = grid.rect
     session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
     session.key("ctrl+a")
-    before = session.x_windows()
+    before = session.managed_windows()
     expect(session.choose_menu_command(ID_TAG_CLEANING) == "sent", "the tag-cleaning command was not taken")
     box = new_box(session, before, "Message", "the message that the service is not set up")
     window = session.wait_dump(lambda d: d.one(name="MusicProperties", visible=True), 60, "the batch window")
@@ -209,7 +209,7 @@ def web_node(session):
     tree = session.fresh_dump().one(cls="ZoltTreeCtl", visible=True)
     x = tree.rect[0] + tree.rect[2] // 2
     for y in range(tree.rect[1] + 8, tree.rect[1] + tree.rect[3], 12):
-        before = session.x_windows()
+        before = session.managed_windows()
         session.click(x, y)
         try:
             box = new_box(session, before, "Connection Error", "a connection error", 3)
@@ -224,9 +224,9 @@ def web_node(session):
 def share_not_set_up(session):
     """Share > Facebook... tells what the node tells: the service is not set
     up (the box of that title), not a connection problem."""
-    before = session.x_windows()
+    before = session.managed_windows()
     expect(session.choose_menu_command(ID_SHARE_FACEBOOK) == "sent", "Share > Facebook... was not taken")
-    box = session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30, "Share's message")[0]
+    box = session.wait_for(lambda: [w for w in session.managed_windows() if w not in before], 30, "Share's message")[0]
     title = session.run(["xdotool", "getwindowname", box], check=False).strip()
     session.screenshot("share-not-set-up")
     expect(title == "Connection Error", "Share > Facebook... said %r, not that the service is not set up" % title)

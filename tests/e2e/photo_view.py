@@ -182,7 +182,7 @@ def message_once(session, step, again):
         box = session.wait_for(lambda: error_box(session), 30, "the message about the picture")
         session.screenshot("3-%s" % step.__name__)
         session.close_window(box)
-        session.wait_for(lambda: box not in session.x_windows(), 30, "the message to close")
+        session.wait_for(lambda: box not in session.managed_windows(), 30, "the message to close")
     else:
         settle(session)
         expect(not error_box(session), "a message again at the second visit")

@@ -62,7 +62,7 @@ def press_ok(session):
 
 def press_ok_and_expect_refusal(session, what, shot):
     """OK: a message box, closed; the window stays."""
-    before = session.x_windows()
+    before = session.managed_windows()
     press_ok(session)
     box = new_box(session, before, "Message", "the message that %s" % what)
     session.screenshot(shot)

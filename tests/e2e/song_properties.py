@@ -256,7 +256,7 @@ def clean_both_songs(session, grid, cleaned):
     window = session.fresh_dump().one(name="MusicProperties", visible=True)
     ok = [r for r in window.descendants() if r.id == ID_OK and r.visible]
     expect(ok, "no OK button")
-    windows = len(session.x_windows())
+    windows = len(session.managed_windows())
     session.click_record(ok[0])
     session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
     tags = session.wait_for(lambda: (lambda t: t if t.get("date") == "2004" else None)(file_tags(cleaned)), 30,
@@ -268,7 +268,7 @@ def clean_both_songs(session, grid, cleaned):
     tags = session.wait_for(lambda: (lambda t: t if t.get("date") == "2004" else None)(file_tags(others[0])), 30,
                             "the album's year in the other song's file")
     expect(tags.get("track") == "8" and tags.get("title") == "Moonrise", "the other file's tags are %s" % tags)
-    expect(len(session.x_windows()) <= windows, "a message box came up: the song was taken for one in use")
+    expect(len(session.managed_windows()) <= windows, "a message box came up: the song was taken for one in use")
 
 
 def song_properties(program):

@@ -54,7 +54,7 @@ def session_beside(program, name):
 
 
 def named_boxes(session, names):
-    return [w for w in session.x_windows()
+    return [w for w in session.managed_windows()
             if session.run(["xdotool", "getwindowname", w], check=False).strip() in names]
 
 
@@ -161,7 +161,7 @@ def full_disk(program):
         # A close: the message is a box, which an end request still ends.
         session.start()
         with KeptFull(data):
-            before = session.x_windows()
+            before = session.managed_windows()
             session.close_window(session.main_window)
             box = session.wait_for(lambda: (named_boxes(session, ("Settings",)) or [None])[0], 60, "the message")
             expect(box not in before, "the message was there before the close")

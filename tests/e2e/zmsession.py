@@ -199,9 +199,6 @@ class Session:
             shutil.rmtree(self.artefacts, ignore_errors=True)
         os.makedirs(self.artefacts, exist_ok=True)
         self.starts = 0
-        # A line of standard error that marks a known toolkit fault: once it
-        # is there, Gtk-CRITICAL lines are told but do not fail the case.
-        self.known_toolkit_fault = None
         self.dump_path = os.path.join(self.home, "windows.txt")
         self.commands_path = os.path.join(self.home, "menu-commands")
         self.xvfb = self.wm = self.process = None
@@ -364,21 +361,8 @@ class Session:
         # A toolkit call the program got wrong fails the case, unless it
         # failed already.
         criticals = self.gtk_criticals()
-        if criticals and self.known_toolkit_fault and self.stderr_contains(self.known_toolkit_fault):
-            print("known toolkit fault %r; %d Gtk-CRITICAL line(s), the first: %s" %
-                  (self.known_toolkit_fault, len(criticals), criticals[0]))
-        elif criticals and sys.exc_info()[0] is None:
+        if criticals and sys.exc_info()[0] is None:
             raise Failure("the program wrote %d Gtk-CRITICAL line(s), the first: %s" % (len(criticals), criticals[0]))
-
-    def stderr_contains(self, text):
-        """Whether any start's standard error holds text."""
-        for start in range(1, self.starts + 1):
-            path = os.path.join(self.artefacts, "stderr-%d.txt" % start)
-            if os.path.exists(path):
-                with open(path, errors="replace") as file:
-                    if any(text in line for line in file):
-                        return True
-        return False
 
     def gtk_criticals(self):
         """The Gtk-CRITICAL lines of every start's standard error."""
@@ -515,11 +499,21 @@ class Session:
         return word
 
     def x_windows(self):
-        """The visible X windows of the program."""
+        """The visible X windows of the program, its menus and tooltips among
+        them."""
         # By class: message boxes have no title.
         out = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--class",
                         "."], check=False)
         return out.split()
+
+    def managed_windows(self):
+        """The visible X windows of the program that the window manager
+        manages: those a user can close. Tooltips and menus bypass it; told
+        to close as a window is, GTK frees a tooltip window it still uses."""
+        def managed(window):
+            out = self.run(["xwininfo", "-id", window], check=False)
+            return "Override Redirect State: no" in out
+        return [window for window in self.x_windows() if managed(window)]
 
     def close_window(self, window):
         self.run([sys.executable, CLOSE_WINDOW, window], check=False)
