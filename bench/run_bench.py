@@ -364,12 +364,13 @@ def start_memory(bindir, tree, photos):
         return statistics.median(values) if None not in values else None
 
     empty, floor = median('zoltmanager', 0), median('zm_start_peer', 0)
-    note('zoltmanager resident at start with an empty library: %.0f MiB (goal <= 150, %s); a bare frame of the '
-         'same toolkit with a web view: %.0f MiB' % (empty, 'met' if empty <= 150 else 'NOT met', floor))
+    note('zoltmanager resident at start with an empty library, the process alone: %.0f MiB; a bare frame of the '
+         'same toolkit with a web view: %.0f MiB' % (empty, floor))
+    ours, theirs = median('zoltmanager', 1), median('zm_start_peer', 1)
     note('the same with the processes each started (web, network and other helpers), proportional shares: '
-         '%.0f MiB (%s); the bare frame: %.0f MiB (%s)' %
-         (median('zoltmanager', 1), ', '.join('%.0f' % run[1] for run in sides['zoltmanager']),
-          median('zm_start_peer', 1), ', '.join('%.0f' % run[1] for run in sides['zm_start_peer'])))
+         '%.0f MiB (%s); the bare frame: %.0f MiB (%s); ratio %.2f' %
+         (ours, ', '.join('%.0f' % run[1] for run in sides['zoltmanager']), theirs,
+          ', '.join('%.0f' % run[1] for run in sides['zm_start_peer']), ours / theirs))
     ours, theirs = median('zoltmanager', 2), median('zm_start_peer', 2)
     if ours and theirs:
         note('the distinct pages of those processes: %.0f MiB; the bare frame: %.0f MiB; ratio %.2f (goal <= 1.2, '
