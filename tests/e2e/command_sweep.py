@@ -86,17 +86,7 @@ def check_windows(session):
     def layout(dump):
         return [(top.label, top.rect) for top in dump.tops if top.visible] + \
                [(r.label, r.rect) for top in dump.tops if top.visible for r in top.descendants() if r.best]
-    # Five listings alike: half a second of the program's own time. On a
-    # loaded machine two listings in a row may fall between the steps of one
-    # layout, which a size event still queued finishes.
-    seen = [None, 0]
-
-    def still(dump):
-        now = layout(dump)
-        seen[1] = seen[1] + 1 if now == seen[0] else 0
-        seen[0] = now
-        return dump if seen[1] >= 4 else None
-    dump = session.wait_dump(still, 30, "the windows to stand still", after=session.fresh_dump())
+    dump = session.wait_still(layout)
     for fault in window_faults(dump, session.screen):
         if fault not in session.window_faults:
             session.window_faults.append(fault)

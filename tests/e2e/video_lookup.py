@@ -69,6 +69,16 @@ def lookup_window(session, condition, what, timeout=60):
     return session.wait_dump(check, timeout, what)
 
 
+def still_window(session):
+    """The lookup window once its layout stands still: the columns are checked
+    only then, as the results it lists last are laid out in steps."""
+    def layout(dump):
+        window = dump.one(name="VideoProperties", visible=True)
+        return [(r.label, r.rect) for r in [window, *window.descendants()] if r.visible] if window else None
+    return session.wait_still(layout, what="the lookup window to stand still").one(name="VideoProperties",
+                                                                                  visible=True)
+
+
 def column_overlaps(window):
     """Where the tag column's windows reach into the right-hand pane shown, or
     the pane beyond the scrolled area; empty when they sit side by side."""
@@ -163,6 +173,7 @@ def video_lookup(program):
         window = lookup_window(session, lambda w: "Rovi search results: 2 movies (2 releases)" in labels(w) and
                                "Thriller; Crime" in labels(w), "the second search's results")
         session.screenshot("video-lookup-results")
+        window = still_window(session)
         expect(not column_overlaps(window), "the columns overlap: %s" % column_overlaps(window))
         # Larger, and back: the columns keep apart.
         for size in ((1200, 820), (900, 500)):
@@ -181,6 +192,7 @@ def video_lookup(program):
         for text in ("Lou Marsh", "Ida Fern (Driver); Sam Cole ()", "2004", "PG-13"):
             expect(text in labels(window), "%r is not among the details %s" % (text, sorted(labels(window))))
         session.screenshot("video-lookup-details")
+        window = still_window(session)
         expect(not column_overlaps(window), "the columns overlap: %s" % column_overlaps(window))
 
         session.click_record(visible(window, ID_COPY_TAGS)[0])

@@ -424,6 +424,22 @@ class Session:
             return condition(dump)
         return self.wait_for(check, timeout, what)
 
+    def wait_still(self, layout, timeout=30, what="the windows to stand still"):
+        """The listing once layout(listing), not None, came out alike in five
+        listings in a row: half a second of the program's own time. On a
+        loaded machine two listings in a row may fall between the steps of one
+        layout, which a size event still queued finishes."""
+        seen = {"count": None, "layout": None, "alike": 0}
+
+        def still(dump):
+            if dump.count == seen["count"]:
+                return None
+            now = layout(dump)
+            seen["alike"] = seen["alike"] + 1 if now is not None and now == seen["layout"] else 0
+            seen["count"], seen["layout"] = dump.count, now
+            return dump if seen["alike"] >= 4 else None
+        return self.wait_dump(still, timeout, what, after=self.fresh_dump())
+
     def status(self):
         """The text of the shown envelope's status bar (the one with a
         width); empty without a listing."""
