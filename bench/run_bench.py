@@ -11,7 +11,8 @@ spike on a shared machine falls on either side alike and decides no ratio; the s
 interquartile range, and a ratio's range goes from the best to the worst pairing of the quartiles. Everything
 runs single-threaded (the peers' thread pools are held to one thread), on warm file caches. The program's
 resident memory is taken at start, with an empty library and with one of ZM_BENCH_ROWS photo rows naming files
-that exist, beside a bare program of the same toolkit showing a frame with a web view.
+that exist, beside a bare program of the same toolkit showing a frame with a web view. With --start-memory after
+CORPUS only those figures are taken, each side started ZM_BENCH_START_RUNS times (default 3) by turns, medians.
 
 Each figure is printed as soon as it is measured (and each repetition's line of zm_bench goes to standard error as
 it ends), so that a long run shows its progress and a run cut short keeps what it measured; the whole table and
@@ -24,6 +25,7 @@ import shutil
 import signal
 import sqlite3
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -40,6 +42,8 @@ ROWS = int(os.environ.get('ZM_BENCH_ROWS', '100000'))
 REPETITIONS = int(os.environ.get('ZM_BENCH_REPETITIONS', '9'))
 # The import runs take seconds each: fewer repetitions.
 IMPORT_REPETITIONS = int(os.environ.get('ZM_BENCH_IMPORT_REPETITIONS', '3'))
+# Each side's start is measured this many times, by turns.
+START_RUNS = int(os.environ.get('ZM_BENCH_START_RUNS', '3'))
 # The program's data folder under XDG_DATA_HOME (its AppName) and its library file.
 APP_NAME = 'Content Zolt'
 LIBRARY = 'Trovanel.db'
@@ -169,6 +173,23 @@ def process_tree(pid):
     return tree
 
 
+def process_name(pid):
+    try:
+        with open('/proc/%d/comm' % pid) as comm:
+            return comm.read().strip()
+    except OSError:
+        return '?'
+
+
+def private_kib(pid):
+    """The pages the process alone maps."""
+    try:
+        with open('/proc/%d/smaps_rollup' % pid) as rollup:
+            return sum(int(line.split()[1]) for line in rollup if line.startswith(('Private_Clean:', 'Private_Dirty:')))
+    except OSError:
+        return 0
+
+
 def proportional_kib(pid):
     """The process's proportional share of its pages (shared pages divided among their users)."""
     try:
@@ -181,9 +202,38 @@ def proportional_kib(pid):
     return 0
 
 
+def page_frames(pid):
+    """The physical frames of the process's resident pages; none where /proc hides them (not run as root)."""
+    frames = set()
+    try:
+        with open('/proc/%d/smaps' % pid) as smaps, open('/proc/%d/pagemap' % pid, 'rb', buffering=0) as pagemap:
+            start = end = 0
+            for line in smaps:
+                field = line.split(None, 2)
+                if field[0] == 'Rss:':
+                    if int(field[1]) == 0:
+                        continue
+                    # One 8-byte entry a page: bit 63 says present, bits 0-54 give the frame.
+                    # Read in pieces: the engine reserves ranges of gigabytes and touches few of their pages.
+                    for page in range(start // 4096, end // 4096, 1 << 16):
+                        pagemap.seek(page * 8)
+                        entries = pagemap.read(min(1 << 16, end // 4096 - page) * 8)
+                        frames.update(entry & ((1 << 55) - 1) for entry, in struct.iter_unpack('<Q', entries)
+                                      if entry >> 63)
+                elif not field[0].endswith(':'):
+                    start, end = (int(bound, 16) for bound in field[0].split('-'))
+    except OSError:
+        pass
+    frames.discard(0)
+    return frames
+
+
 def settled_resident(command, env):
     """Starts command on a display of its own; its resident MiB once settled (no change beyond 1 % for 3
-    seconds, 60 at most), and the proportional MiB of it and every process it started, then."""
+    seconds, 60 at most), and then, for it and every process it started: the sum of their proportional MiB,
+    which moves with whatever else runs on the machine and maps the same libraries, and the MiB of the distinct
+    pages they hold, which does not (None where those pages cannot be told apart); each process's proportional
+    and private MiB by name."""
     try:
         number, xvfb = zmsession.start_xvfb(zmsession.SCREEN)
     except zmsession.Failure as failure:
@@ -200,8 +250,14 @@ def settled_resident(command, env):
             if len(samples) >= 12 and max(recent) - min(recent) <= max(recent) / 100:
                 break
             time.sleep(0.25)
-        tree = sum(proportional_kib(pid) for pid in process_tree(program.pid))
-        return (samples[-1] if samples else 0) / 1024, tree / 1024
+        processes = process_tree(program.pid)
+        shares = [(process_name(pid), proportional_kib(pid) / 1024, private_kib(pid) / 1024) for pid in processes]
+        frames = set()
+        for pid in processes:
+            frames |= page_frames(pid)
+        distinct = len(frames) * 4 / 1024 if frames else None
+        return ((samples[-1] if samples else 0) / 1024, sum(share for _, share, _ in shares), distinct,
+                [share for share in shares if share[1]])
     finally:
         program.send_signal(signal.SIGTERM)
         try:
@@ -215,8 +271,8 @@ def settled_resident(command, env):
 
 def resident_at_start(command, rows=0, photos=()):
     """The resident MiB of command at start in a home of its own, with a library of rows photo rows (none:
-    empty), each naming a file of the user's pictures folder that links to one of photos; and the
-    proportional MiB of the processes it started too."""
+    empty), each naming a file of the user's pictures folder that links to one of photos; and the figures of
+    the processes it started too (settled_resident)."""
     with tempfile.TemporaryDirectory() as home:
         data = os.path.join(home, '.local', 'share')
         env = dict(ENV, HOME=home, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(home, '.config'),
@@ -295,6 +351,40 @@ def loads():
     return 'load average %.1f %.1f %.1f' % os.getloadavg()
 
 
+def start_memory(bindir, tree, photos):
+    """The resident memory at start, empty library and ZM_BENCH_ROWS photo rows, beside the bare frame."""
+    print('resident memory at start...', flush=True)
+    sides = {'zoltmanager': [], 'zm_start_peer': []}
+    for _ in range(START_RUNS):
+        for side, runs in sides.items():
+            runs.append(resident_at_start([os.path.join(bindir, side)]))
+
+    def median(side, field):
+        values = [run[field] for run in sides[side]]
+        return statistics.median(values) if None not in values else None
+
+    empty, floor = median('zoltmanager', 0), median('zm_start_peer', 0)
+    note('zoltmanager resident at start with an empty library, the process alone: %.0f MiB; a bare frame of the '
+         'same toolkit with a web view: %.0f MiB' % (empty, floor))
+    ours, theirs = median('zoltmanager', 1), median('zm_start_peer', 1)
+    note('the same with the processes each started (web, network and other helpers), proportional shares: '
+         '%.0f MiB (%s); the bare frame: %.0f MiB (%s); ratio %.2f' %
+         (ours, ', '.join('%.0f' % run[1] for run in sides['zoltmanager']), theirs,
+          ', '.join('%.0f' % run[1] for run in sides['zm_start_peer']), ours / theirs))
+    ours, theirs = median('zoltmanager', 2), median('zm_start_peer', 2)
+    if ours and theirs:
+        note('the distinct pages of those processes: %.0f MiB; the bare frame: %.0f MiB; ratio %.2f (goal <= 1.2, '
+             '%s)' % (ours, theirs, ours / theirs, 'met' if ours <= 1.2 * theirs else 'NOT met'))
+    for side, runs in sides.items():
+        note('%s, proportional/private MiB of each process, last run: %s' %
+             (side, ', '.join('%s %.0f/%.0f' % share for share in runs[-1][3])))
+    tree_photos = sorted(os.path.join(root, name) for root, _, names in os.walk(tree) for name in names
+                         if name.endswith('.jpg'))
+    full = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
+    note('zoltmanager resident at start with %d photo rows: %.0f MiB (%.0f MiB with the processes it started)' %
+         (ROWS, full[0], full[1]))
+
+
 def main():
     bindir, corpus = sys.argv[1:3]
     # The skin and the library's template are read beside the binaries, wherever the run was started from.
@@ -302,6 +392,9 @@ def main():
     audio = files_of(os.path.join(corpus, 'audio'))
     photos = files_of(os.path.join(corpus, 'photos'))
     tree = os.path.join(corpus, 'tree')
+    if sys.argv[3:] == ['--start-memory']:
+        start_memory(bindir, tree, photos)
+        return
     began = time.strftime('%d %B %Y %H:%M %Z')
     first_load = loads()
     print('%s on %s; corpus: %d songs, %d photos, tree in %s; %d repetitions; %s; warming the file cache' %
@@ -430,18 +523,7 @@ def main():
     note('disk-to-disk transfer of %d songs (%.0f MB): %.1f MB/s; cp -r: %.1f MB/s' %
          (transfer.files(), megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
 
-    print('resident memory at start...', flush=True)
-    tree_photos = sorted(os.path.join(root, name) for root, _, names in os.walk(tree) for name in names
-                         if name.endswith('.jpg'))
-    empty, empty_tree = resident_at_start([os.path.join(bindir, 'zoltmanager')])
-    floor, floor_tree = resident_at_start([os.path.join(bindir, 'zm_start_peer')])
-    note('zoltmanager resident at start with an empty library: %.0f MiB (goal <= 150, %s); a bare frame of the '
-         'same toolkit with a web view: %.0f MiB' % (empty, 'met' if empty <= 150 else 'NOT met', floor))
-    note('the same with the processes each started (web, network and other helpers), proportional shares: '
-         '%.0f MiB; the bare frame: %.0f MiB' % (empty_tree, floor_tree))
-    full, full_tree = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
-    note('zoltmanager resident at start with %d photo rows: %.0f MiB (%.0f MiB with the processes it started)' %
-         (ROWS, full, full_tree))
+    start_memory(bindir, tree, photos)
 
     print()
     print('%s on %s; %s at the start, %s at the end' % (began, machine(), first_load, loads()))

@@ -189,12 +189,6 @@ PhotoEnvelope::PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& pos
         FindToolWindow(m_thumbnailControl->GetBottomTools(), ID_SEARCH_GROUP))
         SetSearchTools(FindWindow(ID_SEARCH_FIELD), FindWindow(ID_CLEAR_SEARCH));
 
-    if (m_mapTool) {
-        m_mapControl = new GoogleMapControl(this, ID_MAP_VIEW, wxS("WebBrowserDialog"), wxDefaultPosition,
-                                            wxDefaultSize, wxVSCROLL | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
-        m_mapControl->Hide();
-    }
-
     bool showTitles = false;
     if (wxConfigBase::Get()->Read(DISPLAY_TITLE_KEY, &showTitles))
         m_thumbnailControl->SetShowTitles(showTitles);
@@ -357,6 +351,13 @@ void PhotoEnvelope::ShowMapView()
     if (!m_thumbnailControl)
         return;
     LeaveTimeline();
+    // Made when first shown: each browser runs a web process of its own.
+    if (m_mapTool && !m_mapControl) {
+        m_mapControl = new GoogleMapControl(this, ID_MAP_VIEW, wxS("WebBrowserDialog"), wxDefaultPosition,
+                                            wxDefaultSize, wxVSCROLL | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+        m_mapControl->Hide();
+        m_mapControl->SetContentList(m_contentList);
+    }
     if (m_mapControl) {
         const wxSize client = GetClientSize();
         m_mapControl->SetSize(GetViewRect(client.x, client.y));

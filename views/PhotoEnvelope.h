@@ -56,7 +56,7 @@ public:
     TimeLineFilterControl* GetTimelineControl() const { return m_timelineControl; }
     SinglePhotoControl* GetSinglePhotoControl() const { return m_singlePhotoControl; }
     PhotoDetailsControl* GetDetailsControl() const { return m_detailsControl; }
-    // Null when the skin has no map tool.
+    // Null until the map is first shown, and when the skin has no map tool.
     GoogleMapControl* GetMapControl() const { return m_mapControl; }
     bool IsSingleViewActive() const;
     bool IsDetailsViewActive() const;

@@ -229,6 +229,36 @@ TEST_F(GoogleMapGui, TheMapViewDrawsTheLocatedPhotosFromTheMarkerFile)
     m_envelope->SetContent(nullptr);
 }
 
+TEST_F(GoogleMapGui, TheMapIsMadeWhenFirstShownWithTheListShownThen)
+{
+    ContentList* list = MakeLibrary({{"placed.jpg", 10.5, 20.25}});
+    MakeEnvelope(m_frame->GetClientSize());
+    m_frame->Show();
+    m_envelope->SetContent(list);
+    PumpAll();
+    // Each browser runs a web process of its own: none for a map never shown.
+    EXPECT_EQ(nullptr, m_envelope->GetMapControl());
+    EXPECT_EQ(nullptr, m_envelope->FindWindow(PhotoEnvelope::ID_MAP_VIEW));
+
+    wxCommandEvent show(wxEVT_BUTTON, PhotoEnvelope::ID_SHOW_MAP);
+    m_envelope->GetEventHandler()->ProcessEvent(show);
+    GoogleMapControl* map = m_envelope->GetMapControl();
+    ASSERT_NE(nullptr, map);
+    EXPECT_TRUE(map->IsShown());
+    EXPECT_GT(map->GetSize().x, 400) << "the view's place";
+    EXPECT_EQ(1, map->GetLocatedCount());
+    EXPECT_EQ(wxS("My Computer, 1 located photos"), map->GetStatusText());
+    ASSERT_TRUE(WaitForPage(map->GetView(), wxS("ShowMap.html"))) << map->GetView()->GetCurrentURL();
+
+    wxCommandEvent thumbnails(wxEVT_BUTTON, PhotoEnvelope::ID_SHOW_THUMBNAILS);
+    m_envelope->GetEventHandler()->ProcessEvent(thumbnails);
+    EXPECT_FALSE(map->IsShown());
+    m_envelope->GetEventHandler()->ProcessEvent(show);
+    EXPECT_EQ(map, m_envelope->GetMapControl()) << "one map serves every showing";
+    EXPECT_TRUE(map->IsShown());
+    m_envelope->SetContent(nullptr);
+}
+
 TEST_F(GoogleMapGui, WithoutLocatedPhotosNothingIsWrittenAndTheEmptyPageShows)
 {
     ContentList* list = MakeLibrary({{"one.jpg", CIPhoto::NO_POSITION, CIPhoto::NO_POSITION},
