@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Second starts on a library in use: one with a runtime folder of its own,
-one with none. Each shows one box saying that the program runs already and
+while the first start's tutorial is up, and one with none. Each shows one box
+saying that the program runs already, above the first instance's windows, and
 ends, once answered or asked to end by SIGTERM; the first instance runs on
 with its settings untouched, and once it has ended, a start with the other
 runtime folder runs."""
@@ -64,20 +65,38 @@ class SecondStart:
         return status
 
 
+def stacking(session):
+    """The managed windows from the bottom of the stack to its top."""
+    out = session.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
+    return [int(window, 16) for window in out.split("#", 1)[-1].replace(",", " ").split()]
+
+
+def answer_over_tutorial(session, tutorial):
+    """Another runtime folder, while the first instance's tutorial stays on
+    top: the box shows above it and is answered by its default button."""
+    config = session.data_file("Config.txt")
+    before = digest(config)
+    other = SecondStart(session, os.path.join(session.home, "run-other"), "other")
+    box = other.wait_box()
+    session.wait_for(lambda: int(box) in stacking(session), 30, "the box among the managed windows")
+    order = stacking(session)
+    expect(int(tutorial) in order, "the tutorial is not among the managed windows")
+    expect(order.index(int(box)) > order.index(int(tutorial)), "the box is stacked under the tutorial")
+    session.screenshot("box")
+    session.run(["xdotool", "windowfocus", "--sync", box, "key", "--clearmodifiers", "Return"], check=False)
+    other.wait_end()
+    expect(digest(config) == before, "a second start changed the settings")
+    session.close_window(tutorial)
+
+
 def second_start(program):
     session = Session(program, "second_start")
     try:
-        session.start()
+        session.start(tutorial=answer_over_tutorial)
+        expect(session.tutorial_seen, "the first start showed no tutorial")
         config = session.data_file("Config.txt")
         before = digest(config)
         expect(os.path.exists(session.lock_path()), "no lock beside the library")
-
-        # Another runtime folder: the box, answered by its default button.
-        other = SecondStart(session, os.path.join(session.home, "run-other"), "other")
-        box = other.wait_box()
-        session.screenshot("box")
-        session.run(["xdotool", "windowfocus", "--sync", box, "key", "--clearmodifiers", "Return"], check=False)
-        other.wait_end()
 
         # No runtime folder: the box ends on an end request.
         bare = SecondStart(session, None, "bare")
