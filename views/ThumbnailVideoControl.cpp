@@ -133,7 +133,10 @@ void ThumbnailVideoControl::ReadSkin(const wxString& container)
                 m_titleSelectedColour = spec.selectedColour1;
         }
     }
-    m_inlinePlayer->SetTimeFont(m_lengthFont, m_lengthColour);
+    // The player's time is drawn on the current tile's background, not on
+    // the dark length bar: in the current tile's title colour, which reads
+    // there, where the bar's light one does not.
+    m_inlinePlayer->SetTimeFont(m_lengthFont, m_titleSelectedColour);
 }
 
 void ThumbnailVideoControl::SetThumbSize(int size)
@@ -196,7 +199,9 @@ wxRect ThumbnailVideoControl::BarRect(const wxRect& tile) const
 {
     const int inset = m_imageToFrameMargin + m_innerMargin;
     const int titleTop = tile.GetBottom() + 1 - inset - TITLE_HEIGHT;
-    return wxRect(tile.x + inset, titleTop - BAR_SLOT_HEIGHT + BAR_OFFSET, m_videoWidth, BAR_HEIGHT);
+    // Centred as the inline player, which covers it on the current tile.
+    return wxRect(tile.x + (tile.width - m_videoWidth) / 2, titleTop - BAR_SLOT_HEIGHT + BAR_OFFSET, m_videoWidth,
+                  BAR_HEIGHT);
 }
 
 wxString ThumbnailVideoControl::TileName(const ContentItem& item)

@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from videos import coloured_share  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, distance, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
 ID_PLAY, ID_PAUSE = 6249, 6250
@@ -75,7 +75,9 @@ def clip_end(program):
                                       "%s ended, its tile showing its picture" % current)
             session.wait_for(lambda: coloured_share(session.screenshot(), tile_picture(grid, ended)) > 0.5, 30,
                              "the picture of %s in its tile after its end" % current)
-            session.screenshot("clip-end-ended-%d" % step)
+            image = session.screenshot("clip-end-ended-%d" % step)
+            faults = tools_row_faults(image, ended)
+            expect(not faults, "the player of %s: %s" % (current, "; ".join(faults)))
             # Played again, from the start.
             session.key("Return")
             session.wait_dump(lambda d: inline_player(d) and tool_shown(inline_player(d), ID_PAUSE) and
@@ -86,6 +88,24 @@ def clip_end(program):
         session.quit()
     finally:
         session.end()
+
+
+def tools_row_faults(image, player):
+    """What is wrong with the collapsed player's row on the screen: the length
+    bar beneath it showing at its sides, or its time unreadable."""
+    x0, y0, w, h = player.rect
+    background = image.pixel(x0 + 2, y0 + h - 2)
+    faults = []
+    sides = [(x, y) for y in range(y0, y0 + h) for x in list(range(x0 - 8, x0)) + list(range(x0 + w, x0 + w + 8))]
+    dark = [p for p in sides if max(image.pixel(*p)) < 90]
+    if len(dark) > 5:
+        faults.append("the length bar shows beside it at %s" % (dark[:3],))
+    # The time is drawn right-aligned above the progress slider.
+    text = [(x, y) for y in range(y0, y0 + h // 2) for x in range(x0 + w // 2, x0 + w - 2)
+            if distance(image.pixel(x, y), background) > 120]
+    if len(text) < 15:
+        faults.append("its time cannot be read (%d pixels stand out)" % len(text))
+    return faults
 
 
 def tile_picture(grid, player):
