@@ -104,7 +104,14 @@ bool VLCPlayer::LoadLocation(const char* location)
 
 bool VLCPlayer::Play()
 {
-    return m_player && Report(libvlc_media_player_play(m_player) == 0);
+    if (!m_player)
+        return false;
+    // An ended (or failed) media keeps its finished input, and play alone
+    // would leave it there: stopping first plays it over from the start.
+    const libvlc_state_t state = libvlc_media_player_get_state(m_player);
+    if (state == libvlc_Ended || state == libvlc_Error)
+        libvlc_media_player_stop(m_player);
+    return Report(libvlc_media_player_play(m_player) == 0);
 }
 
 bool VLCPlayer::Pause()

@@ -149,6 +149,10 @@ void ThumbnailVideoPlayer::SetItem(ContentItem* item)
             Click(ID_PLAY);
         } else {
             ShowPaused();
+            // A stopped engine draws nothing (a clip that ended elsewhere):
+            // the tile shows its thumbnail.
+            if (m_media && m_media->GetState() == wxMEDIASTATE_STOPPED)
+                Expand(false);
         }
         if (m_progressSlider)
             m_progressSlider->SetValue(GetProgressPercent());

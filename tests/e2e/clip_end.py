@@ -3,7 +3,7 @@
 clips, one for each playback engine (an AVI on GStreamer, an MP4 on libvlc),
 are played in their tiles with Return. When a clip ends, its tile shows the
 clip's picture again with the play tool, not what the engine left behind, and
-Return plays it over."""
+Return plays it over; so does the tile of a clip that ended in full screen."""
 import os
 import subprocess
 import sys
@@ -14,7 +14,8 @@ from videos import coloured_share  # noqa: E402
 from zmsession import SMALL_SCREEN, Failure, Session, distance, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
-ID_PLAY, ID_PAUSE = 6249, 6250
+ID_PLAY, ID_PAUSE, ID_FULL_SCREEN = 6249, 6250, 6254
+ID_SHOW_THUMBNAILS = 6230
 CLIPS = ("short.avi", "short.mp4")
 
 
@@ -85,6 +86,29 @@ def clip_end(program):
             session.click_record(session.fresh_dump().one(id=ID_PAUSE, visible=True))
             session.wait_dump(lambda d: inline_player(d) and tool_shown(inline_player(d), ID_PLAY),
                               what="%s paused" % current)
+        # The last clip played on its own and in full screen to its end, then
+        # the tiles again: its tile shows its picture, not a stopped engine's.
+        tile = ended.rect
+        session.run(["xdotool", "mousemove", "--sync", str(tile[0] + tile[2] // 2), str(tile[1] - 40), "click",
+                     "--repeat", "2", "--delay", "80", "1"])
+        single = session.wait_dump(lambda d: d.one(name="VideoPlayer", visible=True), what="the single-video view")
+        session.click_record([r for r in single.descendants() if r.id == ID_PLAY and r.visible][0])
+        session.click_record(session.wait_dump(lambda d: d.one(id=ID_FULL_SCREEN, visible=True),
+                                               what="the full-screen tool"))
+        session.wait_dump(lambda d: d.one(name="FullscreenVideoControl", visible=True), what="full screen")
+        session.wait_dump(lambda d: (lambda f: f and tool_shown(f, ID_PLAY))(
+            d.one(name="FullscreenVideoControl", visible=True)), 60, "the clip ended in full screen")
+        session.screenshot("clip-end-full-screen")
+        session.key("Escape")
+        session.wait_dump(lambda d: not d.one(name="FullscreenVideoControl", visible=True) and
+                          d.one(cls="SingleVideoControl", visible=True), what="the single view again")
+        session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
+        ended = session.wait_dump(lambda d: (lambda p: p if p and tool_shown(p, ID_PLAY) and
+                                             not picture_area(p) else None)(inline_player(d)), 30,
+                                  "the tile of the clip that ended in full screen, showing its picture")
+        session.wait_for(lambda: coloured_share(session.screenshot(), tile_picture(grid, ended)) > 0.5, 30,
+                         "the picture of the clip that ended in full screen in its tile")
+        session.screenshot("clip-end-after-full-screen")
         session.quit()
     finally:
         session.end()

@@ -132,7 +132,13 @@ TEST_F(VLCPlayerTest, LibvlcStartsWithTheFirstMediaAndTakesWhatWasGivenBefore)
     EXPECT_NE(nullptr, player.GetInstance());
     EXPECT_EQ(40, player.GetVolume());
     ASSERT_TRUE(player.Play());
-    EXPECT_TRUE(test::PumpUntil([&] { return ends.load() == 1; }, 30000));
+    ASSERT_TRUE(test::PumpUntil([&] { return ends.load() == 1; }, 30000));
+
+    // Played again once ended: over from the start, to a second end.
+    ASSERT_TRUE(player.Play());
+    EXPECT_TRUE(test::PumpUntil([&] { return player.GetState() == libvlc_Playing && player.GetTime() < 900; }, 30000))
+        << "state " << player.GetState() << " at " << player.GetTime() << " ms";
+    EXPECT_TRUE(test::PumpUntil([&] { return ends.load() == 2; }, 30000));
 }
 
 // The messages logged while it lives, on any thread once flushed.

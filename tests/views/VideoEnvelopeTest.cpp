@@ -285,6 +285,38 @@ TEST_F(VideoEnvelopeGui, EnterPlaysAStoppedTileAndOpensAPlayingOne)
     EXPECT_EQ(1u, g_fakeMedia.loads.size());
 }
 
+// A stopped engine draws nothing into the tile: a clip that ended in the
+// single view shows its thumbnail in its tile, and plays again from there.
+TEST_F(VideoEnvelopeGui, AClipThatEndedInTheSingleViewShowsItsThumbnailInItsTile)
+{
+    AddVideos(3);
+    Show();
+    m_list.SetCurrent(1);
+    Key(Tiles(), WXK_RETURN);
+    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    Key(Tiles(), WXK_RETURN);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
+
+    test::FakeMediaBackend::Of(media)->Finish();
+    ASSERT_TRUE(test::PumpUntil([this] {
+        return m_envelope->GetSingleView()->GetPlayer()->GetProgressSlider()->GetValue() == 0;
+    }));
+    test::PumpEventsOnce();
+    // libvlc stays stopped once ended: the player's pause changes nothing there.
+    media->Stop();
+    Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_THUMBNAILS);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_envelope->GetView() == Tiles(); }));
+    ThumbnailVideoPlayer* player = Tiles()->GetInlinePlayer();
+    EXPECT_FALSE(player->IsExpanded());
+    EXPECT_TRUE(player->GetPlayTool()->IsShown());
+
+    Key(Tiles(), WXK_RETURN);
+    EXPECT_TRUE(player->IsExpanded());
+    EXPECT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    EXPECT_EQ(1u, g_fakeMedia.loads.size());
+}
+
 TEST_F(VideoEnvelopeGui, SingleViewStepsRoundAndLetsGoWhenLeft)
 {
     AddVideos(3);
