@@ -5,6 +5,7 @@
 #include "core/UserInterface.h"
 #include "ui/ControlsDocument.h"
 #include "ui/TextFitting.h"
+#include "ui/ToolFocus.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
 #include "ui/wxMultiMediaCtrl.h"
@@ -224,6 +225,11 @@ void VDMediaPlayer::PostClick(int id)
     wxPostEvent(this, click);
 }
 
+void VDMediaPlayer::SetCanFocus(bool)
+{
+    wxPanel::SetCanFocus(true);
+}
+
 bool VDMediaPlayer::IsPlayShown() const
 {
     return m_playButton && m_toolSizer && m_toolSizer->IsShown(m_playButton);
@@ -234,6 +240,7 @@ void VDMediaPlayer::ShowPlaying()
     m_timer.Start(TIMER_MS);
     if (m_playButton) {
         m_playButton->SetDisabled(false);
+        PassFocusFromTool(m_playButton, this);
         m_toolSizer->Show(m_playButton, false);
     }
     if (m_pauseButton)
@@ -245,6 +252,7 @@ void VDMediaPlayer::ShowPaused()
 {
     m_timer.Stop();
     RefreshTimeText();
+    PassFocusFromTool(m_pauseButton, this);
     if (m_pauseButton)
         m_toolSizer->Show(m_pauseButton, false);
     if (m_playButton)

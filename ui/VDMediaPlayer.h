@@ -85,6 +85,10 @@ public:
     const wxRect& GetTimeRect() const { return m_timeRect; }
     // Elapsed share of the media, 0 to 100.
     int GetProgressPercent();
+    // The bar takes the focus itself, not its first tool, which play and
+    // pause hide in turns: a toolkit panel holding windows that can take the
+    // focus stops taking it itself.
+    void SetCanFocus(bool canFocus) override;
 
 protected:
     // The media control and the owner's cells; all must outlive the bar or be

@@ -4,6 +4,7 @@
 #include "core/CIVideo.h"
 #include "ui/ControlsDocument.h"
 #include "ui/TextFitting.h"
+#include "ui/ToolFocus.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
 #include "ui/wxMultiMediaCtrl.h"
@@ -234,7 +235,7 @@ void ThumbnailVideoPlayer::OnPause(wxCommandEvent&)
 void ThumbnailVideoPlayer::ShowPlaying()
 {
     m_timer.Start(500);
-    KeepFocusFrom(m_playTool);
+    PassFocusFromTool(m_playTool, this);
     if (m_playTool) {
         m_playTool->SetDisabled(false);
         m_toolSizer->Show(m_playTool, false);
@@ -252,19 +253,12 @@ void ThumbnailVideoPlayer::ShowPaused()
         m_playTool->SetDisabled(false);
         m_toolSizer->Show(m_playTool, true);
     }
-    KeepFocusFrom(m_pauseTool);
+    PassFocusFromTool(m_pauseTool, this);
     if (m_pauseTool)
         m_toolSizer->Show(m_pauseTool, false);
     m_toolSizer->Layout();
 }
 
-void ThumbnailVideoPlayer::KeepFocusFrom(wxWindow* tool)
-{
-    // A tool takes the focus when pressed; hidden with it, it would take the
-    // keys away with it.
-    if (tool && tool->HasFocus())
-        SetFocusIgnoringChildren();
-}
 
 int ThumbnailVideoPlayer::GetProgressPercent()
 {

@@ -49,9 +49,8 @@ public:
     void SetItem(ContentItem* item);
     void SetTimeFont(const wxFont& font, const wxColour& colour);
     bool IsExpanded() const { return m_expanded; }
-    // The panel takes the focus itself, not its first tool: a tool hidden
-    // while it holds the focus (pause, once the clip ends) takes the keys
-    // away with it.
+    // The panel takes the focus itself, not its first tool, which play and
+    // pause hide in turns.
     void SetCanFocus(bool canFocus) override;
     // Called when the player expands or collapses, so that its owner places
     // it again.
@@ -74,7 +73,6 @@ private:
     void Load();
     void ShowPlaying();
     void ShowPaused();
-    void KeepFocusFrom(wxWindow* tool);
     void SetLoadState(int state);
     int GetProgressPercent();
     void RefreshTimeArea();

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include <wx/uiaction.h>
+
 namespace {
 
 using test::FakeMediaBackend;
@@ -147,6 +149,25 @@ TEST_F(VideoPlayersGui, ThePlayerChoosesFitForLargeVideosAndNaturalSizeForSmallO
     player->Unbind();
     EXPECT_EQ(nullptr, player->GetVideoArea()->GetMedia());
     EXPECT_EQ(player->GetVideoArea(), m_media->GetParent());
+}
+
+// Pause, clicked, takes the focus and is then hidden: the keys stay with the
+// player, whose Space plays again (the tiles' player is the tiles' test).
+TEST_F(VideoPlayersGui, SpaceReachesThePlayerAfterAClickOnPause)
+{
+    VideoPlayer* player = MakeVideoPlayer();
+    player->Bind(AddVideo(wxS("/v/clip.avi"), 65, 320, 240));
+    Click(player, VideoPlayer::ID_PLAY);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    wxWindow* pause = player->GetPauseButton();
+    m_frame->Raise();
+    ASSERT_TRUE(test::PumpUntil([pause] { return pause->IsShownOnScreen(); }));
+    wxUIActionSimulator input;
+    input.MouseMove(pause->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    input.MouseClick();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PAUSED; }));
+    input.Char(' ');
+    EXPECT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
 }
 
 TEST_F(VideoPlayersGui, ThePlayerSeeksOnlyOnceLoadedAndShowsLoadingUntilThen)
