@@ -84,6 +84,16 @@ protected:
         test::PumpUntil([this] { return m_envelope->GetView() != nullptr; });
     }
     ThumbnailVideoControl* Tiles() const { return m_envelope->GetThumbnailView(); }
+    // The tile of the index made current and played by Return; the shared
+    // media control, playing.
+    wxMultiMediaCtrl* PlayTileByReturn(int index)
+    {
+        m_list.SetCurrent(index);
+        Key(Tiles(), WXK_RETURN);
+        wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
+        EXPECT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+        return media;
+    }
     static void Key(wxWindow* window, int code, bool shift = false)
     {
         wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -268,10 +278,7 @@ TEST_F(VideoEnvelopeGui, EnterPlaysAStoppedTileAndOpensAPlayingOne)
 {
     AddVideos(3);
     Show();
-    m_list.SetCurrent(1);
-    Key(Tiles(), WXK_RETURN);
-    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
-    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    wxMultiMediaCtrl* media = PlayTileByReturn(1);
     EXPECT_EQ(m_list.GetItem(1), m_envelope->GetPlayingItem());
     EXPECT_TRUE(Tiles()->GetInlinePlayer()->IsExpanded());
     EXPECT_EQ(Tiles(), m_envelope->GetView());
@@ -291,10 +298,7 @@ TEST_F(VideoEnvelopeGui, AClipThatEndedInTheSingleViewShowsItsThumbnailInItsTile
 {
     AddVideos(3);
     Show();
-    m_list.SetCurrent(1);
-    Key(Tiles(), WXK_RETURN);
-    wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
-    ASSERT_TRUE(test::PumpUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING; }));
+    wxMultiMediaCtrl* media = PlayTileByReturn(1);
     Key(Tiles(), WXK_RETURN);
     ASSERT_TRUE(test::PumpUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
 
