@@ -4,9 +4,10 @@
 again, says so in its import panel, takes in every file once, and records
 its end, so that the start after it imports nothing.
 
-The import is long enough that the end request lands in its middle: 6,000
+The import is long enough that the end request lands in its middle: 18,000
 photos (hard links of one picture, 500 a folder) and two songs after
-them; the request is sent once the first folder is in."""
+them; the request is sent once the first folder is in. A quiet machine took
+6,000 in before the request came."""
 import os
 import signal
 import sys
@@ -16,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from media import PLAYLIST, SONG_COUNT, library_query, make_photos, make_songs  # noqa: E402
 from zmsession import Failure, Session, run_case  # noqa: E402
 
-FOLDERS = 12
+FOLDERS = 36
 PER_FOLDER = 500
 PHOTOS = FOLDERS * PER_FOLDER
 RESUMING = "Resuming the first import..."
