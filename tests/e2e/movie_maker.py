@@ -8,7 +8,6 @@ PC" renders it into the file typed in the file chooser: an AVI that ffprobe
 reads. Then a photo dropped on the transition after the first photo comes
 behind it, and one dropped on the first photo's left half comes first."""
 import os
-import re
 import subprocess
 import sys
 
@@ -57,13 +56,6 @@ def frame_width(session):
     """The width of a photo's box on the strip: its frame picture's."""
     picture = os.path.join(os.path.dirname(session.program), "graphics", "mm_strip_frame_normal.png")
     return int(session.run(["identify", "-format", "%w", picture]))
-
-
-def stacked_above(session, upper, lower):
-    """Whether the window manager stacks window upper above window lower."""
-    out = session.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
-    order = [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
-    return int(upper) in order and int(lower) in order and order.index(int(upper)) > order.index(int(lower))
 
 
 def stored_items(session):
@@ -182,7 +174,7 @@ def movie_maker(program):
                  (grid.rect[0] + 60 + TILE_STEP, grid.rect[1] + 50)]
         session.wait_for(lambda: all(distance(session.screenshot().pixel(*tile), GRID_BACKGROUND) > 40
                                      for tile in tiles), 60, "the photos to drag")
-        expect(stacked_above(session, window, main), "a click into the main window hid the movie maker")
+        expect(session.stacked_above(window, main), "a click into the main window hid the movie maker")
         session.screenshot("movie_maker-over-photos")
         strip = session.wait_dump(lambda d: enabled(d, name="MovieMakerThumbnailStrip"), what="the strip")
         tile = tiles[0]
@@ -194,7 +186,7 @@ def movie_maker(program):
         drag(session, tile, (max(x, right) + (x + w - max(x, right)) // 2, y + h // 2))
         session.wait_dump(lambda d: enabled(d, id=ID_FOOTAGE_TAB), what="the photo on the strip")
         session.wait_dump(lambda d: d.one(id=ID_PLAY, visible=True), what="the preview's play tool")
-        expect(stacked_above(session, window, main), "the drag from the main window hid the movie maker")
+        expect(session.stacked_above(window, main), "the drag from the main window hid the movie maker")
         preview = session.fresh_dump().one(name="ScrolledMMVideoPlayerControl", visible=True)
         background = session.screenshot().pixel(preview.rect[0] + 2, preview.rect[1] + 2)
         session.wait_for(lambda: picture_centred(session.screenshot(), preview.rect, background), 30,
@@ -235,7 +227,7 @@ def movie_maker(program):
         rows = save_project(session, 6)
         expect(rows[2] == first and rows[0][0] == 1 and rows[0][1] not in (first[1], rows[4][1]),
                "the photo dropped on the first item: %s" % rows)
-        expect(stacked_above(session, window, main), "the drags hid the movie maker")
+        expect(session.stacked_above(window, main), "the drags hid the movie maker")
         session.screenshot("movie_maker-three-photos")
 
         # Closing keeps the project with its photos.

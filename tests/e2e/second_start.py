@@ -65,12 +65,6 @@ class SecondStart:
         return status
 
 
-def stacking(session):
-    """The managed windows from the bottom of the stack to its top."""
-    out = session.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
-    return [int(window, 16) for window in out.split("#", 1)[-1].replace(",", " ").split()]
-
-
 def answer_over_tutorial(session, tutorial):
     """Another runtime folder, while the first instance's tutorial stays on
     top: the box shows above it and is answered by its default button."""
@@ -78,10 +72,9 @@ def answer_over_tutorial(session, tutorial):
     before = digest(config)
     other = SecondStart(session, os.path.join(session.home, "run-other"), "other")
     box = other.wait_box()
-    session.wait_for(lambda: int(box) in stacking(session), 30, "the box among the managed windows")
-    order = stacking(session)
-    expect(int(tutorial) in order, "the tutorial is not among the managed windows")
-    expect(order.index(int(box)) > order.index(int(tutorial)), "the box is stacked under the tutorial")
+    session.wait_for(lambda: int(box) in session.stacking(), 30, "the box among the managed windows")
+    expect(int(tutorial) in session.stacking(), "the tutorial is not among the managed windows")
+    expect(session.stacked_above(box, tutorial), "the box is stacked under the tutorial")
     session.screenshot("box")
     session.run(["xdotool", "windowfocus", "--sync", box, "key", "--clearmodifiers", "Return"], check=False)
     other.wait_end()

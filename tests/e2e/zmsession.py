@@ -515,6 +515,16 @@ class Session:
             return "Override Redirect State: no" in out
         return [window for window in self.x_windows() if managed(window)]
 
+    def stacking(self):
+        """The managed windows from the bottom of the stack to its top."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+    def stacked_above(self, upper, lower):
+        """Whether the window manager stacks window upper above window lower."""
+        order = self.stacking()
+        return int(upper) in order and int(lower) in order and order.index(int(upper)) > order.index(int(lower))
+
     def close_window(self, window):
         self.run([sys.executable, CLOSE_WINDOW, window], check=False)
 
