@@ -9,6 +9,11 @@
 // GUI thread only.
 //
 // PrepareEmbeddedBrowser is called once before the toolkit starts.
+//
+// Every web view the toolkit makes while another is alive is related to the
+// oldest living one: the program's browsers then share one web process, as
+// many pages of one desktop browser do. Each view still gets settings of its
+// own, so that what one browser allows no other does.
 
 #include <wx/string.h>
 

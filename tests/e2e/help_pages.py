@@ -44,7 +44,15 @@ def help_pages(program):
         with open(cameras, "w") as file:
             file.write("[Model1]\nCameraDisplayName=Alpha 100\n"
                        "CameraManualURL=%%HTMLFOLDER%%/DefaultHelp.html#camera\n")
-        session.start()
+        # The tutorial over the home page: two pages, one web process.
+        def tutorial(session, window):
+            page = page_window(session, "Tutorial")
+            session.wait_for(lambda: page_drawn(session, page), 60, "the tutorial's page to show")
+            processes = session.web_processes()
+            expect(len(processes) == 1, "the home page and the tutorial run %d web processes" % len(processes))
+            session.close_window(window)
+        session.start(tutorial=tutorial)
+        expect(session.tutorial_seen, "the first start showed no tutorial")
         session.leave_home()
 
         expect(session.choose_menu_command(HELP) == "sent", "Help could not be chosen")
@@ -52,6 +60,8 @@ def help_pages(program):
         expect(abs(window.rect[2] - 800) <= 20 and abs(window.rect[3] - 600) <= 60,
                "the help window is %s" % (window.rect,))
         session.wait_for(lambda: page_drawn(session, window), 60, "the help page to show")
+        processes = session.web_processes()
+        expect(len(processes) == 1, "the home page and the help window run %d web processes" % len(processes))
         session.screenshot("help")
         session.save_dump("help")
         session.close_window(session.wait_for(lambda: session.find_window("^Help$"), 30, "the help window"))

@@ -380,6 +380,28 @@ class Session:
 
     # --- waiting ------------------------------------------------------------
 
+    def web_processes(self):
+        """The web engine's page processes the program started, at any depth."""
+        parents = {}
+        names = {}
+        for entry in os.listdir("/proc"):
+            try:
+                with open("/proc/%s/stat" % entry) as stat:
+                    text = stat.read()
+            except (OSError, ValueError):
+                continue
+            pid = int(entry)
+            names[pid] = text[text.index("(") + 1:text.rindex(")")]
+            parents[pid] = int(text[text.rindex(")") + 2:].split()[1])
+
+        def below_program(pid):
+            while pid > 1:
+                pid = parents.get(pid, 0)
+                if pid == self.process.pid:
+                    return True
+            return False
+        return [pid for pid, name in names.items() if name.startswith("WebKitWebProces") and below_program(pid)]
+
     def wait_for(self, condition, timeout, what):
         end = time.monotonic() + timeout
         while True:

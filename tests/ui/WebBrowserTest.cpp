@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+#include <glib-object.h>
 #include <unistd.h>
 
 namespace {
@@ -266,3 +268,58 @@ TEST_F(WebBrowserGui, AFailedPageOfOursIsLoadedOnceMoreAndAMissingOneNot)
 }
 
 } // namespace
+
+namespace {
+
+bool AllowsFileAccessFromFileUrls(WebBrowser* browser)
+{
+    using GetSettings = GObject* (*)(GObject*);
+    static const auto getSettings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "webkit_web_view_get_settings"));
+    gboolean allowed = FALSE;
+    if (getSettings)
+        g_object_get(getSettings(static_cast<GObject*>(browser->GetView()->GetNativeBackend())),
+                     "allow-file-access-from-file-urls", &allowed, nullptr);
+    return allowed;
+}
+
+} // namespace
+
+TEST_F(WebBrowserGui, EveryBrowserSharesOneWebProcessAndKeepsItsOwnSettings)
+{
+    // The home page, a dialog over it and a map: three windows, three views.
+    WebBrowser* first = MakeBrowser(&m_events);
+    std::vector<wxFrame*> frames;
+    std::vector<RecordingBrowserEvents> listeners(2);
+    std::vector<WebBrowser*> browsers{first};
+    for (RecordingBrowserEvents& listener : listeners) {
+        frames.push_back(new wxFrame(nullptr, wxID_ANY, wxS("Other"), wxPoint(40, 40), wxSize(320, 240)));
+        browsers.push_back(new WebBrowser(frames.back(), wxID_ANY, &listener));
+        frames.back()->Show();
+    }
+    browsers[2]->AllowFileAccessFromFileUrls();
+    std::vector<wxString> pages;
+    for (size_t i = 0; i < browsers.size(); ++i) {
+        pages.push_back(Page(wxString::Format(wxS("p%zu.html"), i), wxString::Format(wxS("Page %zu"), i), wxS("<p>x</p>")));
+        browsers[i]->LoadUrl(pages.back());
+    }
+    ASSERT_TRUE(m_events.WaitForComplete(pages[0]));
+    ASSERT_TRUE(listeners[0].WaitForComplete(pages[1]));
+    ASSERT_TRUE(listeners[1].WaitForComplete(pages[2]));
+    EXPECT_EQ(OwnWebProcesses().size(), 1u);
+    EXPECT_EQ(listeners[0].completed, std::vector<wxString>{pages[1]}) << "each view tells its own listener";
+    EXPECT_FALSE(AllowsFileAccessFromFileUrls(first));
+    EXPECT_FALSE(AllowsFileAccessFromFileUrls(browsers[1]));
+    EXPECT_TRUE(AllowsFileAccessFromFileUrls(browsers[2]));
+
+    // The first view gone, a new one joins the views still alive.
+    m_frame->Destroy();
+    m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Browser"), wxPoint(0, 0), wxSize(640, 480));
+    m_events = RecordingBrowserEvents();
+    WebBrowser* later = MakeBrowser(&m_events);
+    later->LoadUrl(pages[0]);
+    ASSERT_TRUE(m_events.WaitForComplete(pages[0]));
+    EXPECT_EQ(OwnWebProcesses().size(), 1u);
+    for (wxFrame* frame : frames)
+        frame->Destroy();
+    test::PumpEventsOnce();
+}
