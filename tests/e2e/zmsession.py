@@ -384,11 +384,11 @@ class Session:
         """The web engine's page processes the program started, at any depth."""
         parents = {}
         names = {}
-        for entry in os.listdir("/proc"):
+        for entry in filter(str.isdigit, os.listdir("/proc")):
             try:
                 with open("/proc/%s/stat" % entry) as stat:
                     text = stat.read()
-            except (OSError, ValueError):
+            except OSError:
                 continue
             pid = int(entry)
             names[pid] = text[text.index("(") + 1:text.rindex(")")]
