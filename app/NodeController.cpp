@@ -403,10 +403,12 @@ void NodeController::OnImportScanDone()
 void NodeController::OnNodeLeaving(ZoltNode* node)
 {
     m_expandedNodes.erase(node);
+    if (m_contextList && m_contextList->GetOwner() == node)
+        m_contextList = nullptr;
+    // Hidden envelopes too: the window listing reads every grid.
     for (const ViewRecord& view : m_views) {
-        const ContentList* shown = view.envelope ? view.envelope->GetContentList() : nullptr;
-        if (shown && shown->GetOwner() == node)
-            view.envelope->SetContent(nullptr);
+        if (view.envelope)
+            view.envelope->ReleaseNode(node);
     }
 }
 

@@ -211,7 +211,8 @@ public:
     bool IsClosing() const override { return m_closing; }
 
 protected:
-    // Envelopes showing a list of the node show nothing from then on.
+    // Every envelope lets go of the node's items (ReleaseNode): its views,
+    // searches and players, shown or hidden; so does the tree's context list.
     void OnNodeLeaving(ZoltNode* node) override;
 
 private:

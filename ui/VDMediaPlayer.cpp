@@ -176,14 +176,24 @@ void VDMediaPlayer::SetCurrentItem(ContentItem* item)
         LoadCurrent();
     }
 
-    m_title = item->GetTitle();
-    if (m_title.empty())
-        m_title = wxFileName(item->GetPath()).GetFullName();
+    m_title = TitleOf(item);
     m_durationText = wxS(" / ") + FormatDuration(GetItemDuration());
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
     ApplyVolume();
     Refresh();
+}
+
+void VDMediaPlayer::ShowSourceGone(const ContentItem* item)
+{
+    m_title = wxString::Format(_("%s: its source has gone"), TitleOf(item));
+    Refresh();
+}
+
+wxString VDMediaPlayer::TitleOf(const ContentItem* item)
+{
+    const wxString title = item->GetTitle();
+    return title.empty() ? wxFileName(item->GetPath()).GetFullName() : title;
 }
 
 bool VDMediaPlayer::LoadCurrent()
@@ -410,6 +420,8 @@ void VDMediaPlayer::AddDumpRecords(std::vector<WindowTreeDump::Record>& records,
 {
     records.push_back({depth, wxS("VDMediaPlayerTime"), wxString(), wxID_ANY, m_drawnTime, IsShownOnScreen(), true,
                        wxRect(ClientToScreen(m_timeRect.GetTopLeft()), m_timeRect.GetSize()), wxDefaultPosition, -1});
+    records.push_back({depth, wxS("VDMediaPlayerTitle"), wxString(), wxID_ANY, m_drawnTitle, IsShownOnScreen(), true,
+                       wxRect(), wxDefaultPosition, -1});
 }
 
 void VDMediaPlayer::DrawBackground(wxDC& dc)
@@ -461,4 +473,5 @@ void VDMediaPlayer::OnPaint(wxPaintEvent&)
     dc.GetTextExtent(m_title, &titleWidth, &titleHeight);
     DrawEllipsizedText(dc, sliderAt.x, sliderAt.y - titleHeight - 1, sliderWidth - tw - 10, titleHeight + 1, m_title,
                        false, false);
+    m_drawnTitle = m_title;
 }

@@ -30,7 +30,8 @@ class wxMediaEvent;
 class wxMultiMediaCtrl;
 
 // The listing of windows (WindowTreeDump) holds the time text as the panel
-// last drew it, one record of class "VDMediaPlayerTime" below the panel.
+// last drew it, one record of class "VDMediaPlayerTime" below the panel, and
+// the title line the same way ("VDMediaPlayerTitle").
 class VDMediaPlayer : public wxPanel, public WindowDumpItems
 {
 public:
@@ -80,6 +81,11 @@ public:
     bool IsPlayShown() const;
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
     const wxString& GetItemTitle() const { return m_title; }
+    // The item's drive or server went: says so in the title's place until
+    // another item is set.
+    void ShowSourceGone(const ContentItem* item);
+    // The title the bar shows for an item: its own, else its file's name.
+    static wxString TitleOf(const ContentItem* item);
     // The time text as the bar draws it now, and where it was drawn last.
     virtual wxString GetTimeText();
     const wxRect& GetTimeRect() const { return m_timeRect; }
@@ -161,8 +167,9 @@ private:
     wxString m_title;
     wxString m_durationText;
     wxRect m_timeRect;
-    // The time text as last drawn.
+    // The time text and the title as last drawn.
     wxString m_drawnTime;
+    wxString m_drawnTitle;
     // Rewound at the end of the media and not played since.
     bool m_rewound = false;
     FrameBitmaps m_background;

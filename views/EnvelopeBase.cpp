@@ -264,6 +264,16 @@ bool EnvelopeBase::RemoveItem(ContentItem* item)
     return removed;
 }
 
+void EnvelopeBase::ReleaseNode(const ZoltNode* node)
+{
+    for (const ContentList* list : {m_contentList, m_unfilteredList, m_searchList}) {
+        if (list && list->GetOwner() == node) {
+            SetContent(nullptr);
+            return;
+        }
+    }
+}
+
 void EnvelopeBase::UpdateNodeTools()
 {
     ZoltNode* node = m_contentList ? m_contentList->GetOwner() : nullptr;

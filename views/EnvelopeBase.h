@@ -18,6 +18,7 @@
 class ContentItem;
 class ContentList;
 class Toolbar;
+class ZoltNode;
 class ControlBase;
 class EnvelopeStatusBar;
 class wxContextMenuEvent;
@@ -56,6 +57,11 @@ public:
     // list the search filters; the answer of the last removal. Envelopes
     // with more lists take it out of theirs too.
     virtual bool RemoveItem(ContentItem* item);
+    // The node is about to be deleted with its items: nothing of it may stay
+    // shown, searched, played or loaded here. The base drops a shown,
+    // filtered or searched list of the node; envelopes with players stop
+    // them when they hold the node's items.
+    virtual void ReleaseNode(const ZoltNode* node);
     // Shows the blank-disc capacity for such a node, hides it otherwise.
     void UpdateNodeTools();
     // The function views get through ControlBase::SetTools: queues a copy of

@@ -22,9 +22,13 @@ MusicDetailsControl::MusicDetailsControl(wxWindow* parent, wxWindowID id, const 
 
 void MusicDetailsControl::Refresh()
 {
-    if (!m_contentList)
-        return;
     ContentListTable* table = GetContentTable();
+    if (!m_contentList) {
+        // The grid keeps no rows of a list that may be deleted next.
+        if (table)
+            table->SetContentList(nullptr, true);
+        return;
+    }
     if (!table) {
         table = new MusicDetailsTable(m_contentList);
         SetContentTable(table);

@@ -170,7 +170,16 @@ MusicEnvelope::~MusicEnvelope()
 void MusicEnvelope::SetContent(ContentList* list)
 {
     m_nodeList = list;
-    ZoltNode* node = list ? list->GetOwner() : nullptr;
+    if (!list) {
+        // Nothing of the list before may stay in the grid or the groups.
+        m_groupStrip->SetItems(nullptr, false);
+        m_groupItems.reset();
+        m_groups.clear();
+        m_detailsControl->SetContentList(nullptr);
+        EnvelopeBase::SetContent(nullptr);
+        return;
+    }
+    ZoltNode* node = list->GetOwner();
     if (!node)
         return;
     // The columns are stored per node kind.
@@ -521,12 +530,32 @@ void MusicEnvelope::OnStopPlayback(wxCommandEvent&)
     StopPlayback();
 }
 
-void MusicEnvelope::OnDeviceRemoved(wxCommandEvent& event)
+void MusicEnvelope::StopPlaybackOfGoneSource()
 {
-    if (!m_playingItem || !IsPathUnderRoot(m_playingItem->GetPath(), event.GetString()))
-        return;
+    // A finished song stays the player's, not playing; the item itself lives
+    // until its node goes, after this.
+    const ContentItem* song = m_playingItem;
     wxCommandEvent stop(wxEVT_STOP_MUSIC_PLAYBACK, 0);
     ProcessWindowEvent(stop);
+    if (song)
+        m_player->ShowSourceGone(song);
+}
+
+void MusicEnvelope::OnDeviceRemoved(wxCommandEvent& event)
+{
+    if (m_playingItem && IsPathUnderRoot(m_playingItem->GetPath(), event.GetString()))
+        StopPlaybackOfGoneSource();
+}
+
+void MusicEnvelope::ReleaseNode(const ZoltNode* node)
+{
+    // The play list borrows the node's songs even when none plays.
+    const ContentList* played = m_player ? m_player->GetPlayList() : nullptr;
+    if ((played && played->GetOwner() == node) || (m_playingItem && m_playingItem->GetOwner() == node))
+        StopPlaybackOfGoneSource();
+    if (m_nodeList && m_nodeList->GetOwner() == node)
+        SetContent(nullptr);
+    EnvelopeBase::ReleaseNode(node);
 }
 
 void MusicEnvelope::OnTagsChanged(wxCommandEvent& event)

@@ -70,6 +70,8 @@ public:
     // Also out of the groups, the node's list and the play list; a playing
     // song stops first.
     bool RemoveItem(ContentItem* item) override;
+    // Also the player, when it plays or holds the node's songs.
+    void ReleaseNode(const ZoltNode* node) override;
 
     // Shows the list in the grid without the base's refresh.
     void ShowList(ContentList* list);
@@ -92,6 +94,8 @@ private:
     void LayoutToolbar(wxWindow* bar);
     void ShowTool(wxWindow* tool, bool show);
     void StopPlayback();
+    // The playing song's drive or server went: the player stops and says so.
+    void StopPlaybackOfGoneSource();
 
     void OnSize(wxSizeEvent& event);
     void OnViewModeCommand(wxCommandEvent& event);

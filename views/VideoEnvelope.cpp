@@ -17,6 +17,7 @@
 #include "views/DetailsVideoControl.h"
 #include "views/SingleVideoControl.h"
 #include "views/ThumbnailVideoControl.h"
+#include "views/VideoPlayer.h"
 #include "views/VideoWindowHook.h"
 #include "views/ViewFunctions.h"
 
@@ -422,6 +423,16 @@ void VideoEnvelope::ReleaseItem(ContentItem* item)
         m_media->Stop();
     m_playingItem = nullptr;
     m_playerState = 0;
+}
+
+void VideoEnvelope::ReleaseNode(const ZoltNode* node)
+{
+    if (ContentItem* video = m_playingItem; video && video->GetOwner() == node) {
+        ReleaseItem(video);
+        if (VideoPlayer* player = m_singleView ? m_singleView->GetPlayer() : nullptr)
+            player->ShowSourceGone(video);
+    }
+    EnvelopeBase::ReleaseNode(node);
 }
 
 void VideoEnvelope::OnUpdateDelete(wxUpdateUIEvent& event)

@@ -49,6 +49,9 @@ public:
     void Activate() override;
     void Deactivate() override;
     bool UpdateMenus() override;
+    // Also the playing video when it is the node's: it stops, and the single
+    // view's player says that its source has gone.
+    void ReleaseNode(const ZoltNode* node) override;
 
     // The frame's update rule for play (6249) and pause (6250) while this
     // envelope is current: enables the command and says whether it is.

@@ -153,13 +153,18 @@ void FreeStreamHandle(DlnaStreamHandle* handle)
     delete handle;
 }
 
-// Ends the list once every reader has returned, then closes what was open.
+// Ends the list, the readers abandoned, once every reader has returned, then
+// closes what was open.
 void CloseAllStreams()
 {
     std::list<OpenStream> open;
     {
         std::unique_lock<std::mutex> lock(g_streamsMutex);
         g_streamListExists = false;
+        // A reader waiting on a stalled or vanished server would hold the
+        // end up for as long as the stall may last.
+        for (OpenStream& stream : g_streams)
+            stream.handle->stream->Abandon();
         g_streamsIdle.wait(lock, [] {
             return std::all_of(g_streams.begin(), g_streams.end(), [](const OpenStream& s) { return s.readers == 0; });
         });

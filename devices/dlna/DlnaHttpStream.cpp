@@ -81,6 +81,12 @@ bool DlnaHttpStream::Pump()
 {
     while (m_pendingStart >= m_pending.size() && !m_done)
     {
+        if (m_abandoned)
+        {
+            m_done = true;
+            m_result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         int running = 0;
         if (curl_multi_perform(m_multi, &running) != CURLM_OK)
         {
@@ -100,6 +106,12 @@ bool DlnaHttpStream::Pump()
         curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
     return m_pendingStart < m_pending.size() || m_result == CURLE_OK;
+}
+
+void DlnaHttpStream::Abandon()
+{
+    m_abandoned = true;
+    curl_multi_wakeup(m_multi);
 }
 
 int DlnaHttpStream::Read(void* buffer, size_t size)

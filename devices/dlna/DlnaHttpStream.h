@@ -3,6 +3,7 @@
 // transfer advances only while the caller reads, and at most one block waits
 // in memory. Only http: and https: are fetched, redirects included.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,10 @@ public:
     int Open(const std::string& url, long timeLimit = 0);
     // Up to size bytes; 0 at the end, negative on a failed transfer.
     int Read(void* buffer, size_t size);
+    // Any thread, on an opened stream: a Read waiting for a server that
+    // stalled fails at once instead of waiting out the stall, and so does
+    // every later Read.
+    void Abandon();
 
     // The body's length; -1 when the server does not say.
     int64_t GetContentLength() const { return m_contentLength; }
@@ -39,6 +44,7 @@ private:
     std::string m_pending;
     size_t m_pendingStart = 0;
     bool m_done = false;
+    std::atomic<bool> m_abandoned{false};
     CURLcode m_result = CURLE_OK;
     int64_t m_contentLength = -1;
     std::string m_contentType;

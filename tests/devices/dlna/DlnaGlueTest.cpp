@@ -6,8 +6,16 @@
 
 #include <upnp/upnp.h>
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <thread>
 
 #include <cstring>
 #include <regex>
@@ -40,6 +48,51 @@ std::string Sort()
 }
 
 void IgnoreServer(void*, const char*, int32_t) {}
+
+// A server on the loopback that sends the head of a long body and its first
+// bytes, then nothing more, holding the connection until it is destroyed.
+class StallingServer
+{
+public:
+    StallingServer()
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(m_listener, 1) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            const int peer = accept(m_listener, nullptr, nullptr);
+            char request[4096];
+            if (peer >= 0 && recv(peer, request, sizeof request, 0) > 0)
+            {
+                const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nfirst bytes";
+                send(peer, head.data(), head.size(), MSG_NOSIGNAL);
+            }
+            m_release.get_future().wait();
+            if (peer >= 0)
+                close(peer);
+        });
+    }
+    ~StallingServer()
+    {
+        m_release.set_value();
+        if (m_thread.joinable())
+            m_thread.join();
+        close(m_listener);
+    }
+    int GetPort() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::promise<void> m_release;
+    std::thread m_thread;
+};
 
 std::vector<std::string> g_lines;
 void KeepLine(const char* line)
@@ -180,4 +233,31 @@ TEST_F(DlnaGlueTest, LogLinesHaveTimeModuleLevelAndThread)
     EXPECT_TRUE(std::regex_match(g_lines[1], bare)) << g_lines[1];
     EXPECT_EQ(g_lines[2].size(), 4095u);
     EXPECT_EQ(g_lines[2].back(), '\n');
+}
+
+// The end of the glue does not wait out a server that stalled in the middle
+// of a body someone is reading.
+TEST_F(DlnaGlueTest, StopDoesNotWaitForAStalledServer)
+{
+    StallingServer server;
+    ASSERT_GT(server.GetPort(), 0);
+    ASSERT_EQ(DlnaStart(), 0);
+    DlnaObjectRecord item = {};
+    std::snprintf(item.resourceUrl, sizeof item.resourceUrl, "http://127.0.0.1:%d/song.mp3", server.GetPort());
+    DlnaStreamHandle* handle = nullptr;
+    ASSERT_EQ(DlnaOpenItemStream(&item, &handle), 0);
+    char buffer[64];
+    ASSERT_EQ(DlnaReadItemStream(handle, buffer, sizeof buffer), 11);
+    std::promise<int32_t> waiting;
+    std::thread reader([&] { waiting.set_value(DlnaReadItemStream(handle, buffer, sizeof buffer)); });
+    // The reader waits on the stalled server.
+    std::future<int32_t> read = waiting.get_future();
+    ASSERT_EQ(read.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(DlnaStop(), 0);
+    const auto took = std::chrono::steady_clock::now() - before;
+    reader.join();
+    EXPECT_LT(read.get(), 0);
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the end waited for the stalled server";
 }
