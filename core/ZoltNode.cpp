@@ -264,6 +264,11 @@ bool ZoltNode::IsListFilling(int)
     return false;
 }
 
+bool ZoltNode::IsContentIncomplete()
+{
+    return false;
+}
+
 std::int64_t ZoltNode::GetFileSize(const wxString&)
 {
     return -1;

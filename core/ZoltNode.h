@@ -130,6 +130,9 @@ public:
     // Whether a scan of the node's own is still appending to the list of that
     // media type; a walk that must see the whole list waits for the end.
     virtual bool IsListFilling(int mediaType);
+    // Whether the node's last reading of its content was cut short (the
+    // views say so in their caption).
+    virtual bool IsContentIncomplete();
     // Size in bytes of the file at path; -1 when unknown.
     virtual std::int64_t GetFileSize(const wxString& path);
     virtual bool IsReadOnly();

@@ -9,8 +9,11 @@
 
 #include <wx/object.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 
 struct DeviceInfo;
 struct DlnaServerRecord;
@@ -31,10 +34,15 @@ public:
     // True exactly while the node's scan thread runs.
     bool IsLoading() override;
     bool IsListFilling(int mediaType) override;
+    // The last scan was cut short (the server stopped answering): the next
+    // load scans again, so the content counts as not loaded meanwhile.
+    bool IsContentIncomplete() override;
+    bool IsContentLoaded(int mediaType) override;
     bool CanDeleteItems() override;
 
     // The list, filling while the scan runs (started by the first load whose
-    // list was never loaded); null without a root path or server record.
+    // list was never loaded, or by a load after a scan cut short); null
+    // without a root path or server record.
     ContentList* LoadPhotos(wxEvtHandler* sink) override;
     ContentList* LoadVideos(wxEvtHandler* sink) override;
     ContentList* LoadMusic(wxEvtHandler* sink) override;
@@ -73,8 +81,12 @@ public:
     bool CanSaveTagsToNode(ContentItem* item) override;
 
     DlnaServerRecord* GetServerRecord() const { return m_server; }
-    // From the scan thread, once it touches the node no more.
-    void OnScanEnded(VDThread* thread);
+    // From the scan thread, once it touches the node no more; complete:
+    // every page and every item's details came.
+    void OnScanEnded(VDThread* thread, bool complete);
+    // From the scan thread: true the first time the server object is seen,
+    // so a scan again adds only what the one before it missed.
+    bool NoteScannedObject(const char* objectId);
 
 private:
     // Browses the item's tags into list with the collectors, adds those the
@@ -88,4 +100,7 @@ private:
     std::mutex m_saveLock;
     DlnaServerRecord* m_server = nullptr;
     std::unique_ptr<ScanThreadSlot> m_scan;
+    std::atomic<bool> m_incomplete{false};
+    // The objects made into items; the running scan's alone.
+    std::set<std::string> m_scannedObjects;
 };

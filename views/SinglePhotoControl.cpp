@@ -465,7 +465,7 @@ void SinglePhotoControl::UpdateStatusText()
             size >= 0 ? wxFileName::GetHumanReadableSize(wxULongLong(static_cast<unsigned>(size)), unknown, 1)
                       : unknown;
         text = wxString::Format(wxS("%s: %s, %dx%d, %s, %d%%"), node ? wxGetTranslation(node->GetName()) : wxString(),
-                                photo->GetPath(), image->GetWidth(), image->GetHeight(), sizeText,
+                                GetItemStatusName(*photo), image->GetWidth(), image->GetHeight(), sizeText,
                                 static_cast<int>(m_zoom * 100 + 1e-6));
     }
     SetStatusText(text);

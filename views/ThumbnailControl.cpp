@@ -440,7 +440,7 @@ void ThumbnailControl::UpdateStatusText()
     if (m_timeline && !m_timeline->GetFilterText().empty())
         text += wxString::Format(wxS(" for %s"), m_timeline->GetFilterText());
     if (const ContentItem* current = m_contentList->GetItem(m_contentList->GetCurrent()))
-        text += wxString::Format(wxS(" Current: %s"), current->GetPath());
+        text += wxString::Format(wxS(" Current: %s"), GetItemStatusName(*current));
     SetStatusText(text);
 }
 

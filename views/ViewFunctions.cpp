@@ -177,6 +177,13 @@ wxString GetItemDisplayName(const ContentItem& item)
     return title.empty() ? wxFileName(item.GetPath()).GetName() : title;
 }
 
+wxString GetItemStatusName(const ContentItem& item)
+{
+    const wxString path = item.GetPath();
+    const bool web = path.StartsWith(wxS("http://")) || path.StartsWith(wxS("https://"));
+    return web && !item.GetTitle().empty() ? item.GetTitle() : path;
+}
+
 wxString FormatDetailsDate(const wxDateTime& date)
 {
     return date.IsValid() ? date.Format(wxS("%b %d, %Y")) : wxString();
@@ -192,8 +199,12 @@ wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int cou
     ZoltNode* node = list ? list->GetOwner() : nullptr;
     if (!node)
         return wxString();
-    const wxString loading = node->IsLoading() ? _(" (Loading..)") : wxString();
-    return wxString::Format(wxS("%s%s%s, %d %s"), lead, wxGetTranslation(node->GetName()), loading, count, noun);
+    wxString note;
+    if (node->IsLoading())
+        note = _(" (Loading..)");
+    else if (node->IsContentIncomplete())
+        note = _(" (incomplete: the server stopped answering; choose it again to try again)");
+    return wxString::Format(wxS("%s%s%s, %d %s"), lead, wxGetTranslation(node->GetName()), note, count, noun);
 }
 
 bool IsPathUnderRoot(const wxString& path, const wxString& root)

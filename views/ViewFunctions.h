@@ -46,13 +46,17 @@ void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPo
 // The name the views show for an item: its title, else its file name
 // without folder and extension.
 wxString GetItemDisplayName(const ContentItem& item);
+// How a status bar names an item: by its path, or, at a web address, by the
+// title its source gave it when there is one.
+wxString GetItemStatusName(const ContentItem& item);
 // A date of the details grids, "%b %d, %Y" in local time; empty when unset.
 wxString FormatDetailsDate(const wxDateTime& date);
 // "<album> - " when the list is an album (it has a name), else empty: what
 // the views' status texts put before the node's name.
 wxString FormatAlbumLead(const ContentList* list);
 // "<lead><node>< (Loading..)>, <count> <noun>" for the views' status bars:
-// the translated name of the list's owner, the loading note while it loads.
+// the translated name of the list's owner, the loading note while it loads,
+// or a note that its content is incomplete.
 // Empty without a list or an owner.
 wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int count, const wxString& noun);
 // Whether path lies under root on a path-component boundary ("/media/u/A"

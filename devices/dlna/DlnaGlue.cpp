@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -38,7 +39,9 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kMediaServerType = "urn:schemas-upnp-org:device:MediaServer:1";
 const char* const kMediaServerPrefix = "urn:schemas-upnp-org:device:MediaServer:";
+// Actions go out as version 1: later versions answer them unchanged.
 const char* const kContentDirectoryType = "urn:schemas-upnp-org:service:ContentDirectory:1";
+const char* const kContentDirectoryPrefix = "urn:schemas-upnp-org:service:ContentDirectory:";
 const char* const kBrowseFilter = "@id,@parentID,upnp:class,dc:title,res,res@protocolInfo";
 const char* const kInterfaceEntry = "/DLNA/Interface";
 const char* const kModule = "dlna";
@@ -357,6 +360,17 @@ std::string RefusalKey(const Sighting& sighting)
     return sighting.udn + '\n' + sighting.location;
 }
 
+// A ContentDirectory of version 1 or later.
+bool IsContentDirectoryType(const std::string& type)
+{
+    const size_t prefix = std::strlen(kContentDirectoryPrefix);
+    if (type.compare(0, prefix, kContentDirectoryPrefix) != 0 || type.size() == prefix)
+        return false;
+    const std::string version = type.substr(prefix);
+    return version.find_first_not_of("0123456789") == std::string::npos &&
+           std::strtoul(version.c_str(), nullptr, 10) >= 1;
+}
+
 // Reads the description of a server seen for the first time; false when it
 // offers no ContentDirectory.
 bool DescribeServer(const Sighting& sighting, Server& server)
@@ -380,7 +394,7 @@ bool DescribeServer(const Sighting& sighting, Server& server)
     for (unsigned long i = 0; services && i < ixmlNodeList_length(services) && control.empty(); ++i)
     {
         IXML_Node* service = ixmlNodeList_item(services, i);
-        if (ChildText(service, "serviceType") == kContentDirectoryType)
+        if (IsContentDirectoryType(ChildText(service, "serviceType")))
             control = ChildText(service, "controlURL");
     }
     if (services)

@@ -115,9 +115,25 @@ bool NodeDLNA::CanDeleteItems()
     return false;
 }
 
-void NodeDLNA::OnScanEnded(VDThread* thread)
+bool NodeDLNA::IsContentIncomplete()
 {
+    return m_incomplete && !m_scan->IsRunning();
+}
+
+bool NodeDLNA::IsContentLoaded(int mediaType)
+{
+    return ZoltNode::IsContentLoaded(mediaType) && !IsContentIncomplete();
+}
+
+void NodeDLNA::OnScanEnded(VDThread* thread, bool complete)
+{
+    m_incomplete = !complete;
     m_scan->Release(thread);
+}
+
+bool NodeDLNA::NoteScannedObject(const char* objectId)
+{
+    return m_scannedObjects.insert(objectId).second;
 }
 
 bool NodeDLNA::StartScan()
@@ -149,7 +165,7 @@ bool NodeDLNA::PrepareScan()
         (*each.first)->SetRemoveTempCopies(true);
         fresh = true;
     }
-    if (fresh)
+    if (fresh || IsContentIncomplete())
         StartScan();
     return true;
 }
@@ -202,6 +218,8 @@ bool NodeDLNA::ReadPhotoMetadata(ContentItem* item)
     if (!photo || !BrowseDetails(item, &DlnaPhotoInfo::Property, &DlnaPhotoInfo::Resource, &info))
         return false;
     Update(photo, &ContentItem::GetThumbnailSource, &ContentItem::SetThumbnailSource, info.thumbnailUrl);
+    // The server's name for the photo: its URL's last piece names nothing.
+    Update(photo, &ContentItem::GetTitle, &ContentItem::SetTitle, info.title);
     photo->SetDateTaken(info.date);
     photo->SetFileSize(info.size);
     if (photo->GetPath() != info.fullUrl)

@@ -16,10 +16,13 @@ namespace {
 
 const int kPageSize = 50;
 
-const char* const kMusicRootNames[] = {"Music", nullptr};
+// Servers that call their music "Audio" are asked after the usual names.
+const char* const kMusicRootNames[] = {"Music", "Audio", nullptr};
 const char* const kPhotoRootNames[] = {"Pictures", "Photos", nullptr};
 const char* const kVideoRootNames[] = {"Videos", "Video", nullptr};
-const char* const kMusicItemNames[] = {"All Music", "All Tracks", "All", nullptr};
+// "All Audio" goes before "All", which would take any "All ..." child first
+// (such as a list of the same songs titled by artist and album).
+const char* const kMusicItemNames[] = {"All Music", "All Tracks", "All Audio", "All", nullptr};
 const char* const kPhotoItemNames[] = {"All Pictures", "All", nullptr};
 const char* const kVideoItemNames[] = {"All Videos", "All Video", "All", nullptr};
 // The item container when no name matches: the second child.
@@ -78,9 +81,9 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
     m_pagesLeft = kMaxDlnaPagesPerScan;
     int rootCount = 0;
     if (server) {
-        const int32_t before = server->nextRootIndex;
+        server->nextRootIndex = 0;
         const int32_t total = BrowsePage(nullptr);
-        rootCount = total < 0 ? -1 : server->nextRootIndex - before;
+        rootCount = total < 0 ? -1 : server->nextRootIndex;
     }
     if (server && rootCount >= 0 && !TestDestroy()) {
         // The root page is copied: the item pages reuse the buffer.
@@ -94,8 +97,9 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
     m_page = nullptr;
     // Nothing of the node is touched after it lets go: it may be gone.
     const bool stopped = TestDestroy();
-    node->OnScanEnded(this);
-    if (server && rootCount >= 0 && !stopped)
+    node->OnScanEnded(this, !m_cutShort && !stopped);
+    // A scan cut short is told too: the views say the lists are incomplete.
+    if (server && !stopped && (rootCount >= 0 || m_cutShort))
         NodeDisk::PostListUpdated(node, 0);
     return 0;
 }
@@ -146,7 +150,8 @@ void ScanDLNAServerThread::ScanMediaType(const DlnaObjectRecord& mediaContainer,
                 continue;
             if (list->GetCount() >= n)
                 break;
-            AddItem(m_page[i], mediaClass);
+            if (m_node->NoteScannedObject(m_page[i].objectId))
+                AddItem(m_page[i], mediaClass);
         }
         if (TestDestroy())
             break;
@@ -163,7 +168,10 @@ int32_t ScanDLNAServerThread::BrowsePage(DlnaObjectRecord* parent)
     if (--m_pagesLeft == 0)
         DlnaLogSink("scan", DLNA_LOG_WARN, "%s: the scan ends after %d pages", m_node->GetServerRecord()->serverId,
                     kMaxDlnaPagesPerScan);
-    return DlnaBrowseChildren(m_node->GetServerRecord(), parent, m_page, kPageSize, nullptr);
+    const int32_t answer = DlnaBrowseChildren(m_node->GetServerRecord(), parent, m_page, kPageSize, nullptr);
+    if (answer < 0 && answer != DLNA_ERR_NOT_FOUND)
+        m_cutShort = true;
+    return answer;
 }
 
 void ScanDLNAServerThread::AddItem(const DlnaObjectRecord& record, int mediaClass)
@@ -177,8 +185,8 @@ void ScanDLNAServerThread::AddItem(const DlnaObjectRecord& record, int mediaClas
     ContentList* list = ListOfClass(mediaClass);
     // Details first: once in the list the item is the views' to read.
     item->SetOwner(list->GetOwner());
-    if (!TestDestroy())
-        item->LoadDetails();
+    if (!TestDestroy() && !item->LoadDetails())
+        m_cutShort = true;
     list->Append(item, true);
 }
 

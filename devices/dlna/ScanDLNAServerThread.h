@@ -9,6 +9,10 @@
 // The top window hears wxEVT_CONTENT_LIST_UPDATED (media type 0, the node)
 // after every page and once at the end of a scan that was not stopped.
 //
+// A scan reads the root from its first child, and skips the objects the
+// node already made items of: after a scan cut short (a browse or an item's
+// details failed), the next one adds what that one missed.
+//
 // A scan browses at most kMaxDlnaPagesPerScan pages (root and containers
 // together): a server that claims a huge total, or pages on for ever, cannot
 // keep it going without end.
@@ -60,7 +64,8 @@ private:
     ContentList* ListOfClass(int mediaClass) const;
     // The next page of the parent's (null: the root's) children into the
     // page buffer, as DlnaBrowseChildren answers; none once the scan has
-    // browsed its most pages.
+    // browsed its most pages. A failure other than "none" cuts the scan
+    // short.
     int32_t BrowsePage(DlnaObjectRecord* parent);
     void PostContentListUpdated();
 
@@ -70,4 +75,5 @@ private:
     ContentList* m_videos;
     DlnaObjectRecord* m_page = nullptr;
     int m_pagesLeft = 0;
+    bool m_cutShort = false;
 };

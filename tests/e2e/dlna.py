@@ -6,7 +6,11 @@ The server has read its media beforehand but is started only once the
 program runs (ZM_DLNA_SERVER_LATE), so the program finds it by itself and
 its Browse requests are the server's first. The server becomes a node of
 the tree, a click on it shows its photos, which fill in as the node is
-browsed, and the Videos mode its clip."""
+browsed, and the Videos mode its clip.
+
+The start-up of the namespace's real servers (minidlna and gerbera) is
+shared with the other media-server cases: dlna_session, start_server and
+wait_server_node."""
 import os
 import subprocess
 import sys
@@ -18,6 +22,9 @@ from zmsession import Failure, Session, run_case  # noqa: E402
 SERVER = "P3TestServer"
 PHOTOS = 3
 ID_VIDEOS = 6109
+# The real servers of the namespace: the script that starts each (it returns
+# at once) and the name the server gives itself.
+SERVERS = {"minidlna": ("ZM_DLNA_START_SERVER", SERVER), "gerbera": ("ZM_DLNA_START_GERBERA", "gerbera")}
 
 
 def expect(condition, message):
@@ -30,15 +37,32 @@ def status(dump):
     return bar[0].label if bar else ""
 
 
-def dlna(program):
-    session = Session(program, "dlna")
+def dlna_session(program, name):
+    """A session of the program that searches the namespace's network."""
+    session = Session(program, name)
     session.dlna_interface = "v1"
+    return session
+
+
+def start_server(server="minidlna"):
+    """Starts one of the namespace's real media servers (a key of SERVERS)."""
+    subprocess.run([os.environ[SERVERS[server][0]]], check=True)
+
+
+def wait_server_node(session, server="minidlna", timeout=120):
+    """The tree's node of that server (a key of SERVERS) once it is shown."""
+    label = SERVERS[server][1]
+    return session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=label, visible=True), timeout,
+                             "the node of %s in the tree" % label)
+
+
+def dlna(program):
+    session = dlna_session(program, "dlna")
     try:
         session.start()
         session.leave_home()
-        subprocess.run([os.environ["ZM_DLNA_START_SERVER"]], check=True)
-        node = session.wait_dump(lambda d: d.one(cls="ZoltTreeItem", label=SERVER, visible=True), 120,
-                                 "the media server's node in the tree")
+        start_server()
+        node = wait_server_node(session)
         session.screenshot("1-server-node")
         session.click_record(node)
         session.wait_dump(lambda d: status(d).startswith("%s, %d photos" % (SERVER, PHOTOS)), 120,

@@ -95,4 +95,60 @@ TEST(ViewFunctionsGui, OnlySelectedPhotosAreTurnedAndSaved)
     }
 }
 
+// A node whose loading and completeness the test sets.
+class StatusNode : public TestNode
+{
+public:
+    bool IsLoading() override { return loading; }
+    bool IsContentIncomplete() override { return incomplete; }
+
+    bool loading = false;
+    bool incomplete = false;
+};
+
+TEST(ViewFunctions, TheNodeStatusSaysWhileItLoadsAndWhenItsContentIsIncomplete)
+{
+    const struct
+    {
+        bool loading;
+        bool incomplete;
+        const char* status;
+    } cases[] = {
+        {false, false, "Server, 3 photos"},
+        {true, false, "Server (Loading..), 3 photos"},
+        {true, true, "Server (Loading..), 3 photos"},
+        {false, true, "Server (incomplete: the server stopped answering; choose it again to try again), 3 photos"},
+    };
+    for (const auto& one : cases) {
+        StatusNode node;
+        node.SetName(wxS("Server"));
+        node.loading = one.loading;
+        node.incomplete = one.incomplete;
+        ContentList list(&node);
+        EXPECT_EQ(FormatNodeStatus(&list, wxString(), 3, wxS("photos")), wxString::FromUTF8(one.status));
+    }
+}
+
+TEST(ViewFunctions, StatusBarsNameAWebItemByItsTitle)
+{
+    const struct
+    {
+        const char* path;
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"/photos/harbour.jpg", "", "/photos/harbour.jpg"},
+        {"/photos/harbour.jpg", "Harbour", "/photos/harbour.jpg"},
+        {"http://192.0.2.1:49494/content/media/object_id/50/res_id/0/ext/file.jpg", "Ørestad café.jpg",
+         "Ørestad café.jpg"},
+        {"https://pictures.example/p/7", "meadow", "meadow"},
+        {"http://192.0.2.1:8200/MediaItems/21.jpg", "", "http://192.0.2.1:8200/MediaItems/21.jpg"},
+    };
+    for (const auto& one : cases) {
+        CIPhoto photo(wxString::FromUTF8(one.path));
+        photo.SetTitle(wxString::FromUTF8(one.title));
+        EXPECT_EQ(GetItemStatusName(photo), wxString::FromUTF8(one.name)) << one.path;
+    }
+}
+
 } // namespace

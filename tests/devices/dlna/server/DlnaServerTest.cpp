@@ -193,19 +193,24 @@ TEST_F(DlnaServerTest, ListsTheServersSeenEachOnce)
     EXPECT_EQ(m_server.nextRootIndex, 0);
     EXPECT_NE(std::string(m_server.sortCapabilities).find("dc:title"), std::string::npos);
 
-    // The fifth fake server's description is refused (see below).
-    const std::vector<std::string> fakes = Split(Environment("ZM_DLNA_FAKE_IDS"), ',');
-    ASSERT_EQ(fakes.size(), 5u);
+    // The fifth fake server's description is refused (see below); the
+    // sixth announces a MediaServer:2 with a ContentDirectory:3, which
+    // answer the actions of version 1 as well.
+    std::vector<std::string> fakes = Split(Environment("ZM_DLNA_FAKE_IDS"), ',');
+    ASSERT_EQ(fakes.size(), 6u);
+    fakes.erase(fakes.begin() + 4);
     // A server is listed before its appearance is reported, so wait for the
-    // reports of all five that are listed.
+    // reports of all that are listed: minidlna, gerbera and five fakes.
+    DlnaServerRecord gerbera;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("gerbera", gerbera); })) << "gerbera never appeared";
     ASSERT_TRUE(WaitFor([&] {
-        return g_reports.appeared.count(m_server.serverId) == 1 &&
-               std::all_of(fakes.begin(), fakes.begin() + 4,
+        return g_reports.appeared.count(m_server.serverId) == 1 && g_reports.appeared.count(gerbera.serverId) == 1 &&
+               std::all_of(fakes.begin(), fakes.end(),
                            [](const std::string& id) { return g_reports.appeared.count(id) == 1; });
     }));
     DlnaServerRecord records[2];
     std::memset(records, 0x5a, sizeof records);
-    EXPECT_EQ(DlnaListServers(records, 1), 5);
+    EXPECT_EQ(DlnaListServers(records, 1), 7);
     EXPECT_NE(records[0].friendlyName[0], 0x5a);
     EXPECT_EQ(records[1].friendlyName[0], 0x5a);
 
@@ -217,18 +222,28 @@ TEST_F(DlnaServerTest, ListsTheServersSeenEachOnce)
 
 TEST_F(DlnaServerTest, RootHoldsTheMediaKinds)
 {
-    std::vector<DlnaObjectRecord> records(20);
-    const int32_t total = DlnaBrowseChildren(&m_server, nullptr, records.data(), 20, nullptr);
-    ASSERT_GT(total, 0);
-    std::set<std::string> titles;
-    for (int32_t i = 0; i < total; ++i)
+    const struct
     {
-        titles.insert(records[size_t(i)].title);
-        EXPECT_EQ(records[size_t(i)].isContainer, 1);
+        const char* server;
+        std::set<std::string> kinds;
+    } cases[] = {{kServerName, {"Music", "Pictures", "Video"}}, {"gerbera", {"Audio", "Photos", "Video"}}};
+    for (const auto& one : cases)
+    {
+        DlnaServerRecord server;
+        ASSERT_TRUE(WaitFor([&] { return FindServer(one.server, server); })) << one.server;
+        std::vector<DlnaObjectRecord> records(20);
+        const int32_t total = DlnaBrowseChildren(&server, nullptr, records.data(), 20, nullptr);
+        ASSERT_GT(total, 0) << one.server;
+        std::set<std::string> titles;
+        for (int32_t i = 0; i < total; ++i)
+        {
+            titles.insert(records[size_t(i)].title);
+            EXPECT_EQ(records[size_t(i)].isContainer, 1) << one.server;
+        }
+        for (const std::string& kind : one.kinds)
+            EXPECT_EQ(titles.count(kind), 1u) << one.server << ": " << kind;
+        EXPECT_EQ(server.nextRootIndex, total) << one.server;
     }
-    for (const char* kind : {"Music", "Pictures", "Video"})
-        EXPECT_EQ(titles.count(kind), 1u) << kind;
-    EXPECT_EQ(m_server.nextRootIndex, total);
 }
 
 TEST_F(DlnaServerTest, PagesThroughAContainer)

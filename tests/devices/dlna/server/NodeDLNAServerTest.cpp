@@ -20,6 +20,7 @@
 #include "tests/devices/disk/TopWindowNotices.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/ControlsDocument.h"
+#include "views/ViewFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -205,6 +207,23 @@ std::vector<Update> Updates()
                            std::atof(field("end").c_str())});
     }
     return updates;
+}
+
+// The items' own titles, in the list's order.
+std::vector<wxString> ItemTitles(const ContentList* list)
+{
+    std::vector<wxString> titles;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        titles.push_back(list->GetItem(i)->GetTitle());
+    return titles;
+}
+
+std::vector<wxString> Utf8(const std::vector<const char*>& texts)
+{
+    std::vector<wxString> converted;
+    for (const char* text : texts)
+        converted.push_back(wxString::FromUTF8(text));
+    return converted;
 }
 
 std::string FileBytes(const wxString& path)
@@ -607,6 +626,89 @@ TEST_F(NodeDLNAServerGui, HAServerThatPagesForEverIsCutOff)
     // every further page of pictures (the last of which brings none) and
     // one at the end.
     EXPECT_EQ(m_notices.nodes.size(), size_t(kMaxDlnaPagesPerScan - 1));
+}
+
+// A server of later versions (MediaServer:2, ContentDirectory:3) that keeps
+// its music under "Audio": the songs of "All Audio", not those of the "All -
+// full name" before it, and photos titled as the server titles them. Its
+// pictures fail from the hundredth on, so the scan is cut short there.
+TEST_F(NodeDLNAServerGui, ILaterVersionsAudioAndTitledPhotos)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer6"));
+    ASSERT_NE(fake, nullptr);
+    Scan(fake);
+    EXPECT_EQ(ItemTitles(fake->GetContentList(ContentItem::MEDIA_MUSIC)), Utf8({"Ærø vals", "Čajovna"}));
+    ContentList* photos = fake->GetContentList(ContentItem::MEDIA_PHOTO);
+    ASSERT_EQ(photos->GetCount(), 100);
+    const ContentItem* first = photos->GetItem(0);
+    EXPECT_EQ(first->GetTitle(), wxString::FromUTF8("Ørestad café 001.jpg"));
+    EXPECT_TRUE(first->GetPath().EndsWith(wxS("/res/0/1/0/0/0"))) << first->GetPath();
+    EXPECT_EQ(GetItemDisplayName(*first), wxString::FromUTF8("Ørestad café 001.jpg"));
+    EXPECT_EQ(GetItemStatusName(*first), wxString::FromUTF8("Ørestad café 001.jpg"));
+}
+
+// The scan cut short is told, and each load scans again until one is whole;
+// a scan again adds only what was missed.
+TEST_F(NodeDLNAServerGui, JAScanCutShortIsToldAndDoneAgain)
+{
+    // As the scan before left it.
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer6"));
+    ASSERT_NE(fake, nullptr);
+    ContentList* photos = fake->GetContentList(ContentItem::MEDIA_PHOTO);
+    ASSERT_EQ(photos->GetCount(), 100);
+    ASSERT_TRUE(fake->IsContentIncomplete());
+    EXPECT_FALSE(fake->IsContentLoaded(ContentItem::MEDIA_PHOTO));
+    EXPECT_NE(FormatNodeStatus(photos, wxString(), photos->GetCount(), wxS("photos")).Find(wxS("(incomplete")),
+              wxNOT_FOUND);
+    // Still failing: nothing comes twice, and it stays incomplete.
+    Scan(fake);
+    EXPECT_EQ(photos->GetCount(), 100);
+    EXPECT_TRUE(fake->IsContentIncomplete());
+
+    ASSERT_TRUE(test::WriteTextFile(wxString::FromUTF8(Environment("ZM_DLNA_MENDED")), wxS("mended")));
+    Scan(fake);
+    std::vector<wxString> expected;
+    for (int i = 1; i <= 120; ++i)
+        expected.push_back(wxString::Format(wxString::FromUTF8("Ørestad café %03d.jpg"), i));
+    EXPECT_EQ(ItemTitles(photos), expected);
+    EXPECT_EQ(fake->GetContentList(ContentItem::MEDIA_MUSIC)->GetCount(), 2);
+    EXPECT_FALSE(fake->IsContentIncomplete());
+    EXPECT_TRUE(fake->IsContentLoaded(ContentItem::MEDIA_PHOTO));
+    EXPECT_EQ(FormatNodeStatus(photos, wxString(), photos->GetCount(), wxS("photos")), wxS("FakeServer6, 120 photos"));
+    // Whole now: a load starts no scan.
+    EXPECT_EQ(fake->LoadMusic(nullptr), fake->GetContentList(ContentItem::MEDIA_MUSIC));
+    EXPECT_FALSE(fake->IsLoading());
+}
+
+// gerbera as Debian ships it: music under "Audio", every kind titled as the
+// server titles it, names beyond ASCII included.
+TEST_F(NodeDLNAServerGui, KGerberaFillsMusicPhotosAndVideos)
+{
+    NodeDLNA* server = WaitForNode(wxS("gerbera"));
+    ASSERT_NE(server, nullptr);
+    Scan(server);
+    EXPECT_FALSE(server->IsContentIncomplete());
+    ContentList* music = server->GetContentList(ContentItem::MEDIA_MUSIC);
+    std::vector<wxString> songs = ItemTitles(music);
+    std::sort(songs.begin(), songs.end());
+    EXPECT_EQ(songs, Utf8({"Grüße", "Ærø vals", "Čajovna"}));
+    for (int i = 0; i < music->GetCount(); ++i) {
+        auto* song = dynamic_cast<CISong*>(music->GetItem(i));
+        ASSERT_NE(song, nullptr);
+        EXPECT_EQ(song->GetArtist(), wxString::FromUTF8("Åse"));
+        EXPECT_EQ(song->GetAlbum(), wxS("Fjord"));
+        EXPECT_EQ(song->GetDuration(), 1);
+    }
+    ContentList* photos = server->GetContentList(ContentItem::MEDIA_PHOTO);
+    std::vector<wxString> names;
+    for (int i = 0; i < photos->GetCount(); ++i)
+        names.push_back(GetItemStatusName(*photos->GetItem(i)));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, Utf8({"meadow.jpg", "Ørestad café.jpg"}));
+    ContentList* videos = server->GetContentList(ContentItem::MEDIA_VIDEO);
+    ASSERT_EQ(videos->GetCount(), 1);
+    EXPECT_EQ(videos->GetItem(0)->GetTitle(), wxS("clip.mp4"));
+    EXPECT_EQ(dynamic_cast<CIVideo*>(videos->GetItem(0))->GetDuration(), 3);
 }
 
 // Last: the real server goes away, and its node with it.

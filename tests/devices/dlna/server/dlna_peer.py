@@ -17,6 +17,10 @@ wait-line FILE TEXT SECONDS  waits until a line of FILE holds TEXT
 wait-browse URL ID TOTAL SECONDS
                              browses ID at the control URL until the server
                              reports TOTAL children; fails after SECONDS
+wait-titles URL SECONDS PATH=TOTAL...
+                             browses at the control URL until each PATH of
+                             container titles from the root ("Audio/All
+                             Audio") holds TOTAL children; fails after SECONDS
 """
 import http.server
 import json
@@ -49,11 +53,15 @@ ITEM_CLASSES = {"audio": "object.item.audioItem.musicTrack", "image": "object.it
 
 class Tree:
     """One fake server's objects by id. A layout is a list of entries, or
-    {"tree": entries, "totals": "unknown", "description": "huge"}: a server
-    that answers every TotalMatches with 0, and one whose description is
-    350 KB nested 50,000 deep. An entry is a container {"title",
-    "children"}, an endless container {"title", "endless": TOTAL} that
-    claims TOTAL children and answers every page in full, an item {"title",
+    {"tree": entries, "totals": "unknown", "description": "huge",
+    "versions": [DEVICE, DIRECTORY]}: a server that answers every
+    TotalMatches with 0, one whose description is 350 KB nested 50,000 deep,
+    and one whose description gives its MediaServer and ContentDirectory
+    those versions. An entry is a container {"title", "children"} (with
+    "outage": K, every Browse of its children from index K on fails until
+    the file $ZM_DLNA_MENDED exists), an endless container {"title",
+    "endless": TOTAL} that claims TOTAL children and answers every page in
+    full, an item {"title",
     "mime", "props", "res"} (res: a list of {"url" or none, "mime",
     attributes...}), or a run of them: {"items": N, "title": "Song %d",
     "mime": ...} or {"containers": N, "title": ...}. A container with
@@ -67,6 +75,7 @@ class Tree:
         options = layout if isinstance(layout, dict) else {"tree": layout}
         self.unknown_totals = options.get("totals") == "unknown"
         self.description = options.get("description")
+        self.versions = options.get("versions", [1, 1])
         self.objects = {"0": {"id": "0", "parent": "-1", "title": "root", "children": []}}
         self.add_children("0", options["tree"])
 
@@ -132,6 +141,8 @@ class Tree:
             return (DIDL_OPEN + "".join(self.didl(p) for p in pages) + "</DIDL-Lite>", len(pages),
                     node["endless"])
         children = node.get("children", [])
+        if "outage" in node and start >= node["outage"] and not (MENDED and os.path.exists(MENDED)):
+            return None
         chosen = children[start:] if count == 0 or node.get("whole") else children[start:start + count]
         return (DIDL_OPEN + "".join(self.didl(self.objects[c]) for c in chosen) + "</DIDL-Lite>",
                 len(chosen), 0 if self.unknown_totals else len(children))
@@ -158,6 +169,7 @@ TREES = {}
 UPDATES = os.environ.get("ZM_DLNA_UPDATES")
 BROWSES = os.environ.get("ZM_DLNA_BROWSES")
 RELEASE = os.environ.get("ZM_DLNA_RELEASE")
+MENDED = os.environ.get("ZM_DLNA_MENDED")
 SLOW_FIRST = 64 * 1024
 XML_QUOTES = {"&quot;": '"', "&apos;": "'"}
 
@@ -212,7 +224,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(404, "")
         n = int(match.group(1))
         tree = TREES.get(n)
-        self.reply(200, description(n, deep=50000 if tree and tree.description == "huge" else 0))
+        self.reply(200, description(n, deep=50000 if tree and tree.description == "huge" else 0,
+                                    versions=tree.versions if tree else [1, 1]))
 
     def hostile(self, name):
         if name == "big.xml":
@@ -260,9 +273,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if BROWSES and flag == "BrowseDirectChildren":
                 with open(BROWSES, "a") as file:
                     file.write("BROWSE %s %s %d %d\n" % (server.group(1), oid, start, count))
+            if tree.objects.get(oid) is None:
+                return self.fault(701, "No such object")
             found = tree.browse(oid, flag, start, count)
             if found is None:
-                return self.fault(701, "No such object")
+                return self.fault(501, "Action failed")
             result, returned, total = found
             return self.answer("Browse", {"Result": result, "NumberReturned": returned, "TotalMatches": total,
                                           "UpdateID": 1})
@@ -302,13 +317,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
 <errorDescription>{escape(text)}</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>""")
 
 
-def description(n, deep=0):
-    """Server n's description; deep: an element of the device nested so deep."""
+def description(n, deep=0, versions=(1, 1)):
+    """Server n's description; deep: an element of the device nested so deep;
+    versions: those of its MediaServer and its ContentDirectory."""
     junk = "<x>" * deep + "</x>" * deep
+    device = MEDIA_SERVER[:-1] + str(versions[0])
+    directory = CONTENT_DIRECTORY[:-1] + str(versions[1])
     return f"""<?xml version="1.0"?>
 <root xmlns="urn:schemas-upnp-org:device-1-0"><specVersion><major>1</major><minor>0</minor></specVersion>
-<device><deviceType>{MEDIA_SERVER}</deviceType><friendlyName>FakeServer{n}</friendlyName>
-<UDN>uuid:{fake_id(n)}</UDN><serviceList><service><serviceType>{CONTENT_DIRECTORY}</serviceType>
+<device><deviceType>{device}</deviceType><friendlyName>FakeServer{n}</friendlyName>
+<UDN>uuid:{fake_id(n)}</UDN><serviceList><service><serviceType>{directory}</serviceType>
 <serviceId>urn:upnp-org:serviceId:ContentDirectory</serviceId><controlURL>/{n}/control</controlURL>
 <eventSubURL>/{n}/events</eventSubURL><SCPDURL>/{n}/scpd.xml</SCPDURL></service></serviceList>{junk}</device></root>"""
 
@@ -350,29 +368,72 @@ def fake_servers(address, count, layout_path=None):
                 answer.sendto(reply.encode(), sender)
 
 
-def wait_browse(url, object_id, total, seconds):
+def browse_children(url, object_id, count):
+    """The answer to a Browse of up to count (0: all) children of the object."""
     envelope = f"""<?xml version="1.0"?>
 <s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" s:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/">
 <s:Body><u:Browse xmlns:u="{CONTENT_DIRECTORY}"><ObjectID>{escape(object_id)}</ObjectID>
 <BrowseFlag>BrowseDirectChildren</BrowseFlag><Filter>*</Filter><StartingIndex>0</StartingIndex>
-<RequestedCount>1</RequestedCount><SortCriteria></SortCriteria></u:Browse></s:Body></s:Envelope>"""
+<RequestedCount>{count}</RequestedCount><SortCriteria></SortCriteria></u:Browse></s:Body></s:Envelope>"""
+    request = urllib.request.Request(url, data=envelope.encode(), headers={
+        "Content-Type": 'text/xml; charset="utf-8"',
+        "SOAPACTION": f'"{CONTENT_DIRECTORY}#Browse"'})
+    with urllib.request.urlopen(request, timeout=5) as response:
+        return response.read().decode()
+
+
+def total_of(answer):
+    match = re.search(r"<TotalMatches>(\d+)</TotalMatches>", answer)
+    return int(match.group(1)) if match else None
+
+
+def wait_until(seconds, check):
+    """Asks check() until it answers True; its last other answer is printed
+    when seconds have passed."""
     deadline = time.monotonic() + seconds
     seen = None
     while time.monotonic() < deadline:
-        request = urllib.request.Request(url, data=envelope.encode(), headers={
-            "Content-Type": 'text/xml; charset="utf-8"',
-            "SOAPACTION": f'"{CONTENT_DIRECTORY}#Browse"'})
         try:
-            with urllib.request.urlopen(request, timeout=5) as response:
-                match = re.search(r"<TotalMatches>(\d+)</TotalMatches>", response.read().decode())
-                seen = int(match.group(1)) if match else None
-                if seen == total:
-                    return 0
+            seen = check()
+            if seen is True:
+                return 0
         except OSError as error:
             seen = error
         time.sleep(0.2)
-    print(f"{url} never listed {total} children of {object_id} (last: {seen})", file=sys.stderr)
+    print(f"gave up waiting (last: {seen})", file=sys.stderr)
     return 1
+
+
+def wait_browse(url, object_id, total, seconds):
+    def check():
+        seen = total_of(browse_children(url, object_id, 1))
+        return True if seen == total else f"{url} listed {seen} children of {object_id}, not {total}"
+    return wait_until(seconds, check)
+
+
+def container_by_path(url, path):
+    """The id of the container reached from the root by those titles, or None."""
+    object_id = "0"
+    for title in path.split("/"):
+        didl = unescape(re.search(r"<Result>(.*)</Result>", browse_children(url, object_id, 0), re.S).group(1),
+                        XML_QUOTES)
+        found = [c for c, t in re.findall(r'<container id="([^"]*)".*?<dc:title>(.*?)</dc:title>', didl, re.S)
+                 if unescape(t, XML_QUOTES) == title]
+        if not found:
+            return None
+        object_id = found[0]
+    return object_id
+
+
+def wait_titles(url, seconds, wanted):
+    def check():
+        for path, total in (one.rsplit("=", 1) for one in wanted):
+            object_id = container_by_path(url, path)
+            seen = total_of(browse_children(url, object_id, 1)) if object_id else None
+            if seen != int(total):
+                return f"{path} holds {seen} children, not {total}"
+        return True
+    return wait_until(seconds, check)
 
 
 def wait_line(path, text, seconds):
@@ -395,6 +456,8 @@ def main(argv):
         return wait_line(argv[2], argv[3], float(argv[4]))
     elif argv[1:2] == ["wait-browse"]:
         return wait_browse(argv[2], argv[3], int(argv[4]), float(argv[5]))
+    elif argv[1:2] == ["wait-titles"]:
+        return wait_titles(argv[2], float(argv[3]), argv[4:])
     else:
         print(__doc__, file=sys.stderr)
         return 2

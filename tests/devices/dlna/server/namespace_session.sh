@@ -1,10 +1,11 @@
 #!/bin/bash
 # Inside the new network namespace: loopback and a veth pair v0/v1, media
-# made by real tools, minidlna on v0 and the fake servers, then the test on
-# v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
-# With ZM_DLNA_SERVER_LATE=1 minidlna only reads its media and stops: the
-# test starts it when it is ready, by running the script
-# $ZM_DLNA_START_SERVER (which returns at once).
+# made by real tools, minidlna and gerbera on v0 and the fake servers, then
+# the test on v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
+# With ZM_DLNA_SERVER_LATE=1 the two real servers only read their media and
+# stop: the test starts each when it is ready, by running the script
+# $ZM_DLNA_START_SERVER (minidlna) or $ZM_DLNA_START_GERBERA (both return at
+# once).
 set -eu
 server=$1
 shift
@@ -13,15 +14,21 @@ work=$(mktemp -d)
 pids=()
 finish() {
     status=$?
-    if [ -s "$work/server.pid" ]; then
-        pids+=("$(cat "$work/server.pid")")
-    fi
+    for started in server gerbera; do
+        if [ -s "$work/$started.pid" ]; then
+            pids+=("$(cat "$work/$started.pid")")
+        fi
+    done
     for pid in "${pids[@]}"; do
         kill -TERM "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    if [ "$status" != 0 ] && [ -f "$work/minidlna.log" ]; then
-        echo "--- minidlna's log"; tail -60 "$work/minidlna.log"
+    if [ "$status" != 0 ]; then
+        for log in minidlna gerbera; do
+            if [ -f "$work/$log.log" ]; then
+                echo "--- $log's log"; tail -60 "$work/$log.log"
+            fi
+        done
     fi
     rm -rf "$work"
     exit "$status"
@@ -29,6 +36,9 @@ finish() {
 trap finish EXIT
 
 ip link set lo up
+# gerbera binds the interface's IPv6 address too, which is refused while it
+# is still being checked for duplicates.
+sysctl -qw net.ipv6.conf.all.accept_dad=0 net.ipv6.conf.default.accept_dad=0
 ip link add v0 type veth peer name v1
 ip addr add 192.0.2.1/24 dev v0
 ip addr add 192.0.2.2/24 dev v1
@@ -54,6 +64,16 @@ convert -size 640x480 gradient:green-yellow "$media/pictures/meadow.jpg"
 convert -size 1920x1080 plasma:fractal -seed 7 "$media/pictures/storm.jpg"
 ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 3 -pix_fmt yuv420p "$media/video/clip.mp4"
 
+# gerbera's media: songs and a photo named beyond ASCII, a clip.
+gmedia=$work/gerbera-media
+mkdir -p "$gmedia/music" "$gmedia/photos" "$gmedia/video" "$work/gerbera"
+lame --quiet --tt "Ærø vals" --ta "Åse" --tl "Fjord" --tn 1 "$work/tone.wav" "$gmedia/music/aero.mp3"
+lame --quiet --tt "Čajovna" --ta "Åse" --tl "Fjord" --tn 2 "$work/tone.wav" "$gmedia/music/cajovna.mp3"
+lame --quiet --tt "Grüße" --ta "Åse" --tl "Fjord" --tn 3 "$work/tone.wav" "$gmedia/music/gruesse.mp3"
+convert -size 64x48 gradient:red-blue "$gmedia/photos/Ørestad café.jpg"
+convert -size 640x480 gradient:green-yellow "$gmedia/photos/meadow.jpg"
+cp "$media/video/clip.mp4" "$gmedia/video/clip.mp4"
+
 cat > "$work/minidlna.conf" <<CONF
 network_interface=v0
 port=8200
@@ -74,23 +94,42 @@ cat > "$work/start-server" <<START
 echo \$! > "$work/server.pid"
 START
 chmod +x "$work/start-server"
+# gerbera makes its configuration and database in its home at the first
+# start, which also adds the media.
+if ! command -v gerbera > /dev/null; then
+    echo "gerbera is not installed (see scripts/debian-packages.txt)"
+    exit 1
+fi
+cat > "$work/start-gerbera" <<START
+#!/bin/bash
+# gerbera in the background; its process id lands in gerbera.pid.
+gerbera -m "$work/gerbera" -f home -e v0 -p 49494 "\$@" -l "$work/gerbera.log" > /dev/null 2>&1 &
+echo \$! > "$work/gerbera.pid"
+START
+chmod +x "$work/start-gerbera"
 export ZM_DLNA_START_SERVER=$work/start-server ZM_DLNA_SERVER_LOG=$work/minidlna.log
+export ZM_DLNA_START_GERBERA=$work/start-gerbera ZM_DLNA_MENDED=$work/mended
 export ZM_DLNA_UPDATES=$work/updates.jsonl ZM_DLNA_RELEASE=$work/release ZM_DLNA_BROWSES=$work/browses.txt
 export ZM_DLNA_FAKE_PORT=8300
-fakes=5
+fakes=6
 python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes" "$here/fake_layouts.json" > "$work/fake.log" 2>&1 &
 pids+=($!)
 "$work/start-server"
+"$work/start-gerbera" -a "$gmedia"
 python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
+gerbera_control=http://192.0.2.1:49494/upnp/control/cds
+python3 "$here/dlna_peer.py" wait-titles "$gerbera_control" 120 "Audio/All Audio=3" "Photos/All Photos=2" "Video/All Video=1"
 if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
-    # The server has read its media: started again later it serves that
-    # database at once instead of answering from a scan still under way.
-    first=$(cat "$work/server.pid")
-    kill -TERM "$first"
-    while kill -0 "$first" 2>/dev/null; do sleep 0.1; done
-    : > "$work/server.pid"
+    # The servers have read their media: started again later they serve
+    # their databases at once instead of answering from a scan under way.
+    for started in server gerbera; do
+        first=$(cat "$work/$started.pid")
+        kill -TERM "$first"
+        while kill -0 "$first" 2>/dev/null; do sleep 0.1; done
+        : > "$work/$started.pid"
+    done
 else
-    export ZM_DLNA_SERVER_PID=$(cat "$work/server.pid")
+    export ZM_DLNA_SERVER_PID=$(cat "$work/server.pid") ZM_DLNA_GERBERA_PID=$(cat "$work/gerbera.pid")
     # Counts of 0 may still come while the scan's last writes settle: wait
     # until all music ("1$4"), all pictures ("3$B") and all videos ("2$8")
     # are listed.
