@@ -142,10 +142,13 @@ bool HomePage::OnBeforeNavigate(const wxString& address)
 void HomePage::OnDocumentComplete(const wxString&)
 {
     // The browser is shown once it has a page to show.
-    if (m_browser->IsShown())
-        return;
-    m_browser->Show();
-    Layout();
+    if (!m_browser->IsShown()) {
+        m_browser->Show();
+        Layout();
+    }
+    // The page shown takes the keys: no other control of the home does.
+    if (IsShownOnScreen())
+        m_browser->FocusPage();
 }
 
 void HomePage::OnSize(wxSizeEvent&)

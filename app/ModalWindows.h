@@ -6,6 +6,7 @@
 // gets that title, which the toolkit leaves off. GUI thread.
 
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
@@ -25,5 +26,10 @@ protected:
     void Exit(wxDialog* dialog) override;
 
 private:
-    std::vector<wxDialog*> m_open;
+    struct Open
+    {
+        wxDialog* dialog;
+        wxWeakRef<wxWindow> owner;
+    };
+    std::vector<Open> m_open;
 };

@@ -84,9 +84,7 @@ bool ZoltApp::OnInit()
         ShowMessageBox(wxString::Format(wxGetTranslation(wxS("%s is already running with the library\n%s\n\nOnly one "
                                                              "may use a library at a time: this start ends.")),
                                         GetAppName(), JoinPath(GetUserDataFolder(), wxS("Trovanel.db"))),
-                       // Above the running instance's windows, its tutorial
-                       // among them, which stays on top.
-                       GetAppName(), wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+                       GetAppName(), wxOK | wxICON_INFORMATION);
         return false;
     }
     // The skin's layouts combine sizer flags that the toolkit would warn about.

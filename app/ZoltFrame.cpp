@@ -39,6 +39,7 @@
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/RetranslateWindowTree.h"
+#include "ui/ShowToolWindow.h"
 #include "ui/WebBrowserDialog.h"
 #include "ui/WebBrowserFrame.h"
 #include "views/MusicEnvelope.h"
@@ -629,7 +630,7 @@ void ZoltFrame::OpenHtmlPage(const wxString& commandText)
     auto* page = new WebBrowserFrame(this, wxID_ANY, wxString(), wxDefaultPosition, size,
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
     page->LoadUrl(wxS("file://") + path);
-    page->Show();
+    ShowToolWindow(page);
 }
 
 void ZoltFrame::OpenRecordingsFolder()

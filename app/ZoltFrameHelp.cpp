@@ -6,6 +6,7 @@
 #include "core/CameraList.h"
 #include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
+#include "ui/ShowToolWindow.h"
 #include "ui/WebBrowserFrame.h"
 
 #include <wx/config.h>
@@ -25,7 +26,7 @@ void ZoltFrame::ResolveHelpPath(const wxString& address, const wxString& title)
                                        page.offlinePage ? wxSize(850, 650) : wxSize(800, 600),
                                        wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
     window->LoadUrl(page.url);
-    window->Show();
+    ShowToolWindow(window);
 }
 
 void ZoltFrame::OpenCameraManual(int model)

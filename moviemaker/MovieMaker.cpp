@@ -19,6 +19,7 @@
 #include "ui/CentreWhenShown.h"
 #include "ui/ControlsDocument.h"
 #include "ui/RaiseOpenWindow.h"
+#include "ui/ShowToolWindow.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDBitmapSizer.h"
@@ -1597,6 +1598,6 @@ bool OpenMovieMaker(ContentList* items, wxWindow* parent)
     if (RaiseOpenWindow(wxS("MovieMaker")))
         return true;
     auto* maker = new MovieMaker(parent, items);
-    maker->Show();
+    ShowToolWindow(maker);
     return true;
 }

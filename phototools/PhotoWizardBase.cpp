@@ -5,6 +5,7 @@
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
 #include "phototools/DlgSelectAlbum.h"
+#include "ui/ShowToolWindow.h"
 #include "views/ThumbnailStrip.h"
 
 #include <wx/intl.h>
@@ -64,6 +65,7 @@ bool PhotoWizardBase::Create(wxWindow* parent, wxWindowID id, const wxString& ti
         if (!open)
             open = wxWindow::FindWindowByLabel(name);
         if (open) {
+            ShowToolWindow(wxGetTopLevelParent(open));
             open->SetFocus();
             return false;
         }

@@ -5,6 +5,7 @@
 #include "core/MediaFileTypes.h"
 #include "core/UserInterface.h"
 #include "phototools/SlideShowPlayer.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/wxTrnspStaticText.h"
@@ -54,7 +55,7 @@ SlideShow::SlideShow(ContentList* items, wxWindow* parent, wxWindowID id, const 
     if (!Create(parent, id, title, translatedTitle, position, size, style, name))
         return;
     BuildWindow();
-    Centre(wxBOTH);
+    CentreWhenShown(this, wxBOTH);
     long interval = 0;
     if (wxConfigBase::Get()->Read(INTERVAL_KEY, &interval) && interval >= 1 && interval <= INTERVAL_COUNT)
         m_interval->SetSelection(static_cast<int>(interval) - 1);

@@ -73,4 +73,9 @@ bool IsShownAtX11Size(const wxWindow* topLevel)
     return width >= natural.width || height >= natural.height;
 }
 
+bool IsShowPending(const wxWindow* topLevel)
+{
+    return topLevel->IsShown() && !gtk_widget_get_visible(topLevel->GetHandle());
+}
+
 } // namespace platform

@@ -16,7 +16,10 @@
 // was given and the toolkit holds it: a window may be mapped at a few pixels
 // (smaller both ways than its contents' natural size) before its manager
 // applies the size asked, and the size the server shows reaches the toolkit
-// some events later. GUI thread.
+// some events later. IsShowPending tells whether a top-level window was
+// shown but the toolkit has not yet asked the X server to map it: the first
+// window of its kind in a run waits until the window manager has told the
+// size of its frame. GUI thread.
 
 class wxWindow;
 
@@ -26,5 +29,6 @@ void PreferX11Display();
 unsigned long GetX11WindowId(const wxWindow* window);
 bool IsShownOnX11Screen(const wxWindow* topLevel);
 bool IsShownAtX11Size(const wxWindow* topLevel);
+bool IsShowPending(const wxWindow* topLevel);
 
 } // namespace platform

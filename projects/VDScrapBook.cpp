@@ -17,8 +17,10 @@
 #include "projects/SBPrintout.h"
 #include "projects/ScrapBookPage.h"
 #include "projects/VDOpenCropDlg.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/ControlsDocument.h"
 #include "ui/RaiseOpenWindow.h"
+#include "ui/ShowToolWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDImgTable.h"
 #include "ui/XMLBitmapButton.h"
@@ -192,7 +194,7 @@ VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items)
     SetDefaultButtons(0, wxID_OK, true);
     LoadProjectList();
     m_textTools.EnableControls(false);
-    Centre(wxBOTH);
+    CentreWhenShown(this, wxBOTH);
     PushBitmapSizerHandlers(this);
     m_printout = new SBPrintout(m_page, wxS("Printout"));
     wxCommandEvent none;
@@ -1176,7 +1178,7 @@ bool OpenScrapBook(ContentList* items, wxWindow* parent)
     if (RaiseOpenWindow(wxS("Scrapbook")))
         return true;
     auto* scrapbook = new VDScrapBook(parent, items);
-    scrapbook->Show();
+    ShowToolWindow(scrapbook);
     scrapbook->SetFocus();
     return true;
 }

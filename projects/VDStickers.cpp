@@ -14,6 +14,7 @@
 #include "projects/VDOpenCropDlg.h"
 #include "ui/ControlsDocument.h"
 #include "ui/RaiseOpenWindow.h"
+#include "ui/ShowToolWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
 #include "ui/VDSliderEvent.h"
@@ -592,7 +593,7 @@ void VDStickers::OnNewProject(wxCommandEvent& WXUNUSED(event))
         return;
     // A name of blanks only would name a hidden file.
     if (name.empty()) {
-        ShowMessageBox(_("Please enter a name and try again"), _("Create New Stickers Page"), wxOK | wxCENTRE);
+        ShowMessageBox(_("Please enter a name and try again"), _("Create New Stickers Page"), wxOK | wxCENTRE, this);
         return;
     }
     for (unsigned i = 0; i < m_projectList->GetCount(); ++i) {
@@ -600,7 +601,7 @@ void VDStickers::OnNewProject(wxCommandEvent& WXUNUSED(event))
             ShowMessageBox(wxString::Format(_("A %s project %s already exists.\nYou cannot create project with "
                                               "existing name."),
                                             GetStickersText(), name),
-                           _("Project Exists"), wxOK);
+                           _("Project Exists"), wxOK, this);
             SetFocus();
             return;
         }
@@ -628,7 +629,7 @@ void VDStickers::OnDeleteProject(wxCommandEvent& WXUNUSED(event))
         return;
     const wxString file = GetProjectFile(m_projectName);
     if (wxFileName::FileExists(file) && !wxRemoveFile(file)) {
-        ShowMessageBox(_("Failed to remove project"), _("Error"), wxOK);
+        ShowMessageBox(_("Failed to remove project"), _("Error"), wxOK, this);
         return;
     }
     m_projectList->Delete(index);
@@ -808,7 +809,7 @@ bool OpenStickers(ContentList* items, wxWindow* parent)
     if (RaiseOpenWindow(wxS("Stickers")))
         return true;
     auto* stickers = new VDStickers(parent, items);
-    stickers->Show();
+    ShowToolWindow(stickers);
     stickers->SetFocus();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "projects/VDTextFormatPanel.h"
 #include "ui/ControlsDocument.h"
 #include "ui/RaiseOpenWindow.h"
+#include "ui/ShowToolWindow.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDImgTable.h"
 #include "ui/XMLBitmapButton.h"
@@ -1612,7 +1613,6 @@ bool OpenStoryMaker(int mode, ContentList* photos, wxWindow* parent)
     if (RaiseOpenWindow(wxS("StoryMaker")))
         return true;
     auto* editor = new VDStoryMaker(mode, parent, photos);
-    editor->Show();
-    editor->Raise();
+    ShowToolWindow(editor);
     return true;
 }

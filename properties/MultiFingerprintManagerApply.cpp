@@ -161,7 +161,7 @@ bool MultiFingerprintManager::SaveTags(bool apply)
             if (song->IsPlaying()) {
                 ShowMessageBox(wxString::Format(_("Failed to save new tags for song: '%s'. Reason: %s."),
                                                 song->GetTitle(), DescribeSaveFailure(*song, watch)),
-                               _("Message"), wxOK);
+                               _("Message"), wxOK, GetParent());
             } else if (failed++ == 0) {
                 firstTitle = song->GetTitle();
                 firstCause = DescribeSaveFailure(*song, watch);
@@ -174,11 +174,11 @@ bool MultiFingerprintManager::SaveTags(bool apply)
     if (failed == 1)
         ShowMessageBox(wxString::Format(_("Failed to save new tags for song: '%s'. Reason: %s."), firstTitle,
                                         firstCause),
-                       _("Message"), wxOK);
+                       _("Message"), wxOK, GetParent());
     else if (failed > 1)
         ShowMessageBox(wxString::Format(_("Failed to save new tags for %d songs. Reason for '%s': %s."), failed,
                                         firstTitle, firstCause),
-                       _("Message"), wxOK);
+                       _("Message"), wxOK, GetParent());
     if (progress)
         progress->Finish();
     return true;

@@ -4,6 +4,7 @@
 #include "properties/MusicProperties.h"
 #include "properties/RoviSearchPrefs.h"
 #include "properties/VideoProperties.h"
+#include "ui/ShowToolWindow.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ template <class Window> Window* ShowCreated(Window* window)
             delete window;
         return nullptr;
     }
-    window->Show();
-    window->Raise();
+    ShowToolWindow(window);
     return window;
 }
 

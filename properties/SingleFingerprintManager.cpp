@@ -311,7 +311,7 @@ void SingleFingerprintManager::UpdateControls()
 bool SingleFingerprintManager::CheckItem(ContentItem* item)
 {
     if (!item->IsEditable() && !item->CanSaveTagsToNode()) {
-        ShowMessageBox(_("The selected file cannot be modified."), _("Message"), wxOK | wxCENTRE);
+        ShowMessageBox(_("The selected file cannot be modified."), _("Message"), wxOK | wxCENTRE, GetParent());
         return false;
     }
     const wxString local = item->GetLocalPath();
@@ -319,7 +319,7 @@ bool SingleFingerprintManager::CheckItem(ContentItem* item)
         return false;
     if (AudioMetaData::IsProtected(local.wc_str())) {
         ShowMessageBox(_("The selected file cannot be modified. Reason: protected file"), _("Message"),
-                       wxOK | wxCENTRE);
+                       wxOK | wxCENTRE, GetParent());
         return false;
     }
     return true;
@@ -359,7 +359,7 @@ bool SingleFingerprintManager::CheckAlbumNameForCover()
     if (album.empty() || album == MultipleValues()) {
         ShowMessageBox(
             _("Cover cannot be changed because the album name is not set. Please set an album name and try again"),
-            _("Message"), wxOK | wxCENTRE);
+            _("Message"), wxOK | wxCENTRE, GetParent());
         return false;
     }
     return true;
@@ -443,7 +443,7 @@ bool SingleFingerprintManager::SaveTags(bool apply)
             song->SetTagsCleaned(false);
         song->SetChecked(false);
         ShowMessageBox(wxString::Format(_("Failed to save new tags. Reason: %s."), DescribeSaveFailure(*song, watch)),
-                       _("Message"), wxOK | wxCENTRE);
+                       _("Message"), wxOK | wxCENTRE, GetParent());
     }
     PropertiesManagerBase::SaveTags(apply);
     return saved;

@@ -1,5 +1,7 @@
 #include "ui/RaiseOpenWindow.h"
 
+#include "ui/ShowToolWindow.h"
+
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
@@ -9,8 +11,7 @@ bool RaiseOpenWindow(const wxString& name)
         // Closing only queues a top-level window for deletion: raising it
         // would leave the user with nothing once the queue runs.
         if (window->GetName() == name && !window->IsBeingDeleted() && !wxPendingDelete.Member(window)) {
-            window->Show();
-            window->Raise();
+            ShowToolWindow(window);
             window->SetFocus();
             return true;
         }

@@ -118,6 +118,12 @@ bool WebBrowser::Stop()
     return true;
 }
 
+void WebBrowser::FocusPage()
+{
+    if (m_view)
+        m_view->SetFocus();
+}
+
 void WebBrowser::AllowFileAccessFromFileUrls()
 {
     // The view's settings are its own, but write-only as a property: the

@@ -42,6 +42,8 @@ public:
     bool GoBack();
     bool GoForward();
     bool Stop();
+    // Gives the page the keyboard.
+    void FocusPage();
     // Lets this browser's pages read other local files (a page of the skin
     // reading a data file beside the program's); off by default, and no other
     // browser gets it.

@@ -1,5 +1,6 @@
 #include "ui/WebBrowserDialog.h"
 
+#include "ui/BrowserWindowKeys.h"
 #include "ui/CentreWhenShown.h"
 #include "ui/ReloadEventCallbackClass.h"
 
@@ -37,6 +38,7 @@ void WebBrowserDialog::Build(wxWindow* parent, wxWindowID id, const wxString& ti
     sizer->Add(m_browser, 1, wxEXPAND);
     SetSizer(sizer);
     CentreWhenShown(this, wxBOTH);
+    HookBrowserWindowKeys(this, m_browser);
 }
 
 WebBrowserDialog::~WebBrowserDialog()

@@ -1,6 +1,7 @@
 #include "ui/WebBrowserFrame.h"
 
 #include "core/GraphicsFolder.h"
+#include "ui/BrowserWindowKeys.h"
 #include "ui/CentreWhenShown.h"
 
 #include <wx/settings.h>
@@ -18,6 +19,7 @@ WebBrowserFrame::WebBrowserFrame(wxWindow* parent, wxWindowID id, const wxString
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_browser, 1, wxEXPAND);
     SetSizer(sizer);
+    HookBrowserWindowKeys(this, m_browser);
     // Over the window it was opened from, unless its opener gave a place.
     if (position == wxDefaultPosition)
         CentreWhenShown(this, wxBOTH);

@@ -107,6 +107,18 @@ TEST_F(HomePageGui, CommandWordsOfTheProgramsPagesReachTheFrameAndThePageStays)
     EXPECT_EQ(m_words.size(), 1u);
 }
 
+// No control of the home takes the keys but its page: the page takes them
+// when it shows, without a click into it.
+TEST_F(HomePageGui, ThePageShownTakesTheKeys)
+{
+    const wxString url = HtmlPage(wxS("main_menu.html"), wxS("<a href=\"vdgo:managephotos\">photos</a>"));
+    HomePage* page = Open();
+    page->ShowPage(6135);
+    ASSERT_TRUE(WaitForPage(page, url));
+    wxWebView* view = page->GetBrowser()->GetView();
+    EXPECT_TRUE(test::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 3000));
+}
+
 TEST_F(HomePageGui, TheSiteBrowserDropsCommandWordsAndWalksItsHistoryWithItsTools)
 {
     test::LoopbackServer server(m_dir.Path());

@@ -1,8 +1,11 @@
 // The modal windows open at a moment, as an end request finds them: the
-// toolkit's own dialogs and the desktop's message boxes, nested.
+// toolkit's own dialogs and the desktop's message boxes, nested. Each stays
+// above the program's windows and gives the keys back to its own window.
 
 #include "app/ModalWindows.h"
 #include "platform/NativeDialog.h"
+#include "tests/common/TestSupport.h"
+#include "tests/common/X11ScreenRect.h"
 #include "tests/ui/SkinFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,45 @@ TEST(ModalWindowsGui, AMessageBoxCaptionedMessageHasThatTitle)
         });
         box.ShowModal();
         EXPECT_EQ(title, wxString(caption));
+    }
+}
+
+// A tool window floating on the main window asks a question, in a box of the
+// desktop's or in a dialog of the toolkit's: the question stays above the
+// program's windows (the tutorial stays on top, and the box must not go under
+// it), and once answered the keys go back to the tool window, which window
+// managers pass over. Here no manager runs: the question takes the keys as a
+// manager would give them, and the server hands them back to the screen.
+TEST(ModalWindowsGui, AQuestionStaysAboveAndGivesTheKeysBackToItsWindow)
+{
+    test::ActiveEventLoop loop;
+    ModalWindows windows;
+    windows.Register();
+    wxFrame main(nullptr, wxID_ANY, wxS("main"), wxDefaultPosition, wxSize(400, 300));
+    wxFrame tool(&main, wxID_ANY, wxS("tool"), wxDefaultPosition, wxSize(200, 150),
+                 wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+    main.Show();
+    tool.Show();
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::GetX11ScreenRect(&tool).IsEmpty(); }));
+    tool.Raise();
+    ASSERT_TRUE(test::PumpUntil([&] { return test::HasX11Focus(&tool); }));
+
+    wxMessageDialog box(&tool, wxS("Saved?"), wxS("Question"), wxYES_NO);
+    wxDialog dialog(&tool, wxID_ANY, wxS("Name"), wxDefaultPosition, wxSize(200, 100));
+    for (wxDialog* question : {static_cast<wxDialog*>(&box), &dialog}) {
+        SCOPED_TRACE(question->GetTitle());
+        bool shown = false;
+        bool above = false;
+        question->CallAfter([&] {
+            shown = test::PumpUntil([&] { return !test::GetX11ScreenRect(question).IsEmpty(); });
+            above = test::IsX11KeptAbove(question);
+            test::SetX11Focus(question);
+            windows.CancelAll();
+        });
+        question->ShowModal();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(above);
+        EXPECT_TRUE(test::PumpUntil([&] { return test::HasX11Focus(&tool); }, 3000));
     }
 }
 

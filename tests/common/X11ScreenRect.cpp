@@ -4,6 +4,7 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace test {
@@ -51,6 +52,75 @@ bool IsX11WindowAt(wxWindow* window, const wxPoint& screenPoint)
             return false;
         parent = child;
     }
+}
+
+namespace {
+
+GdkWindow* GetX11TopWindow(wxWindow* topLevel)
+{
+    GdkWindow* window = topLevel && topLevel->GetHandle() ? gtk_widget_get_window(topLevel->GetHandle()) : nullptr;
+    return window && GDK_IS_X11_WINDOW(window) ? window : nullptr;
+}
+
+} // namespace
+
+bool HasX11Focus(wxWindow* topLevel)
+{
+    GdkWindow* top = GetX11TopWindow(topLevel);
+    if (!top)
+        return false;
+    Display* display = GDK_WINDOW_XDISPLAY(top);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // Up from the focus window to the root.
+    while (focus && focus != PointerRoot) {
+        if (focus == GDK_WINDOW_XID(top))
+            return true;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (focus == root)
+            return false;
+        focus = parent;
+    }
+    return false;
+}
+
+void SetX11Focus(wxWindow* topLevel)
+{
+    if (GdkWindow* top = GetX11TopWindow(topLevel)) {
+        XSetInputFocus(GDK_WINDOW_XDISPLAY(top), GDK_WINDOW_XID(top), RevertToParent, CurrentTime);
+        XSync(GDK_WINDOW_XDISPLAY(top), False);
+    }
+}
+
+bool IsX11KeptAbove(wxWindow* topLevel)
+{
+    GdkWindow* top = GetX11TopWindow(topLevel);
+    if (!top)
+        return false;
+    Display* display = GDK_WINDOW_XDISPLAY(top);
+    const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, GDK_WINDOW_XID(top), XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) != Success)
+        return false;
+    bool found = false;
+    for (unsigned long i = 0; data && format == 32 && i < count; ++i)
+        found = found || reinterpret_cast<Atom*>(data)[i] == above;
+    if (data)
+        XFree(data);
+    return found;
 }
 
 } // namespace test

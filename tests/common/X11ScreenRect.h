@@ -1,7 +1,8 @@
 #pragma once
 // Where the X server shows a window, for tests that send input with XTest:
 // the toolkit's idea of a window's place runs ahead of the server's, and a
-// pointer sent by XTest lands where the server has it.
+// pointer sent by XTest lands where the server has it. Also where the server
+// sends the keys, and what a window asks of its window manager.
 
 #include <wx/gdicmn.h>
 
@@ -17,5 +18,14 @@ wxRect GetX11ScreenRect(wxWindow* window);
 // screen point: no other window covers it there, so a pointer sent there
 // reaches it.
 bool IsX11WindowAt(wxWindow* window, const wxPoint& screenPoint);
+
+// Whether the server sends the keys to the top-level window (or a window
+// inside it).
+bool HasX11Focus(wxWindow* topLevel);
+// Sends the keys to the top-level window, as a window manager does when the
+// user clicks it.
+void SetX11Focus(wxWindow* topLevel);
+// Whether the top-level window asks to be kept above the others.
+bool IsX11KeptAbove(wxWindow* topLevel);
 
 } // namespace test

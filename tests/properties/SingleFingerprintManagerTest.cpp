@@ -444,6 +444,38 @@ TEST_F(SingleFingerprintManagerGui, AFailedWriteOfThePlayingSongIsReportedAndKee
 // the file stays as it was.
 TEST_F(SingleFingerprintManagerGui, AFailedSaveNamesItsCauseAndKeepsTheTyping)
 {
+    // Records the window each box speaks for; the rest goes on to m_ui.
+    struct Owners : UserInterface
+    {
+        explicit Owners(UserInterface& ui) : ui(ui) { SetUserInterface(this); }
+        ~Owners() override { SetUserInterface(&ui); }
+        int ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent) override
+        {
+            parents.push_back(parent);
+            return ui.ShowMessage(text, caption, style, parent);
+        }
+        int ChooseOne(const wxString& message, const wxString& caption, const wxArrayString& choices, int initial,
+                      wxWindow* parent) override
+        {
+            return ui.ChooseOne(message, caption, choices, initial, parent);
+        }
+        bool AskText(const wxString& message, const wxString& caption, const wxString& initial, wxString& answer,
+                     wxWindow* parent) override
+        {
+            return ui.AskText(message, caption, initial, answer, parent);
+        }
+        wxString ChooseFile(const wxString& message, const wxString& folder, const wxString& wildcard, long style,
+                            wxWindow* parent) override
+        {
+            return ui.ChooseFile(message, folder, wildcard, style, parent);
+        }
+        void BeginBusy() override { ui.BeginBusy(); }
+        void EndBusy() override { ui.EndBusy(); }
+        bool OpenLink(const wxString& url) override { return ui.OpenLink(url); }
+        bool OpenFolder(const wxString& folder) override { return ui.OpenFolder(folder); }
+        UserInterface& ui;
+        std::vector<wxWindow*> parents;
+    } owners(m_ui);
     struct Case
     {
         const char* what;
@@ -459,6 +491,7 @@ TEST_F(SingleFingerprintManagerGui, AFailedSaveNamesItsCauseAndKeepsTheTyping)
         Open(songs);
         Type(Field::FIELD_TITLE, wxS("New Title"));
         m_ui.messages.clear();
+        owners.parents.clear();
         {
             std::unique_ptr<test::ReadOnlyFile> locked;
             if (wxString(c.what) == wxS("write-protected")) {
@@ -471,6 +504,9 @@ TEST_F(SingleFingerprintManagerGui, AFailedSaveNamesItsCauseAndKeepsTheTyping)
             ASSERT_EQ(m_ui.messages.size(), 1u);
             EXPECT_EQ(m_ui.messages[0].text,
                       wxS("Failed to save new tags. Reason: ") + wxString::Format(c.cause, a) + wxS("."));
+            // The box speaks for the window, which gets the keys back.
+            ASSERT_EQ(owners.parents.size(), 1u);
+            EXPECT_EQ(wxGetTopLevelParent(owners.parents[0]), m_window.get());
             EXPECT_EQ(Value(Field::FIELD_TITLE), wxS("New Title"));
         }
         if (!wxFileExists(a)) {
