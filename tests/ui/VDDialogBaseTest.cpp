@@ -252,23 +252,25 @@ TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndHookKeysOnRequest)
     second->Close(true);
     EXPECT_TRUE(CountReaches(state, 1));
 
-    // Without the key hook the buttons are recorded but keys pass.
+    // Without the key hook the buttons are recorded but keys pass. The keys
+    // go to a field: the button itself takes Return when it has the focus.
     auto* button = new VDBitmapButton(first, wxID_OK, m_strip);
+    auto* field = new wxTextCtrl(first, wxID_ANY);
     first->SetDefaultButtons(wxID_OK, 0, false);
     EXPECT_EQ(first->GetDefaultButton(), button);
     wxKeyEvent press(wxEVT_KEY_DOWN);
     press.m_keyCode = WXK_RETURN;
-    press.SetEventObject(button);
+    press.SetEventObject(field);
     wxKeyEvent release(wxEVT_KEY_UP);
     release.m_keyCode = WXK_RETURN;
-    release.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(press);
-    button->GetEventHandler()->ProcessEvent(release);
+    release.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(press);
+    field->GetEventHandler()->ProcessEvent(release);
     EXPECT_FALSE(button->IsSimulatingClick());
 
     first->SetDefaultButtons(wxID_OK, 0, true);
-    button->GetEventHandler()->ProcessEvent(press);
-    button->GetEventHandler()->ProcessEvent(release);
+    field->GetEventHandler()->ProcessEvent(press);
+    field->GetEventHandler()->ProcessEvent(release);
     EXPECT_TRUE(button->IsSimulatingClick());
 
     first->Destroy();
