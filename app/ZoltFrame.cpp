@@ -587,6 +587,7 @@ void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)
         if (controller)
             controller->SetMediaType(word == wxS("VDGO:MANAGEPHOTOS") ? ContentItem::MEDIA_PHOTO
                                                                       : ContentItem::MEDIA_VIDEO);
+        KeepKeyboardShown();
     } else if (word == wxS("VDGO:SITEBROWSER")) {
         SetMode(ID_SITE_BROWSER);
     } else if (word == wxS("VDGO:GETPHOTOS")) {
@@ -710,6 +711,16 @@ void ZoltFrame::SetMode(int mode)
         break;
     }
     sizer->Layout();
+    KeepKeyboardShown();
+}
+
+void ZoltFrame::KeepKeyboardShown()
+{
+    NodeController* controller = GetNodeController();
+    EnvelopeBase* envelope = controller && controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (m_mode == ID_LIBRARY && envelope && !(focus && focus->IsShownOnScreen()))
+        envelope->FocusView();
 }
 
 void ZoltFrame::UpdateModeButtons(int mode)

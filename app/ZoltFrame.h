@@ -135,6 +135,9 @@ private:
     void CloseSplash();
     // The node tree column, hidden in full view.
     void ShowTreeColumn(bool show);
+    // In the library, the shown view takes the keyboard when the window that
+    // held it went (the home page, another media type's view).
+    void KeepKeyboardShown();
 
     void OnMenuCommand(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);

@@ -60,7 +60,10 @@ void DefaultButtonKeys::OnKillFocus(wxFocusEvent& event)
 void DefaultButtonKeys::OnKeyUp(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    const bool pressedHere = key == m_pressedKey;
+    // A focused skinned button took the key on its press, as a toolkit
+    // button does, in place of the default button.
+    const auto* focusedButton = dynamic_cast<VDBitmapButton*>(event.GetEventObject());
+    const bool pressedHere = key == m_pressedKey && !(focusedButton && focusedButton->TakesKey(key));
     m_pressedKey = 0;
     if (pressedHere && m_defaultButton && key == KEY_RETURN)
         m_defaultButton->SimulateClick(true);

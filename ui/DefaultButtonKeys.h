@@ -3,7 +3,8 @@
 // which the toolkit never treats as default or cancel buttons: on key release
 // anywhere in the window, Return clicks the default button and Escape the
 // cancel button (a visible click, so the window's own button handler does the
-// work). Only a release whose press reached the window counts: a key pressed
+// work), unless a focused skinned button took the key itself. Only a release
+// whose press reached the window counts: a key pressed
 // in a menu or a drop-down that opened or closed this window on the press
 // must not confirm or cancel it on the release. Shared by the skinned dialog
 // and tool-window bases. GUI thread.

@@ -38,6 +38,9 @@ VDApplyDlg::VDApplyDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
     }
     SetSizerAndFit(column);
     Centre();
+    // The keyboard comes with the panel: Return or Space applies, Tab goes
+    // to "Cancel".
+    FindWindow(wxID_OK)->SetFocus();
 }
 
 wxPoint VDApplyDlg::DragTarget(const wxPoint& to) const

@@ -28,6 +28,7 @@ wxBEGIN_EVENT_TABLE(VDBitmapButton, wxControl)
     EVT_MOUSE_EVENTS(VDBitmapButton::OnMouse)
     EVT_SET_FOCUS(VDBitmapButton::OnSetFocus)
     EVT_KILL_FOCUS(VDBitmapButton::OnKillFocus)
+    EVT_KEY_DOWN(VDBitmapButton::OnKeyDown)
     EVT_TIMER(VDBitmapButton::CLICK_TIMER_ID, VDBitmapButton::OnClickTimer)
 wxEND_EVENT_TABLE()
 
@@ -295,6 +296,20 @@ void VDBitmapButton::SimulateClick(bool sendEvent)
     m_clickStep = 0;
     Redraw();
     m_clickTimer.StartOnce(CLICK_STEP_MS);
+}
+
+bool VDBitmapButton::TakesKey(int keyCode) const
+{
+    return !m_disabled && m_strip &&
+           (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER || keyCode == WXK_SPACE);
+}
+
+void VDBitmapButton::OnKeyDown(wxKeyEvent& event)
+{
+    if (TakesKey(event.GetKeyCode()))
+        SimulateClick(true);
+    else
+        event.Skip();
 }
 
 void VDBitmapButton::OnClickTimer(wxTimerEvent&)

@@ -73,6 +73,9 @@ public:
     // posts the click when asked. Runs on a timer; the caller is not held.
     void SimulateClick(bool sendEvent);
     bool IsSimulatingClick() const { return m_clickStep >= 0; }
+    // Whether the button, when focused, clicks itself on that key's press
+    // (Return and Space, as a toolkit button).
+    bool TakesKey(int keyCode) const;
 
     // The state image to show: disabled, pressed under the mouse or
     // selected, hover, focused, else normal.
@@ -120,6 +123,7 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void OnClickTimer(wxTimerEvent& event);
 
     wxString m_captionKey;

@@ -412,8 +412,15 @@ void VDMediaPlayer::OnKeyDown(wxKeyEvent& event)
         PostClick(IsPlayShown() ? ID_PLAY : ID_PAUSE);
         return;
     }
-    if (wxWindow* parent = GetParent())
-        wxPostEvent(parent->GetEventHandler(), event);
+    PassKeyOn(event);
+}
+
+void VDMediaPlayer::PassKeyOn(wxKeyEvent& event)
+{
+    wxWindow* parent = GetParent();
+    wxKeyEvent copy(event);
+    if (!parent || !parent->GetEventHandler()->ProcessEvent(copy))
+        event.Skip();
 }
 
 void VDMediaPlayer::AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const

@@ -127,6 +127,10 @@ protected:
     void ShowPaused();
     void RefreshTimeText();
     void PostClick(int id);
+    // A key the bar does not take: the view around it has it first (its
+    // arrows step), and what the view leaves goes on to the toolkit, for the
+    // menus' shortcuts and mnemonics and Tab to the next control.
+    void PassKeyOn(wxKeyEvent& event);
 
     bool m_autoPlay = false;
 

@@ -24,6 +24,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(VDSlider, wxControl);
 wxBEGIN_EVENT_TABLE(VDSlider, wxControl)
     EVT_MOUSE_EVENTS(VDSlider::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(VDSlider::OnCaptureLost)
+    EVT_KEY_DOWN(VDSlider::OnKeyDown)
     EVT_TIMER(VDSlider::REPEAT_TIMER_ID, VDSlider::OnRepeatTimer)
     EVT_PAINT(VDSlider::OnPaint)
     EVT_ERASE_BACKGROUND(VDSlider::OnEraseBackground)
@@ -241,6 +242,22 @@ void VDSlider::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     m_repeatTimer.Stop();
     m_dragging = false;
+}
+
+void VDSlider::OnKeyDown(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    const int step = code == WXK_LEFT || code == WXK_NUMPAD_LEFT     ? -1
+                     : code == WXK_RIGHT || code == WXK_NUMPAD_RIGHT ? 1
+                                                                     : 0;
+    if (!m_clickable || step == 0) {
+        event.Skip();
+        return;
+    }
+    const int before = m_value;
+    SetValue(m_value + step);
+    if (m_value != before)
+        SendSliderEvent(wxEVT_VDSLIDER_CHANGED);
 }
 
 void VDSlider::OnRepeatTimer(wxTimerEvent&)

@@ -1,7 +1,8 @@
 #pragma once
 // The horizontal slider drawn from skin pictures: a track (one picture, or a
 // left, a tiled middle and a right piece) and a thumb. Presses beside the
-// thumb set the value and repeat while held, the thumb can be dragged, and
+// thumb set the value and repeat while held, the thumb can be dragged, Left
+// and Right step the value by one while the slider has the keyboard, and
 // every change is reported with a VDSliderEvent followed by the toolkit's
 // scroll and slider events, all processed at once. An empty range, or a
 // control too narrow for its margins and thumb, keeps the thumb at the left
@@ -82,6 +83,7 @@ private:
 
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void OnRepeatTimer(wxTimerEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

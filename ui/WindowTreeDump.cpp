@@ -55,7 +55,8 @@ void WindowTreeDump::Add(wxWindow* window, int depth)
     m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
                          window->GetLabel(), IsShownForInput(window), window->IsEnabled(), window->GetScreenRect(),
                          window->IsTopLevel() ? window->ClientToScreen(wxPoint(0, 0)) : wxDefaultPosition, value,
-                         NeedsWholeLabel(window) ? window->GetBestSize() : wxDefaultSize});
+                         NeedsWholeLabel(window) ? window->GetBestSize() : wxDefaultSize,
+                         window == wxWindow::FindFocus()});
     if (const auto* items = dynamic_cast<const WindowDumpItems*>(window))
         items->AddDumpRecords(m_records, depth + 1);
     if (auto* frame = wxDynamicCast(window, wxFrame)) {
@@ -109,6 +110,8 @@ wxString WindowTreeDump::ToString() const
             text << wxString::Format(wxS(" best=%d,%d"), record.bestSize.x, record.bestSize.y);
         if (record.value >= 0)
             text << " value=" << record.value;
+        if (record.focused)
+            text << " focused";
         text << "\n";
     }
     return text;

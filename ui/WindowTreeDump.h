@@ -38,6 +38,8 @@ public:
         // What a text or a choice needs to show its label whole;
         // wxDefaultSize for other windows.
         wxSize bestSize = wxDefaultSize;
+        // The window has the program's keyboard focus.
+        bool focused = false;
     };
 
     explicit WindowTreeDump(wxWindow* top);

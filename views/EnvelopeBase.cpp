@@ -246,14 +246,20 @@ void EnvelopeBase::SetFullView(bool on, bool force)
     ShowWindow(m_fullViewTool, !on);
     SendSizeEvent();
     // The tree goes: the keys go to the view, where Escape leaves again.
-    if (entering && m_viewWindow && m_viewWindow->IsShownOnScreen())
-        m_viewWindow->SetFocus();
+    if (entering)
+        FocusView();
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent toggled(wxEVT_FULL_VIEW_TOGGLED, GetId());
         toggled.SetInt(on ? 1 : 0);
         toggled.SetEventObject(this);
         wxPostEvent(parent, toggled);
     }
+}
+
+void EnvelopeBase::FocusView()
+{
+    if (m_viewWindow && m_viewWindow->IsShownOnScreen())
+        m_viewWindow->SetFocus();
 }
 
 bool EnvelopeBase::RemoveItem(ContentItem* item)

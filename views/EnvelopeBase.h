@@ -53,6 +53,9 @@ public:
     // parent. Entering the full view gives the shown view the focus.
     void SetFullView(bool on, bool force);
     bool IsFullView() const { return m_fullView; }
+    // The shown view takes the keyboard, so that its keys work without a
+    // click first; nothing while it is not on the screen.
+    void FocusView();
     // Removes the item from the shown list and, during a search, from the
     // list the search filters; the answer of the last removal. Envelopes
     // with more lists take it out of theirs too.

@@ -261,6 +261,10 @@ void VideoPlayer::OnKeyDown(wxKeyEvent& event)
             return;
         }
     }
-    if (wxWindow* parent = GetParent())
-        wxPostEvent(parent->GetEventHandler(), event);
+    // The player's own keys go on to the base's handler, which passes them
+    // on; those of the video area and the tools come here only.
+    if (event.GetEventObject() == this)
+        event.Skip();
+    else
+        PassKeyOn(event);
 }

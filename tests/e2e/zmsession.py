@@ -28,7 +28,7 @@ TILE_ICON = (220, 233, 252)
 
 DUMP_LINE = re.compile(r'^( *)(\S+) name="(.*?)" id=(-?\d+) label="(.*)" (shown|hidden) (enabled|disabled) '
                        r'rect=(-?\d+),(-?\d+),(\d+),(\d+)(?: client=(-?\d+),(-?\d+))?(?: best=(-?\d+),(-?\d+))?'
-                       r'(?: value=(\d))?$')
+                       r'(?: value=(\d))?( focused)?$')
 
 
 class Failure(Exception):
@@ -106,6 +106,8 @@ class Record:
         # What a text needs to show its label whole.
         self.best = None if match.group(14) is None else (int(match.group(14)), int(match.group(15)))
         self.value = None if match.group(16) is None else int(match.group(16))
+        # The window has the program's keyboard focus.
+        self.focused = match.group(17) is not None
         self.parent = parent
         self.children = []
         # A window shown with every parent: what a user can see. Menus of the
@@ -157,6 +159,10 @@ class Dump:
     def one(self, **criteria):
         found = self.find(**criteria)
         return found[0] if found else None
+
+    def focused(self):
+        """The window that has the program's keyboard focus, or None."""
+        return next((r for r in self.all() if r.focused), None)
 
 
 class Image:

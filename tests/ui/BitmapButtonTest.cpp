@@ -217,6 +217,45 @@ TEST_F(BitmapButtonGui, SimulatedClickShowsHoverPressedNormalThenPostsOnce)
     EXPECT_FALSE(button->IsSimulatingClick());
 }
 
+TEST_F(BitmapButtonGui, AFocusedButtonClicksOnReturnAndSpaceAsAToolkitButton)
+{
+    test::ActiveEventLoop loop;
+    struct Case
+    {
+        const char* what;
+        int key;
+        bool enabled;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"Return", WXK_RETURN, true, true},
+        {"keypad Enter", WXK_NUMPAD_ENTER, true, true},
+        {"Space", WXK_SPACE, true, true},
+        {"a letter", 'a', true, false},
+        {"Tab", WXK_TAB, true, false},
+        {"Escape", WXK_ESCAPE, true, false},
+        {"Return on a disabled button", WXK_RETURN, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_clicks.clear();
+        VDBitmapButton* button = MakeButton();
+        button->Enable(c.enabled);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.SetEventObject(button);
+        // A key the button does not take goes on to the window and the toolkit.
+        EXPECT_EQ(button->GetEventHandler()->ProcessEvent(key), c.clicks);
+        EXPECT_EQ(button->TakesKey(c.key), c.clicks);
+        // The click shows, as one made by the mouse does.
+        EXPECT_EQ(button->IsSimulatingClick(), c.clicks);
+        test::PumpUntil([button] { return !button->IsSimulatingClick(); });
+        test::PumpEventsOnce();
+        EXPECT_EQ(m_clicks, c.clicks ? std::vector<int>{5100} : std::vector<int>());
+        button->Destroy();
+    }
+}
+
 TEST_F(BitmapButtonGui, LongCaptionsEndInDotsWithinTheCaptionMargins)
 {
     VDBitmapButton* button = MakeButton();

@@ -194,6 +194,44 @@ TEST_F(SliderGui, DisplayOnlySliderIgnoresPresses)
     EXPECT_EQ(slider->GetValue(), 30);
 }
 
+TEST_F(SliderGui, LeftAndRightStepTheValueAsAToolkitSliderDoes)
+{
+    struct Case
+    {
+        const char* what;
+        int key;
+        int start;
+        bool clickable;
+        int value;      // afterwards
+        bool reported;  // a change was sent
+        bool passed;    // the key went on to the toolkit
+    };
+    const Case cases[] = {
+        {"Right", WXK_RIGHT, 30, true, 31, true, false},
+        {"Left", WXK_LEFT, 30, true, 29, true, false},
+        {"keypad Right", WXK_NUMPAD_RIGHT, 30, true, 31, true, false},
+        {"Left at the lower end", WXK_LEFT, 0, true, 0, false, false},
+        {"Right at the upper end", WXK_RIGHT, 100, true, 100, false, false},
+        {"Up is the toolkit's", WXK_UP, 30, true, 30, false, true},
+        {"Tab is the toolkit's", WXK_TAB, 30, true, 30, false, true},
+        {"a display-only slider", WXK_RIGHT, 30, false, 30, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sent.clear();
+        VDSlider* slider = MakeSlider();
+        slider->m_clickable = c.clickable;
+        slider->SetValue(c.start);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.SetEventObject(slider);
+        EXPECT_EQ(slider->GetEventHandler()->ProcessEvent(key), !c.passed);
+        EXPECT_EQ(slider->GetValue(), c.value);
+        EXPECT_EQ(m_sent, c.reported ? Changed(wxEVT_VDSLIDER_CHANGED, c.value) : std::vector<Sent>());
+        slider->Destroy();
+    }
+}
+
 TEST_F(SliderGui, NoRangeOrNoRoomKeepsTheThumbAtTheLeftMargin)
 {
     const struct

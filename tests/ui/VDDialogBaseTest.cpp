@@ -65,13 +65,15 @@ protected:
         return dialog;
     }
 
-    // Runs the dialog modally; once it shows, the field takes the focus and
-    // the keys are typed into it, each key after the last key's release has
-    // been seen. A run the keys do not end is ended with NO_END.
-    int RunWithKeys(VDDialogBase* dialog, const std::vector<int>& keys)
+    // Runs the dialog modally; once it shows, the target (the field unless
+    // told) takes the focus and the keys are typed into it, each key after
+    // the last key's release has been seen. A run the keys do not end is
+    // ended with NO_END.
+    int RunWithKeys(VDDialogBase* dialog, const std::vector<int>& keys, wxWindow* target = nullptr)
     {
+        target = target ? target : m_field;
         m_released.clear();
-        m_field->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        target->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
             m_released.push_back(event.GetKeyCode());
             event.Skip();
         });
@@ -80,11 +82,11 @@ protected:
             if (dialog->IsModal())
                 dialog->EndModal(NO_END);
         });
-        dialog->CallAfter([this, dialog, keys, &guard] {
-            m_field->SetFocus();
+        dialog->CallAfter([this, dialog, keys, target, &guard] {
+            target->SetFocus();
             wxUIActionSimulator simulator;
             for (size_t i = 0; i < keys.size(); ++i) {
-                test::PumpUntil([this] { return m_field->HasFocus(); }, 2000);
+                test::PumpUntil([target] { return target->HasFocus(); }, 2000);
                 simulator.Char(keys[i]);
                 test::PumpUntil([this, i] { return m_released.size() > i; }, 2000);
             }
@@ -138,6 +140,38 @@ TEST_F(DialogKeysScreenGui, ReturnAndEscapeClickTheSkinnedButtonsAndEndTheRun)
         dialog->SetDefaultButtons(c.defaultId, c.cancelId);  // hooked once all the same
         EXPECT_EQ(RunWithKeys(dialog, c.keys), c.result);
         EXPECT_EQ(m_released.size(), c.keys.size()) << "every key reached the field";
+        dialog->Destroy();
+    }
+    EXPECT_TRUE(m_asserts.Failures().empty());
+}
+
+TEST_F(DialogKeysScreenGui, AFocusedSkinnedButtonTakesReturnAndSpaceInPlaceOfTheDefault)
+{
+    struct Case
+    {
+        const char* what;
+        int focused;
+        int key;
+    };
+    const Case cases[] = {
+        {"Return on Cancel", wxID_CANCEL, WXK_RETURN},
+        {"Space on Cancel", wxID_CANCEL, WXK_SPACE},
+        {"Return on OK", wxID_OK, WXK_RETURN},
+        {"Space on OK", wxID_OK, WXK_SPACE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VDDialogBase* dialog = MakeDialog({wxID_OK, wxID_CANCEL});
+        dialog->SetDefaultButtons(wxID_OK, wxID_CANCEL);
+        std::vector<int> clicks;
+        dialog->Bind(wxEVT_BUTTON, [&clicks](wxCommandEvent& event) {
+            clicks.push_back(event.GetId());
+            event.Skip();
+        });
+        EXPECT_EQ(RunWithKeys(dialog, {c.key}, dialog->FindWindow(c.focused)), c.focused);
+        // A default button clicked by the release as well would come later.
+        test::PumpUntil([] { return false; }, 400);
+        EXPECT_EQ(clicks, std::vector<int>{c.focused}) << "one click, of the focused button";
         dialog->Destroy();
     }
     EXPECT_TRUE(m_asserts.Failures().empty());
@@ -218,23 +252,25 @@ TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndHookKeysOnRequest)
     second->Close(true);
     EXPECT_TRUE(CountReaches(state, 1));
 
-    // Without the key hook the buttons are recorded but keys pass.
+    // Without the key hook the buttons are recorded but keys pass. The keys
+    // go to a field: the button itself takes Return when it has the focus.
     auto* button = new VDBitmapButton(first, wxID_OK, m_strip);
+    auto* field = new wxTextCtrl(first, wxID_ANY);
     first->SetDefaultButtons(wxID_OK, 0, false);
     EXPECT_EQ(first->GetDefaultButton(), button);
     wxKeyEvent press(wxEVT_KEY_DOWN);
     press.m_keyCode = WXK_RETURN;
-    press.SetEventObject(button);
+    press.SetEventObject(field);
     wxKeyEvent release(wxEVT_KEY_UP);
     release.m_keyCode = WXK_RETURN;
-    release.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(press);
-    button->GetEventHandler()->ProcessEvent(release);
+    release.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(press);
+    field->GetEventHandler()->ProcessEvent(release);
     EXPECT_FALSE(button->IsSimulatingClick());
 
     first->SetDefaultButtons(wxID_OK, 0, true);
-    button->GetEventHandler()->ProcessEvent(press);
-    button->GetEventHandler()->ProcessEvent(release);
+    field->GetEventHandler()->ProcessEvent(press);
+    field->GetEventHandler()->ProcessEvent(release);
     EXPECT_TRUE(button->IsSimulatingClick());
 
     first->Destroy();

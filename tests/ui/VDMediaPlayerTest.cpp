@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -268,6 +273,39 @@ TEST_F(VDMediaPlayerGui, SpaceTogglesAndOtherKeysGoToTheParent)
     press(WXK_RIGHT);
     ASSERT_TRUE(test::PumpUntil([&parentKeys] { return parentKeys.size() == 2; }));
     EXPECT_EQ((std::vector<int>{'A', WXK_RIGHT}), parentKeys);
+}
+
+// Real key presses need the display to themselves.
+using VDMediaPlayerScreenGui = VDMediaPlayerGui;
+
+TEST_F(VDMediaPlayerScreenGui, KeysTheBarAndItsViewLeaveReachTheMenusAndTheNextControl)
+{
+    auto* menu = new wxMenu;
+    menu->Append(wxID_NEW, wxS("&New\tCtrl+N"));
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, wxS("&File"));
+    m_frame->SetMenuBar(bar);
+    int chosen = 0;
+    m_frame->Bind(wxEVT_MENU, [&chosen](wxCommandEvent&) { ++chosen; }, wxID_NEW);
+    std::vector<int> viewKeys;
+    m_owner->Bind(wxEVT_KEY_DOWN, [&viewKeys](wxKeyEvent& event) {
+        viewKeys.push_back(event.GetKeyCode());
+        event.Skip();
+    });
+    auto* next = new wxTextCtrl(m_owner, wxID_ANY);
+    m_owner->GetSizer()->Add(next);
+    m_frame->Layout();
+    m_frame->Raise();
+    m_player->SetFocusIgnoringChildren();
+    ASSERT_TRUE(test::PumpUntil([this] { return wxWindow::FindFocus() == m_player; }));
+
+    wxUIActionSimulator input;
+    input.Char('n', wxMOD_CONTROL);
+    EXPECT_TRUE(test::PumpUntil([&chosen] { return chosen == 1; })) << "Ctrl+N";
+    input.Char(WXK_TAB);
+    EXPECT_TRUE(test::PumpUntil([this] { return wxWindow::FindFocus() != m_player; })) << "Tab";
+    // The view saw both keys first.
+    EXPECT_NE(std::find(viewKeys.begin(), viewKeys.end(), WXK_TAB), viewKeys.end());
 }
 
 TEST_F(VDMediaPlayerGui, TheEndOfTheMediaRewindsAndPauses)
