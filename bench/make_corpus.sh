@@ -9,9 +9,10 @@
 #   OUTDIR/photos  300 camera-like JPEGs with EXIF, IPTC and XMP (q90, 4:2:0, noise over a plasma): 200 of 12
 #                  megapixels (4000x3000, named mp12-*) and 100 of 24 (6000x4000, mp24-*)
 #   OUTDIR/tree    10,000 mixed files (photos, songs, videos, other files) in nested folders
+#   OUTDIR/save    one Ogg song (ZM_BENCH_SONG_SECONDS long) with a 20 MB cover in a METADATA_BLOCK_PICTURE comment
 #   OUTDIR/videos240, OUTDIR/videos720, OUTDIR/videos1080
-#                  100 videos each (not scaled): the tree's 2-second clip (MPEG-4, 320x240), and a camera's (H.264
-#                  with AAC sound) at 1280x720 and at 1920x1080
+#                  100 videos each (not scaled): the tree's 2-second clip (MPEG-4, 320x240), and a camera-like one
+#                  (H.264 with AAC sound, grain over a moving picture) at 1280x720 and at 1920x1080
 #
 # ZM_BENCH_SCALE (default 1) multiplies every count, so ZM_BENCH_SCALE=0.05 makes a quick corpus. Songs last
 # ZM_BENCH_SONG_SECONDS (default 30), a quarter of them ZM_BENCH_LONG_SONG_SECONDS (default 240). The copies of
@@ -49,7 +50,8 @@ done
 export LC_ALL=C.UTF-8 TZ=UTC OMP_NUM_THREADS=1
 
 rm -rf "$out"
-mkdir -p "$out/originals" "$out/audio" "$out/photos" "$out/tree" "$out/videos240" "$out/videos720" "$out/videos1080"
+mkdir -p "$out/originals" "$out/audio" "$out/photos" "$out/tree" "$out/save" "$out/videos240" "$out/videos720" \
+    "$out/videos1080"
 cd "$out/originals"
 quiet() { "$@" >/dev/null 2>&1 || die "failed: $*"; }
 ff() { quiet ffmpeg -hide_banner -nostdin -loglevel error -y "$@"; }
@@ -124,15 +126,30 @@ EOF
 }
 make_songs "$seconds"
 make_songs "$long_seconds"
+# A cover of 20 MB (a JPEG's first bytes, then noise), whose comment spans hundreds of pages.
+python3 - picture.txt <<'EOF' || die "failed to build the 20 MB Ogg picture"
+import base64, random, struct, sys
+data = b'\xff\xd8\xff\xe0' + random.Random(20).randbytes(20000000 - 4)
+mime, description = b'image/jpeg', b'Front Cover'
+block = (struct.pack('>II', 3, len(mime)) + mime + struct.pack('>I', len(description)) + description
+         + struct.pack('>IIIII', 0, 0, 0, 0, len(data)) + data)
+open(sys.argv[1], 'w').write('METADATA_BLOCK_PICTURE=' + base64.b64encode(block).decode() + '\n')
+EOF
+cp "ogg-${seconds}s.ogg" "$out/save/ogg_cover20m-${seconds}s.ogg"
+quiet vorbiscomment -a -c picture.txt "$out/save/ogg_cover20m-${seconds}s.ogg"
+rm picture.txt
 formats=(mp3_id3v2.3 mp3_id3v2.3_cover mp3_id3v2.4 mp3_id3v2.4_cover mp3_id3v2.3_cover150k mp3_id3v2.3_cover300k
          mp3_id3v2.3_cover600k mp3_cbr_id3v2.3 flac flac_cover150k flac_cover300k flac_cover600k ogg ogg_cover150k
          ogg_cover300k ogg_cover600k m4a m4a_cover150k m4a_cover300k m4a_cover600k wma wav)
 songs_of() { local f; for f in "${formats[@]}"; do echo "$f-${1}s".*; done; }
 small_song=mp3_id3v2.4_cover-${seconds}s.mp3
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v mpeg4 -q:v 5 clip.mp4
-for size in 1280x720 1920x1080; do
-    ff -f lavfi -i testsrc=size=$size:rate=25:duration=2 -f lavfi -i sine=duration=2 -c:v libx264 -preset veryfast \
-        -pix_fmt yuv420p -c:a aac -shortest "clip${size#*x}.mp4"
+# Like a camera's: a moving picture under grain that changes every frame, which the encoder cannot predict away
+# (about 1.7 MB at 720p and 2.5 MB at 1080p for 2 seconds); a clean test pattern decodes in half the time.
+for clip in 1280x720:16 1920x1080:14; do
+    size=${clip%:*}
+    ff -f lavfi -i "testsrc2=size=$size:rate=25:duration=2,noise=alls=${clip#*:}:allf=t+u" -f lavfi -i sine=duration=2 \
+        -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -shortest "clip${size#*x}.mp4"
 done
 
 wait

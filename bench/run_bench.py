@@ -6,12 +6,14 @@
 BINDIR holds zm_bench and zoltmanager, CORPUS is what make_corpus.sh made. The song, thumbnail and metadata
 figures are held against TagLib, libvips and libexiv2 called in the same zm_bench process on the same files, so
 start-up costs stay out of both sides; the command-line tools are a secondary column. Every in-process figure is
-the median of ZM_BENCH_REPETITIONS repetitions (default 9) run in a random interleaved order, so that a load
+the median of ZM_BENCH_REPETITIONS repetitions (default 9; ZM_BENCH_IMPORT_REPETITIONS, default 7, for the imports,
+the scans and the tag save) run in a random interleaved order, so that a load
 spike on a shared machine falls on either side alike and decides no ratio; the spread beside it is the
 interquartile range, and a ratio's range goes from the best to the worst pairing of the quartiles. Everything
 runs single-threaded (the peers' thread pools are held to one thread), on warm file caches. The program's
-resident memory is taken at start, with an empty library and with one of ZM_BENCH_ROWS photo rows naming files
-that exist, beside a bare program of the same toolkit showing a frame with a web view. With --start-memory after
+resident memory is taken at start, once its home page and the first start's tutorial have loaded (its log file
+says so), with an empty library and with one of ZM_BENCH_ROWS photo rows naming files that exist, beside a bare
+program of the same toolkit showing a frame with a web view. With --start-memory after
 CORPUS only those figures are taken, each side started ZM_BENCH_START_RUNS times (default 3) by turns, medians.
 
 Each figure is printed as soon as it is measured (and each repetition's line of zm_bench goes to standard error as
@@ -40,13 +42,18 @@ ENV = dict(os.environ, VIPS_CONCURRENCY='1', MAGICK_THREAD_LIMIT='1', OMP_NUM_TH
 CONVERT_FILES = int(os.environ.get('ZM_BENCH_CONVERT_FILES', '40'))
 ROWS = int(os.environ.get('ZM_BENCH_ROWS', '100000'))
 REPETITIONS = int(os.environ.get('ZM_BENCH_REPETITIONS', '9'))
-# The import runs take seconds each: fewer repetitions.
-IMPORT_REPETITIONS = int(os.environ.get('ZM_BENCH_IMPORT_REPETITIONS', '3'))
+# The import and scan runs take seconds each: fewer repetitions, enough for a median and quartiles that hold.
+IMPORT_REPETITIONS = int(os.environ.get('ZM_BENCH_IMPORT_REPETITIONS', '7'))
 # Each side's start is measured this many times, by turns.
 START_RUNS = int(os.environ.get('ZM_BENCH_START_RUNS', '3'))
 # The program's data folder under XDG_DATA_HOME (its AppName) and its library file.
 APP_NAME = 'Content Zolt'
 LIBRARY = 'Trovanel.db'
+# The pages the program shows at a first start, the home page and the tutorial over it, as its log file names
+# them once loaded; the start's memory is taken after both. How long they may take (the tutorial's may come late
+# while the library's photos are read).
+START_PAGES = ('main_menu.html', 'VDTUTORIAL.html')
+PAGES_TIMEOUT = 300
 
 
 def files_of(folder):
@@ -228,12 +235,22 @@ def page_frames(pid):
     return frames
 
 
-def settled_resident(command, env):
+def loaded_pages(log):
+    """The pages the program's log file says have loaded."""
+    try:
+        with open(log, encoding='utf-8', errors='replace') as lines:
+            return [line.split('Page loaded: ', 1)[1].strip() for line in lines if 'Page loaded: ' in line]
+    except OSError:
+        return []
+
+
+def settled_resident(command, env, log=None):
     """Starts command on a display of its own; its resident MiB once settled (no change beyond 1 % for 3
-    seconds, 60 at most), and then, for it and every process it started: the sum of their proportional MiB,
-    which moves with whatever else runs on the machine and maps the same libraries, and the MiB of the distinct
-    pages they hold, which does not (None where those pages cannot be told apart); each process's proportional
-    and private MiB by name."""
+    seconds, 60 at most) after the pages of START_PAGES have loaded (when log names the program's log file), and
+    then, for it and every process it started: the sum of their proportional MiB, which moves with whatever else
+    runs on the machine and maps the same libraries, and the MiB of the distinct pages they hold, which does not
+    (None where those pages cannot be told apart); each process's proportional and private MiB by name; and the
+    seconds the pages took (None without log)."""
     try:
         number, xvfb = zmsession.start_xvfb(zmsession.SCREEN)
     except zmsession.Failure as failure:
@@ -242,6 +259,18 @@ def settled_resident(command, env):
     program = subprocess.Popen(command, env=dict(env, DISPLAY=':' + display), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
+        started, pages_seconds = time.monotonic(), None
+        if log:
+            missing = list(START_PAGES)
+            while missing and time.monotonic() < started + PAGES_TIMEOUT and program.poll() is None:
+                loaded = loaded_pages(log)
+                missing = [page for page in START_PAGES if not any(url.endswith('/' + page) for url in loaded)]
+                time.sleep(0.25)
+            if missing:
+                sys.exit('%s: %s not loaded %s' % (command[0], ', '.join(missing),
+                                                   'after %d s' % PAGES_TIMEOUT if program.poll() is None
+                                                   else 'when the program ended'))
+            pages_seconds = time.monotonic() - started
         samples = []
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline and program.poll() is None:
@@ -257,7 +286,7 @@ def settled_resident(command, env):
             frames |= page_frames(pid)
         distinct = len(frames) * 4 / 1024 if frames else None
         return ((samples[-1] if samples else 0) / 1024, sum(share for _, share, _ in shares), distinct,
-                [share for share in shares if share[1]])
+                [share for share in shares if share[1]], pages_seconds)
     finally:
         program.send_signal(signal.SIGTERM)
         try:
@@ -272,14 +301,23 @@ def settled_resident(command, env):
 def resident_at_start(command, rows=0, photos=()):
     """The resident MiB of command at start in a home of its own, with a library of rows photo rows (none:
     empty), each naming a file of the user's pictures folder that links to one of photos; and the figures of
-    the processes it started too (settled_resident)."""
+    the processes it started too (settled_resident). The program (not the bare frame) keeps its log file, the
+    installed settings with LogToFile on, so that the figures are taken once its pages have loaded."""
     with tempfile.TemporaryDirectory() as home:
         data = os.path.join(home, '.local', 'share')
         env = dict(ENV, HOME=home, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(home, '.config'),
                    XDG_CACHE_HOME=os.path.join(home, '.cache'), TMPDIR=home)
+        folder = os.path.join(data, APP_NAME)
+        log = None
+        if os.path.basename(command[0]) == 'zoltmanager':
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(os.path.dirname(command[0]), 'Config.txt'), encoding='utf-8') as installed:
+                settings = installed.read()
+            with open(os.path.join(folder, 'Config.txt'), 'w', encoding='utf-8') as user:
+                user.write(settings.replace('LogToFile=0', 'LogToFile=1'))
+            log = os.path.join(folder, 'Logfile.txt')
         if rows:
-            folder = os.path.join(data, APP_NAME)
-            os.makedirs(folder)
+            os.makedirs(folder, exist_ok=True)
             pictures = os.path.join(home, 'Pictures')
             os.makedirs(pictures)
             paths = [os.path.join(pictures, 'photo%06d.jpg' % i) for i in range(rows)]
@@ -292,7 +330,7 @@ def resident_at_start(command, rows=0, photos=()):
                                'PictureDateYear, PictureDateMonth, PictureDateDay) '
                                "VALUES (?, ?, ?, 'Paris, Summer; Old Tower', '2012-05-01 12:00:00', 2012, 4, 1)",
                                ((path, os.path.getsize(path), 'Photo %d' % i) for i, path in enumerate(paths)))
-        return settled_resident(command, env)
+        return settled_resident(command, env, log)
 
 
 NOTES = []
@@ -364,8 +402,9 @@ def start_memory(bindir, tree, photos):
         return statistics.median(values) if None not in values else None
 
     empty, floor = median('zoltmanager', 0), median('zm_start_peer', 0)
-    note('zoltmanager resident at start with an empty library, the process alone: %.0f MiB; a bare frame of the '
-         'same toolkit with a web view: %.0f MiB' % (empty, floor))
+    note('zoltmanager resident at start with an empty library, once its home page and tutorial had loaded (after '
+         '%s s), the process alone: %.0f MiB; a bare frame of the same toolkit with a web view: %.0f MiB' %
+         (', '.join('%.0f' % run[4] for run in sides['zoltmanager']), empty, floor))
     ours, theirs = median('zoltmanager', 1), median('zm_start_peer', 1)
     note('the same with the processes each started (web, network and other helpers), proportional shares: '
          '%.0f MiB (%s); the bare frame: %.0f MiB (%s); ratio %.2f' %
@@ -381,8 +420,9 @@ def start_memory(bindir, tree, photos):
     tree_photos = sorted(os.path.join(root, name) for root, _, names in os.walk(tree) for name in names
                          if name.endswith('.jpg'))
     full = resident_at_start([os.path.join(bindir, 'zoltmanager')], ROWS, tree_photos or photos)
-    note('zoltmanager resident at start with %d photo rows: %.0f MiB (%.0f MiB with the processes it started)' %
-         (ROWS, full[0], full[1]))
+    note('zoltmanager resident at start with %d photo rows, once its pages had loaded (after %.0f s): %.0f MiB '
+         '(with the processes it started, %.0f MiB of proportional shares%s)' %
+         (ROWS, full[4], full[0], full[1], ', %.0f MiB of distinct pages' % full[2] if full[2] else ''))
 
 
 def main():
@@ -412,6 +452,10 @@ def main():
         table.add('song %s (%d)' % (group, mine.files()), mine, 'TagLib, in process', taglib, 1.0)
     plain = songs['BM_AudioPlainRead']
     note('songs: plain read of every song (the I/O floor) %.3f ms per file' % (plain.per_file() * 1e3))
+    save = next(iter(ours(bindir, '^BM_SongSaveLargeCover(/|$)', repetitions=IMPORT_REPETITIONS).values()))
+    note('saving the tags of an Ogg song with a 20 MB cover (read, a new title, saved in place): %.0f ms (iqr %.0f%%), '
+         '%.0f ms of processor time, resident memory added %.0f MiB at the peak' %
+         (save.seconds * 1e3, save.spread() * 100, save['processor_ms'], save['peak_added_mib']))
 
     print('thumbnails and metadata...', flush=True)
     pictures = ours(bindir, '^BM_PhotoThumbnail/|^BM_PhotoMetadataRead/')

@@ -280,7 +280,8 @@ bool FLACHandler::BuildMetadata()
             commentPlaced = true;
         } else if (block.type == kPicture && m_removePicture) {
             continue;
-        } else if (int(i) == m_pictureBlockIndex && m_pictureBlock.Length()) {
+        } else if (block.type == kPicture && m_pictureBlock.Length()) {
+            // The new cover takes the place of every picture, so that no reader shows an old one.
             place(kPicture, m_pictureBlock);
             picturePlaced = true;
         } else {
@@ -317,7 +318,7 @@ bool FLACHandler::Save(const wchar_t* target)
         return false;
     // A save elsewhere, or one that fails, leaves the handler describing its
     // own file with the changes still pending.
-    const PendingState state = KeepPendingState();
+    PendingState state = KeepPendingState();
     const bool inPlace = SavesInPlace(target);
     // A trailing ID3v1 tag goes with the leading ID3v2 tag.
     const int64_t audioEnd = m_hasId3v1 ? m_fileLength - 128 : -1;
@@ -329,7 +330,7 @@ bool FLACHandler::Save(const wchar_t* target)
         // The offsets must describe the new file for the next save.
         m_writable = ScanFile();
     } else {
-        RestorePendingState(state);
+        RestorePendingState(std::move(state));
     }
     m_metadata = ByteHolder();
     m_pictureBlock = ByteHolder();

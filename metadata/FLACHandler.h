@@ -4,12 +4,12 @@
 // last PICTURE block or, failing that, from the comments "COVERART" and
 // "COVERARTMIME" (which the next save turns into a PICTURE block).
 //
-// Saving writes "fLaC", the blocks in their order (the comment block and a
-// changed picture rebuilt, every other block as it was, PADDING included at
-// its length) and then everything after the metadata unchanged. A leading
-// ID3v2 tag is left out, and with it a trailing ID3v1 tag. A file whose
-// comment block does not parse whole reads (the stream information decides)
-// with the entries that do, and is never saved.
+// Saving writes "fLaC", the blocks in their order (the comment block rebuilt,
+// each PICTURE block replaced by a changed picture, every other block as it
+// was, PADDING included at its length) and then everything after the
+// metadata unchanged. A leading ID3v2 tag is left out, and with it a trailing
+// ID3v1 tag. A file whose comment block does not parse whole reads (the
+// stream information decides) with the entries that do, and is never saved.
 
 #include "metadata/VorbisCommentHandler.h"
 

@@ -1,6 +1,7 @@
 #include "metadata/MediaDecoder.h"
 
 #include "core/MediaFileTypes.h"
+#include "core/PictureHeader.h"
 #include "core/PictureSizing.h"
 #include "metadata/FlacDecoder.h"
 #include "platform/AnsiFilePath.h"
@@ -13,10 +14,15 @@ extern "C" {
 }
 
 #include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +43,30 @@ AVCodecContext* MakeContext(const AVStream* stream)
     if (context)
         context->pkt_timebase = stream->time_base;
     return context;
+}
+
+// Video pictures are held to the photo reader's pixel ceiling: a frame past
+// it is refused before a buffer is allocated for it. The probe's decoders,
+// which decode a picture of a stream whose container does not tell its pixel
+// format, are held to it too; a size past it that they drop is the one the
+// container told, for the video's properties.
+bool FindStreamInfo(AVFormatContext* container)
+{
+    const unsigned count = container->nb_streams;
+    std::vector<AVDictionary*> options(count, nullptr);
+    std::vector<std::pair<int, int>> told(count);
+    for (unsigned i = 0; i < count; ++i) {
+        av_dict_set_int(&options[i], "max_pixels", int64_t(MAX_PICTURE_PIXELS), 0);
+        told[i] = {container->streams[i]->codecpar->width, container->streams[i]->codecpar->height};
+    }
+    const int found = avformat_find_stream_info(container, options.empty() ? nullptr : options.data());
+    for (unsigned i = 0; i < count; ++i) {
+        av_dict_free(&options[i]);
+        AVCodecParameters* parameters = container->streams[i]->codecpar;
+        if (parameters->width == 0 && parameters->height == 0)
+            std::tie(parameters->width, parameters->height) = told[i];
+    }
+    return found >= 0;
 }
 
 // A picture is dark when most sampled pixels have all of red, green and blue
@@ -105,9 +135,10 @@ bool MediaDecoder::Open(const wxString& path)
     }
 
     m_fileName = std::make_unique<AnsiFilePath>(path);
+    m_path = path;
     if (avformat_open_input(&m_container, m_fileName->GetName(), nullptr, nullptr) < 0)
         return false;
-    if (avformat_find_stream_info(m_container, nullptr) < 0)
+    if (!FindStreamInfo(m_container))
         return false;
 
     // The last stream of each kind wins. Cover pictures that the library
@@ -128,6 +159,10 @@ bool MediaDecoder::Open(const wxString& path)
     if (m_videoStream >= 0) {
         m_videoDecoder = MakeContext(m_container->streams[m_videoStream]);
         m_videoOpened = m_videoDecoder && OpenCodec(m_videoDecoder, &m_videoCodecName);
+        // Once open: opening forgets a size past the ceiling, which the
+        // video's properties still tell.
+        if (m_videoOpened)
+            m_videoDecoder->max_pixels = int64_t(MAX_PICTURE_PIXELS);
     }
     return true;
 }
@@ -147,6 +182,7 @@ void MediaDecoder::Close()
     avcodec_free_context(&m_videoDecoder);
     avformat_close_input(&m_container);
     m_fileName.reset();
+    m_path.clear();
     m_flacDecoder.reset();
     m_audioStream = -1;
     m_videoStream = -1;
@@ -260,9 +296,20 @@ wxString MediaDecoder::MakeString(const char* text)
     return text && *text ? wxString::FromUTF8(text) : wxString();
 }
 
-bool MediaDecoder::GetVideoFrame(wxImage& image, int64_t position, bool skipDark)
+bool MediaDecoder::HasFrameWithinCeiling() const
 {
     if (!m_videoOpened || m_videoDecoder->width <= 0 || m_videoDecoder->height <= 0)
+        return false;
+    const int width = m_videoDecoder->width, height = m_videoDecoder->height;
+    if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) <= MAX_PICTURE_PIXELS)
+        return true;
+    wxLogError(_("The video '%s' is too large to show: %d x %d pixels a frame."), m_path, width, height);
+    return false;
+}
+
+bool MediaDecoder::GetVideoFrame(wxImage& image, int64_t position, bool skipDark)
+{
+    if (!HasFrameWithinCeiling())
         return false;
     wxImage grabbed(m_videoDecoder->width, m_videoDecoder->height, false);
     if (!grabbed.IsOk() || !GrabPicture(position, skipDark, grabbed.GetWidth(), grabbed.GetHeight(), grabbed.GetData()))
@@ -273,7 +320,7 @@ bool MediaDecoder::GetVideoFrame(wxImage& image, int64_t position, bool skipDark
 
 unsigned char* MediaDecoder::GetVideoThumbnail(const wxSize& box, wxSize& size)
 {
-    if (!m_videoOpened || m_videoDecoder->width <= 0 || m_videoDecoder->height <= 0)
+    if (!HasFrameWithinCeiling())
         return nullptr;
     size = FitSizeToBox(m_videoDecoder->width, m_videoDecoder->height, box.x, box.y, true);
     if (size.x <= 0 || size.y <= 0)

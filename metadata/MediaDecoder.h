@@ -87,10 +87,14 @@ protected:
     bool m_audioOpened = false;
     bool m_videoOpened = false;
     std::unique_ptr<AnsiFilePath> m_fileName;
+    wxString m_path;
     std::unique_ptr<FlacDecoder> m_flacDecoder;
 
 private:
     const char* FindTag(const char* key) const;
+    // Whether the video has a frame size within the photo reader's pixel
+    // ceiling (PictureHeader.h); one past it is refused, and logged.
+    bool HasFrameWithinCeiling() const;
     bool DecodeNextPicture(AVFrame* picture);
     // Decodes pictures from position on (as GetVideoFrame) into rgb, scaled
     // to width x height, until one is not dark (or the first, without

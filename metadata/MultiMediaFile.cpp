@@ -522,15 +522,21 @@ int MultiMediaFile::SetField(const char16_t* name, const wchar_t* text, uint32_t
     field.valueType = valueType;
     field.kind = kind;
     field.changed = true;
+    field.eightBit = false;
     return index;
 }
 
 WideString MultiMediaFile::GetFieldText(const char16_t* name) const
 {
     const int index = FindField(name);
-    if (index < 0 || m_fields[index].value.Length() <= 2)
+    if (index < 0)
         return WideString(kNullValue);
-    const Utf16String text = Utf16FromLE(m_fields[index].value.Data(), m_fields[index].value.Length());
+    const TagField& field = m_fields[index];
+    const ByteHolder widened = field.eightBit ? Utf16LEFrom8Bit(field.value.Data(), field.value.Length()) : ByteHolder();
+    const ByteHolder& value = field.eightBit ? widened : field.value;
+    if (value.Length() <= 2)
+        return WideString(kNullValue);
+    const Utf16String text = Utf16FromLE(value.Data(), value.Length());
     return Utf16ToWide(text.Data(), text.Length());
 }
 

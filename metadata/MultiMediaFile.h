@@ -179,7 +179,7 @@ protected:
     // Stores text converted by valueType under name; the field's index, or -1.
     int SetField(const char16_t* name, const wchar_t* text, uint32_t valueType, uint32_t kind);
     // The value of the first field named name as text, or kNullValue when it
-    // is absent or holds 2 bytes or fewer.
+    // is absent or holds 2 bytes or fewer as UTF-16.
     WideString GetFieldText(const char16_t* name) const;
     int FirstChangedField() const;
     int FieldCount() const { return int(m_fields.size()); }

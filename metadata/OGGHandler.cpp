@@ -8,8 +8,6 @@ namespace {
 
 const char16_t kCoverArt[] = u"COVERART";
 const char16_t kCoverArtMime[] = u"COVERARTMIME";
-// Today's writers keep pictures as FLAC picture blocks, in base64.
-const char16_t kPictureBlock[] = u"METADATA_BLOCK_PICTURE";
 const uint32_t kFrontCover = 3;
 
 // Raw picture bytes a comment page may carry besides what follows the comment header.
@@ -303,10 +301,13 @@ bool OGGHandler::ReadComments()
     m_commentPageOffset = commentOffset;
     m_commentPageEnd = offset + int64_t(page.size);
     m_commentPageCount = uint32_t(pieces.size());
-    // Whole: the comment list and its framing bit end the packet, and what
-    // follows on the page starts the setup header.
-    const bool listWhole =
-        uint64_t(listLength) + 8 == packet.Length() && (std::as_const(packet).Data()[packet.Length() - 1] & 1);
+    // Whole: the comment list and its framing bit end the packet, save for
+    // zeros some writers pad it with, and what follows on the page starts the
+    // setup header.
+    const uint8_t* framing = std::as_const(packet).Data() + 7 + listLength;
+    const uint8_t* packetEnd = std::as_const(packet).Data() + packet.Length();
+    const bool listWhole = framing < packetEnd && (*framing & 1) &&
+                           std::all_of(framing + 1, packetEnd, [](uint8_t byte) { return byte == 0; });
     const bool setupWhole = m_setupPart.Length() == 0 ||
                             (m_setupPart.Length() >= 7 && IsVorbisPacket(m_setupPart.Data(), kSetupHeader));
     m_wholeHeader = listWhole && setupWhole;
@@ -343,7 +344,7 @@ bool OGGHandler::LoadPictureBlock()
     // The front cover, or else the first picture that reads.
     bool found = false;
     for (const NamedBlock& record : m_comments) {
-        if (!record.name.Equals(kPictureBlock))
+        if (!record.name.Equals(kPictureBlockComment))
             continue;
         const ByteHolder block = DecodeBase64Bytes(reinterpret_cast<const char*>(record.data.Data()), record.data.Length());
         AlbumArt art;
@@ -371,8 +372,8 @@ bool OGGHandler::StoreCoverArt()
     // that no reader goes on showing the old one.
     const size_t before = m_comments.size();
     auto removePictureBlocks = [this] {
-        while (FindComment(kPictureBlock) >= 0)
-            RemoveComment(kPictureBlock);
+        while (FindComment(kPictureBlockComment) >= 0)
+            RemoveComment(kPictureBlockComment);
     };
     if (m_removePicture) {
         RemoveComment(kCoverArt);
@@ -406,13 +407,23 @@ bool OGGHandler::HasDamagedCommentPage()
     return false;
 }
 
-void OGGHandler::ApplyChanges(bool damaged)
+bool OGGHandler::ApplyChanges()
 {
     const bool pictureChanged = StoreCoverArt();
     const bool fieldsChanged = StoreChangedFields();
+    const bool changed = pictureChanged || fieldsChanged;
+    // Readers do not check the checksums, nor does a read here. A header
+    // page whose checksum is wrong is rebuilt with a fresh one only when what
+    // it holds parses whole; otherwise no one can tell where the damage lies.
+    // A whole header that changed is rebuilt anyway: its old checksums do not
+    // matter.
+    const bool damaged = !(changed && m_wholeHeader) && HasDamagedCommentPage();
+    if (damaged && !m_wholeHeader)
+        return false;
     // Without a change the pages stay as read, byte for byte; damaged ones get fresh checksums.
-    if (pictureChanged || fieldsChanged || damaged)
+    if (changed || damaged)
         BuildCommentPages();
+    return true;
 }
 
 void OGGHandler::BuildCommentPages()
@@ -501,32 +512,28 @@ bool OGGHandler::CopyCheckedPages(int64_t from, int64_t to, int32_t shift)
 
 bool OGGHandler::Save(const wchar_t* target)
 {
-    // Readers do not check the checksums, nor does a read here. A header
-    // page whose checksum is wrong is rebuilt with a fresh one only when what
-    // it holds parses whole; otherwise no one can tell where the damage lies.
     if (!m_commentsRead || !OpenInput())
-        return false;
-    const bool damaged = HasDamagedCommentPage();
-    if (damaged && !m_wholeHeader)
         return false;
     // A save elsewhere, or one that fails, leaves the handler describing its
     // own file with the changes still pending.
-    const PendingState state = KeepPendingState();
+    PendingState state = KeepPendingState();
     const bool inPlace = SavesInPlace(target);
     m_commentPages = ByteHolder();
     m_newPageCount = m_commentPageCount;
-    ApplyChanges(damaged);
-    const bool saved = WriteTagFile(target, "ogg", [this] {
-        if (!OpenInput() || !CopyCheckedPages(0, m_commentPages.Length() ? m_commentPageOffset : m_commentPageEnd, 0))
+    const bool saved = ApplyChanges() && WriteTagFile(target, "ogg", [this] {
+        if (!OpenInput() || !CopyCheckedPages(0, m_commentPageOffset, 0))
             return false;
-        return WriteOutput(m_commentPages.Data(), m_commentPages.Length()) == m_commentPages.Length() &&
-               CopyCheckedPages(m_commentPageEnd, -1, int32_t(m_newPageCount) - int32_t(m_commentPageCount));
+        // The header's pages are new, or were checked as they are: not checked again.
+        const bool header = m_commentPages.Length()
+                                ? WriteOutput(m_commentPages.Data(), m_commentPages.Length()) == m_commentPages.Length()
+                                : CopyInput(m_commentPageOffset, m_commentPageEnd);
+        return header && CopyCheckedPages(m_commentPageEnd, -1, int32_t(m_newPageCount) - int32_t(m_commentPageCount));
     });
     if (saved && inPlace && m_commentPages.Length()) {
         m_commentPageEnd = m_commentPageOffset + m_commentPages.Length();
         m_commentPageCount = m_newPageCount;
     } else if (!saved || !inPlace) {
-        RestorePendingState(state);
+        RestorePendingState(std::move(state));
     }
     return saved;
 }

@@ -65,8 +65,10 @@ private:
     bool StoreCoverArt();
     // Whether a page of the comment header has a checksum that does not match.
     bool HasDamagedCommentPage();
-    // damaged: the comment header's pages are rebuilt even without a change.
-    void ApplyChanges(bool damaged);
+    // Carries the changes into the comments and rebuilds the comment
+    // header's pages when anything changed or one of them is damaged; false
+    // for damage that may not be mended (the header does not parse whole).
+    bool ApplyChanges();
     // Lays the new comment header, and what followed it on its last page, out
     // on as many pages as it needs.
     void BuildCommentPages();

@@ -39,6 +39,9 @@ struct TagField
     bool changed = false;  // must be written at the next save
     bool added = false;    // not in the file yet
     uint32_t kind = 0;
+    // A text value kept as the file stores it (8-bit, UTF-8 or else
+    // ISO-8859-1) and widened to UTF-16 only when asked for.
+    bool eightBit = false;
 };
 
 struct AlbumArt

@@ -118,6 +118,14 @@ bool VorbisCommentHandler::ParseComments(const ByteHolder& list, uint32_t from, 
     for (const NamedBlock& record : m_comments) {
         if (record.name.Equals(kNullValue16) || record.name.Equals(u"COVERART"))
             continue;
+        // A picture block's base64, hundreds of kilobytes, is widened only when
+        // its field is asked for: the cover itself is decoded from the record.
+        if (record.name.Equals(kPictureBlockComment)) {
+            if (record.data.Length() && AddField(record.name.Data(), record.data.Share(0, record.data.Length()),
+                                                 kValueText, kKindVorbis))
+                m_fields.back().eightBit = true;
+            continue;
+        }
         // Converted once, into the buffer the field keeps.
         ByteHolder value = Utf16LEFrom8Bit(record.data.Data(), record.data.Length());
         if (value.Length() == 0)
@@ -229,13 +237,24 @@ bool VorbisCommentHandler::StoreChangedFields()
 
 VorbisCommentHandler::PendingState VorbisCommentHandler::KeepPendingState() const
 {
-    return PendingState{m_fields, m_comments, m_artChanged};
+    // Whichever of a holder and its copy changes first takes its own bytes then.
+    auto shared = [](const ByteHolder& bytes) { return bytes.Share(0, bytes.Length()); };
+    PendingState state;
+    state.fields.reserve(m_fields.size());
+    for (const TagField& field : m_fields)
+        state.fields.push_back(TagField{field.name, shared(field.value), field.valueType, field.changed, field.added,
+                                        field.kind, field.eightBit});
+    state.comments.reserve(m_comments.size());
+    for (const NamedBlock& record : m_comments)
+        state.comments.push_back(NamedBlock{record.name, record.size, shared(record.data)});
+    state.artChanged = m_artChanged;
+    return state;
 }
 
-void VorbisCommentHandler::RestorePendingState(const PendingState& state)
+void VorbisCommentHandler::RestorePendingState(PendingState&& state)
 {
-    m_fields = state.fields;
-    m_comments = state.comments;
+    m_fields = std::move(state.fields);
+    m_comments = std::move(state.comments);
     m_artChanged = state.artChanged;
 }
 

@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <vector>
 
+// Today's writers keep pictures as FLAC picture blocks in base64, under this name.
+inline constexpr char16_t kPictureBlockComment[] = u"METADATA_BLOCK_PICTURE";
+
 class VorbisCommentHandler : public MultiMediaFile
 {
 public:
@@ -89,8 +92,9 @@ protected:
         std::vector<NamedBlock> comments;
         bool artChanged = false;
     };
+    // The bytes are shared with the handler's, not copied: a save changes few.
     PendingState KeepPendingState() const;
-    void RestorePendingState(const PendingState& state);
+    void RestorePendingState(PendingState&& state);
 
     // Audio properties, answered by the shared getters.
     uint32_t m_duration = 0;

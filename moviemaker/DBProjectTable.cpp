@@ -79,9 +79,21 @@ MMProject* DBProjectTable::LoadProject(int id)
     const wxSize frameSize(project->dimensionX, project->dimensionY);
     MMContentItemList& items = project->GetItems();
     while (wxSQLite3ResultSet* frame = NextRow()) {
+        const int type = frame->GetInt(wxS("Type"));
+        if (type < MMContentItemBase::TYPE_PHOTO || type > MMContentItemBase::TYPE_TRANSITION)
+            continue;
+        if (items.GetRoom() == 0) {
+            const int most = int(MMContentItemList::MAX_ITEMS);
+            ShowMessageBox(wxString::Format(_("The movie project \"%s\" holds more than %d items, the most a project "
+                                              "may hold: only its first %d are opened, and saving it keeps only "
+                                              "those."),
+                                            project->name, most, most),
+                           _("Movie Maker"), wxOK | wxICON_WARNING);
+            break;
+        }
         const wxString properties = frame->GetString(wxS("Properties"));
         const int uniqueId = frame->GetInt(wxS("UniqueItemID"));
-        switch (frame->GetInt(wxS("Type"))) {
+        switch (type) {
         case MMContentItemBase::TYPE_PHOTO:
             items.Insert(new MMCIPhoto(properties, uniqueId), -1);
             break;
@@ -91,10 +103,8 @@ MMProject* DBProjectTable::LoadProject(int id)
         case MMContentItemBase::TYPE_TEXT:
             items.Insert(new MMCIText(frameSize, properties), -1);
             break;
-        case MMContentItemBase::TYPE_TRANSITION:
-            items.Insert(new MMCITransition(properties), -1);
-            break;
         default:
+            items.Insert(new MMCITransition(properties), -1);
             break;
         }
     }

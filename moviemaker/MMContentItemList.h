@@ -10,12 +10,18 @@ class MMContentItemBase;
 class MMContentItemList
 {
 public:
+    // The most items a project holds: far past it, opening a project and
+    // laying out its strip take most of a minute and a gigabyte.
+    static constexpr size_t MAX_ITEMS = 5000;
+
     MMContentItemList() = default;
     ~MMContentItemList();
     MMContentItemList(const MMContentItemList&) = delete;
     MMContentItemList& operator=(const MMContentItemList&) = delete;
 
     size_t GetCount() const { return m_items.size(); }
+    // How many more items the list takes before MAX_ITEMS.
+    size_t GetRoom() const { return m_items.size() < MAX_ITEMS ? MAX_ITEMS - m_items.size() : 0; }
     // Null outside 0 .. count - 1.
     MMContentItemBase* GetItem(int index) const;
     // index < 0 appends; otherwise the item goes before the one at index.

@@ -1095,6 +1095,14 @@ void MovieMaker::OnAddTextSlide(wxCommandEvent&)
     if (!m_project)
         return;
     MMContentItemList& items = m_project->GetItems();
+    // The slide comes with its transition.
+    if (items.GetRoom() < 2) {
+        ShowMessageBox(wxString::Format(_("A movie project holds at most %d items: there is no room for another "
+                                          "slide."),
+                                        int(MMContentItemList::MAX_ITEMS)),
+                       _("Movie Maker"), wxOK | wxICON_WARNING, this);
+        return;
+    }
     items.Insert(new MMCIText(wxSize(m_project->dimensionX, m_project->dimensionY)), -1);
     items.Insert(new MMCITransition, -1);
     items.SetCurrentIndex(static_cast<int>(items.GetCount()) - 2);

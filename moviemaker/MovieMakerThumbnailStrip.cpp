@@ -4,6 +4,7 @@
 #include "core/CIVideo.h"
 #include "core/ContentList.h"
 #include "core/PictureSizing.h"
+#include "core/UserInterface.h"
 #include "core/XmlFunctions.h"
 #include "core/ZoltContentDataObject.h"
 #include "moviemaker/MMCIPhoto.h"
@@ -413,13 +414,18 @@ wxDragResult MovieMakerThumbnailStrip::DropContent(ZoltContentDataObject& data, 
         return wxDragNone;
     const int drop = GetDropIndex(x, y);
     int position = drop;
-    int pairs = 0;
+    int pairs = 0, leftOut = 0;
     for (int i = 0; i < dropped->GetCount(); ++i) {
         ContentItem* item = dropped->GetItem(i);
         auto* video = dynamic_cast<CIVideo*>(item);
         const bool photo = item && item->GetMediaType() == ContentItem::MEDIA_PHOTO;
         if (!photo && !(video && item->GetMediaType() == ContentItem::MEDIA_VIDEO))
             continue;
+        // Each one comes with its transition.
+        if (m_items->GetRoom() < 2) {
+            ++leftOut;
+            continue;
+        }
         // Only items that join the movie have a thumbnail read for them.
         item->LoadThumbnail(320, 320);
         MMContentItemBase* movieItem = photo ? static_cast<MMContentItemBase*>(new MMCIPhoto(item->Clone()))
@@ -429,6 +435,13 @@ wxDragResult MovieMakerThumbnailStrip::DropContent(ZoltContentDataObject& data, 
         if (position >= 0)
             position += 2;
         ++pairs;
+    }
+    if (leftOut > 0) {
+        // Told once the drop has ended: the drag still holds the pointer.
+        const wxString text = wxString::Format(_("A movie project holds at most %d items: %d of the photos and videos "
+                                                 "dropped were left out."),
+                                               int(MMContentItemList::MAX_ITEMS), leftOut);
+        CallAfter([text] { ShowMessageBox(text, _("Movie Maker"), wxOK | wxICON_WARNING); });
     }
     // Nothing usable: the list and its current item stay as they were.
     if (pairs == 0)

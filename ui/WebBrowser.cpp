@@ -1,8 +1,10 @@
 #include "ui/WebBrowser.h"
 
+#include "core/CurlSetup.h"
 #include "core/UserInterface.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/webview.h>
 
 #include <glib-object.h>
@@ -153,6 +155,9 @@ void WebBrowser::OnNavigating(wxWebViewEvent& event)
 
 void WebBrowser::OnLoaded(wxWebViewEvent& event)
 {
+    // The log file tells when each page is up.
+    if (event.GetURL() != BLANK_PAGE)
+        wxLogDebug(wxS("Page loaded: %s"), DescribeUrlForLog(event.GetURL()));
     if (event.GetURL() == m_reloadedPage)
         m_reloadedPage.clear();
     if (m_listener && event.GetURL() != BLANK_PAGE)

@@ -431,7 +431,9 @@ TEST_F(FlacSave, PicturesAreRemovedAndAdded)
     EXPECT_EQ(bmp, PictureBytes(file.GetAlbumArt()));
 }
 
-TEST_F(FlacSave, OnlyThePictureReadIsReplaced)
+// A new cover replaces each picture block in its place: none of the old ones
+// stays for a reader that shows the first.
+TEST_F(FlacSave, EveryPictureIsReplaced)
 {
     const wxString path = media::CopyTo(dir, "song_plain.flac");
     const wxString back = media::Made("photo.png"), front = media::Made("cover.jpg");
@@ -444,10 +446,14 @@ TEST_F(FlacSave, OnlyThePictureReadIsReplaced)
     const Bytes gif = test::ReadBytes(media::Made("photo.gif"));
     ASSERT_TRUE(file.SetAlbumArt(gif.data(), uint32_t(gif.size()), kImageGif));
     ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ("type: 6 (PICTURE)\ntype: 4 (Cover (back))\nMIME type: image/png\n"
+    EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/gif\n"
               "type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/gif",
               PictureList(path));
+    EXPECT_EQ(gif, ExportedPicture(path, dir)); // metaflac's first
     EXPECT_EQ("", FlacTest(path));
+    FLACHandler again(path.wc_str());
+    ASSERT_TRUE(again.Read(true));
+    EXPECT_EQ(gif, PictureBytes(again.GetAlbumArt()));
 
     // Removing the picture removes them all.
     ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));

@@ -2,6 +2,7 @@
 
 #include "metadata/FlacDecoder.h"
 #include "metadata/WaveBuffer.h"
+#include "tests/app/RecordingLog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/metadata/MediaTestSupport.h"
 
@@ -198,6 +199,25 @@ TEST_F(MediaDecoderTest, ThumbnailIsTheDefaultGrabFittedIntoTheBox)
     MediaDecoder song;
     ASSERT_TRUE(song.Open(test::FixturePath("song_cbr128.mp3")));
     EXPECT_EQ(song.GetVideoThumbnail(wxSize(320, 320), size), nullptr);
+}
+
+// A video whose frames are past the photo reader's pixel ceiling opens and
+// tells its size, but no frame of it is decoded: no picture, no thumbnail,
+// and the log says why.
+TEST_F(MediaDecoderTest, FramesPastThePictureCeilingAreRefused)
+{
+    const wxString path = test::FixturePath("video_huge_frame.mov");
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path));
+    EXPECT_EQ(wxSize(16000, 16000), decoder.GetVideoSize()); // as ffprobe tells
+    test::RecordingLog log;
+    wxSize size;
+    EXPECT_EQ(nullptr, decoder.GetVideoThumbnail(wxSize(320, 320), size));
+    wxImage frame;
+    EXPECT_FALSE(decoder.GetVideoFrame(frame, -1, false));
+    EXPECT_FALSE(frame.IsOk());
+    const wxString refusal = "The video '" + path + "' is too large to show: 16000 x 16000 pixels a frame.\n";
+    EXPECT_EQ(refusal + refusal, log.Texts(wxLOG_Error));
 }
 
 TEST_F(MediaDecoderTest, AudioOnlyFilesOpenNoVideo)

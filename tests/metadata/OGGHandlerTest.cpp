@@ -543,6 +543,51 @@ TEST(OggRead, PictureBlocksAreTheCoverWithoutCoverArt)
     }
 }
 
+// Reaches the fields and comment records a read leaves.
+class OggFieldProbe : public OGGHandler
+{
+public:
+    using OGGHandler::OGGHandler;
+    using OGGHandler::GetFieldText;
+
+    const TagField* Field(const char16_t* name) const
+    {
+        const int index = FindField(name);
+        return index < 0 ? nullptr : &m_fields[size_t(index)];
+    }
+    const NamedBlock* Record(const char16_t* name) const
+    {
+        const int index = FindComment(name);
+        return index < 0 ? nullptr : &m_comments[size_t(index)];
+    }
+};
+
+// A picture block's comment stays a field, whose text is the comment's, but a
+// read leaves its base64 as the file holds it: no wide copy of hundreds of
+// kilobytes that no getter asks for.
+TEST(OggRead, PictureBlockFieldIsWidenedOnlyWhenAskedFor)
+{
+    const wxString path = media::Made("odd_big_picture.ogg");
+    std::string listed;
+    for (const std::string& line : Comments(path))
+        if (line.rfind("METADATA_BLOCK_PICTURE=", 0) == 0)
+            listed = line.substr(23);
+    ASSERT_GT(listed.size(), 200000u);
+
+    OggFieldProbe file(path.wc_str());
+    ASSERT_TRUE(file.Read(true));
+    const TagField* field = file.Field(u"METADATA_BLOCK_PICTURE");
+    const NamedBlock* record = file.Record(u"METADATA_BLOCK_PICTURE");
+    ASSERT_NE(nullptr, field);
+    ASSERT_NE(nullptr, record);
+    // The field holds the record's own bytes.
+    EXPECT_EQ(record->data.Data(), field->value.Data());
+    EXPECT_EQ(record->data.Length(), field->value.Length());
+    EXPECT_EQ(listed, media::Utf8(file.GetFieldText(u"METADATA_BLOCK_PICTURE").Data()));
+    EXPECT_EQ(212050u, file.GetAlbumArt() ? file.GetAlbumArt()->ByteSize() : 0u);
+    vorbis::ExpectGettersMatch(file, Comments(path));
+}
+
 // The picture blocks are kept as they are until the picture changes; a new
 // cover is written as COVERART and takes their place, as does its removal.
 TEST_F(OggSave, PictureBlocksStayUntilTheCoverChanges)
@@ -630,6 +675,8 @@ TEST(OggMalformed, BadChecksumsAreMendedOnlyOnAWholeCommentPage)
         bool saved;
     } cases[] = {
         {"the fixture whose comment page checksum is off", test::ReadBytes(media::Made("odd_bad_checksum.ogg")), true},
+        {"a comment packet padded with zeros after its framing bit (mutagen), its page checksum off",
+         test::ReadBytes(media::Made("odd_padded_bad_checksum.ogg")), true},
         {"comment page checksum off", damage({}, {second}), true},
         {"comment page checksum off, framing bit gone", damage({{framing, 0}}, {second}), false},
         {"comment page checksum off, setup header start gone", damage({{setup, 7}}, {second}), false},

@@ -686,6 +686,22 @@ TEST_F(MovieMakerGui, AddingATextSlideOpensItsPanel)
     EXPECT_TRUE(m_window->GetPlayer()->HasItem());
 }
 
+// A project with no room for a slide and its transition keeps its items and says why.
+TEST_F(MovieMakerGui, NoTextSlidePastTheBound)
+{
+    Store(wxS("Full"), 0, [](MMProject&) {});
+    Open();
+    const size_t most = MMContentItemList::MAX_ITEMS;
+    for (size_t i = 0; i + 1 < most; ++i)
+        Items().Insert(new MMCITransition, -1);
+    Click(3);
+    ASSERT_EQ(Items().GetCount(), most - 1);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text,
+              wxString::Format("A movie project holds at most %d items: there is no room for another slide.", int(most)));
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Movie Maker"));
+}
+
 TEST_F(MovieMakerGui, ProjectSettingsGoIntoTheProject)
 {
     Store(wxS("Settings"), 0, [](MMProject& project) {

@@ -446,6 +446,62 @@ TEST_F(MovieStripGui, DropsFromOutside)
     }
 }
 
+// Photos and videos dropped past the most items a project holds are left
+// out, and the user is told how many once the drop has ended.
+TEST_F(MovieStripGui, DropsPastTheBoundAreLeftOutAndTold)
+{
+    NodeRegistry registry;
+    registry.AddNode(new test::FakeLibrary);
+    test::RecordingUserInterface ui;
+    test::TempDir files;
+    std::vector<wxString> photos;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        photos.push_back(files.File(name));
+        ASSERT_TRUE(wxFile().Create(photos.back()));
+    }
+    const int most = int(MMContentItemList::MAX_ITEMS);
+    const struct
+    {
+        const char* what;
+        int before;  // items in the list
+        int added;   // items the drop adds, transitions included
+        int leftOut; // 0: no word
+    } cases[] = {
+        {"room for all three", most - 6, 6, 0},
+        {"room for two", most - 4, 4, 1},
+        {"no room", most, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        m_items.Clear();
+        for (int i = 0; i < c.before; ++i)
+            m_items.Insert(new MMCITransition, -1);
+        m_items.SetCurrentIndex(0);
+        m_strip->SetItems(&m_items);
+        m_panel->itemsChanged = 0;
+        MovieMakerThumbnailStripDropTarget target(m_strip);
+        for (const wxString& photo : photos)
+            target.GetContentData()->AddFile(photo);
+        const wxPoint first = Onto(0);
+        target.DropData(first.x, first.y, wxDragCopy);
+        test::PumpEventsOnce();
+        EXPECT_EQ(m_items.GetCount(), size_t(c.before + c.added));
+        EXPECT_EQ(m_panel->itemsChanged, c.added ? 1 : 0);
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
+        ASSERT_TRUE(test::PumpUntil([&] { return !ui.messages.empty(); }));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, wxString::Format("A movie project holds at most %d items: %d of the photos and "
+                                                        "videos dropped were left out.",
+                                                        most, c.leftOut));
+    }
+    m_strip->SetItems(nullptr);
+    m_items.Clear();
+}
+
 TEST_F(MovieStripGui, KeysAndMouse)
 {
     FillThree();

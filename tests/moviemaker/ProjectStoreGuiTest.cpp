@@ -203,6 +203,48 @@ TEST_F(ProjectStoreGui, RowsOfOtherKindsAndVolumesOutOfRangeAreLeftOut)
     EXPECT_EQ(table.LoadProject(9999), nullptr);
 }
 
+// A project past the most items a project holds opens with its first ones,
+// and the user is told; one at the bound opens whole, silently.
+TEST_F(ProjectStoreGui, ItemsPastTheBoundAreLeftOutAndTold)
+{
+    const int most = int(MMContentItemList::MAX_ITEMS);
+    DBProjectTable table(Database());
+    for (const int rows : {most, most + 3}) {
+        SCOPED_TRACE(rows);
+        m_ui.messages.clear();
+        MMProject project;
+        project.name = wxS("Long Movie");
+        const int id = StoredProject(table, project);
+        // Transitions whose length tells their place; a row of another kind beyond the bound counts for nothing.
+        ASSERT_TRUE(Connection().ExecuteUpdate(wxString::Format(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %d) "
+            "INSERT INTO MMFrames (ProjectID, Position, Type, Properties, UniqueItemID) "
+            "SELECT %d, i, 4, '<transition Duration=\"' || (i %% 7 + 1) || '\"/>', 0 FROM n",
+            rows, id)));
+        ASSERT_TRUE(Connection().ExecuteUpdate(wxString::Format(
+            "INSERT INTO MMFrames (ProjectID, Position, Type, Properties, UniqueItemID) VALUES (%d, %d, 5, '<odd/>', 0)",
+            id, rows)));
+        EXPECT_EQ(Cli(wxString::Format("SELECT count(*) FROM MMFrames WHERE ProjectID = %d", id)),
+                  wxString::Format("%d", rows + 1));
+        std::unique_ptr<MMProject> loaded(table.LoadProject(id));
+        ASSERT_TRUE(loaded);
+        const MMContentItemList& items = loaded->GetItems();
+        ASSERT_EQ(items.GetCount(), size_t(most));
+        EXPECT_EQ(items.GetRoom(), 0u);
+        EXPECT_EQ(items.GetItem(0)->GetDuration(), 1);
+        EXPECT_EQ(items.GetItem(most - 1)->GetDuration(), (most - 1) % 7 + 1);
+        if (rows == most) {
+            EXPECT_TRUE(m_ui.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].text,
+                  wxString::Format("The movie project \"Long Movie\" holds more than %d items, the most a project may "
+                                   "hold: only its first %d are opened, and saving it keeps only those.",
+                                   most, most));
+    }
+}
+
 TEST_F(ProjectStoreGui, ListingRenamingAndDeleting)
 {
     DBProjectTable table(Database());

@@ -2,6 +2,7 @@
 // told and what its answers do, on pages written by the tests and served by
 // a loopback server.
 
+#include "tests/app/RecordingLog.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/ProcessStat.h"
 #include "tests/common/TestSupport.h"
@@ -114,6 +115,26 @@ TEST_F(WebBrowserGui, AnEmptyAddressShowsTheBlankPageUntold)
     ASSERT_TRUE(m_events.WaitForComplete(url));
     EXPECT_EQ(m_events.navigations, std::vector<wxString>{url});
     EXPECT_EQ(m_events.completed, std::vector<wxString>{url});
+}
+
+// Each page that comes up is logged, for the log file, without its query;
+// the blank page is not.
+TEST_F(WebBrowserGui, EachLoadedPageIsLoggedWithoutItsQuery)
+{
+    test::RecordingLog log;
+    WebBrowser* browser = MakeBrowser(&m_events);
+    test::LoadWatcher pages(browser->GetView());
+    browser->LoadUrl(wxString());
+    ASSERT_TRUE(pages.WaitFor(wxS("about:blank")));
+    const wxString page = Page(wxS("a.html"), wxS("A"), wxString());
+    const wxString url = page + wxS("?code=secret");
+    browser->LoadUrl(url);
+    ASSERT_TRUE(m_events.WaitForComplete(url));
+    wxString loaded;
+    for (const test::RecordingLog::Record& record : log.records)
+        if (record.text.StartsWith(wxS("Page loaded: ")))
+            loaded += record.text + wxS("\n");
+    EXPECT_EQ(loaded, wxS("Page loaded: ") + page + wxS("\n"));
 }
 
 TEST_F(WebBrowserGui, ARefusedNavigationKeepsThePageInEveryFrame)
