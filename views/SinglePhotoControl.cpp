@@ -321,8 +321,15 @@ void SinglePhotoControl::OnPaint(wxPaintEvent&)
     const wxColour background = GetViewBackgroundColour();
     dc.SetBackground(wxBrush(background.IsOk() ? background : *wxBLACK));
     dc.Clear();
-    if (m_scaledBitmap.IsOk())
+    if (m_scaledBitmap.IsOk()) {
         dc.DrawBitmap(m_scaledBitmap, GetPictureRect().GetPosition());
+    } else if (m_failedPhoto && m_failedPhoto == GetCurrentPhoto()) {
+        // A photo that cannot be shown is marked as such, as in the grid,
+        // in a box no larger than the view's default.
+        const wxSize client = GetClientSize();
+        const int side = std::min({client.x, client.y, DEFAULT_SIDE});
+        DrawBrokenPictureMark(dc, wxRect((client.x - side) / 2, (client.y - side) / 2, side, side));
+    }
 }
 
 void SinglePhotoControl::OnEraseBackground(wxEraseEvent&)

@@ -130,8 +130,8 @@ private:
     int m_scaledHeight = 0;
     wxBitmap m_scaledBitmap;
     const wxImage* m_scaledSource = nullptr;
-    // The photo whose image did not load; not tried again until the view
-    // moves on or refreshes.
+    // The photo whose image did not load, shown with the broken-picture
+    // mark; not tried again until the view moves on or refreshes.
     const CIPhoto* m_failedPhoto = nullptr;
     // The photos whose failure to load the user was told of.
     std::set<wxString> m_toldFailures;

@@ -439,8 +439,9 @@ TEST_F(SinglePhotoGui, TheSingleViewTakesTheFocusSoArrowKeysStepAtOnce)
     EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == 0; }));
 }
 
-// The loader says why once; later visits show the background alone, with
-// an empty status and the step tools enabled, and no message box each time.
+// The loader says why once; every visit shows the broken-picture mark (its
+// red cross meets at the view's middle) on the background, with an empty
+// status and the step tools enabled, and no message box each time.
 TEST_F(SinglePhotoGui, APhotoThatDoesNotLoadIsToldOfOnlyAtItsFirstVisit)
 {
     MakePhotos(3);
@@ -457,6 +458,13 @@ TEST_F(SinglePhotoGui, APhotoThatDoesNotLoadIsToldOfOnlyAtItsFirstVisit)
         ASSERT_EQ(list->GetCurrent(), 1);
         EXPECT_EQ(m_single->GetStatusText(), wxString());
         EXPECT_TRUE(m_single->GetPictureRect().IsEmpty());
+        const wxPoint middle(m_single->GetClientSize().x / 2, m_single->GetClientSize().y / 2);
+        wxImage screen;
+        EXPECT_TRUE(test::PumpUntil([&] {
+            screen = Screen();
+            return screen.GetRed(middle.x, middle.y) > 150 && screen.GetGreen(middle.x, middle.y) < 80;
+        }, 3000)) << "the mark's cross, not the background";
+        EXPECT_EQ(screen.GetRed(5, 5) + screen.GetGreen(5, 5) + screen.GetBlue(5, 5), 0) << "background";
         EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_NEXT)->IsEnabled());
         EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_PREVIOUS)->IsEnabled());
         Command(wxEVT_BUTTON, SinglePhotoControl::ID_PREVIOUS);
