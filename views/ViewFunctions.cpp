@@ -171,12 +171,6 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
         window->PopupMenu(&menu, at);
 }
 
-wxString GetItemDisplayName(const ContentItem& item)
-{
-    const wxString title = item.GetTitle();
-    return title.empty() ? wxFileName(item.GetPath()).GetName() : title;
-}
-
 wxString FormatDetailsDate(const wxDateTime& date)
 {
     return date.IsValid() ? date.Format(wxS("%b %d, %Y")) : wxString();

@@ -43,9 +43,6 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
 void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
                          const wxString& menuName);
 
-// The name the views show for an item: its title, else its file name
-// without folder and extension.
-wxString GetItemDisplayName(const ContentItem& item);
 // A date of the details grids, "%b %d, %Y" in local time; empty when unset.
 wxString FormatDetailsDate(const wxDateTime& date);
 // "<album> - " when the list is an album (it has a name), else empty: what
