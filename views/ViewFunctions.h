@@ -1,8 +1,7 @@
 #pragma once
 // Small functions the envelopes and views share: finding a tool's window,
-// rotating the selected photos, the photo area's order, popping up a skin
-// menu, whether a path lies on a drive, and the mark of a picture that
-// cannot be read. GUI thread.
+// rotating the selected photos, popping up a skin menu, whether a path lies
+// on a drive, and the mark of a picture that cannot be read. GUI thread.
 
 #include "ui/ToolItem.h"
 
@@ -10,7 +9,6 @@
 #include <wx/string.h>
 
 class CIPhoto;
-class ContentItem;
 class ContentList;
 class wxDateTime;
 class wxDC;
@@ -26,14 +24,6 @@ wxWindow* FindToolWindowInEither(const ToolItemList& first, const ToolItemList& 
 bool RotateSelectedPhotos(ContentList* list, bool clockwise, wxWindow* parent = nullptr);
 // The same for one photo, selected or not.
 bool RotatePhoto(CIPhoto* photo, bool clockwise, wxWindow* parent = nullptr);
-
-// The photo area's own order, where the user chose none: by date taken
-// (unknown dates first), then by file name as people count (case aside, 2
-// before 10), then by path. SortPhotosByDateTaken puts the list in that order
-// unless it is in it already; ComparePhotoNames is the part after the date
-// (negative, zero or positive).
-void SortPhotosByDateTaken(ContentList* list);
-int ComparePhotoNames(const ContentItem& first, const ContentItem& second);
 
 // Pops up the container's menu of that name at the point (the window's
 // centre for (-1, -1)).
