@@ -415,14 +415,25 @@ TEST_F(MediaImport, FoldersAndTheirFilesAreTakenInNameOrder)
 TEST_F(MediaImport, AFullLibraryDiskIsToldAndTheFirstImportGoesOnOnceThereIsRoom)
 {
     // More rows than the room the library's pages have left.
-    const int count = 30;
+    const int count = 200;
     const wxString folder = Media(wxS("Full"));
     for (int i = 0; i < count; ++i)
         PutAt(folder + wxString::Format("/%d.jpg", i), wxS("photo_plain.jpg"));
     wxSQLite3Database* db = m_library->GetDatabase()->GetConnection();
     db->ExecuteUpdate("UPDATE System SET FirstImportDone = 0");
-    const int pages = db->ExecuteScalar("PRAGMA page_count");
-    db->ExecuteQuery(wxString::Format("PRAGMA max_page_count = %d", pages)).Finalize();
+    const auto fill = [db] {
+        // Every free page taken: a row needing one more finds the library full.
+        db->ExecuteQuery(wxString::Format("PRAGMA max_page_count = %d", db->ExecuteScalar("PRAGMA page_count")))
+            .Finalize();
+        try {
+            for (;;)
+                db->ExecuteUpdate("INSERT INTO Filler VALUES (zeroblob(1000))");
+        } catch (const wxSQLite3Exception& e) {
+            EXPECT_EQ(e.GetErrorCode() & 0xff, SQLITE_FULL) << e.GetMessage();
+        }
+    };
+    db->ExecuteUpdate("CREATE TABLE Filler (Data BLOB)");
+    fill();
 
     MediaImportData data = FolderRun(folder);
     data.m_firstImport = true;
@@ -444,12 +455,13 @@ TEST_F(MediaImport, AFullLibraryDiskIsToldAndTheFirstImportGoesOnOnceThereIsRoom
     EXPECT_TRUE(m_library->IsFirstImportDone());
 
     // Not a first import: the same word, without the next start.
-    db->ExecuteQuery(wxString::Format("PRAGMA max_page_count = %d", db->ExecuteScalar("PRAGMA page_count"))).Finalize();
+    fill();
     for (int i = 0; i < count; ++i)
         PutAt(folder + wxString::Format("/Later/%d.jpg", i), wxS("photo_plain.jpg"));
     Run(FolderRun(folder));
     EXPECT_TRUE(m_trace.Problem().EndsWith(wxS(" is full."))) << m_trace.Problem();
     db->ExecuteQuery("PRAGMA max_page_count = 1073741823").Finalize();
+    db->ExecuteUpdate("DROP TABLE Filler");
 }
 
 // The first start's import records that it has been done only when it went
