@@ -76,8 +76,9 @@ bool NodeController::ReportMissingSettings(const ZoltNode* node)
     const wxArrayString missing = web ? web->GetMissingSettings() : wxArrayString();
     if (missing.empty())
         return false;
+    // Nothing was connected to: the box is not a connection error.
     ShowMessageBox(DescribeServiceNotSetUp(wxGetTranslation(node->GetName()), missing),
-                   wxGetTranslation(wxS("Connection Error")), wxOK | wxCENTRE);
+                   wxGetTranslation(wxS("Service Not Set Up")), wxOK | wxCENTRE);
     return true;
 }
 

@@ -57,6 +57,7 @@
 #include <wx/wupdlock.h>
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -572,10 +573,13 @@ int ZoltFrame::ShowTutorial()
     return result;
 }
 
-void ZoltFrame::OnMediaImportDone(wxCommandEvent&)
+void ZoltFrame::OnMediaImportDone(wxCommandEvent& event)
 {
+    std::unique_ptr<wxString> problem(static_cast<wxString*>(event.GetClientData()));
     if (NodeController* controller = GetNodeController())
         controller->OnImportScanDone();
+    if (problem)
+        ShowMessageBox(*problem, _("Import"), wxOK | wxICON_WARNING, this);
 }
 
 void ZoltFrame::OnVdgoCommand(wxCommandEvent& event)

@@ -4,6 +4,7 @@
 #include "core/ZoltNode.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -108,6 +109,11 @@ bool ContentItem::LoadThumbnail(int width, int height)
         image.release();
     m_loadPriority = PRIORITY_NORMAL;
     return true;
+}
+
+wxString ContentItem::GetDisplayName() const
+{
+    return m_title.empty() ? wxFileName(m_path).GetName() : m_title;
 }
 
 wxString ContentItem::GetExtraInfo() const

@@ -125,6 +125,9 @@ public:
     const KeywordList& GetKeywords() const { return m_keywords; }
     wxString GetTitle() const { return m_title; }
     void SetTitle(const wxString& title) { m_title = title; }
+    // The name every view and player shows: the title, else the file name
+    // without folder and extension.
+    wxString GetDisplayName() const;
     // The title as a view last cut it to fit under a thumbnail.
     wxString GetDisplayTitle() const { return GetRare(&RareTexts::caption); }
     void SetDisplayTitle(const wxString& caption) { SetRare(&RareTexts::caption, caption); }

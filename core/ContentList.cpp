@@ -85,6 +85,12 @@ int ContentList::GetCount() const
     return static_cast<int>(m_items.size());
 }
 
+std::vector<ContentItem*> ContentList::GetItems() const
+{
+    wxMutexLocker lock(m_lock);
+    return m_items;
+}
+
 int ContentList::IndexOf(const ContentItem* item) const
 {
     wxMutexLocker lock(m_lock);
@@ -340,12 +346,20 @@ void ContentList::Sort(ContentCompareFunction compare, void* context, bool ascen
         pairs[i] = {i, context ? context : this};
     pairs[count] = {-1, nullptr};
     std::qsort(pairs.data(), count, sizeof(ContentSortPair), compare);
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i)
+        order[i] = pairs[ascending ? i : count - 1 - i].index;
+    Arrange(order);
+}
 
+void ContentList::Arrange(const std::vector<int>& order)
+{
     wxMutexLocker lock(m_lock);
     const std::vector<ContentItem*> old = m_items;
     const ContentItem* currentItem = m_current >= 0 && m_current < static_cast<int>(old.size()) ? old[m_current] : nullptr;
-    for (int i = 0; i < count; ++i)
-        m_items[i] = old[pairs[ascending ? i : count - 1 - i].index];
+    const size_t count = std::min(order.size(), old.size());
+    for (size_t i = 0; i < count; ++i)
+        m_items[i] = old[order[i]];
     if (currentItem)
         m_current = static_cast<int>(std::find(m_items.begin(), m_items.end(), currentItem) - m_items.begin());
 }

@@ -54,6 +54,8 @@ public:
     // Null when the index is out of range.
     ContentItem* GetItem(int index) const;
     int GetCount() const;
+    // Every item, in order, read at once.
+    std::vector<ContentItem*> GetItems() const;
     // Index of the first cell holding item, or -1.
     int IndexOf(const ContentItem* item) const;
     ContentItem* FindById(int id) const;
@@ -98,6 +100,10 @@ public:
     // reverse of the ascending order. The current item stays current. Items
     // appended meanwhile keep their place after the sorted ones.
     void Sort(ContentCompareFunction compare, void* context, bool ascending);
+    // Puts the items at the indices of order, each below the list's count
+    // once, in that order at the front of the list. The current item stays
+    // current; items appended meanwhile keep their place after them.
+    void Arrange(const std::vector<int>& order);
 
     // Stops a running loader, frees the least recently drawn thumbnails while
     // more than 700 are held (down to 695), and starts a new loader that

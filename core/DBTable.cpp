@@ -158,7 +158,7 @@ bool DBTable::RunStatement(const wxString& sql, const SQLParams& params,
     } catch (const wxSQLite3Exception& e) {
         ReturnStatement(sql, statement);
         if (m_holder)
-            m_holder->CountFailedWrite();
+            m_holder->CountFailedWrite(db, e);
         if (onFailure)
             onFailure(e);
         return false;

@@ -215,23 +215,51 @@ bool LibraryDatabase::CheckUserCopy(wxSQLite3Database& user, wxSQLite3Database& 
 wxString LibraryDatabase::DescribeFileFailure(const LibraryDatabase* library, wxSQLite3Database* connection,
                                               const wxSQLite3Exception& e)
 {
+    const WriteFailure failure = GetFileFailure(library, connection, e);
+    return failure.error ? DescribeWriteFailure(failure) : wxString();
+}
+
+WriteFailure LibraryDatabase::GetFileFailure(const LibraryDatabase* library, wxSQLite3Database* connection,
+                                             const wxSQLite3Exception& e)
+{
     const int code = e.GetErrorCode() & 0xff;
     if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY && code != SQLITE_CANTOPEN)
-        return wxString();
+        return WriteFailure();
     int error = 0;
     wxString folder;
     try {
         if (!connection)
-            return wxString();
+            return WriteFailure();
         error = connection->GetSystemErrorCode();
         folder = wxFileName(connection->GetDatabaseFilename(wxS("main"))).GetPath();
     } catch (const wxSQLite3Exception&) {
     }
     if (folder.empty() && library)
         folder = wxFileName(library->GetUserPath()).GetPath();
-    if (code == SQLITE_FULL && error == 0)
+    // A full library is a full disk, whatever the connection last heard of
+    // the system (a journal it looked for, say).
+    if (code == SQLITE_FULL && error != EDQUOT)
         error = ENOSPC;
-    return DescribeWriteFailure(WriteFailure{error, folder});
+    WriteFailure failure;
+    failure.error = error;
+    failure.path = folder;
+    return failure;
+}
+
+void LibraryDatabase::CountFailedWrite(wxSQLite3Database* connection, const wxSQLite3Exception& e)
+{
+    ++m_failedWrites;
+    const WriteFailure failure = GetFileFailure(this, connection ? connection : m_connection, e);
+    if (!failure.error)
+        return;
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    m_lastFileFailure = failure;
+}
+
+WriteFailure LibraryDatabase::GetLastFileFailure() const
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    return m_lastFileFailure;
 }
 
 void LibraryDatabase::UpgradeUserCopy(wxSQLite3Database& user, wxSQLite3Database& templateDb)

@@ -10,6 +10,8 @@
 // read-only, the user told so: this version's writes could break it. The
 // shared connection writes ahead to a log (see UseWriteAheadLog).
 
+#include "core/WriteFailure.h"
+
 #include <wx/string.h>
 
 #include <atomic>
@@ -51,6 +53,10 @@ public:
     // library's); empty for a failure of any other kind.
     static wxString DescribeFileFailure(const LibraryDatabase* library, wxSQLite3Database* connection,
                                         const wxSQLite3Exception& e);
+    // The same as the system's answer and the folder; error 0 for a failure
+    // of any other kind.
+    static WriteFailure GetFileFailure(const LibraryDatabase* library, wxSQLite3Database* connection,
+                                       const wxSQLite3Exception& e);
     // Opens path on connection (read-only when asked), serialized, with a
     // busy timeout of 60000 ms; false with GetLastError set on failure.
     bool OpenFile(wxSQLite3Database& connection, const wxString& path, bool readOnly = false);
@@ -94,9 +100,12 @@ public:
     void ReturnStatement(const wxString& sql, wxSQLite3Statement& statement);
 
     // The writes the library refused since it opened: a run compares the
-    // count at its start and end to know whether all it wrote is in. Any thread.
-    void CountFailedWrite() { ++m_failedWrites; }
+    // count at its start and end to know whether all it wrote is in, and
+    // tells the cause of the last refusal of the library's file (a full
+    // disk) that connection reported. Any thread.
+    void CountFailedWrite(wxSQLite3Database* connection, const wxSQLite3Exception& e);
     unsigned GetFailedWriteCount() const { return m_failedWrites.load(); }
+    WriteFailure GetLastFileFailure() const;
 
 private:
     bool CopyTemplate(const wxString& templatePath);
@@ -130,6 +139,8 @@ private:
     std::map<wxString, std::vector<wxSQLite3Statement>> m_statements;
     size_t m_statementCount = 0;
     std::atomic<unsigned> m_failedWrites{0};
+    mutable std::mutex m_failureLock;
+    WriteFailure m_lastFileFailure;
 };
 
 // The process-wide library (null before the library node made it).

@@ -4,6 +4,7 @@
 #include "core/DrawingRoutines.h"
 #include "core/GraphicsFolder.h"
 #include "core/LibraryDatabase.h"
+#include "core/ProgramFolders.h"
 #include "core/UserInterface.h"
 #include "moviemaker/DBProjectTable.h"
 #include "moviemaker/MMCIPhoto.h"
@@ -1004,7 +1005,8 @@ void MovieMaker::OnSaveMovieToPC(wxCommandEvent&)
         ShowMessageBox(_("The current project is empty"), wxS("Message"), wxOK | wxCENTRE);
         return;
     }
-    const wxString path = ChooseFile(_("Choose a movie file to save"), wxString(), wxS("All files | *.*"),
+    // Movies belong with the user's videos, not in the program's working folder.
+    const wxString path = ChooseFile(_("Choose a movie file to save"), GetMyVideosFolder(), wxS("All files | *.*"),
                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (path.empty())
         return;

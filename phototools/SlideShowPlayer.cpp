@@ -87,21 +87,32 @@ void SlideShowPlayer::Start()
 void SlideShowPlayer::Prepare()
 {
     m_prepared.reset();
-    ContentItem* item = m_items && m_next < m_items->GetCount() ? m_items->GetItem(m_next) : nullptr;
+    // A photo that does not load (gone, cut short) gets no turn of its own:
+    // the next one that loads is prepared in its place.
+    while (m_items && m_next < m_items->GetCount()) {
+        ContentItem* item = m_items->GetItem(m_next++);
+        if (!item)
+            continue;
+        m_prepared.reset(item->Clone());
+        if (LoadPhoto(m_prepared.get()))
+            return;
+        m_prepared.reset();
+    }
     ++m_next;
-    if (!item)
-        return;
-    m_prepared.reset(item->Clone());
-    auto* photo = dynamic_cast<CIPhoto*>(m_prepared.get());
+}
+
+bool SlideShowPlayer::LoadPhoto(ContentItem* item)
+{
+    auto* photo = dynamic_cast<CIPhoto*>(item);
     if (!photo || photo->GetFullImage())
-        return;
+        return true;
     BusyScope busy;
     m_timer.Stop();
-    // A photo that does not load is passed over without a word: a message
-    // box would cover the show and take its keys.
+    // Without a word: a message box would cover the show and take its keys.
     wxLogNull quiet;
-    photo->LoadFullImage();
+    const bool loaded = photo->LoadFullImage();
     m_timer.Start(m_seconds * 1000);
+    return loaded;
 }
 
 void SlideShowPlayer::ShowPrepared()

@@ -2,7 +2,8 @@
 // The full-screen show: the photos of a list one after another on black,
 // each for a fixed number of seconds, with optional background music that
 // starts over whenever it stops. The next photo is loaded while the current
-// one is on screen; a photo that does not load shows black for its turn.
+// one is on screen; a photo that does not load is passed over, so no turn
+// shows black.
 // A left click moves on at once, a key release or a right click ends the
 // show. At the end wxEVT_SLIDESHOW_CLOSED (int 0, id 0) is posted to the
 // sink, which closes and deletes the player; a detached player (Detach) is
@@ -53,7 +54,10 @@ public:
 
 private:
     void Start();
+    // Prepares the next item that loads, passing over those that do not.
     void Prepare();
+    // Loads a photo's full image unless it holds one; false when it does not load.
+    bool LoadPhoto(ContentItem* item);
     // Puts the prepared photo on screen and prepares the following one.
     void ShowPrepared();
     void End();

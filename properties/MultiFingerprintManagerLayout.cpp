@@ -156,7 +156,10 @@ void MultiFingerprintManager::AddAlbumGroup(int row)
 
     if (group.unmatched) {
         rightFrame->AddStretchSpacer();
-        rightFrame->Add(Label(right, wxS("No Results"), kFieldsRight), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
+        // Songs too short were never asked about: the row says why.
+        const wxString word = group.tooShort ? wxS("Too short to identify: under 20 seconds of music")
+                                             : wxS("No Results");
+        rightFrame->Add(Label(right, word, kFieldsRight), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
         rightFrame->AddStretchSpacer();
         cover->Hide();
         for (auto* values : {&m_artistValues, &m_albumValues, &m_trackValues, &m_yearValues}) {

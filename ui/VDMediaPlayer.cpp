@@ -11,7 +11,6 @@
 #include "ui/wxMultiMediaCtrl.h"
 
 #include <wx/dcclient.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/mediactrl.h>
 #include <wx/sizer.h>
@@ -161,10 +160,15 @@ void VDMediaPlayer::SetCurrentItem(ContentItem* item)
             ShowPaused();
             break;
         default:
-            if (m_media->GetState() == wxMEDIASTATE_PLAYING)
+            if (m_media->GetState() == wxMEDIASTATE_PLAYING) {
                 ShowPlaying();
-            else
+            } else {
+                // Stopped away from its start: it ended in another player of
+                // the same media, and is rewound as by its end here.
+                if (m_media->GetState() == wxMEDIASTATE_STOPPED && m_media->Tell() > 0)
+                    m_rewound = true;
                 ShowPaused();
+            }
             break;
         }
     } else {
@@ -176,7 +180,7 @@ void VDMediaPlayer::SetCurrentItem(ContentItem* item)
         LoadCurrent();
     }
 
-    m_title = TitleOf(item);
+    m_title = item->GetDisplayName();
     m_durationText = wxS(" / ") + FormatDuration(GetItemDuration());
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
@@ -186,14 +190,8 @@ void VDMediaPlayer::SetCurrentItem(ContentItem* item)
 
 void VDMediaPlayer::ShowSourceGone(const ContentItem* item)
 {
-    m_title = wxString::Format(_("%s: its source has gone"), TitleOf(item));
+    m_title = wxString::Format(_("%s: its source has gone"), item->GetDisplayName());
     Refresh();
-}
-
-wxString VDMediaPlayer::TitleOf(const ContentItem* item)
-{
-    const wxString title = item->GetTitle();
-    return title.empty() ? wxFileName(item->GetPath()).GetFullName() : title;
 }
 
 bool VDMediaPlayer::LoadCurrent()
@@ -277,7 +275,9 @@ void VDMediaPlayer::RefreshTimeText()
 
 int VDMediaPlayer::GetProgressPercent()
 {
-    if (!m_media)
+    // A media not loaded yet, or rewound, is at its start whatever position
+    // the engine still reports (the item before's, or the end).
+    if (!m_media || GetLoadState() != LOAD_LOADED || m_rewound)
         return 0;
     const wxFileOffset length = m_media->Length();
     if (length < 1)
@@ -390,6 +390,8 @@ void VDMediaPlayer::OnMediaPlayEvent(wxMediaEvent&)
 void VDMediaPlayer::OnMediaLoaded(wxMediaEvent&)
 {
     SetLoadState(LOAD_LOADED);
+    if (m_progressSlider)
+        m_progressSlider->SetValue(GetProgressPercent());
     RefreshRect(m_timeRect, true);
     if (m_autoPlay)
         PostClick(ID_PLAY);

@@ -84,8 +84,6 @@ public:
     // The item's drive or server went: says so in the title's place until
     // another item is set.
     void ShowSourceGone(const ContentItem* item);
-    // The title the bar shows for an item: its own, else its file's name.
-    static wxString TitleOf(const ContentItem* item);
     // The time text as the bar draws it now, and where it was drawn last.
     virtual wxString GetTimeText();
     const wxRect& GetTimeRect() const { return m_timeRect; }

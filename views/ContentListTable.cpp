@@ -7,7 +7,6 @@
 #include "ui/SkinGraphics.h"
 #include "ui/VDAnimateCtl.h"
 #include "views/VDGridControl.h"
-#include "views/ViewFunctions.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
@@ -168,7 +167,7 @@ wxString ContentListTable::GetValue(int row, int col)
         return wxString();
     switch (GetColumnType(col)) {
     case COL_TITLE:
-        return GetItemDisplayName(*item);
+        return item->GetDisplayName();
     case COL_SIZE: {
         const auto size = item->GetFileSize();
         if (size < 1)

@@ -235,7 +235,7 @@ void PhotoEnvelope::KeepInOrder(ContentList* list)
     const ContentListTable* table = m_detailsControl ? m_detailsControl->GetContentTable() : nullptr;
     if (table && table->GetSortType() >= 0)
         return;
-    SortPhotosByDateTaken(list);
+    m_order.Keep(list);
 }
 
 void PhotoEnvelope::SetContentList(ContentList* list)

@@ -10,6 +10,7 @@
 
 #include "core/PhotoToolServices.h"
 #include "views/EnvelopeBase.h"
+#include "views/PhotoOrder.h"
 
 class GoogleMapControl;
 class PhotoDetailsControl;
@@ -41,8 +42,8 @@ public:
     PhotoEnvelope(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxS("PhotoEnvelope"));
 
-    // Both keep the list in the photo area's order (SortPhotosByDateTaken)
-    // unless the user sorted the details by a column.
+    // Both keep the list in the photo area's order (PhotoOrder) unless the
+    // user sorted the details by a column.
     void SetContent(ContentList* list) override;
     void RefreshContent() override;
     void SetContentList(ContentList* list) override;
@@ -120,6 +121,7 @@ private:
     wxWindow* m_slideshowTool = nullptr;
     wxWindow* m_burnTool = nullptr;
     wxWindow* m_geotagTool = nullptr;
+    PhotoOrder m_order;
 
     wxDECLARE_CLASS(PhotoEnvelope);
     wxDECLARE_EVENT_TABLE();

@@ -206,7 +206,7 @@ wxRect ThumbnailVideoControl::BarRect(const wxRect& tile) const
 
 wxString ThumbnailVideoControl::TileName(const ContentItem& item)
 {
-    return GetItemDisplayName(item);
+    return item.GetDisplayName();
 }
 
 wxString ThumbnailVideoControl::LengthText(const ContentItem* item)

@@ -151,14 +151,17 @@ void ThumbnailVideoPlayer::SetItem(ContentItem* item)
         } else {
             ShowPaused();
             // A stopped engine draws nothing (a clip that ended elsewhere):
-            // the tile shows its thumbnail.
-            if (m_media && m_media->GetState() == wxMEDIASTATE_STOPPED)
+            // the tile shows its thumbnail, at the clip's start.
+            if (m_media && m_media->GetState() == wxMEDIASTATE_STOPPED) {
+                m_rewound = m_rewound || m_media->Tell() > 0;
                 Expand(false);
+            }
         }
         if (m_progressSlider)
             m_progressSlider->SetValue(GetProgressPercent());
     } else {
         *m_currentItemCell = item;
+        m_rewound = false;
         ShowPaused();
         SetLoadState(0);
         if (m_media)
@@ -216,8 +219,12 @@ void ThumbnailVideoPlayer::OnPlay(wxCommandEvent&)
         Load();
         break;
     case 2:
-        if (m_media)
+        if (m_media) {
+            if (m_rewound)
+                m_media->Seek(0, wxFromStart);
             m_media->Play();
+        }
+        m_rewound = false;
         ShowPlaying();
         break;
     default:
@@ -262,7 +269,7 @@ void ThumbnailVideoPlayer::ShowPaused()
 
 int ThumbnailVideoPlayer::GetProgressPercent()
 {
-    if (!m_media)
+    if (!m_media || m_rewound)
         return 0;
     const wxFileOffset length = m_media->Length();
     if (length <= 0)
@@ -274,6 +281,7 @@ void ThumbnailVideoPlayer::OnSeek(VDSliderEvent& event)
 {
     if (GetLoadState() != 2 || !m_media)
         return;
+    m_rewound = false;
     m_media->Seek(static_cast<wxInt64>(m_media->Length()) * event.GetValue() / 100, wxFromStart);
     RefreshTimeArea();
 }
@@ -300,9 +308,15 @@ void ThumbnailVideoPlayer::OnMediaLoaded(wxMediaEvent&)
 
 void ThumbnailVideoPlayer::OnMediaFinished(wxMediaEvent&)
 {
+    // Stopped and rewound as the bars are at an end: the time and the
+    // progress show the start whatever position the engine keeps reporting,
+    // also to the single view, which finds the media stopped.
+    if (m_media)
+        m_media->Stop();
+    m_rewound = true;
     if (m_progressSlider)
         m_progressSlider->SetValue(0);
-    Click(ID_PAUSE);
+    ShowPaused();
     // An engine that played to the end draws no more: what stays in the area
     // is gone with the next move or full screen. The tile shows its
     // thumbnail again, and play starts the clip over.
@@ -318,7 +332,7 @@ void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)
 
 wxString ThumbnailVideoPlayer::GetTimeText()
 {
-    if (GetLoadState() == 2 && m_media)
+    if (GetLoadState() == 2 && m_media && !m_rewound)
         return FormatSecondsAsHms(static_cast<int>(m_media->Tell() / 1000)) + m_durationText;
     return wxS("00:00:00") + m_durationText;
 }

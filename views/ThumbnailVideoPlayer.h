@@ -104,6 +104,8 @@ private:
     MySubclassingwxWindow** m_hookCell = nullptr;
     bool m_autoPlay = false;
     bool m_expanded = true;
+    // Stopped at the clip's end (here or elsewhere) and not played since.
+    bool m_rewound = false;
     wxColour m_backgroundColour;
     wxFont m_timeFont;
     wxColour m_timeColour = wxColour(128, 128, 128);

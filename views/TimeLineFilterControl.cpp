@@ -7,7 +7,7 @@
 #include "ui/ControlsDocument.h"
 #include "ui/Toolbar.h"
 #include "ui/XMLBitmapButton.h"
-#include "views/ViewFunctions.h"
+#include "views/PhotoOrder.h"
 
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
@@ -301,7 +301,7 @@ void TimeLineFilterControl::SetEntriesStale(bool stale)
         } else if (a.date != b.date) {
             return a.date.IsEarlierThan(b.date);
         }
-        return a.item && b.item && ComparePhotoNames(*a.item, *b.item) < 0;
+        return a.item && b.item && PhotoOrder::Compare(*a.item, *b.item) < 0;
     });
     for (size_t position = 0; position < m_entries.size(); ++position) {
         const int index = m_entries[position].index;

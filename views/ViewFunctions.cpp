@@ -13,15 +13,12 @@
 #include <wx/dc.h>
 #include <wx/pen.h>
 #include <wx/datetime.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include <algorithm>
-#include <climits>
-#include <vector>
 
 wxWindow* FindToolWindowInEither(const ToolItemList& first, const ToolItemList& second, int id)
 {
@@ -38,41 +35,6 @@ bool RotateOne(CIPhoto* photo, bool clockwise)
     photo->LoadFullImage();
     const wxImage* image = photo->GetFullImage();
     return image && image->IsOk() && !photo->RotateFullImage(clockwise);
-}
-
-// The keys a sort of the photo area takes once.
-struct PhotoOrder
-{
-    std::vector<long long> dates;
-    std::vector<const ContentItem*> items;
-};
-
-long long DateKey(const ContentItem* item)
-{
-    const auto* photo = dynamic_cast<const CIPhoto*>(item);
-    const wxDateTime date = photo ? photo->GetDateTaken() : wxDateTime();
-    return date.IsValid() ? date.GetValue().GetValue() : LLONG_MIN;
-}
-
-int CompareKeys(const PhotoOrder& order, size_t first, size_t second)
-{
-    if (order.dates[first] != order.dates[second])
-        return order.dates[first] < order.dates[second] ? -1 : 1;
-    return ComparePhotoNames(*order.items[first], *order.items[second]);
-}
-
-int CompareInPhotoOrder(const void* a, const void* b)
-{
-    const auto* first = static_cast<const ContentSortPair*>(a);
-    const auto* second = static_cast<const ContentSortPair*>(b);
-    const auto* order = static_cast<const PhotoOrder*>(first->context);
-    const size_t count = order->dates.size();
-    const size_t i = static_cast<size_t>(first->index);
-    const size_t j = static_cast<size_t>(second->index);
-    // Items appended while the keys were taken sort after the others.
-    if (i >= count || j >= count)
-        return (i >= count) - (j >= count);
-    return CompareKeys(*order, i, j);
 }
 
 bool ReportKept(int kept, wxWindow* parent, const WriteFailureWatch& watch)
@@ -113,36 +75,6 @@ bool RotatePhoto(CIPhoto* photo, bool clockwise, wxWindow* parent)
     return ReportKept(kept ? 1 : 0, parent, watch);
 }
 
-int ComparePhotoNames(const ContentItem& first, const ContentItem& second)
-{
-    const int byName = wxCmpNatural(first.GetPath().AfterLast('/'), second.GetPath().AfterLast('/'));
-    return byName != 0 ? byName : first.GetPath().compare(second.GetPath());
-}
-
-void SortPhotosByDateTaken(ContentList* list)
-{
-    if (!list)
-        return;
-    PhotoOrder order;
-    const int count = list->GetCount();
-    order.dates.reserve(static_cast<size_t>(count));
-    order.items.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const ContentItem* item = list->GetItem(i);
-        if (!item)
-            break;
-        order.items.push_back(item);
-        order.dates.push_back(DateKey(item));
-    }
-    // Mostly in order already: a scan or a refresh adds a few.
-    for (size_t i = 1; i < order.items.size(); ++i) {
-        if (CompareKeys(order, i - 1, i) > 0) {
-            list->Sort(CompareInPhotoOrder, &order, true);
-            return;
-        }
-    }
-}
-
 void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
                          const wxString& menuName)
 {
@@ -169,12 +101,6 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
     wxString title;
     if (skin->BuildMenuByName(&menu, title, container, menuName))
         window->PopupMenu(&menu, at);
-}
-
-wxString GetItemDisplayName(const ContentItem& item)
-{
-    const wxString title = item.GetTitle();
-    return title.empty() ? wxFileName(item.GetPath()).GetName() : title;
 }
 
 wxString GetItemStatusName(const ContentItem& item)

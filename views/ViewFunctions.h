@@ -1,8 +1,7 @@
 #pragma once
 // Small functions the envelopes and views share: finding a tool's window,
-// rotating the selected photos, the photo area's order, popping up a skin
-// menu, whether a path lies on a drive, and the mark of a picture that
-// cannot be read. GUI thread.
+// rotating the selected photos, popping up a skin menu, whether a path lies
+// on a drive, and the mark of a picture that cannot be read. GUI thread.
 
 #include "ui/ToolItem.h"
 
@@ -10,7 +9,6 @@
 #include <wx/string.h>
 
 class CIPhoto;
-class ContentItem;
 class ContentList;
 class wxDateTime;
 class wxDC;
@@ -27,14 +25,6 @@ bool RotateSelectedPhotos(ContentList* list, bool clockwise, wxWindow* parent = 
 // The same for one photo, selected or not.
 bool RotatePhoto(CIPhoto* photo, bool clockwise, wxWindow* parent = nullptr);
 
-// The photo area's own order, where the user chose none: by date taken
-// (unknown dates first), then by file name as people count (case aside, 2
-// before 10), then by path. SortPhotosByDateTaken puts the list in that order
-// unless it is in it already; ComparePhotoNames is the part after the date
-// (negative, zero or positive).
-void SortPhotosByDateTaken(ContentList* list);
-int ComparePhotoNames(const ContentItem& first, const ContentItem& second);
-
 // Pops up the container's menu of that name at the point (the window's
 // centre for (-1, -1)).
 void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
@@ -43,9 +33,6 @@ void PopupSkinMenu(wxWindow* window, const wxString& container, const wxPoint& p
 void ShowSkinContextMenu(wxWindow* window, const wxString& container, const wxPoint& point, bool screenCoords,
                          const wxString& menuName);
 
-// The name the views show for an item: its title, else its file name
-// without folder and extension.
-wxString GetItemDisplayName(const ContentItem& item);
 // How a status bar names an item: by its path, or, at a web address, by the
 // title its source gave it when there is one.
 wxString GetItemStatusName(const ContentItem& item);

@@ -182,6 +182,9 @@ bool NodeFacebook::Login(wxWindow* parent, bool interactive)
     } else if (interactive) {
         FacebookLoadCallback callback(this);
         ShowLoginBrowser(url, &callback, parent);
+        // Closed before the service handed a token: the user cancelled, and
+        // is not sent to check the connection.
+        SetLoginFailed(!HasAccessToken());
     }
     SetReady(HasAccessToken());
     NotifyProgressEnd();

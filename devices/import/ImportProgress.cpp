@@ -145,8 +145,18 @@ void ImportProgress::OnCounts(wxCommandEvent& event)
 
 void ImportProgress::OnRefreshView(wxCommandEvent&)
 {
-    if (NodeControllerServices* controller = GetNodeControllerServices())
-        controller->RefreshCurrentView(0, nullptr);
+    // The refreshes that pile up while the window is busy run once, after
+    // the events queued before them: a fast import posts more than a large
+    // view can take, and the window would neither paint nor hear an end
+    // request meanwhile.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    CallAfter([this] {
+        m_refreshQueued = false;
+        if (NodeControllerServices* controller = GetNodeControllerServices())
+            controller->RefreshCurrentView(0, nullptr);
+    });
 }
 
 void ImportProgress::OnSize(wxSizeEvent& event)

@@ -61,6 +61,8 @@ private:
     VDAnimateCtl* m_animation = nullptr;
     wxFlexGridSizer* m_grid = nullptr;
     VDThread* m_thread = nullptr;
+    // A refresh of the current view waits in the queue.
+    bool m_refreshQueued = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(ImportProgress);
     wxDECLARE_EVENT_TABLE();

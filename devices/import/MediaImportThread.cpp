@@ -17,10 +17,12 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -93,7 +95,7 @@ public:
                 m_db->Commit();
         } catch (const wxSQLite3Exception& e) {
             wxLogDebug("Import commit: %s", e.GetMessage());
-            m_library->CountFailedWrite();
+            m_library->CountFailedWrite(m_db, e);
             // A refused commit may leave the transaction open, and every
             // later write of the program inside it.
             RollBack();
@@ -141,8 +143,11 @@ wxThread::ExitCode MediaImportThread::Entry()
         wxLogDebug("Import skipped %d file(s) that could not be read", m_unreadable);
     // A first import stopped, or missing a write, runs again at the next
     // start; the files it took in are skipped then.
-    if (m_data.m_firstImport && database && !TestDestroy() && database->GetFailedWriteCount() == failedBefore)
+    const bool complete = database && database->GetFailedWriteCount() == failedBefore;
+    if (m_data.m_firstImport && database && !TestDestroy() && complete)
         m_library->RecordFirstImportDone();
+    if (database && !complete)
+        DescribeMissedWrites(database->GetLastFileFailure());
     // The decoders' buffers the heap kept for the next file go back now.
     platform::ReleaseFreeHeap();
     // Also after a stop: the view shows what was imported until then.
@@ -150,10 +155,23 @@ wxThread::ExitCode MediaImportThread::Entry()
     return 0;
 }
 
+void MediaImportThread::DescribeMissedWrites(const WriteFailure& failure)
+{
+    // Only a cause the user can act on: the library's disk.
+    if (!failure.error)
+        return;
+    m_problem = wxString::Format(_("Not every file could be taken into the library: %s."),
+                                 DescribeWriteFailure(failure));
+    if (m_data.m_firstImport)
+        m_problem += wxS(" ") + (failure.error == ENOSPC || failure.error == EDQUOT
+                                     ? _("The import goes on at the next start once there is room.")
+                                     : _("The import goes on at the next start."));
+}
+
 void MediaImportThread::OnExit()
 {
     LeaveRegistry();
-    Post(wxEVT_MEDIA_IMPORT_DONE);
+    Post(wxEVT_MEDIA_IMPORT_DONE, m_problem.empty() ? nullptr : new wxString(m_problem));
 }
 
 void MediaImportThread::ScanStandardFolders()

@@ -12,7 +12,9 @@
 // ImportCounts) after each imported item, wxEVT_REFRESH_CURRENT_VIEW after a
 // file when the folder's imported count plus one is a multiple of 15, at the
 // end of a folder that imported something and once at the end of the run,
-// and wxEVT_MEDIA_IMPORT_DONE from its exit hook. Receivers delete payloads.
+// and wxEVT_MEDIA_IMPORT_DONE from its exit hook (a heap wxString saying why
+// files were left out when the library's disk refused them, a full disk
+// above all; else no payload). Receivers delete payloads.
 //
 // A file that cannot be read is skipped and the walk goes on; the run keeps
 // a tally of them for the log. Each folder's rows and album memberships are
@@ -20,6 +22,7 @@
 
 #include "core/MediaImportData.h"
 #include "core/VDThread.h"
+#include "core/WriteFailure.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -54,6 +57,8 @@ private:
     // making the album first when needed.
     void FileItem(int mediaType, const wxString& album, int contentId);
     void CountImported(int mediaBit);
+    // What the user is told when the library's file refused writes.
+    void DescribeMissedWrites(const WriteFailure& failure);
     void PostRefresh();
     // Nothing without a sink.
     void Post(const wxEventType& type, void* clientData = nullptr);
@@ -65,5 +70,6 @@ private:
     // The current folder's album id of each media type filed into so far.
     std::map<int, int> m_albumIds;
     int m_unreadable = 0;
+    wxString m_problem;
     wxEvtHandler* m_sink = nullptr;
 };

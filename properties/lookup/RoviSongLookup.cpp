@@ -57,10 +57,11 @@ void RoviSongLookup::AppendGroup(std::unique_ptr<AlbumGroup> group)
     m_albumGroups.push_back(std::move(group));
 }
 
-void RoviSongLookup::AppendUnmatchedGroup(const std::vector<int>& indices)
+void RoviSongLookup::AppendUnmatchedGroup(const std::vector<int>& indices, bool tooShort)
 {
     auto group = std::make_unique<AlbumGroup>();
     group->unmatched = true;
+    group->tooShort = tooShort;
     group->trackIndices = indices;
     AppendGroup(std::move(group));
 }
@@ -220,6 +221,8 @@ bool RoviSongLookup::LookupSongs(const std::vector<wxString>& paths, int languag
     }
 
     std::vector<int> unmatched;
+    // Their own group: they say why nothing was found.
+    std::vector<int> tooShort;
     // Songs are neither decoded nor sent once the service proved out of reach.
     bool reachable = CheckServiceSetUp();
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -232,12 +235,14 @@ bool RoviSongLookup::LookupSongs(const std::vector<wxString>& paths, int languag
         }
         int reason = 0;
         wxString albumTag;
-        const bool found = reachable && !paths[i].empty() && CanFingerprintFile(paths[i], reason) &&
-                           FingerprintTrack(track.get(), paths[i], language, albumTag, progress);
+        const bool tried = reachable && !paths[i].empty() && CanFingerprintFile(paths[i], reason);
+        const bool found = tried && FingerprintTrack(track.get(), paths[i], language, albumTag, progress);
         reachable = reachable && GetServiceState() == SERVICE_ANSWERED;
         if (found) {
             track->batchIndex = batchIndex;
             AppendTrack(std::move(track));
+        } else if (tried && IsTooShort()) {
+            tooShort.push_back(batchIndex);
         } else {
             unmatched.push_back(batchIndex);
         }
@@ -251,9 +256,9 @@ bool RoviSongLookup::LookupSongs(const std::vector<wxString>& paths, int languag
                               wxString())) {
         if (progress)
             progress->Finish();
-        if (unmatched.empty())
+        if (unmatched.empty() && tooShort.empty())
             return false;
-        AppendUnmatchedGroup(unmatched);
+        AppendUnmatchedGroups(unmatched, tooShort);
         return true;
     }
 
@@ -278,11 +283,18 @@ bool RoviSongLookup::LookupSongs(const std::vector<wxString>& paths, int languag
             m_albumGroups.push_back(std::move(added));
         }
     }
-    if (!unmatched.empty())
-        AppendUnmatchedGroup(unmatched);
+    AppendUnmatchedGroups(unmatched, tooShort);
     if (progress)
         progress->Finish();
     return true;
+}
+
+void RoviSongLookup::AppendUnmatchedGroups(const std::vector<int>& unmatched, const std::vector<int>& tooShort)
+{
+    if (!unmatched.empty())
+        AppendUnmatchedGroup(unmatched);
+    if (!tooShort.empty())
+        AppendUnmatchedGroup(tooShort, true);
 }
 
 void RoviSongLookup::KeepUnmatchedAlbums(int firstGroup, int first, int end,
@@ -292,7 +304,8 @@ void RoviSongLookup::KeepUnmatchedAlbums(int firstGroup, int first, int end,
     std::vector<int> indices;
     for (auto group = m_albumGroups.begin() + std::clamp(firstGroup, 0, static_cast<int>(m_albumGroups.size()));
          group != m_albumGroups.end();) {
-        if (!(*group)->unmatched) {
+        // The songs too short to be asked about keep their group and its word.
+        if (!(*group)->unmatched || (*group)->tooShort) {
             ++group;
             continue;
         }

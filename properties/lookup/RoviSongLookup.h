@@ -31,6 +31,9 @@ public:
     std::vector<int> trackIndices;
     // The songs that found no album or could not be fingerprinted.
     bool unmatched = false;
+    // Unmatched songs holding too little audio for a fingerprint: the
+    // service was not asked about them.
+    bool tooShort = false;
 };
 
 class RoviSongLookup : public RoviClient
@@ -70,9 +73,9 @@ public:
     void ClearResults();
     // For a run the service could not answer: the songs of batch indices
     // first to end - 1 join the unmatched, and the unmatched groups from
-    // firstGroup on become one unmatched group per album (albumOf a batch
-    // index, also the group's title), in the order the albums first come, so
-    // that the songs stay with the albums they had.
+    // firstGroup on (but those too short) become one unmatched group per
+    // album (albumOf a batch index, also the group's title), in the order the
+    // albums first come, so that the songs stay with the albums they had.
     void KeepUnmatchedAlbums(int firstGroup, int first, int end, const std::function<wxString(int)>& albumOf);
 
     std::mutex& GetResultsLock() { return m_resultsLock; }
@@ -84,7 +87,9 @@ protected:
     // Each under the results lock.
     void AppendTrack(std::unique_ptr<TrackMatch> track);
     void AppendGroup(std::unique_ptr<AlbumGroup> group);
-    void AppendUnmatchedGroup(const std::vector<int>& indices);
+    void AppendUnmatchedGroup(const std::vector<int>& indices, bool tooShort = false);
+    // The batch's unmatched songs, then those too short, each a group when any.
+    void AppendUnmatchedGroups(const std::vector<int>& unmatched, const std::vector<int>& tooShort);
 
 private:
     std::atomic<bool> m_tooShort{false};

@@ -355,7 +355,7 @@ TEST_F(NodeControllerGui, AWebServiceWithoutItsSettingsSaysWhichAreMissing)
         EXPECT_EQ(loads, picasa->loadCount) << "nobody is asked to sign in";
         ASSERT_EQ(1u, m_ui.messages.size());
         EXPECT_EQ(c.message, m_ui.messages[0].text);
-        EXPECT_EQ(wxS("Connection Error"), m_ui.messages[0].caption);
+        EXPECT_EQ(wxS("Service Not Set Up"), m_ui.messages[0].caption);
     }
 }
 

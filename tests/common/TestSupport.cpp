@@ -349,10 +349,11 @@ bool RecordingUserInterface::AskText(const wxString& message, const wxString& ca
     return true;
 }
 
-wxString RecordingUserInterface::ChooseFile(const wxString& message, const wxString&, const wxString&, long style,
-                                            wxWindow*)
+wxString RecordingUserInterface::ChooseFile(const wxString& message, const wxString& folder, const wxString&,
+                                            long style, wxWindow*)
 {
     fileQuestions.push_back({message, wxString(), style});
+    fileFolders.push_back(folder);
     if (fileReplies.empty())
         return wxString();
     const wxString reply = fileReplies.front();

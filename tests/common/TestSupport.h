@@ -138,6 +138,8 @@ public:
     // style (ChooseFile).
     std::vector<Message> textQuestions;
     std::vector<Message> fileQuestions;
+    // The folder each file question opened in.
+    std::vector<wxString> fileFolders;
     std::deque<wxString> textReplies;
     std::deque<wxString> fileReplies;
     // Message replies in turn; messageReply once they run out.

@@ -212,7 +212,7 @@ def web_node(session):
         before = session.managed_windows()
         session.click(x, y)
         try:
-            box = new_box(session, before, "Connection Error", "a connection error", 3)
+            box = new_box(session, before, "Service Not Set Up", "the service not set up", 3)
         except Failure:
             continue
         session.screenshot("web-not-set-up")
@@ -229,7 +229,7 @@ def share_not_set_up(session):
     box = session.wait_for(lambda: [w for w in session.managed_windows() if w not in before], 30, "Share's message")[0]
     title = session.run(["xdotool", "getwindowname", box], check=False).strip()
     session.screenshot("share-not-set-up")
-    expect(title == "Connection Error", "Share > Facebook... said %r, not that the service is not set up" % title)
+    expect(title == "Service Not Set Up", "Share > Facebook... said %r, not that the service is not set up" % title)
     close_box(session, box)
 
 

@@ -981,6 +981,9 @@ TEST_F(MovieMakerGui, SaveMovieRefusesAnEmptyProjectAndShowsRendererErrors)
     EXPECT_EQ(m_ui.messages[0].caption, wxS("Message"));
 
     Click(3);
+    ASSERT_TRUE(test::WriteTextFile(m_sandbox.File(wxS(".config/user-dirs.dirs")),
+                                    wxS("XDG_VIDEOS_DIR=\"$HOME/Videos\"\n")));
+    ASSERT_TRUE(wxFileName::Mkdir(m_sandbox.File(wxS("Videos"))));
     m_renderer->failure = wxS("Compressor is not found");
     m_ui.fileReplies.push_back(m_media.File(wxS("out")));
     Click(19);
@@ -990,6 +993,9 @@ TEST_F(MovieMakerGui, SaveMovieRefusesAnEmptyProjectAndShowsRendererErrors)
     EXPECT_EQ(m_ui.fileQuestions[0].text, wxS("Choose a movie file to save"));
     EXPECT_TRUE(m_ui.fileQuestions[0].style & wxFD_SAVE);
     EXPECT_TRUE(m_ui.fileQuestions[0].style & wxFD_OVERWRITE_PROMPT);
+    // In the user's Videos folder, where movies belong.
+    ASSERT_EQ(m_ui.fileFolders.size(), 1u);
+    EXPECT_EQ(m_ui.fileFolders[0], m_sandbox.File(wxS("Videos")));
     EXPECT_EQ(m_ui.m_busyCount, 1);
     EXPECT_EQ(m_ui.m_busyDepth, 0);
 

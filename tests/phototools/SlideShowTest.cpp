@@ -270,15 +270,17 @@ TEST_F(SlideShowGui, ClicksMoveOnAndKeysOrARightClickEndAtOnce)
     }
 }
 
-// Silently: a message box would cover the show and take its keys.
-TEST_F(SlideShowGui, APhotoThatDoesNotLoadIsSkippedSilentlyAtTheNextTick)
+// Silently: a message box would cover the show and take its keys. A photo
+// that does not load gets no turn of black: the show goes from the photo
+// before it to the one after, first, middle or last.
+TEST_F(SlideShowGui, APhotoThatDoesNotLoadIsPassedOverSilently)
 {
-    struct Case
+    struct Spoil
     {
         const char* what;
         std::function<void(const wxString& path)> spoil;
     };
-    const Case cases[] = {
+    const Spoil spoils[] = {
         {"its file vanished", [](const wxString& path) { ASSERT_TRUE(wxRemoveFile(path)); }},
         {"its file is cut short",
          [](const wxString& path) {
@@ -288,19 +290,30 @@ TEST_F(SlideShowGui, APhotoThatDoesNotLoadIsSkippedSilentlyAtTheNextTick)
                                                           path)));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto list = MakeColours({{"red", {64, 48}}, {"lime", {320, 240}}, {"blue", {64, 48}}});
-        c.spoil(list->GetItem(1)->GetPath());
-        test::RecordingLog log;
-        SlideShowPlayer* player = Play(list.get(), 2);
-        EXPECT_STREQ("red", Named(Centre(player)));
-        Tick(player);
-        EXPECT_STREQ("black", Named(Centre(player)));
-        Tick(player);
-        EXPECT_STREQ("blue", Named(Centre(player)));
-        delete player;
-        EXPECT_TRUE(log.records.empty()) << log.Texts(wxLOG_Error);
+    struct Place
+    {
+        int spoiled;
+        std::vector<std::string> shown;
+    };
+    const Place places[] = {{0, {"green", "blue"}}, {1, {"red", "blue"}}, {2, {"red", "green"}}};
+    for (const Spoil& s : spoils) {
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(s.what) + ", photo " + std::to_string(p.spoiled));
+            auto list = MakeColours({{"red", {64, 48}}, {"lime", {320, 240}}, {"blue", {64, 48}}});
+            s.spoil(list->GetItem(p.spoiled)->GetPath());
+            m_sink.ends = 0;
+            test::RecordingLog log;
+            SlideShowPlayer* player = Play(list.get(), 2);
+            EXPECT_EQ(p.shown[0], Named(Centre(player)));
+            Tick(player);
+            EXPECT_EQ(p.shown[1], Named(Centre(player)));
+            EXPECT_EQ(0, m_sink.ends);
+            // The last photo shown keeps its turn; the next tick ends the show.
+            Tick(player);
+            EXPECT_TRUE(test::PumpUntil([&] { return m_sink.ends == 1; }));
+            delete player;
+            EXPECT_TRUE(log.records.empty()) << log.Texts(wxLOG_Error);
+        }
     }
 }
 

@@ -3,7 +3,8 @@
 // panel and its threads can be run without the service: it records every
 // call (its paths, start index, clear flag and when it began) and answers
 // each song with one recognised track on the album the test names for it;
-// songs given no album are left unrecognised. Chosen calls fail. Also the
+// songs given no album are left unrecognised, and those tooShortOf names
+// too short. Chosen calls fail. Also the
 // panel with that client in place of its own.
 
 #include "core/ContentList.h"
@@ -47,10 +48,15 @@ public:
         std::map<wxString, AlbumGroup*> groups;
         std::vector<std::unique_ptr<AlbumGroup>> made;
         std::vector<int> unrecognised;
+        std::vector<int> tooShort;
         for (size_t i = 0; i < paths.size(); ++i) {
             const int index = startIndex + static_cast<int>(i);
             const wxString name = wxFileName(paths[i]).GetName();
             const wxString album = albumOf ? albumOf(paths[i]) : wxString();
+            if (tooShortOf && tooShortOf(paths[i])) {
+                tooShort.push_back(index);
+                continue;
+            }
             if (album.empty()) {
                 unrecognised.push_back(index);
                 continue;
@@ -82,8 +88,7 @@ public:
         }
         for (auto& group : made)
             AppendGroup(std::move(group));
-        if (!unrecognised.empty())
-            AppendUnmatchedGroup(unrecognised);
+        AppendUnmatchedGroups(unrecognised, tooShort);
         return true;
     }
 
@@ -96,6 +101,8 @@ public:
     // Set before the run.
     std::set<int> failing;  // call numbers, from 1
     std::function<wxString(const wxString&)> albumOf;
+    // Songs too short for a fingerprint, as the service's kit would find.
+    std::function<bool(const wxString&)> tooShortOf;
     wxString albumArtist = wxS("Found Band");
     wxImage cover;  // the candidates' cover, as if fetched already
 

@@ -165,6 +165,24 @@ TEST_F(MultiFingerprintManagerGui, OneRowPerAlbumGroup)
     EXPECT_EQ(MultiFingerprintManager::ID_ALBUM_FIELD + 2, panel.GetAlbumField(2)->GetId());
 }
 
+// Songs too short to be looked up say so in their row; the songs not found
+// keep "No Results".
+TEST_F(MultiFingerprintManagerGui, SongsTooShortSayWhyTheyFoundNothing)
+{
+    AddSong(wxS("A_1"), wxS("First"), wxS("Old"));
+    AddSong(wxS("x_1"), wxS("Lost"), wxString());
+    AddSong(wxS("x_short"), wxS("Jingle"), wxString());
+    CountingPanel& panel = Panel();
+    panel.counting->tooShortOf = [](const wxString& path) { return path.EndsWith(wxS("_short.mp3")); };
+    ShowBatch(0, 3);
+    ASSERT_EQ(3, panel.GetRowCount());
+    EXPECT_TRUE(panel.IsNoTagsRow(1));
+    EXPECT_TRUE(panel.IsNoTagsRow(2));
+    EXPECT_FALSE(panel.GetCopyButton(2));
+    EXPECT_TRUE(HasLabel(panel.GetPanel(), wxS("No Results")));
+    EXPECT_TRUE(HasLabel(panel.GetPanel(), wxS("Too short to identify: under 20 seconds of music")));
+}
+
 TEST_F(MultiFingerprintManagerGui, TheChoiceSteersTheAlbumFieldAndReview)
 {
     AddSong(wxS("A_1"), wxS("First"), wxS("Old"));

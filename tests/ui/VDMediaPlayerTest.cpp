@@ -167,7 +167,7 @@ TEST_F(VDMediaPlayerGui, TimeTextSitsRightAlignedAboveTheProgressSlider)
     g_fakeMedia.reportsLoaded = false;
     g_fakeMedia.duration = 205000;
     m_player->SetCurrentItem(AddSong(wxS("/m/A rather long title for a song.mp3")));
-    EXPECT_EQ(wxS("A rather long title for a song.mp3"), m_player->GetItemTitle());
+    EXPECT_EQ(wxS("A rather long title for a song"), m_player->GetItemTitle());
     EXPECT_EQ(wxS("Loading... / 03:25"), m_player->GetTimeText());
 
     Fake()->ReportLoaded();
@@ -320,6 +320,68 @@ TEST_F(VDMediaPlayerGui, TheEndOfTheMediaRewindsAndPauses)
     ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
     EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
     EXPECT_FALSE(m_player->IsTimerRunning());
+}
+
+// The bar names an item as the grids do: its title, else its file name
+// without the extension.
+TEST_F(VDMediaPlayerGui, TheBarNamesAnItemAsTheGridsDo)
+{
+    struct Case
+    {
+        const char* path;
+        const char* title;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"/m/Estuary.wav", "", "Estuary"}, Case{"/m/live.at.home.mp3", "", "live.at.home"},
+                          Case{"/m/track01.ogg", "Tide", "Tide"}}) {
+        CISong* song = AddSong(wxString::FromUTF8(c.path));
+        song->SetTitle(wxString::FromUTF8(c.title));
+        m_player->SetCurrentItem(song);
+        EXPECT_EQ(wxString::FromUTF8(c.shown), m_player->GetItemTitle()) << c.path;
+        EXPECT_EQ(song->GetDisplayName(), m_player->GetItemTitle()) << c.path;
+    }
+}
+
+// The progress and the time show an item's start while it loads and once it
+// ended, here or in another player of the same media, whatever position the
+// engine still reports (the item before's, or the end).
+TEST_F(VDMediaPlayerGui, ANewItemAndAnEndElsewhereShowTheStart)
+{
+    g_fakeMedia.reportsLoaded = false;
+    CISong* first = AddSong(wxS("/m/first.mp3"));
+    m_player->SetCurrentItem(first);
+    Fake()->ReportLoaded();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    Fake()->SetPositionMs(45000);
+    Tick();
+    ASSERT_EQ(75, m_player->GetProgressSlider()->GetValue());
+
+    CISong* second = AddSong(wxS("/m/second.mp3"));
+    m_player->SetCurrentItem(second);
+    EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+    EXPECT_EQ(wxS("Loading... / 03:25"), m_player->GetTimeText());
+    Fake()->SetPositionMs(0);
+    Fake()->ReportLoaded();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+    EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+    EXPECT_EQ(wxS("00:00 / 03:25"), m_player->GetTimeText());
+
+    // Played to its end in another player, which stopped the shared media.
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    m_media->Stop();
+    Fake()->SetPositionMs(11000);
+    m_player->SetCurrentItem(second);
+    EXPECT_TRUE(m_player->IsPlayShown());
+    EXPECT_EQ(wxS("00:00 / 03:25"), m_player->GetTimeText());
+    EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+    // Play starts it over.
+    g_fakeMedia.seeks.clear();
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    EXPECT_EQ(std::vector<wxLongLong>{0}, g_fakeMedia.seeks);
 }
 
 TEST_F(VDMediaPlayerGui, WithoutAMediaControlOnlyTheNullItemIsTaken)

@@ -360,6 +360,7 @@ TEST_F(VideoPlayersGui, InlinePlayerShowsTheThumbnailAgainWhenTheClipEndsAndPlay
     Click(player, 6249);
     ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
     player->GetProgressSlider()->SetValue(90);
+    Fake()->SetPositionMs(64000);
 
     Fake()->Finish();
     ASSERT_TRUE(test::PumpUntil([player] { return !player->IsExpanded(); }));
@@ -367,12 +368,19 @@ TEST_F(VideoPlayersGui, InlinePlayerShowsTheThumbnailAgainWhenTheClipEndsAndPlay
     EXPECT_EQ(0, player->GetProgressSlider()->GetValue());
     EXPECT_TRUE(player->GetPlayTool()->IsShown());
     EXPECT_FALSE(player->GetPauseTool()->IsShown());
+    // The time agrees with the progress, at the start, whatever position
+    // the engine keeps reporting; the media is stopped for the other players.
+    Fake()->SetPositionMs(64000);
+    EXPECT_EQ(wxS("00:00:00 / 00:01:05"), player->GetTimeText());
+    EXPECT_EQ(wxMEDIASTATE_STOPPED, m_media->GetState());
 
     // Play again: the loaded clip plays from its start, not loaded anew.
+    g_fakeMedia.seeks.clear();
     Click(player, 6249);
     EXPECT_TRUE(player->IsExpanded());
     ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
     EXPECT_EQ(1u, g_fakeMedia.loads.size());
+    EXPECT_EQ(std::vector<wxLongLong>{0}, g_fakeMedia.seeks);
 }
 
 TEST_F(VideoPlayersGui, InlinePlayerLeavesARefusedLoadSilently)

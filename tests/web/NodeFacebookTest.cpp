@@ -33,6 +33,7 @@ TEST_F(FacebookTest, SignInTakesTheTokenOnlyFromTheLoginSuccessPage)
     EXPECT_EQ(login.Find(wxS("client_secret")), wxNOT_FOUND);
     EXPECT_EQ(login.Find(wxS("SECRET99")), wxNOT_FOUND);
     EXPECT_TRUE(m_node->IsReady());
+    EXPECT_FALSE(m_node->HasLoginFailed());
     EXPECT_EQ(m_service.CountRequests("/dialog/oauth"), 1);
 
     // Addresses elsewhere carrying a token are not the service's answer.
@@ -46,11 +47,13 @@ TEST_F(FacebookTest, SignInTakesTheTokenOnlyFromTheLoginSuccessPage)
     EXPECT_TRUE(other.HasAccessToken());
     callback.TakeTokenFromUrl(other.GetLoginSuccessUrl() + wxS("?access_token=T3"));
 
-    // A closed dialog leaves the node signed out.
+    // A closed dialog leaves the node signed out, as a sign-in the user
+    // cancelled, which needs no word about the connection.
     StandInFacebook closed;
     closed.closeAtOnce = true;
     EXPECT_FALSE(closed.Login(nullptr, true));
     EXPECT_FALSE(closed.IsReady());
+    EXPECT_TRUE(closed.HasLoginFailed());
 }
 
 TEST_F(FacebookTest, AlbumsPhotosAndVideosFromTheGraph)

@@ -148,10 +148,41 @@ TEST_F(ImportProgressGui, ScanningRefreshAndTitleEventsAndDoneEventsTravelOnToTh
     EXPECT_EQ(texts[1]->GetShownLabel(), wxS("/home/user/Pictures/2019 Summer"));
 
     Post(wxEVT_REFRESH_CURRENT_VIEW, nullptr);
+    ASSERT_TRUE(test::PumpUntil([&controller] { return !controller.refreshes.empty(); }));
     EXPECT_EQ(controller.refreshes, (std::vector<std::pair<int, ZoltNode*>>{{0, nullptr}}));
 
     Post(wxEVT_MEDIA_IMPORT_DONE, nullptr);
     EXPECT_EQ(doneSeen, 1);
+}
+
+// A worker posts refreshes faster than a large view takes them: those that
+// pile up in the queue run once, so the window goes on painting and hears an
+// end request; a later one runs again.
+TEST_F(ImportProgressGui, RefreshesThatPileUpRunOnce)
+{
+    test::RecordingController controller;
+    const auto queue = [this](const wxEventType& type, void* payload) {
+        wxCommandEvent event(type, -1);
+        event.SetClientData(payload);
+        event.SetEventObject(m_panel);
+        m_panel->GetEventHandler()->AddPendingEvent(event);
+    };
+    for (int i = 1; i <= 5; ++i) {
+        queue(wxEVT_REFRESH_CURRENT_VIEW, nullptr);
+        auto* counts = new ImportCounts;
+        counts->m_photos = i;
+        queue(wxEVT_IMPORT_COUNTS, counts);
+    }
+    ASSERT_TRUE(test::PumpUntil([&controller] { return !controller.refreshes.empty(); }));
+    for (int i = 0; i < 10; ++i)
+        test::PumpEventsOnce();
+    EXPECT_EQ(controller.refreshes.size(), 1u);
+
+    queue(wxEVT_REFRESH_CURRENT_VIEW, nullptr);
+    ASSERT_TRUE(test::PumpUntil([&controller] { return controller.refreshes.size() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        test::PumpEventsOnce();
+    EXPECT_EQ(controller.refreshes.size(), 2u);
 }
 
 // Runs until it is stopped, or at once when told to; answers the exit

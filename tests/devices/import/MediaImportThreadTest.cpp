@@ -34,6 +34,7 @@
 #include <string>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -65,13 +66,18 @@ public:
             Add(wxS("R"));
         });
         Bind(wxEVT_MEDIA_IMPORT_DONE, [this](wxCommandEvent& event) {
-            EXPECT_EQ(event.GetClientData(), nullptr);
+            // What the run tells the user, when anything: "D!" instead of "D".
+            std::unique_ptr<wxString> problem(static_cast<wxString*>(event.GetClientData()));
+            m_problem = problem ? *problem : wxString();
+            if (problem)
+                Add(wxS("!"));
             AddEnd();
         });
     }
 
     wxString Text() const { return m_text; }
     const std::vector<wxString>& Folders() const { return m_folders; }
+    const wxString& Problem() const { return m_problem; }
     const std::vector<wxString>& Counts() const { return m_counts; }
     bool IsDone() const { return m_done; }
     void Clear()
@@ -82,6 +88,7 @@ public:
 
 private:
     std::vector<wxString> m_folders;
+    wxString m_problem;
 };
 
 // Records the albums the run asks the tree to show; called on the worker.
@@ -399,6 +406,62 @@ TEST_F(MediaImport, FoldersAndTheirFilesAreTakenInNameOrder)
     ASSERT_EQ(songs->GetCount(), static_cast<int>(expected.size()));
     for (int i = 0; i < songs->GetCount(); ++i)
         EXPECT_EQ(songs->GetItem(i)->GetPath(), expected[i]) << i;
+}
+
+// A library whose disk is full takes nothing in: the run says so when it
+// ends, and that a first import goes on at the next start once there is
+// room, which it then does. The library's own ceiling on its size stands in
+// for the full disk: SQLite answers the same "full".
+TEST_F(MediaImport, AFullLibraryDiskIsToldAndTheFirstImportGoesOnOnceThereIsRoom)
+{
+    // More rows than the room the library's pages have left.
+    const int count = 200;
+    const wxString folder = Media(wxS("Full"));
+    for (int i = 0; i < count; ++i)
+        PutAt(folder + wxString::Format("/%d.jpg", i), wxS("photo_plain.jpg"));
+    wxSQLite3Database* db = m_library->GetDatabase()->GetConnection();
+    db->ExecuteUpdate("UPDATE System SET FirstImportDone = 0");
+    const auto fill = [db] {
+        // Every free page taken: a row needing one more finds the library full.
+        db->ExecuteQuery(wxString::Format("PRAGMA max_page_count = %d", db->ExecuteScalar("PRAGMA page_count")))
+            .Finalize();
+        try {
+            for (;;)
+                db->ExecuteUpdate("INSERT INTO Filler VALUES (zeroblob(1000))");
+        } catch (const wxSQLite3Exception& e) {
+            EXPECT_EQ(e.GetErrorCode() & 0xff, SQLITE_FULL) << e.GetMessage();
+        }
+    };
+    db->ExecuteUpdate("CREATE TABLE Filler (Data BLOB)");
+    fill();
+
+    MediaImportData data = FolderRun(folder);
+    data.m_firstImport = true;
+    test::RecordingUserInterface ui;
+    Run(data);
+    EXPECT_TRUE(m_trace.Text().EndsWith(wxS("! D"))) << m_trace.Text();
+    EXPECT_EQ(m_trace.Problem(),
+              wxString::Format("Not every file could be taken into the library: the disk holding the folder %s is "
+                               "full. The import goes on at the next start once there is room.",
+                               wxFileName(UserPath()).GetPath()));
+    EXPECT_FALSE(m_library->IsFirstImportDone());
+
+    // Room again: the next run takes every photo in and says nothing.
+    db->ExecuteQuery("PRAGMA max_page_count = 1073741823").Finalize();
+    Run(data);
+    EXPECT_EQ(m_trace.Problem(), wxString());
+    EXPECT_EQ(Cli(wxString::Format("SELECT count(*) FROM PICTURES WHERE PictureFilePath LIKE '%s/%%'", folder)),
+              wxString::Format("%d", count));
+    EXPECT_TRUE(m_library->IsFirstImportDone());
+
+    // Not a first import: the same word, without the next start.
+    fill();
+    for (int i = 0; i < count; ++i)
+        PutAt(folder + wxString::Format("/Later/%d.jpg", i), wxS("photo_plain.jpg"));
+    Run(FolderRun(folder));
+    EXPECT_TRUE(m_trace.Problem().EndsWith(wxS(" is full."))) << m_trace.Problem();
+    db->ExecuteQuery("PRAGMA max_page_count = 1073741823").Finalize();
+    db->ExecuteUpdate("DROP TABLE Filler");
 }
 
 // The first start's import records that it has been done only when it went

@@ -258,6 +258,35 @@ TEST_F(RoviSongBatchTest, SongsOnOneAlbumShareAGroupAndTheRestAreUnmatched)
     EXPECT_EQ(4u, lookup.GetTracks().size());
 }
 
+// Songs too short for a fingerprint are not sent and make a group of their
+// own, which says why nothing was found for them; the others stay unmatched.
+// A run the service could not answer later keeps that group as it is.
+TEST_F(RoviSongBatchTest, SongsTooShortMakeAGroupOfTheirOwn)
+{
+    const wxString shortSong = MakeFlac(m_dir, wxS("short.flac"), 12);
+    ASSERT_FALSE(shortSong.empty());
+    RoviSongLookup lookup;
+    ASSERT_TRUE(lookup.LookupSongs({m_a, shortSong, wxString(), m_b, shortSong}, 0, 0, nullptr, false, true));
+    EXPECT_EQ(2u, m_service.RequestsOfType(wxS("F")).size());
+    const auto& groups = lookup.GetAlbumGroups();
+    ASSERT_EQ(3u, groups.size());
+    EXPECT_FALSE(groups[0]->unmatched);
+    EXPECT_EQ((std::vector<int>{0, 3}), groups[0]->trackIndices);
+    EXPECT_TRUE(groups[1]->unmatched);
+    EXPECT_FALSE(groups[1]->tooShort);
+    EXPECT_EQ((std::vector<int>{2}), groups[1]->trackIndices);
+    EXPECT_TRUE(groups[2]->unmatched);
+    EXPECT_TRUE(groups[2]->tooShort);
+    EXPECT_EQ((std::vector<int>{1, 4}), groups[2]->trackIndices);
+
+    lookup.KeepUnmatchedAlbums(0, 5, 5, [](int) { return wxString(wxS("Sea")); });
+    ASSERT_EQ(3u, groups.size());
+    EXPECT_TRUE(groups[1]->tooShort);
+    EXPECT_EQ((std::vector<int>{1, 4}), groups[1]->trackIndices);
+    EXPECT_FALSE(groups[2]->tooShort);
+    EXPECT_EQ((std::vector<int>{2}), groups[2]->trackIndices);
+}
+
 TEST_F(RoviSongBatchTest, AFailedCandidatesQueryOfRecognisedSongsMakesNoGroup)
 {
     m_service.SetPlan(wxS(R"({"F": [{"records": [)") + TrackRecord("aa", "A") + wxS(R"(]}, {"records": [)") +

@@ -643,7 +643,7 @@ TEST_F(NodeDLNAServerGui, ILaterVersionsAudioAndTitledPhotos)
     const ContentItem* first = photos->GetItem(0);
     EXPECT_EQ(first->GetTitle(), wxString::FromUTF8("Ørestad café 001.jpg"));
     EXPECT_TRUE(first->GetPath().EndsWith(wxS("/res/0/1/0/0/0"))) << first->GetPath();
-    EXPECT_EQ(GetItemDisplayName(*first), wxString::FromUTF8("Ørestad café 001.jpg"));
+    EXPECT_EQ(first->GetDisplayName(), wxString::FromUTF8("Ørestad café 001.jpg"));
     EXPECT_EQ(GetItemStatusName(*first), wxString::FromUTF8("Ørestad café 001.jpg"));
 }
 
