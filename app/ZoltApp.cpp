@@ -8,6 +8,7 @@
 #include "app/ZoltFrame.h"
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
+#include "core/ReplacingFileStream.h"
 #include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
@@ -95,6 +96,8 @@ bool ZoltApp::OnInit()
 
     wxConfigBase* config = LoadConfiguration();
     StartLogFile();
+    // Renders of an instance that was killed; none of ours runs yet.
+    RemoveUnfinishedReplacements();
 
     SetMenuManagerInstance(&m_menuManager);
     SetGraphicsFolderInstance(&m_graphicsFolder);
