@@ -27,7 +27,6 @@
 #include <wx/log.h>
 #include <wx/msgout.h>
 #include <wx/sizer.h>
-#include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
@@ -44,8 +43,7 @@ wxString ReadInstalledAppName()
 }
 
 // The single-instance lock lies beside the library it guards, whatever the
-// session's runtime folder. A lock whose process is gone is removed by the
-// checker.
+// session's runtime folder.
 wxString GetLockPath()
 {
     return JoinPath(GetUserDataFolder(), wxString::Format(wxS("ZoltManager-%s"), wxGetUserId()));
@@ -63,8 +61,6 @@ ZoltApp::ZoltApp()
 
 ZoltApp::~ZoltApp()
 {
-    // A second instance ends before OnExit and still holds its checker.
-    delete m_checker;
     if (GetGraphicsFolderInstance() == &m_graphicsFolder)
         SetGraphicsFolderInstance(nullptr);
     if (GetMenuManagerInstance() == &m_menuManager)
@@ -144,8 +140,6 @@ int ZoltApp::OnExit()
     SaveConfiguration();
     wxConfigBase::DontCreateOnDemand();
     InstallProgramLocale(wxString());
-    delete m_checker;
-    m_checker = nullptr;
     if (m_previousLog) {
         delete wxLog::SetActiveTarget(m_previousLog);
         m_previousLog = nullptr;
@@ -157,10 +151,7 @@ int ZoltApp::OnExit()
 bool ZoltApp::IsAnotherInstanceRunning()
 {
     // Without a lock the program still starts: running twice beats not at all.
-    wxLogNull quiet;
-    m_checker = new wxSingleInstanceChecker;
-    const wxFileName lock(GetLockPath());
-    return m_checker->Create(lock.GetFullName(), lock.GetPath()) && m_checker->IsAnotherRunning();
+    return m_instanceLock.Take(GetLockPath()) == platform::InstanceLock::LOCK_HELD_ELSEWHERE;
 }
 
 wxConfigBase* ZoltApp::LoadConfiguration()
