@@ -109,9 +109,13 @@ ConfigFileState LoadConfigText(const wxString& path, wxString* text, wxString* p
     if (state != ConfigFileState::Read)
         return state;
 
-    *text = wxString(bytes.data(), wxConvAuto(), bytes.size());
-    if (text->empty() && !bytes.empty()) {
-        *problem = _("it is not text");
+    // Strictly UTF-8, the one encoding the program writes: another one read
+    // as Latin-1 would be written back re-encoded, every non-ASCII value
+    // damaged for good. A byte order mark is no part of the text.
+    const size_t mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    *text = wxString(bytes.data() + mark, wxConvUTF8, bytes.size() - mark);
+    if (text->empty() && bytes.size() > mark) {
+        *problem = _("it is not UTF-8 text");
         return ConfigFileState::Broken;
     }
     size_t lineLength = 0;

@@ -23,7 +23,8 @@ enum class ConfigFileState
     Missing,
     // It exists but cannot be read (permissions, a folder in its place).
     Unreadable,
-    // Not settings text: binary bytes, a line or a file past the limits.
+    // Not settings text: binary bytes, text that is not UTF-8, a line or a
+    // file past the limits.
     Broken
 };
 
@@ -35,9 +36,9 @@ constexpr size_t MAX_CONFIG_FILE_BYTES = 1024 * 1024;
 constexpr size_t MAX_CONFIG_LINE_CHARS = 64 * 1024;
 constexpr size_t MAX_CONFIG_LINES = 5000;
 
-// An INI file read into memory with its text encoding detected; the file is
-// never written. Empty unless it was read; state and problem (a sentence for
-// the user) say why.
+// An INI file of UTF-8 text (a byte order mark allowed) read into memory; the
+// file is never written. Empty unless it was read; state and problem (a
+// sentence for the user) say why.
 std::unique_ptr<wxFileConfig> ReadConfigFile(const wxString& path, ConfigFileState* state = nullptr,
                                              wxString* problem = nullptr);
 

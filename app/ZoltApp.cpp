@@ -8,6 +8,7 @@
 #include "app/ZoltFrame.h"
 #include "core/LibraryDatabase.h"
 #include "core/ProgramFolders.h"
+#include "core/ReplacingFileStream.h"
 #include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
@@ -26,7 +27,6 @@
 #include <wx/log.h>
 #include <wx/msgout.h>
 #include <wx/sizer.h>
-#include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
@@ -43,8 +43,7 @@ wxString ReadInstalledAppName()
 }
 
 // The single-instance lock lies beside the library it guards, whatever the
-// session's runtime folder. A lock whose process is gone is removed by the
-// checker.
+// session's runtime folder.
 wxString GetLockPath()
 {
     return JoinPath(GetUserDataFolder(), wxString::Format(wxS("ZoltManager-%s"), wxGetUserId()));
@@ -62,8 +61,6 @@ ZoltApp::ZoltApp()
 
 ZoltApp::~ZoltApp()
 {
-    // A second instance ends before OnExit and still holds its checker.
-    delete m_checker;
     if (GetGraphicsFolderInstance() == &m_graphicsFolder)
         SetGraphicsFolderInstance(nullptr);
     if (GetMenuManagerInstance() == &m_menuManager)
@@ -93,6 +90,8 @@ bool ZoltApp::OnInit()
 
     wxConfigBase* config = LoadConfiguration();
     StartLogFile();
+    // Renders of an instance that was killed; none of ours runs yet.
+    RemoveUnfinishedReplacements();
 
     SetMenuManagerInstance(&m_menuManager);
     SetGraphicsFolderInstance(&m_graphicsFolder);
@@ -139,8 +138,6 @@ int ZoltApp::OnExit()
     SaveConfiguration();
     wxConfigBase::DontCreateOnDemand();
     InstallProgramLocale(wxString());
-    delete m_checker;
-    m_checker = nullptr;
     if (m_previousLog) {
         delete wxLog::SetActiveTarget(m_previousLog);
         m_previousLog = nullptr;
@@ -152,10 +149,7 @@ int ZoltApp::OnExit()
 bool ZoltApp::IsAnotherInstanceRunning()
 {
     // Without a lock the program still starts: running twice beats not at all.
-    wxLogNull quiet;
-    m_checker = new wxSingleInstanceChecker;
-    const wxFileName lock(GetLockPath());
-    return m_checker->Create(lock.GetFullName(), lock.GetPath()) && m_checker->IsAnotherRunning();
+    return m_instanceLock.Take(GetLockPath()) == platform::InstanceLock::LOCK_HELD_ELSEWHERE;
 }
 
 wxConfigBase* ZoltApp::LoadConfiguration()

@@ -13,6 +13,7 @@
 #include "core/CurlGlobal.h"
 #include "core/GraphicsFolder.h"
 #include "core/MenuManager.h"
+#include "platform/InstanceLock.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
 
@@ -22,7 +23,6 @@
 
 class wxConfigBase;
 class wxLog;
-class wxSingleInstanceChecker;
 
 class ZoltApp : public wxApp
 {
@@ -67,7 +67,9 @@ private:
     ControlsDocument m_controls;
     // libcurl's global state for the whole run.
     CurlGlobal m_curl;
-    wxSingleInstanceChecker* m_checker = nullptr;
+    // Held for the whole run: it goes after the controller below, and so
+    // after the library has closed.
+    platform::InstanceLock m_instanceLock;
     wxWeakRef<ZMSplashScreen> m_splash;
     AppState m_appState;
     // What the views open the tools through, published for the whole run.

@@ -465,6 +465,12 @@ void ZoltFrame::StartFirstRunImport()
 void ZoltFrame::OnImportMedia(wxCommandEvent& event)
 {
     CloseSplash();
+    // Said before any folder is chosen: nothing could go in.
+    const LibraryDatabase* library = GetLibraryDatabase();
+    if (library && library->IsReadOnly()) {
+        ShowMessageBox(library->DescribeReadOnly(), _("Import"), wxOK | wxICON_INFORMATION);
+        return;
+    }
     const bool firstImport = std::exchange(m_firstImportByDialog, false);
     DlgImportMedia dialog(event.GetId() - 5999, this, wxID_ANY);
     const bool chosen = dialog.ShowModal() == 5100;

@@ -2,6 +2,7 @@
 
 #include "core/CISong.h"
 #include "core/ContentList.h"
+#include "core/RegularFile.h"
 #include "core/XmlFunctions.h"
 
 #include <wx/log.h>
@@ -12,10 +13,12 @@
 
 ContentList* LoadAsxPlaylist(const wxString& path)
 {
-    wxLogNull quiet;
-    wxFileInputStream stream(path);
-    if (!stream.IsOk())
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return nullptr;
+    wxLogNull quiet;
+    // The stream owns the descriptor from here on.
+    wxFileInputStream stream(fd);
     return ReadAsxPlaylist(stream);
 }
 

@@ -63,10 +63,17 @@ void ReportError(LibraryDatabase* holder, wxSQLite3Database* own, const wxSQLite
 {
     wxLogDebug("%s: %s", text, e.GetMessage());
     LibraryDatabase* library = holder ? holder : GetLibraryDatabase();
-    if (!library || library->IsFirstErrorOfKind(e.GetErrorCode())) {
-        const wxString cause = DescribeFileFailure(library, own, e);
-        ShowMessageBox(cause.empty() ? text : cause + wxS("\n\n") + text, wxS("Database Error"), wxOK);
+    if (library && !library->IsFirstErrorOfKind(e.GetErrorCode()))
+        return;
+    // A library opened read-only refuses every write by design: the user
+    // is told why, the statement stays in the log.
+    const bool ownLibrary = !own || (library && own == library->GetConnection());
+    if (library && library->IsReadOnly() && ownLibrary && (e.GetErrorCode() & 0xff) == SQLITE_READONLY) {
+        ShowMessageBox(library->DescribeReadOnly(), wxS("Database Error"), wxOK);
+        return;
     }
+    const wxString cause = DescribeFileFailure(library, own, e);
+    ShowMessageBox(cause.empty() ? text : cause + wxS("\n\n") + text, wxS("Database Error"), wxOK);
 }
 
 void ReportQueryError(LibraryDatabase* holder, wxSQLite3Database* own, const wxSQLite3Exception& e,

@@ -5,6 +5,7 @@
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
 
+#include <wx/arrstr.h>
 #include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -28,6 +29,22 @@ const int kBusyTimeoutMs = 60000;
 // and of all texts (which are the program's own, so there are few).
 const size_t kStatementsPerText = 2;
 const size_t kStatementsKept = 200;
+
+// The lines of a report a box quotes: SQLite's integrity report names the
+// database on its first line and the first fault on its second.
+const size_t kReportLinesShown = 2;
+
+// The first lines of a report, and how many more the log holds.
+wxString HeadOfReport(const wxString& report)
+{
+    const wxArrayString lines = wxSplit(report, '\n', '\0');
+    if (lines.size() <= kReportLinesShown)
+        return report;
+    wxString head;
+    for (size_t line = 0; line < kReportLinesShown; ++line)
+        head << lines[line] << wxS("\n");
+    return head + wxString::Format(_("and %zu more lines, in the log"), lines.size() - kReportLinesShown);
+}
 
 } // namespace
 
@@ -92,6 +109,13 @@ bool LibraryDatabase::Open()
     ShowMessageBox(wxString::Format(_("The library\n%s\ncannot be opened (%s)."), m_userPath, m_lastError),
                    _("Database Error"), wxOK | wxICON_ERROR);
     return false;
+}
+
+wxString LibraryDatabase::DescribeReadOnly() const
+{
+    return wxString::Format(_("The library\n%s\nwas written by a newer version of the program and is open "
+                              "read-only: nothing can be added to it or changed in it."),
+                            m_userPath);
 }
 
 bool LibraryDatabase::OfferFreshStart()
@@ -167,7 +191,10 @@ bool LibraryDatabase::CheckUserCopy(wxSQLite3Database& user, wxSQLite3Database& 
     try {
         const wxString integrity = user.ExecuteQuery("PRAGMA quick_check").GetAsString(0);
         if (integrity != wxS("ok")) {
-            *problem = wxString::Format(_("its integrity check failed (%s)"), integrity);
+            // The report runs to a hundred lines: the question quotes its
+            // head, the log keeps it whole.
+            wxLogInfo("The integrity check of the library %s failed:\n%s", m_userPath, integrity);
+            *problem = wxString::Format(_("its integrity check failed (%s)"), HeadOfReport(integrity));
             return false;
         }
         // Brought up to the template first: an older copy lacks the newer columns.

@@ -75,6 +75,9 @@ public:
     // True when the user copy comes from a later version of the program and
     // the shared connection only reads it.
     bool IsReadOnly() const { return m_readOnly; }
+    // What the user is told when something would write into a library that
+    // is read-only: its path and why.
+    wxString DescribeReadOnly() const;
     const wxString& GetUserPath() const { return m_userPath; }
     // The name of SQLite's result code of the last failed open.
     const wxString& GetLastError() const { return m_lastError; }

@@ -207,7 +207,47 @@ bool ReadTiff(ByteReader& reader, PictureHeader& header)
     return true;
 }
 
+// The start-of-frame markers of every coding process: C0 to CF but for
+// DHT (C4), JPG (C8) and DAC (CC).
+bool IsStartOfFrame(unsigned int code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
 } // namespace
+
+bool ReadJpegFrameSize(const unsigned char* data, size_t size, unsigned int& width, unsigned int& height)
+{
+    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF)
+            return false;
+        const unsigned int code = data[at + 1];
+        // Fill bytes may come before a marker.
+        if (code == 0xFF) {
+            ++at;
+            continue;
+        }
+        // Image data, or the end, before any frame.
+        if (code == 0xDA || code == 0xD9 || code == 0xD8)
+            return false;
+        const size_t length = (size_t(data[at + 2]) << 8) | data[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            return false;
+        if (IsStartOfFrame(code)) {
+            // Precision, then the height and the width.
+            if (length < 7)
+                return false;
+            height = (unsigned(data[at + 5]) << 8) | data[at + 6];
+            width = (unsigned(data[at + 7]) << 8) | data[at + 8];
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
 
 bool PictureHeader::IsWithinLimits() const
 {

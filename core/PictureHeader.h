@@ -7,6 +7,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <cstddef>
+
 class wxInputStream;
 
 // The most pixels a picture may claim, and the most memory its decoder may
@@ -36,3 +38,8 @@ struct PictureHeader
 // seekable stream), and seeks back there. False when the bytes are of no
 // photo type or their header is damaged or cut short.
 bool ReadPictureHeader(wxInputStream& stream, PictureHeader& header);
+
+// The sides a JPEG stream's frame header (its SOF segment) claims, read from
+// bytes in memory without decoding anything. False when the bytes do not
+// start a JPEG stream or end or are damaged before the frame header.
+bool ReadJpegFrameSize(const unsigned char* data, size_t size, unsigned int& width, unsigned int& height);

@@ -19,7 +19,9 @@ RedirectGuard::AddressClass ClassifyIpv4(uint32_t address)
         return RedirectGuard::ADDRESS_LOOPBACK;
     if (in(0xA9FE0000, 16))
         return RedirectGuard::ADDRESS_LINK_LOCAL;
-    if (in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x64400000, 10) || in(0xE0000000, 3))
+    // 192.0.0.0/24 holds the protocol assignments: carrier NAT64 and DS-Lite gateways.
+    if (in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x64400000, 10) || in(0xC0000000, 24) ||
+        in(0xE0000000, 3))
         return RedirectGuard::ADDRESS_PRIVATE;
     return RedirectGuard::ADDRESS_PUBLIC;
 }
@@ -35,7 +37,9 @@ RedirectGuard::AddressClass ClassifyIpv6(const unsigned char* bytes)
         return RedirectGuard::ADDRESS_LOOPBACK;
     if (bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80)
         return RedirectGuard::ADDRESS_LINK_LOCAL;
-    if ((bytes[0] & 0xFE) == 0xFC || bytes[0] == 0xFF)
+    // fec0::/10, the old site-local range, still names hosts of the site.
+    const bool siteLocal = bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0xC0;
+    if ((bytes[0] & 0xFE) == 0xFC || bytes[0] == 0xFF || siteLocal)
         return RedirectGuard::ADDRESS_PRIVATE;
     return RedirectGuard::ADDRESS_PUBLIC;
 }

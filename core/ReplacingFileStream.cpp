@@ -1,5 +1,6 @@
 #include "core/ReplacingFileStream.h"
 
+#include "core/ProgramFolders.h"
 #include "core/WriteFailure.h"
 
 #include <wx/dir.h>
@@ -7,6 +8,7 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -19,10 +21,54 @@ namespace {
 
 const wxString kSuffix = wxS(".part");
 const size_t kRandomDigits = 8;
+// In the user's folder: a symbolic link to the new file of each noted
+// stream, named as that file, while it is written.
+const wxString kNotesFolder = wxS("Unfinished");
 
 wxString ReplacementPrefix(const wxFileName& target)
 {
     return wxS(".") + target.GetFullName().Left(64) + wxS(".");
+}
+
+// ".<name>.<8 hex digits><suffix>", as CreateReplacementFile names its files.
+bool IsReplacementName(const wxString& name, const wxString& suffix)
+{
+    const size_t digitsEnd = name.length() - suffix.length();
+    if (name.length() < 2 + 1 + kRandomDigits + suffix.length() || !name.StartsWith(wxS(".")) ||
+        !name.EndsWith(suffix) || name[digitsEnd - kRandomDigits - 1] != '.')
+        return false;
+    const wxString digits = name.Mid(digitsEnd - kRandomDigits, kRandomDigits);
+    return digits.find_first_not_of(wxS("0123456789abcdef")) == wxString::npos;
+}
+
+enum class Leftover
+{
+    GONE,
+    // A writer holds its lock.
+    HELD,
+    // Not a plain file: never ours to remove.
+    FOREIGN
+};
+
+// Removes the file at path unless a writer still holds it.
+Leftover RemoveUnlessHeld(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? Leftover::GONE : Leftover::FOREIGN;
+    struct stat info;
+    Leftover left = Leftover::FOREIGN;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        left = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? Leftover::HELD
+               : ::unlink(path.fn_str()) == 0      ? Leftover::GONE
+                                                   : Leftover::FOREIGN;
+    ::close(fd);
+    return left;
+}
+
+wxString NotesFolder()
+{
+    return JoinPath(GetUserDataFolder(), kNotesFolder);
 }
 
 wxString FolderOf(const wxFileName& target)
@@ -90,26 +136,42 @@ void RemoveStaleReplacements(const wxString& targetPath, const wxString& suffix)
     wxString name;
     for (bool more = folder.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN | wxDIR_NO_FOLLOW); more;
          more = folder.GetNext(&name)) {
-        if (name.length() != prefix.length() + kRandomDigits + suffix.length() || !name.StartsWith(prefix) ||
-            !name.EndsWith(suffix))
-            continue;
-        const wxString digits = name.Mid(prefix.length(), kRandomDigits);
-        if (digits.find_first_not_of(wxS("0123456789abcdef")) == wxString::npos)
+        if (name.length() == prefix.length() + kRandomDigits + suffix.length() && name.StartsWith(prefix) &&
+            IsReplacementName(name, suffix))
             stale.push_back(wxFileName(folder.GetName(), name).GetFullPath());
     }
-    for (const wxString& path : stale) {
-        const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
+    // A save in progress holds its lock; only a plain file left unheld goes.
+    for (const wxString& path : stale)
+        RemoveUnlessHeld(path);
+}
+
+void RemoveUnfinishedReplacements()
+{
+    const wxString notes = NotesFolder();
+    wxLogNull quiet;
+    wxDir folder(notes);
+    if (!folder.IsOpened())
+        return;
+    std::vector<wxString> names;
+    wxString name;
+    for (bool more = folder.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more; more = folder.GetNext(&name))
+        names.push_back(name);
+    for (const wxString& noted : names) {
+        const wxString note = JoinPath(notes, noted);
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(note.fn_str(), target, sizeof target - 1);
+        if (length <= 0)
             continue;
-        struct stat info;
-        // A save in progress holds its lock; only a plain file left unheld goes.
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.fn_str());
-        ::close(fd);
+        target[length] = '\0';
+        const wxString part(target, *wxConvFileName);
+        // A note leads only to a new file of ours, of the name it bears.
+        if (wxFileName(part).GetFullName() != noted || !IsReplacementName(noted, kSuffix) ||
+            RemoveUnlessHeld(part) != Leftover::HELD)
+            ::unlink(note.fn_str());
     }
 }
 
-ReplacingFileStream::ReplacingFileStream(const wxString& targetPath)
+ReplacingFileStream::ReplacingFileStream(const wxString& targetPath, bool noted)
     : m_targetPath(targetPath)
 {
     RemoveStaleReplacements(targetPath, kSuffix);
@@ -119,6 +181,15 @@ ReplacingFileStream::ReplacingFileStream(const wxString& targetPath)
         m_failed = true;
         m_lasterror = wxSTREAM_WRITE_ERROR;
         return;
+    }
+    if (noted) {
+        const wxString notes = NotesFolder();
+        const wxString note = JoinPath(notes, wxFileName(m_tempPath).GetFullName());
+        const wxString absolute = wxFileName(m_tempPath).GetAbsolutePath();
+        // Without its note the write goes on: only a kill would leave the file.
+        if ((::mkdir(notes.fn_str(), 0700) == 0 || errno == EEXIST) &&
+            ::symlink(absolute.fn_str(), note.fn_str()) == 0)
+            m_notePath = note;
     }
     struct stat existing;
     if (::stat(targetPath.fn_str(), &existing) == 0)
@@ -193,6 +264,7 @@ bool ReplacingFileStream::Commit()
         return false;
     }
     m_tempPath.clear();
+    ForgetNote();
     return true;
 }
 
@@ -206,4 +278,12 @@ void ReplacingFileStream::Discard()
         ::unlink(m_tempPath.fn_str());
         m_tempPath.clear();
     }
+    ForgetNote();
+}
+
+void ReplacingFileStream::ForgetNote()
+{
+    if (!m_notePath.empty())
+        ::unlink(m_notePath.fn_str());
+    m_notePath.clear();
 }

@@ -4,8 +4,9 @@
 // after everything reached the disk. Until then, and when any write failed,
 // the target stays exactly as it was; an uncommitted stream removes its file.
 // A file left by a save that a crash cut short is removed by the next save of
-// the same target. The functions below make and tidy such files for the
-// other writers of whole files (the tag saves).
+// the same target; a noted stream's (a movie render's, as large as the movie
+// got) also by the next start. The functions below make and tidy such files
+// for the other writers of whole files (the tag saves).
 
 #include <wx/stream.h>
 #include <wx/string.h>
@@ -27,6 +28,11 @@ int CreateReplacementFile(const wxString& targetPath, const wxString& suffix, in
 // Other files, ours or the user's, are never touched.
 void RemoveStaleReplacements(const wxString& targetPath, const wxString& suffix);
 
+// Removes the new files of noted streams that no writer holds any more (their
+// process was killed or crashed), with their notes. At start, once the user's
+// folder is known.
+void RemoveUnfinishedReplacements();
+
 // Creates a new empty file at path, never one that exists, so that the name is
 // reserved against every other writer: 0, or the error (EEXIST when taken).
 int CreateNewFile(const wxString& path);
@@ -34,7 +40,9 @@ int CreateNewFile(const wxString& path);
 class ReplacingFileStream : public wxOutputStream
 {
 public:
-    explicit ReplacingFileStream(const wxString& targetPath);
+    // A noted stream's new file is noted in the user's folder while it is
+    // written (RemoveUnfinishedReplacements): for writes that take minutes.
+    explicit ReplacingFileStream(const wxString& targetPath, bool noted = false);
     ~ReplacingFileStream() override;
     ReplacingFileStream(const ReplacingFileStream&) = delete;
     ReplacingFileStream& operator=(const ReplacingFileStream&) = delete;
@@ -53,9 +61,12 @@ protected:
 
 private:
     void Discard();
+    void ForgetNote();
 
     wxString m_targetPath;
     wxString m_tempPath;
+    // The note of a noted stream; empty without one.
+    wxString m_notePath;
     int m_fd = -1;
     bool m_failed = false;
 };

@@ -1,6 +1,7 @@
 #include "core/UprightMarkers.h"
 
 #include "core/LosslessJpegTurn.h"
+#include "core/PictureHeader.h"
 #include "core/PictureOrientation.h"
 #include "core/TiffStructure.h"
 
@@ -27,6 +28,10 @@ const unsigned int TAG_THUMBNAIL_LENGTH = 0x0202;
 const size_t MAX_SEGMENT = 0xFFFF - 2;
 const unsigned int TYPE_SHORT = TiffStructure::TYPE_SHORT;
 const unsigned int UPRIGHT = 1;
+// An EXIF thumbnail lives in one 64 KB segment: cameras write 160 x 120, a
+// few 640 x 480. A frame header that claims more is no thumbnail, and turning
+// it would cost what its claim costs, however few its bytes.
+const unsigned int MAX_THUMBNAIL_SIDE = 1024;
 
 bool IsExif(const std::vector<unsigned char>& segment)
 {
@@ -34,9 +39,15 @@ bool IsExif(const std::vector<unsigned char>& segment)
 }
 
 // The thumbnail turned as the picture was: losslessly where its sides allow,
-// else decoded, turned and encoded again.
+// else decoded, turned and encoded again. False for a frame of more than a
+// thumbnail's sides, which is dropped unread.
 bool TurnThumbnail(const unsigned char* data, size_t size, int orientation, std::vector<unsigned char>& out)
 {
+    unsigned int width = 0;
+    unsigned int height = 0;
+    if (!ReadJpegFrameSize(data, size, width, height) || width == 0 || height == 0 || width > MAX_THUMBNAIL_SIDE ||
+        height > MAX_THUMBNAIL_SIDE)
+        return false;
     if (TurnJpegLosslessly(data, size, orientation, out))
         return true;
     wxMemoryInputStream in(data, size);

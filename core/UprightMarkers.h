@@ -16,7 +16,7 @@ void MakeMarkersUpright(JPEGMarkerList& markers, bool swapSizes = true);
 // orientation (1..8, see PictureOrientation.h) asks: as above, the sizes
 // swapped where the sides trade places, but the EXIF thumbnail turned along
 // with the picture instead of unlinked (unlinked only where it cannot be
-// read or no longer fits the segment).
+// read, claims more than a thumbnail's sides or no longer fits the segment).
 void TurnMarkers(JPEGMarkerList& markers, int orientation);
 
 // The turn the segments ask viewers for: the orientation (1..8, see

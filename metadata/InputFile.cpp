@@ -1,5 +1,7 @@
 #include "metadata/InputFile.h"
 
+#include "core/RegularFile.h"
+
 #include <wx/string.h>
 
 #include <algorithm>
@@ -32,15 +34,11 @@ thread_local Spare t_spares[2];
 
 std::unique_ptr<InputFile> InputFile::Open(const wchar_t* path)
 {
-    const wxString name(path ? path : L"");
-    const wxCharBuffer native = name.fn_str();
-    if (name.empty() || !native.data())
-        return nullptr;
-    const int descriptor = open(native.data(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenRegularFile(wxString(path ? path : L""));
     if (descriptor < 0)
         return nullptr;
     struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(descriptor, &info) != 0) {
         close(descriptor);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "metadata/TagTextConverter.h"
 
+#include "core/RegularFile.h"
 #include "core/ReplacingFileStream.h"
 #include "core/WriteFailure.h"
 
@@ -32,8 +33,11 @@ std::string NativePath(const wchar_t* path)
 
 FILE* OpenReadOnly(const wchar_t* path)
 {
-    const std::string native = NativePath(path);
-    return native.empty() ? nullptr : std::fopen(native.c_str(), "rb");
+    const int fd = OpenRegularFile(wxString(path ? path : L""));
+    FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!file && fd >= 0)
+        close(fd);
+    return file;
 }
 
 // Text given to a setter, as the 8-bit text of the current locale.

@@ -119,8 +119,9 @@ void MMProjectRendererFF::RenderProject(MMProject* project, wxString path, const
     const wxString video = FindCompressor(EditCategory::VIDEO, wxS("Microsoft Video 1"));
     const wxString audio = FindCompressor(EditCategory::AUDIO, wxS("WMAudio Encoder DMO"));
 
-    // The movie appears under its name only once it is complete.
-    ReplacingFileStream out(path);
+    // The movie appears under its name only once it is complete; a render
+    // killed meanwhile leaves its part for the next start to remove.
+    ReplacingFileStream out(path, true);
     if (!out.IsOk())
         Fail("Could not create output filter");
     switch (m_platform->RenderAvi(timeline, out, video, audio, wxSize(project->dimensionX, project->dimensionY),

@@ -223,6 +223,21 @@ TEST_F(FramePhotosGui, ALibraryFromANewerVersionTakesNoFirstImport)
     EXPECT_FALSE(m_controller.IsStartupScanNeeded());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(wxS("read-only")), wxString::npos) << ui.messages[0].text;
+
+    // File > Import, and each import tool, says so instead of asking for folders.
+    for (const int id : {int(ZoltFrame::ID_IMPORT_MEDIA), int(ZoltFrame::ID_IMPORT_PHOTOS)}) {
+        SCOPED_TRACE(id);
+        ui.messages.clear();
+        test::CancelDialogs cancel;
+        wxCommandEvent command(id == ZoltFrame::ID_IMPORT_MEDIA ? wxEVT_MENU : wxEVT_BUTTON, id);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        test::PumpEventsOnce();
+        EXPECT_EQ(cancel.shown, 0);
+        EXPECT_EQ(m_controller.GetImportRequest(), nullptr);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(library + wxS("\n")), wxString::npos) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(wxS("read-only")), wxString::npos) << ui.messages[0].text;
+    }
 }
 
 // Rows naming empty files of their own (the scan keeps rows whose files are there).

@@ -116,6 +116,32 @@ TEST_F(UserConfigurationTest, AFileAtTheLimitsIsTheUsers)
     EXPECT_EQ(config->Read(wxString::Format(wxS("/K%zu"), MAX_CONFIG_LINES), wxString()), wxS("v"));
 }
 
+// UTF-8 text, with a byte order mark or without, is read as it is and
+// written back as it was read.
+TEST_F(UserConfigurationTest, Utf8TextKeepsEveryCharacter)
+{
+    const std::string mine = "Version=1.9.44\nFolder=/home/\xC3\xA9t\xC3\xA9 \xCE\xB6\n";
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.Path() + wxS("/user")));
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark.size());
+        {
+            wxFFile out(m_user, "wb");
+            ASSERT_TRUE(out.IsOpened());
+            ASSERT_EQ(out.Write((mark + mine).data(), mark.size() + mine.size()), mark.size() + mine.size());
+        }
+        test::RecordingUserInterface ui;
+        std::unique_ptr<wxFileConfig> config = Install();
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(config->Read(wxS("/Folder"), wxString()), wxString::FromUTF8("/home/\xC3\xA9t\xC3\xA9 \xCE\xB6"));
+        auto* settings = dynamic_cast<SettingsFile*>(config.get());
+        ASSERT_TRUE(settings);
+        ASSERT_TRUE(settings->Store());
+        EXPECT_NE(ReadText(m_user).find(wxString::FromUTF8("Folder=/home/\xC3\xA9t\xC3\xA9 \xCE\xB6\n")),
+                  wxString::npos)
+            << ReadText(m_user);
+    }
+}
+
 TEST_F(UserConfigurationTest, OtherVersionTakesTheInstalledFileKeepingListedEntries)
 {
     struct Case
@@ -269,9 +295,13 @@ TEST_F(UserConfigurationTest, BrokenFileIsKeptAsideBeforeItIsReplaced)
     std::string many = "Version=" + std::string(VERSION.utf8_str()) + "\n";
     for (size_t line = 1; line <= MAX_CONFIG_LINES; ++line)
         many += "K" + std::to_string(line) + "=v\n";
+    // Settings text of this version in Latin-1: read as such, every value
+    // would be written back re-encoded.
+    const std::string latin1 = "Version=" + std::string(VERSION.utf8_str()) + "\nCatalog=ok \xE9t\xE9\n";
     const std::pair<const char*, const std::string*> cases[] = {
-        {"binary bytes", &binary}, {"an over-long line", &longLine}, {"an over-large file", &huge},
-        {"300,000 groups", &groups}, {"a file past the size", &large}, {"too many lines", &many}};
+        {"binary bytes", &binary},          {"an over-long line", &longLine}, {"an over-large file", &huge},
+        {"300,000 groups", &groups},        {"a file past the size", &large}, {"too many lines", &many},
+        {"text that is not UTF-8", &latin1}};
 
     const wxString aside = m_user + wxS(".broken-") + wxDateTime::Now().FormatISODate();
     const wxString asides[] = {aside,
@@ -279,7 +309,8 @@ TEST_F(UserConfigurationTest, BrokenFileIsKeptAsideBeforeItIsReplaced)
                                aside + wxS("-3"),
                                aside + wxS("-4"),
                                aside + wxS("-5"),
-                               aside + wxS("-6")};
+                               aside + wxS("-6"),
+                               aside + wxS("-7")};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].first);
         const std::string& bytes = *cases[i].second;

@@ -2,9 +2,15 @@
 # second_instance.sh PROGRAM WINDOW_TITLE
 # A second start under the same user says in one box that the program runs
 # already, and ends once it is answered, leaving the settings alone; the
-# first instance runs on.
+# first instance runs on. A lock file left by a killed instance, naming a
+# process that now is another one, stops no start.
 source "$(dirname "$0")/session.sh"
 zm_begin "$1" "$2"
+lock=$(zm_user_file "ZoltManager-$(id -un)")
+mkdir -p "$(dirname "$lock")"
+sleep 600 &
+zm_pids+=("$!")
+echo "$!" >"$lock"
 zm_start
 first=$zm_pid
 zm_wait_window

@@ -17,12 +17,15 @@
 #include <wx/thread.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -256,6 +259,22 @@ ReadOnlyFolder::~ReadOnlyFolder()
     if (geteuid() == 0)
         RunShell(wxS("chattr -i ") + ShellQuote(m_path));
     RunShell(wxS("chmod u+w ") + ShellQuote(m_path));
+}
+
+bool ReturnsOnAFifo(const wxString& path, const std::function<void()>& read)
+{
+    if (::mkfifo(path.fn_str(), 0600) != 0) {
+        ADD_FAILURE() << "no FIFO at " << path;
+        return false;
+    }
+    std::future<void> done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return true;
+    const int writer = ::open(path.fn_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        ::close(writer);
+    done.wait();
+    return false;
 }
 
 int RunOnSmallDisk(const wxString& folder, const std::function<bool()>& check)

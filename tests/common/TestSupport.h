@@ -46,6 +46,12 @@ int RunOnSmallDisk(const wxString& folder, const std::function<bool()>& check);
 // even that could not be made.
 bool FillDisk(const wxString& folder);
 
+// Makes a FIFO at path and runs read, which is handed that path, on a thread
+// of its own: true when read returned by itself within 5 s. A read still
+// waiting then, for a writer the FIFO never gets, is let go by one that
+// opens and closes it at once, and counts as blocked.
+bool ReturnsOnAFifo(const wxString& path, const std::function<void()>& read);
+
 // A document of depth elements named name, each inside the one before
 // ("<a><a></a></a>" for 2), after prolog.
 std::string NestedXml(int depth, const std::string& name = "a", const std::string& prolog = std::string());

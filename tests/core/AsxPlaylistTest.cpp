@@ -129,3 +129,14 @@ TEST(AsxPlaylist, LoadsFromAFile)
     Playlist missing(LoadAsxPlaylist(dir.File(wxS("missing.asx"))));
     EXPECT_EQ(missing.list, nullptr);
 }
+
+// A FIFO named as a playlist, dropped on the window, has no writer: it is
+// refused, not waited for.
+TEST(AsxPlaylist, AFifoIsNoPlaylist)
+{
+    test::TempDir dir;
+    ContentList* loaded = reinterpret_cast<ContentList*>(1);
+    EXPECT_TRUE(test::ReturnsOnAFifo(dir.File(wxS("list.asx")),
+                                     [&] { loaded = LoadAsxPlaylist(dir.File(wxS("list.asx"))); }));
+    EXPECT_EQ(loaded, nullptr);
+}

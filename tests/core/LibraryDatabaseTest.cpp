@@ -2,6 +2,8 @@
 
 #include "core/DBSystemTable.h"
 #include "core/DBTable.h"
+#include "tests/app/RecordingLog.h"
+#include "tests/common/TestSupport.h"
 #include "tests/core/LibraryFixture.h"
 
 #include <wx/datetime.h>
@@ -158,7 +160,7 @@ TEST_F(LibraryDatabaseTest, FailingRowLeavesTheCopyExactlyAsItWas)
 // A copy at the template's version is used as it is. A newer one, written
 // by a later version with a column this one does not fill, is opened
 // read-only after telling the user once: it keeps every byte, and a write
-// that fails on it is reported, not dropped.
+// that fails on it is reported as refused by a read-only library, not dropped.
 TEST_F(LibraryDatabaseTest, CopyAtOrAboveTheTemplatesVersionIsLeftAlone)
 {
     for (int userVersion : {5, 7}) {
@@ -194,7 +196,11 @@ TEST_F(LibraryDatabaseTest, CopyAtOrAboveTheTemplatesVersionIsLeftAlone)
         EXPECT_NE(ui.messages[0].text.find(wxS("newer version")), wxString::npos) << ui.messages[0].text;
         EXPECT_NE(ui.messages[0].text.find(wxS("read-only")), wxString::npos) << ui.messages[0].text;
         EXPECT_FALSE(ui.messages[0].style & wxYES_NO);
-        EXPECT_TRUE(ui.messages[1].text.StartsWith(wxS("Error updating Database: SQLITE_READONLY"))) << ui.messages[1].text;
+        // The refused write says why, without the statement.
+        EXPECT_NE(ui.messages[1].text.find(UserPath() + wxS("\n")), wxString::npos) << ui.messages[1].text;
+        EXPECT_NE(ui.messages[1].text.find(wxS("read-only")), wxString::npos) << ui.messages[1].text;
+        EXPECT_EQ(ui.messages[1].text.find(wxS("INSERT")), wxString::npos) << ui.messages[1].text;
+        EXPECT_EQ(ui.messages[1].text.find(wxS("SQLITE")), wxString::npos) << ui.messages[1].text;
     }
 }
 
@@ -301,6 +307,8 @@ struct BrokenCase
 {
     const char* name;
     std::function<bool(BrokenLibraryTest&)> make;
+    // A line the question leaves to the log.
+    const char* logged = nullptr;
 };
 
 } // namespace
@@ -333,6 +341,21 @@ TEST_F(BrokenLibraryTest, BrokenCopyIsToldOnceAndKeptAsideForAFreshStartOrLeftWh
              return true;
          }},
         {"a folder in its place", [](BrokenLibraryTest& t) { return wxFileName::Mkdir(t.UserPath()); }},
+        // The pages of a table the schema no longer names: an integrity
+        // report of a hundred lines.
+        {"pages never used",
+         [](BrokenLibraryTest& t) {
+             return test::RunShell(wxString::Format(
+                        "sqlite3 %s \"CREATE TABLE System (DBVersion INTEGER); INSERT INTO System VALUES (1);"
+                        "CREATE TABLE PICTURES (ID INTEGER PRIMARY KEY, Path TEXT, Rating INTEGER);"
+                        "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 3000) INSERT INTO Filler SELECT printf('%%0500d', i) FROM n;"
+                        "PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE name = 'Filler'\"",
+                        test::ShellQuote(t.UserPath()))) == 0 &&
+                    test::CaptureShell("sqlite3 " + test::ShellQuote(t.UserPath()) + " 'PRAGMA quick_check' | wc -l")
+                            .Trim() == wxS("101");
+         },
+         "Page 103 is never used"},
     };
     {
         // The superuser opens files whatever their mode.
@@ -358,6 +381,7 @@ TEST_F(BrokenLibraryTest, BrokenCopyIsToldOnceAndKeptAsideForAFreshStartOrLeftWh
             const wxString before = folder ? wxString() : ReadBytes(UserPath());
             test::RecordingUserInterface ui;
             ui.messageReply = reply;
+            test::RecordingLog log;
             {
                 LibraryDatabase library;
                 EXPECT_EQ(library.Open(), reply == wxYES);
@@ -367,6 +391,12 @@ TEST_F(BrokenLibraryTest, BrokenCopyIsToldOnceAndKeptAsideForAFreshStartOrLeftWh
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_NE(ui.messages[0].text.find(UserPath() + wxS("\n")), wxString::npos) << ui.messages[0].text;
             EXPECT_TRUE(ui.messages[0].style & wxYES_NO);
+            // The question and its buttons fit any screen.
+            EXPECT_LE(ui.messages[0].text.Freq('\n'), 12u) << ui.messages[0].text;
+            if (c.logged) {
+                EXPECT_EQ(ui.messages[0].text.find(c.logged), wxString::npos) << ui.messages[0].text;
+                EXPECT_NE(log.Texts(wxLOG_Info).find(c.logged), wxString::npos) << log.Texts(wxLOG_Info);
+            }
             const wxString kept = reply == wxYES ? aside : UserPath();
             if (folder) {
                 EXPECT_TRUE(wxFileName::DirExists(kept));

@@ -411,4 +411,91 @@ TEST_F(PictureDecoding, HeadersTellTypeAndSizeFromTheBytes)
     EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("unknown image format")) << log.Texts(wxLOG_Error);
 }
 
+// The sides a JPEG's frame header claims, as ImageMagick reads them, from
+// files of each coding process, with segments before the frame; bytes that
+// end before the frame claim nothing.
+TEST_F(PictureDecoding, JpegFrameSizesComeFromTheFrameHeader)
+{
+    const struct
+    {
+        const char* name;
+        const char* make;
+    } cases[] = {
+        {"baseline.jpg", "convert -size 37x23 plasma:fractal FILE"},
+        {"progressive.jpg", "convert -size 41x1000 plasma:fractal -interlace Plane FILE"},
+        {"arithmetic.jpg", "convert -size 300x7 plasma:fractal ppm:- | cjpeg -arithmetic > FILE"},
+        {"tagged.jpg", "convert -size 64x48 xc:green FILE && exiv2 -M'set Exif.Image.Artist Me' "
+                       "-M'set Xmp.dc.title lang=\"x-default\" Sea' FILE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = test::ShellQuote(m_dir.File(c.name));
+        wxString make(c.make);
+        make.Replace("FILE", path);
+        Shell(make);
+        wxFFile file(m_dir.File(c.name), "rb");
+        std::string bytes(static_cast<size_t>(file.Length()), '\0');
+        ASSERT_EQ(bytes.size(), file.Read(&bytes[0], bytes.size()));
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        unsigned int width = 0, height = 0;
+        ASSERT_TRUE(ReadJpegFrameSize(data, bytes.size(), width, height));
+        EXPECT_EQ(test::CaptureShell("identify -format '%w %h' " + path), wxString::Format("%u %u", width, height));
+
+        // Cut anywhere before the frame's sides.
+        const size_t frame = bytes.find_first_of("\xC0\xC1\xC2\xC9\xCA");
+        for (size_t cut = 0; cut < frame + 7; cut += 5) {
+            SCOPED_TRACE(cut);
+            EXPECT_FALSE(ReadJpegFrameSize(data, cut, width, height));
+        }
+    }
+    const unsigned char scanFirst[] = {0xFF, 0xD8, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0x3F, 0, 0xFF, 0xC0, 0, 11, 8, 0, 9};
+    unsigned int width = 0, height = 0;
+    EXPECT_FALSE(ReadJpegFrameSize(scanFirst, sizeof(scanFirst), width, height));
+}
+
+// The EXIF thumbnail of a photo on its side is turned along with the photo
+// only while its frame header claims a thumbnail's sides. A larger claim is
+// dropped unread: the regression input, 189 bytes of arithmetic coding that
+// claim 24000 x 24000 (cjpeg -arithmetic of a grey picture), once took 2 GB
+// and two minutes at each opening.
+TEST_F(PictureDecoding, AnExifThumbnailClaimingMoreThanAThumbnailIsDroppedUnread)
+{
+    const wxString bomb = test::SourceDir() + "/tests/fuzz/regressions/jpeg/thumbnail-bomb.jpg";
+    const struct
+    {
+        const char* name;
+        wxString makeThumbnail;
+        const char* turned;
+    } cases[] = {
+        {"small", "convert -size 80x60 xc:green", "60x80"},
+        {"large", "convert -size 2048x1536 xc:green", nullptr},
+        // exiv2 answers the extracted size as its status.
+        {"bomb", "exiv2 -et -l . " + test::ShellQuote(bomb) + "; mv thumbnail-bomb-thumb.jpg", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString photo = m_dir.File(wxString(c.name) + ".jpg");
+        Shell(wxString::Format("cd %s && %s %s-thumb.jpg && convert -size 64x48 gradient:red-blue %s.jpg && "
+                               "exiv2 -M'set Exif.Image.Orientation 6' %s.jpg && exiv2 -it %s.jpg",
+                               test::ShellQuote(m_dir.Path()), c.makeThumbnail, c.name, c.name, c.name, c.name));
+        ASSERT_TRUE(test::CaptureShell("exiv2 -pp " + test::ShellQuote(photo)).StartsWith("Preview 1: image/jpeg"));
+
+        const long before = PeakResidentKiB();
+        JPEGFile file;
+        ASSERT_TRUE(file.Load(photo));
+        const wxString saved = m_dir.File("saved.jpg");
+        ASSERT_TRUE(file.Save(saved));
+        EXPECT_LT(PeakResidentKiB() - before, 50 * 1024);
+
+        const wxString previews = test::CaptureShell("exiv2 -pp " + test::ShellQuote(saved) + " 2>/dev/null");
+        if (c.turned)
+            EXPECT_TRUE(previews.StartsWith(wxString::Format("Preview 1: image/jpeg, %s pixels", c.turned)))
+                << previews;
+        else
+            EXPECT_EQ(wxString(), previews);
+        EXPECT_EQ(wxS("1"), Exiv2Value(saved, "Exif.Image.Orientation"));
+        EXPECT_EQ(test::CaptureShell("identify -format '%w %h' " + test::ShellQuote(saved)), wxS("48 64"));
+    }
+}
+
 } // namespace

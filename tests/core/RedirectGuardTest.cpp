@@ -59,6 +59,11 @@ TEST(RedirectGuard, AddressesAreClassedByTheirRanges)
         {"fd12:3456::1", RedirectGuard::ADDRESS_PRIVATE},
         {"ff02::c", RedirectGuard::ADDRESS_PRIVATE},
         {"::ffff:192.168.0.10", RedirectGuard::ADDRESS_PRIVATE},
+        {"192.0.0.1", RedirectGuard::ADDRESS_PRIVATE},
+        {"192.0.0.255", RedirectGuard::ADDRESS_PRIVATE},
+        {"::ffff:192.0.0.170", RedirectGuard::ADDRESS_PRIVATE},
+        {"fec0::1", RedirectGuard::ADDRESS_PRIVATE},
+        {"feff:ffff::1", RedirectGuard::ADDRESS_PRIVATE},
         // The neighbours of those ranges are public.
         {"8.8.8.8", RedirectGuard::ADDRESS_PUBLIC},
         {"1.0.0.1", RedirectGuard::ADDRESS_PUBLIC},
@@ -73,7 +78,9 @@ TEST(RedirectGuard, AddressesAreClassedByTheirRanges)
         {"223.255.255.255", RedirectGuard::ADDRESS_PUBLIC},
         {"11.0.0.1", RedirectGuard::ADDRESS_PUBLIC},
         {"2001:4860:4860::8888", RedirectGuard::ADDRESS_PUBLIC},
-        {"fec0::1", RedirectGuard::ADDRESS_PUBLIC},
+        {"192.0.1.1", RedirectGuard::ADDRESS_PUBLIC},
+        {"191.255.255.255", RedirectGuard::ADDRESS_PUBLIC},
+        {"fe00::1", RedirectGuard::ADDRESS_PUBLIC},
         {"::2", RedirectGuard::ADDRESS_PUBLIC},
         {"::ffff:8.8.8.8", RedirectGuard::ADDRESS_PUBLIC},
     };

@@ -10,7 +10,12 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <csignal>
+#include <string>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +81,47 @@ TEST(ReplacingFileStream, ALeftoverOfACrashedSaveGoesWhileASaveInProgressStays)
     inProgress.Write("other", 5);
     ASSERT_TRUE(inProgress.Commit());
     EXPECT_EQ("other", test::ReadTextFile(path));
+}
+
+// A noted write (a movie render) killed before its commit leaves its new
+// file, as large as it got, where no later save of the same name may come;
+// the next start removes it through its note. A noted write still going on
+// and a user's look-alike stay.
+TEST(ReplacingFileStream, ANotedWriteKilledMidwayIsRemovedAtTheNextStart)
+{
+    test::HomeSandbox home;
+    test::TempDir videos;
+    const std::string frames(1 << 20, 'x');
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ReplacingFileStream out(videos.File("movie.avi"), true);
+        out.Write(frames.data(), frames.size());
+        ::raise(SIGKILL);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    wxArrayString parts;
+    wxDir::GetAllFiles(videos.Path(), &parts, wxS(".movie.avi.*.part"), wxDIR_FILES | wxDIR_HIDDEN);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(wxFileName::GetSize(parts[0]), wxULongLong(frames.size()));
+
+    ReplacingFileStream writing(videos.File("other.avi"), true);
+    ASSERT_TRUE(writing.IsOk());
+    wxFFile(videos.File(".mine.avi.0badf00d.part"), "w").Write("the user's");
+    const wxString notes = home.DataHome() + wxS("/ZoltTest/Unfinished");
+    EXPECT_EQ(CountEntries(notes), 2u);
+
+    RemoveUnfinishedReplacements();
+    EXPECT_FALSE(wxFileExists(parts[0]));
+    EXPECT_TRUE(wxFileExists(videos.File(".mine.avi.0badf00d.part")));
+    EXPECT_EQ(CountEntries(videos.Path()), 2u);
+    EXPECT_EQ(CountEntries(notes), 1u);
+    writing.Write("movie", 5);
+    ASSERT_TRUE(writing.Commit());
+    EXPECT_EQ(test::ReadTextFile(videos.File("other.avi")), "movie");
+    EXPECT_EQ(CountEntries(notes), 0u);
 }
 
 TEST(ReplacingFileStream, GivesNewFilesTheUsualPermissions)

@@ -191,6 +191,24 @@ TEST(AudioMetaData, FilesThatDoNotRead)
     EXPECT_EQ(Bytes(3000, 'x'), test::ReadBytes(text));
 }
 
+// A playlist entry may name a FIFO, as a song or as its cover: neither is
+// read, nor waited for.
+TEST(AudioMetaData, AFifoIsNeitherReadNorWaitedFor)
+{
+    test::TempDir dir;
+    const wxString fifo = dir.File("song.mp3");
+    bool read = true;
+    EXPECT_TRUE(test::ReturnsOnAFifo(fifo, [&] { read = AudioMetaData(fifo.wc_str()).Read(true); }));
+    EXPECT_FALSE(read);
+
+    const wxString path = media::CopyTo(dir, "song_id3v23.mp3");
+    const wxString cover = dir.File("cover.jpg");
+    AudioMetaData song(path.wc_str());
+    ASSERT_TRUE(song.Read(false));
+    EXPECT_TRUE(test::ReturnsOnAFifo(cover, [&] { read = song.SetAlbumArtFromFile(cover.wc_str()); }));
+    EXPECT_FALSE(read);
+}
+
 TEST(AudioMetaData, NoSaveAfterAReadThatFailedHalfWay)
 {
     // The fixture's two header pages whole, its audio pages gone: the comments

@@ -1,0 +1,42 @@
+#pragma once
+// The lock that lets one process at a time use the user's library: a kernel
+// lock (flock) on a file beside it, held for as long as the object lives.
+// The kernel lets go when the process ends, however it ends, so a file left
+// by a crash, a kill or a reboot never stops a start, whatever it holds. The
+// file itself stays: removing it would let a second process lock a new file
+// of the same name while the first still holds the old one.
+
+#include <wx/string.h>
+
+namespace platform {
+
+class InstanceLock
+{
+public:
+    enum Result
+    {
+        // This object holds the lock.
+        LOCK_TAKEN,
+        // A live process holds it.
+        LOCK_HELD_ELSEWHERE,
+        // The file cannot be made or locked (a folder that cannot be
+        // written, a file system without locks): nobody can be told apart.
+        LOCK_UNAVAILABLE
+    };
+
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock on the file at path, made (0600) when missing; never
+    // waits. Any lock this object held before is let go first.
+    Result Take(const wxString& path);
+
+private:
+    void Release();
+
+    int m_fd = -1;
+};
+
+} // namespace platform
