@@ -45,6 +45,7 @@
 #include "views/MusicEnvelope.h"
 #include "views/PhotoEnvelope.h"
 #include "views/VideoEnvelope.h"
+#include "views/ViewFunctions.h"
 
 #include <wx/config.h>
 #include <wx/dir.h>
@@ -946,9 +947,9 @@ void ZoltFrame::OnAddToAlbum(wxCommandEvent&)
     // The node asks for the album with the first item, and the answer
     // serves the others; they join it in the list's order.
     wxString album;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        ContentItem* item = list->GetItem(i);
-        if (item && item->IsSelected() && !owner->AddToAlbum(list->GetMediaType(), album, item->GetPath()))
+    const std::unique_ptr<ContentList> shown = CloneShownSelection(list, envelope->GetView());
+    for (int i = 0; i < shown->GetCount(); ++i) {
+        if (!owner->AddToAlbum(list->GetMediaType(), album, shown->GetItem(i)->GetPath()))
             break;
     }
 }

@@ -9,6 +9,7 @@
 #include "core/ZoltNode.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "views/EnvelopeBase.h"
+#include "views/ViewFunctions.h"
 #include "web/DlgUploadMedia.h"
 #include "web/NodeInternet.h"
 
@@ -76,7 +77,7 @@ bool ZoltFrame::OpenUploadWizard(unsigned kindMask, const wxString& siteName, co
                             (mediaType == ContentItem::MEDIA_PHOTO && !node->HasPhotos());
     EnvelopeBase* envelope = controller->HasCurrentView() ? controller->GetCurrentEnvelope() : nullptr;
     if (!unsuitable && envelope)
-        CopySelectedItems(envelope->GetContentList());
+        CopySelectedItems(CloneShownSelection(envelope->GetContentList(), envelope->GetView()).get());
     auto* dialog = new DlgUploadMedia(this, &m_ownItems, node, logo, title, title, notice);
     if (!dialog->IsSignedIn()) {
         delete dialog;

@@ -11,6 +11,7 @@
 #include "core/ZoltNode.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "views/EnvelopeBase.h"
+#include "views/ViewFunctions.h"
 #include "web/DlgOrderPrints.h"
 #include "web/NodeShutterFly.h"
 #include "web/NodeWalmart.h"
@@ -86,14 +87,15 @@ bool ZoltFrame::OrderPrints()
             return false;
         }
     }
-    if (OrderPrintsFromSource(list))
+    const std::unique_ptr<ContentList> shown = CloneShownSelection(list, envelope ? envelope->GetView() : nullptr);
+    if (OrderPrintsFromSource(shown.get()))
         return true;
     if (m_uploadDialog) {
         ShowMessageBox(_("Another upload dialog is running"), wxS("Message"), wxOK, this);
         m_uploadDialog->SetFocus();
         return false;
     }
-    CopySelectedItems(list);
+    CopySelectedItems(shown.get());
     wxString provider;
     if (!wxConfigBase::Get()->Read(wxS("/PrintingProviders/provider1"), &provider)) {
         ShowMessageBox(wxS("Error: No printing providers specified."), wxS("Message"), wxOK, this);

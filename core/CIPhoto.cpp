@@ -2,10 +2,13 @@
 
 #include "core/JPEGFile.h"
 #include "core/LocalTime.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 
+#include <wx/filename.h>
 #include <wx/image.h>
 
+#include <cerrno>
 #include <utility>
 
 CIPhoto::CIPhoto()
@@ -106,6 +109,11 @@ bool CIPhoto::SaveReplacement(std::unique_ptr<JPEGFile> replacement)
 {
     if (!replacement || !replacement->GetImage())
         return false;
+    // It replaces the photo's file: one deleted meanwhile is not made again.
+    if (!wxFileName::FileExists(GetPath())) {
+        NoteWriteFailure(ENOENT, GetPath());
+        return false;
+    }
     m_fullImage.swap(replacement);
     if (!SaveFullImage()) {
         m_fullImage.swap(replacement);

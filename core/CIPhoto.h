@@ -61,7 +61,8 @@ public:
 
 private:
     // Holds replacement as the full image once SaveFullImage wrote it; else
-    // everything stays as it was.
+    // everything stays as it was. A photo whose file is gone from disk is
+    // not written (the cause noted, see WriteFailure.h).
     bool SaveReplacement(std::unique_ptr<JPEGFile> replacement);
 
     std::unique_ptr<JPEGFile> m_fullImage;

@@ -288,6 +288,12 @@ void ContentList::FreeFullImages()
 
 ContentList* ContentList::Clone(bool selectedOnly) const
 {
+    const bool onlySelected = selectedOnly && CountSelected(0) > 0;
+    return CloneWhere([onlySelected](const ContentItem& item, int) { return !onlySelected || item.IsSelected(); });
+}
+
+ContentList* ContentList::CloneWhere(const std::function<bool(const ContentItem& item, int index)>& keep) const
+{
     ContentList* clone = new ContentList(m_owner);
     clone->m_ownsItems = false;
     clone->m_mediaType = m_mediaType;
@@ -298,7 +304,6 @@ ContentList* ContentList::Clone(bool selectedOnly) const
     clone->m_allowDuplicates = m_allowDuplicates;
     clone->m_autoRestart = m_autoRestart;
 
-    const bool onlySelected = selectedOnly && CountSelected(0) > 0;
     std::vector<ContentItem*> items;
     int current;
     {
@@ -306,13 +311,12 @@ ContentList* ContentList::Clone(bool selectedOnly) const
         items = m_items;
         current = m_current;
     }
-    const ContentItem* currentItem = current >= 0 && current < static_cast<int>(items.size()) ? items[current] : nullptr;
-    for (ContentItem* item : items) {
-        if (onlySelected && !item->IsSelected())
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (!keep(*items[index], static_cast<int>(index)))
             continue;
-        if (item == currentItem)
+        if (static_cast<int>(index) == current)
             clone->m_current = static_cast<int>(clone->m_items.size());
-        clone->AppendLocked(item, true);
+        clone->AppendLocked(items[index], true);
     }
     return clone;
 }

@@ -23,6 +23,7 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 class ContentItem;
@@ -94,6 +95,9 @@ public:
     // Selected only takes every item when none of the list's media type is
     // selected.
     ContentList* Clone(bool selectedOnly) const;
+    // The items keep accepts (with their list index), in the list's order;
+    // the current item stays current when it is among them.
+    ContentList* CloneWhere(const std::function<bool(const ContentItem& item, int index)>& keep) const;
     // Items whose texts contain the search text, ignoring case.
     ContentList* Filter(const wxString& search) const;
     // Sorts by compare (see ContentSortPair); descending gives the exact

@@ -16,10 +16,12 @@
 #include <wx/stream.h>
 #include <wx/wfstream.h>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -244,15 +246,76 @@ struct Refusal
     unsigned long long height = 0;
 };
 
+// The encoding of the picture as seen when the stored one is turned by a
+// quarter: each block and each component's sampling transposed.
+void TransposeEncoding(JPEGEncoding& encoding)
+{
+    for (int c = 0; c < encoding.components; ++c)
+        std::swap(encoding.horizontal[c], encoding.vertical[c]);
+    for (unsigned int(&table)[DCTSIZE2] : encoding.quantisation) {
+        for (int row = 0; row < DCTSIZE; ++row) {
+            for (int column = row + 1; column < DCTSIZE; ++column)
+                std::swap(table[row * DCTSIZE + column], table[column * DCTSIZE + row]);
+        }
+    }
+}
+
+JPEGEncoding ReadEncoding(const jpeg_decompress_struct& cinfo, bool swapped)
+{
+    JPEGEncoding encoding;
+    const bool ycc = cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
+    if (!ycc && !grey)
+        return encoding;
+    for (int t = 0; t < NUM_QUANT_TBLS; ++t) {
+        const JQUANT_TBL* table = cinfo.quant_tbl_ptrs[t];
+        encoding.defined[t] = table != nullptr;
+        for (int k = 0; table && k < DCTSIZE2; ++k)
+            encoding.quantisation[t][k] = table->quantval[k];
+    }
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        if (component.quant_tbl_no < 0 || component.quant_tbl_no >= NUM_QUANT_TBLS ||
+            !encoding.defined[component.quant_tbl_no])
+            return JPEGEncoding();
+        encoding.horizontal[c] = component.h_samp_factor;
+        encoding.vertical[c] = component.v_samp_factor;
+        encoding.table[c] = component.quant_tbl_no;
+    }
+    encoding.components = cinfo.num_components;
+    if (swapped)
+        TransposeEncoding(encoding);
+    return encoding;
+}
+
+// What jpeg_copy_critical_parameters gives a copy, for pixels encoded anew:
+// the written YCbCr takes the source's components (a grey source's one for
+// all three), and Huffman tables are made for the picture.
+void ApplyEncoding(jpeg_compress_struct& cinfo, const JPEGEncoding& encoding)
+{
+    for (int t = 0; t < NUM_QUANT_TBLS; ++t) {
+        if (encoding.defined[t])
+            jpeg_add_quant_table(&cinfo, t, encoding.quantisation[t], 100, FALSE);
+    }
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const int from = std::min(c, encoding.components - 1);
+        cinfo.comp_info[c].h_samp_factor = encoding.horizontal[from];
+        cinfo.comp_info[c].v_samp_factor = encoding.vertical[from];
+        cinfo.comp_info[c].quant_tbl_no = encoding.table[from];
+    }
+    cinfo.optimize_coding = TRUE;
+}
+
 // Decodes the stream into image, turned as its EXIF orientation says. The
 // EXIF segment is always read into markers, for the orientation; with
 // allMarkers every comment and application segment is kept. With fitBox (in:
 // the wanted box; out: the picture's size as seen, fitted into it, only
 // shrinking), decoding is scaled down as far as libjpeg's 1/2, 1/4 and 1/8
 // allow without the picture dropping below the fitted size. fullSize is the
-// picture's size as seen.
+// picture's size as seen; encoding, when asked, how the picture as seen was
+// encoded.
 bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, bool allMarkers, wxSize* fitBox,
-                wxSize* fullSize, bool verbose, Refusal& refusal)
+                wxSize* fullSize, bool verbose, Refusal& refusal, JPEGEncoding* encoding)
 {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
@@ -289,6 +352,8 @@ bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, 
     }
     const int orientation = ReadExifOrientation(markers);
     const bool swapped = SwapsSides(orientation);
+    if (encoding)
+        *encoding = ReadEncoding(cinfo, swapped);
 
     if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > MAX_PICTURE_PIXELS)
         ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, cinfo.image_width);
@@ -374,7 +439,7 @@ bool DecodeScaledJpeg(wxInputStream& stream, wxImage& image, wxSize& wantedSize,
 {
     JPEGMarkerList exif;
     Refusal refusal;
-    if (DecodeJpeg(stream, image, exif, false, &wantedSize, &fullSize, false, refusal))
+    if (DecodeJpeg(stream, image, exif, false, &wantedSize, &fullSize, false, refusal, nullptr))
         return true;
     if (refusal.tooLarge)
         LogTooLarge(name, refusal);
@@ -384,9 +449,10 @@ bool DecodeScaledJpeg(wxInputStream& stream, wxImage& image, wxSize& wantedSize,
 }
 
 // A picture of any photo type from a seekable stream (see LoadPicture); a
-// JPEG's segments go into markers, all of them when asked.
+// JPEG's segments go into markers, all of them when asked, and its encoding
+// into encoding when asked.
 bool DecodePicture(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, bool allMarkers,
-                   const wxString& name, bool verbose)
+                   const wxString& name, bool verbose, JPEGEncoding* encoding)
 {
     PictureHeader header;
     if (!ReadPictureHeader(stream, header)) {
@@ -398,7 +464,7 @@ bool DecodePicture(wxInputStream& stream, wxImage& image, JPEGMarkerList& marker
     }
     Refusal refusal;
     if (header.type == wxBITMAP_TYPE_JPEG) {
-        if (DecodeJpeg(stream, image, markers, allMarkers, nullptr, nullptr, verbose, refusal))
+        if (DecodeJpeg(stream, image, markers, allMarkers, nullptr, nullptr, verbose, refusal, encoding))
             return true;
         if (refusal.tooLarge)
             LogTooLarge(name, refusal);
@@ -457,6 +523,7 @@ bool JPEGFile::Load(const wxString& path)
     m_image.reset(new wxImage);
     m_markers.clear();
     bool loaded = false;
+    JPEGEncoding encoding;
     // Segments are kept for JPEG files by name: only those are saved back
     // with them.
     const bool jpegName = GetPhotoFileType(path) == wxBITMAP_TYPE_JPEG;
@@ -465,8 +532,9 @@ bool JPEGFile::Load(const wxString& path)
     } else {
         wxFileInputStream file(path);
         wxBufferedInputStream buffered(file, kFileReadSize);
-        loaded = file.IsOk() && DecodePicture(buffered, *m_image, m_markers, jpegName, path, true);
+        loaded = file.IsOk() && DecodePicture(buffered, *m_image, m_markers, jpegName, path, true, &encoding);
     }
+    m_encoding = loaded && jpegName ? encoding : JPEGEncoding();
     const int orientation = ReadExifOrientation(m_markers);
     Settle(loaded);
     if (!jpegName)
@@ -541,6 +609,7 @@ void JPEGFile::SetImage(const wxImage& image)
     m_source = Source();
     m_turnedSource = false;
     m_markers.clear();
+    m_encoding = JPEGEncoding();
     if (image.IsOk())
         m_image.reset(new wxImage(image));
     else
@@ -552,7 +621,9 @@ bool JPEGFile::ReadJpeg(wxInputStream& stream, bool verbose)
     m_image.reset(new wxImage);
     m_markers.clear();
     Refusal refusal;
-    const bool loaded = DecodeJpeg(stream, *m_image, m_markers, true, nullptr, nullptr, verbose, refusal);
+    JPEGEncoding encoding;
+    const bool loaded = DecodeJpeg(stream, *m_image, m_markers, true, nullptr, nullptr, verbose, refusal, &encoding);
+    m_encoding = loaded ? encoding : JPEGEncoding();
     if (!loaded && refusal.tooLarge)
         LogTooLarge(wxString(), refusal);
     else if (!loaded && verbose)
@@ -565,7 +636,10 @@ bool JPEGFile::ReadImage(wxInputStream& stream)
 {
     m_image.reset(new wxImage);
     m_markers.clear();
-    Settle(DecodePicture(stream, *m_image, m_markers, true, wxString(), false));
+    JPEGEncoding encoding;
+    const bool loaded = DecodePicture(stream, *m_image, m_markers, true, wxString(), false, &encoding);
+    m_encoding = loaded ? encoding : JPEGEncoding();
+    Settle(loaded);
     return m_image != nullptr;
 }
 
@@ -589,11 +663,14 @@ bool JPEGFile::SaveImage(wxImage* image, const wxString& path)
     ReplacingFileStream file(path);
     if (!file.IsOk())
         return false;
+    // The callers say why a save failed (WriteFailure.h); words of the
+    // encoders would be a second box over theirs.
+    wxLogNull quiet;
     bool written;
     if (GetPhotoFileType(path) == wxBITMAP_TYPE_JPEG) {
         image->SetOption(wxIMAGE_OPTION_QUALITY, 75);
         image->SetOption(wxIMAGE_OPTION_FILENAME, path);
-        written = WriteJpeg(image, file, true);
+        written = WriteJpeg(image, file, false);
     } else {
         written = SaveByExtension(*image, path, file);
     }
@@ -609,6 +686,8 @@ std::unique_ptr<JPEGFile> JPEGFile::MakeRotated(bool clockwise) const
     turned->m_image = std::make_unique<wxImage>(m_image->Rotate90(clockwise));
     turned->m_markers = m_markers;
     TurnMarkers(turned->m_markers, turn);
+    turned->m_encoding = m_encoding;
+    TransposeEncoding(turned->m_encoding);
     if (m_source.turn > 0) {
         turned->m_source = m_source;
         turned->m_source.turn = ComposeOrientations(m_source.turn, turn);
@@ -654,7 +733,11 @@ bool JPEGFile::WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose)
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    if (hasQuality)
+    // A turned copy that could not be turned block by block keeps its
+    // source's quality and sampling.
+    if (m_turnedSource && m_encoding.components > 0)
+        ApplyEncoding(cinfo, m_encoding);
+    else if (hasQuality)
         jpeg_set_quality(&cinfo, quality, TRUE);
     // The kept segments alone: a loaded JFIF segment is among them, and a
     // second one from libjpeg would contradict it.
@@ -687,7 +770,7 @@ bool LoadScaledJpeg(wxImage& image, const wxString& path, wxSize& wantedSize, wx
 bool LoadPicture(wxImage& image, wxInputStream& stream, const wxString& name, bool verbose)
 {
     JPEGMarkerList exif;
-    return DecodePicture(stream, image, exif, false, name, verbose);
+    return DecodePicture(stream, image, exif, false, name, verbose, nullptr);
 }
 
 bool LoadPicture(wxImage& image, const wxString& path, bool verbose)

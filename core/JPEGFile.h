@@ -35,6 +35,21 @@ struct JPEGMarker
 // In the order of the file.
 typedef std::vector<JPEGMarker> JPEGMarkerList;
 
+// What of a JPEG picture's encoding an encoder must copy to encode it again
+// as it was (libjpeg's critical parameters): the quantisation tables, in
+// natural order (where the file defines them), and each component's
+// sampling factors and table. No components for a picture that is neither
+// YCbCr nor grey.
+struct JPEGEncoding
+{
+    int components = 0;
+    int horizontal[3] = {};
+    int vertical[3] = {};
+    int table[3] = {};
+    bool defined[4] = {};
+    unsigned int quantisation[4][64] = {};
+};
+
 class JPEGFile
 {
 public:
@@ -51,8 +66,10 @@ public:
     // copy), with this file's segments; JPEG files get quality 75, other types
     // are chosen by the extension. The picture is written to a new file beside
     // the target, which replaces the target only once it is complete: after a
-    // failure the target is unchanged. A copy made by MakeRotated saves as
-    // JPEG without encoding again where it can (see there).
+    // failure the target is unchanged, and nothing is logged (the caller says
+    // why, see WriteFailure.h). A copy made by MakeRotated saves as JPEG
+    // without encoding again where it can, and elsewhere encodes as its
+    // source file was encoded (see there).
     bool Save(const wxString& path);
     bool SaveImage(wxImage* image, const wxString& path);
 
@@ -67,7 +84,8 @@ public:
     // A picture of any photo type from a seekable stream: JPEG with its
     // segments, other types through the toolkit's handlers.
     bool ReadImage(wxInputStream& stream);
-    // Encodes the image (option "quality" honoured) as baseline JPEG with this
+    // Encodes the image (option "quality" honoured; a copy made by MakeRotated
+    // takes its source file's tables and sampling instead) as JPEG with this
     // file's segments and no others.
     bool WriteJpeg(wxImage* image, wxOutputStream& stream, bool verbose);
 
@@ -76,7 +94,8 @@ public:
     // without an image. Saved as JPEG while the file this one was loaded from
     // is unchanged, it is that file's picture turned block by block, every
     // pixel kept, where the picture's sides allow a perfect turn; elsewhere
-    // it is encoded again.
+    // it is encoded again with that file's quantisation tables and sampling,
+    // turned along, and Huffman tables made for it.
     std::unique_ptr<JPEGFile> MakeRotated(bool clockwise) const;
     // image (sharing its pixels) with copies of this file's segments, marked upright
     // when asked (see UprightMarkers.h); null for an invalid image.
@@ -108,6 +127,9 @@ private:
     std::unique_ptr<wxImage> m_image;
     JPEGMarkerList m_markers;
     Source m_source;
+    // How the JPEG file the held picture came from was encoded, for the
+    // picture as held.
+    JPEGEncoding m_encoding;
     // Only a copy made by MakeRotated holds nothing but the turned source.
     bool m_turnedSource = false;
 };

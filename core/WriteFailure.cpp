@@ -30,6 +30,16 @@ void NoteWriteFailure(int error, const wxString& path, bool folder)
         t_failure = WriteFailure{error, path, folder};
 }
 
+void NoteRemovalFailure(const wxString& path)
+{
+    if (!wxFileName::Exists(path)) {
+        NoteWriteFailure(ENOENT, path);
+        return;
+    }
+    const wxString folder = FolderOf(path);
+    NoteWriteFailure(CheckWritableFolder(folder), folder, true);
+}
+
 int CheckWritableFolder(const wxString& folder)
 {
     if (::access(folder.fn_str(), W_OK | X_OK) == 0)

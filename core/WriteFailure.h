@@ -19,6 +19,11 @@ struct WriteFailure
 // path is the folder the file was to be made in.
 void NoteWriteFailure(int error, const wxString& path, bool folder = false);
 
+// Notes why the file at path could not be deleted (or moved to the trash):
+// it no longer exists, or the folder holding it cannot be written; nothing
+// when neither explains it.
+void NoteRemovalFailure(const wxString& path);
+
 // 0 when this user may make files in folder; else the reason (EACCES, EROFS;
 // for a missing folder, why its nearest existing parent cannot be written,
 // or ENOENT).

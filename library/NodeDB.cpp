@@ -11,6 +11,7 @@
 #include "core/MediaFileTypes.h"
 #include "core/ProgramFolders.h"
 #include "core/TextUtils.h"
+#include "core/WriteFailure.h"
 #include "library/ScanDBThread.h"
 #include "library/DBAlbums.h"
 #include "library/DBMusicTable.h"
@@ -326,8 +327,10 @@ bool NodeDB::DeleteToTrash(const wxString& path, bool (NodeDB::*dropRecord)(cons
 {
     // A file the trash refuses stays, and so does its row: it is never
     // deleted for good in its place.
-    if (!MoveToRecycleBin(path))
+    if (!MoveToRecycleBin(path)) {
+        NoteRemovalFailure(path);
         return false;
+    }
     return (this->*dropRecord)(path);
 }
 

@@ -23,19 +23,20 @@ const wxChar* const TEXT_CONTAINER = wxS("Dialogs");
 } // namespace
 
 DlgDBDeletePrompt::DlgDBDeletePrompt(wxWindow* parent, wxWindowID id, const wxString& title,
-                                     const wxPoint& position, const wxSize& size, long style)
+                                     const wxPoint& position, const wxSize& size, long style,
+                                     const wxString& question)
 {
-    Create(parent, id, title, position, size, style);
+    Create(parent, id, title, position, size, style, question);
 }
 
 bool DlgDBDeletePrompt::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                               const wxSize& size, long style)
+                               const wxSize& size, long style, const wxString& question)
 {
     VDDialogBase::Create(parent, id, title, position, size, style, wxS("dialog"));
 
     auto* frame = new VDBitmapSizer(wxVERTICAL, this, TEXT_CONTAINER);
     auto* inner = new VDBitmapSizer(wxVERTICAL, this, wxS("PhotoWizard"));
-    const wxString questionKey = wxS("Remove selected files from:");
+    const wxString questionKey = question.empty() ? wxString(wxS("Remove selected files from:")) : question;
     inner->Add(new wxTrnspStaticText(this, wxID_ANY, questionKey, wxGetTranslation(questionKey), TEXT_CONTAINER,
                                      wxDefaultPosition, wxDefaultSize, 0, wxS("staticText")),
                0, wxALL, 5);

@@ -24,13 +24,16 @@ public:
     };
 
     DlgDBDeletePrompt() = default;
+    // question names what goes, "Remove ... from:" (translated); empty asks
+    // about the selected files.
     DlgDBDeletePrompt(wxWindow* parent, wxWindowID id, const wxString& title,
                       const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                      long style = wxDEFAULT_DIALOG_STYLE);
+                      long style = wxDEFAULT_DIALOG_STYLE, const wxString& question = wxString());
 
     // Always true.
     bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE);
+                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE,
+                const wxString& question = wxString());
 
     // CHOICE_NONE until OK was pressed.
     int GetChoice() const { return m_choice; }

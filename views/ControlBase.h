@@ -56,6 +56,9 @@ public:
     virtual void SetViewBackgroundColour(const wxColour& colour);
     virtual bool UpdateMenus();
     virtual void RefreshWindow();
+    // Whether the view shows the list's item at the index; a view that
+    // filters its list, or shows one item of it, shows fewer.
+    virtual bool IsItemShown(int index) const { return true; }
     virtual void ApplySkinBackground();
 
     // Pops up the skin's "Context" menu when the list has a current item.

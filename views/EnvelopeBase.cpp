@@ -4,6 +4,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/UserInterface.h"
+#include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
 #include "devices/disk/NodeDisk.h"
 #include "library/NodeDB.h"
@@ -18,6 +19,7 @@
 #include "views/ViewFunctions.h"
 
 #include <wx/dcclient.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 #include <wx/textctrl.h>
@@ -465,6 +467,9 @@ struct DeleteTexts
     const char* fromAlbum;
     const char* caption;
     const char* kept;
+    // "%d photos", singular and plural.
+    const char* one;
+    const char* many;
 };
 
 DeleteTexts TextsFor(int mediaType)
@@ -472,19 +477,33 @@ DeleteTexts TextsFor(int mediaType)
     switch (mediaType) {
     case ContentItem::MEDIA_VIDEO:
         return {wxTRANSLATE("You can not delete video(s) from %s."), wxTRANSLATE("Remove Video(s) from Album?"),
-                wxTRANSLATE("Confirm Delete"), wxTRANSLATE("%d video(s) could not be deleted and were kept.")};
+                wxTRANSLATE("Confirm Delete"), wxTRANSLATE("%d video(s) could not be deleted and were kept."),
+                wxTRANSLATE("%d video"), wxTRANSLATE("%d videos")};
     case ContentItem::MEDIA_MUSIC:
         return {wxTRANSLATE("You can not delete songs(s) from %s."), wxTRANSLATE("Remove song(s) from playlist?"),
-                wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d song(s) could not be deleted and were kept.")};
+                wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d song(s) could not be deleted and were kept."),
+                wxTRANSLATE("%d song"), wxTRANSLATE("%d songs")};
     default:
         return {wxTRANSLATE("You can not delete photo(s) from %s."), wxTRANSLATE("Remove Photo(s) from Album?"),
-                wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d photo(s) could not be deleted and were kept.")};
+                wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d photo(s) could not be deleted and were kept."),
+                wxTRANSLATE("%d photo"), wxTRANSLATE("%d photos")};
     }
 }
 
 wxString Translated(const char* text)
 {
     return wxGetTranslation(wxString::FromUTF8(text));
+}
+
+// What the prompt names: the one file, or how many items go.
+wxString NameWhatGoes(const ContentList& going, const DeleteTexts& texts)
+{
+    const int count = going.GetCount();
+    if (count == 1)
+        return wxString::Format(wxS("\"%s\""), wxFileName(going.GetItem(0)->GetPath()).GetFullName());
+    return wxString::Format(wxGetTranslation(wxString::FromUTF8(texts.one), wxString::FromUTF8(texts.many),
+                                             static_cast<unsigned>(count)),
+                            count);
 }
 
 } // namespace
@@ -501,30 +520,40 @@ void EnvelopeBase::DeleteSelectedItems(int mediaType)
                        _("Delete Error"), wxOK, this);
         return;
     }
+    const std::unique_ptr<ContentList> going = CloneShownSelection(m_contentList, m_view, mediaType);
+    if (going->GetCount() == 0)
+        return;
     const bool album = m_contentList->GetAlbumFlag() != 0;
     int choice = DlgDBDeletePrompt::CHOICE_NONE;
     if ((node->GetKindBits() & ZoltNode::KIND_LIBRARY) && !album) {
         DlgDBDeletePrompt prompt(this, ID_DELETE_PROMPT, _("Remove media from your system"), wxDefaultPosition,
                                  wxSize(330, 240),
-                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL,
+                                 wxString::Format(_("Remove %s from:"), NameWhatGoes(*going, texts)));
         if (prompt.ShowModal() != wxID_OK)
             return;
         choice = prompt.GetChoice();
     } else {
         const wxString text = album ? Translated(texts.fromAlbum)
-                                    : wxString::Format(node->GetDeleteConfirmText(),
-                                                       m_contentList->CountSelected(mediaType));
+                                    : wxString::Format(node->GetDeleteConfirmText(), going->GetCount());
         if (ShowMessageBox(text, Translated(texts.caption), wxYES_NO, this) != wxYES)
             return;
     }
 
+    const WriteFailureWatch watch;
     int refused = 0;
     {
         wxBusyCursor busy;
-        refused = DeleteItems(mediaType, choice);
+        refused = DeleteItems(*going, mediaType, choice);
     }
-    if (refused > 0)
-        ShowMessageBox(wxString::Format(Translated(texts.kept), refused), _("Delete Error"), wxOK, this);
+    if (refused > 0) {
+        // Why, when the file side of the node could say.
+        const wxString cause = DescribeWriteFailure(watch.GetFailure());
+        wxString text = wxString::Format(Translated(texts.kept), refused);
+        if (!cause.empty())
+            text += wxS(" ") + wxString::Format(_("Reason: %s."), cause);
+        ShowMessageBox(text, _("Delete Error"), wxOK, this);
+    }
     RefreshContent();
 }
 
@@ -553,17 +582,15 @@ bool DeleteThroughNode(ZoltNode* node, NodeDB* library, int mediaType, bool albu
 
 } // namespace
 
-int EnvelopeBase::DeleteItems(int mediaType, int libraryChoice)
+int EnvelopeBase::DeleteItems(const ContentList& going, int mediaType, int libraryChoice)
 {
     ZoltNode* node = m_contentList->GetOwner();
     const bool album = m_contentList->GetAlbumFlag() != 0;
     auto* library = dynamic_cast<NodeDB*>(node);
     const bool recordOnly = library && libraryChoice == DlgDBDeletePrompt::CHOICE_LIBRARY_ONLY;
     int refused = 0;
-    for (int i = m_contentList->GetCount() - 1; i >= 0; --i) {
-        ContentItem* item = m_contentList->GetItem(i);
-        if (!item || !item->IsSelected())
-            continue;
+    for (int i = going.GetCount() - 1; i >= 0; --i) {
+        ContentItem* item = going.GetItem(i);
         ReleaseItem(item);
         // An item the node kept stays in view, so nothing looks gone that
         // is still there.

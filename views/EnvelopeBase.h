@@ -81,10 +81,13 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
-    // The delete command over the list's selected items of the media type
-    // (photos, videos or songs): asks (the library's prompt, or the node's,
-    // album's or playlist's question), deletes through the node and takes
-    // what went out of the lists. Nothing while a tool window is open.
+    // The delete command over the selected items of the media type (photos,
+    // videos or songs) that the view shows (CloneShownSelection): asks (the
+    // library's prompt naming the file or the count, or the node's, album's
+    // or playlist's question), deletes through the node and takes what went
+    // out of the lists; what the node kept is counted, with the cause when
+    // the file could not go. Nothing while a tool window is open or when
+    // nothing shown is selected.
     void DeleteSelectedItems(int mediaType);
     // Called for each item the delete command is about to hand to its node,
     // which may delete it: an envelope lets go of what it holds of it.
@@ -132,9 +135,9 @@ protected:
     bool m_fullView = false;
 
 private:
-    // The selected items the node took, removed from the shown list; the
+    // The items of going the node took, removed from the shown list; the
     // count of those it refused.
-    int DeleteItems(int mediaType, int libraryChoice);
+    int DeleteItems(const ContentList& going, int mediaType, int libraryChoice);
     int FrameWidth(FrameSlot slot) const;
     // The best height of a bar, 0 without one.
     static int BestHeight(const wxWindow* window);

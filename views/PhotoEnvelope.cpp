@@ -490,9 +490,12 @@ void PhotoEnvelope::EnsureCurrent()
         m_contentList->SetCurrent(0);
 }
 
-ContentList* PhotoEnvelope::GetSelectedOrNothing() const
+std::unique_ptr<ContentList> PhotoEnvelope::CloneSelectedOrNothing() const
 {
-    return m_contentList && m_contentList->CountSelected(ContentItem::MEDIA_PHOTO) > 0 ? m_contentList : nullptr;
+    std::unique_ptr<ContentList> shown = CloneShownSelection(m_contentList, m_view, ContentItem::MEDIA_PHOTO);
+    if (shown->GetCount() == 0)
+        shown.reset();
+    return shown;
 }
 
 void PhotoEnvelope::OpenTool(PhotoToolServices::Tool tool, ContentList* list)
@@ -514,13 +517,13 @@ void PhotoEnvelope::OnOpenEditor(wxCommandEvent&)
 void PhotoEnvelope::OnOpenPrint(wxCommandEvent&)
 {
     EnsureCurrent();
-    OpenTool(PhotoToolServices::TOOL_PRINT, GetSelectedOrNothing());
+    OpenTool(PhotoToolServices::TOOL_PRINT, CloneSelectedOrNothing().get());
 }
 
 void PhotoEnvelope::OnOpenEmail(wxCommandEvent&)
 {
     EnsureCurrent();
-    OpenTool(PhotoToolServices::TOOL_EMAIL, GetSelectedOrNothing());
+    OpenTool(PhotoToolServices::TOOL_EMAIL, CloneSelectedOrNothing().get());
 }
 
 void PhotoEnvelope::OnStartSlideshow(wxCommandEvent&)

@@ -12,6 +12,8 @@
 #include "views/EnvelopeBase.h"
 #include "views/PhotoOrder.h"
 
+#include <memory>
+
 class GoogleMapControl;
 class PhotoDetailsControl;
 class SinglePhotoControl;
@@ -80,8 +82,9 @@ private:
     void KeepInOrder(ContentList* list);
     // Makes the first photo current when none is.
     void EnsureCurrent();
-    // The list when a photo is selected, else none.
-    ContentList* GetSelectedOrNothing() const;
+    // The photos selected in the view (CloneShownSelection); none when no
+    // photo shown is selected.
+    std::unique_ptr<ContentList> CloneSelectedOrNothing() const;
 
     void OnSize(wxSizeEvent& event);
     void OnTimelineChanged(wxCommandEvent& event);

@@ -113,8 +113,21 @@ bool SinglePhotoControl::UpdateMenus()
     return result;
 }
 
+void SinglePhotoControl::SetContentList(ContentList* list)
+{
+    m_shownIndex = -1;
+    ControlBase::SetContentList(list);
+}
+
 void SinglePhotoControl::Refresh()
 {
+    // Removing the current item leaves none current.
+    const int count = m_contentList ? m_contentList->GetCount() : 0;
+    if (count > 0 && m_contentList->GetCurrent() < 0 && m_shownIndex >= 0) {
+        ShowIndex(std::min(m_shownIndex, count - 1));
+        return;
+    }
+    m_shownIndex = m_contentList ? m_contentList->GetCurrent() : -1;
     // A hidden view loads no photo; activation shows it again.
     ForgetScaled();
     if (IsShown())
@@ -420,6 +433,11 @@ void SinglePhotoControl::ShowIndex(int index)
         m_contentList->FreeFullImages();
         Refresh();
     }
+}
+
+bool SinglePhotoControl::IsItemShown(int index) const
+{
+    return m_contentList && index == m_contentList->GetCurrent();
 }
 
 void SinglePhotoControl::ShowNext()

@@ -46,8 +46,14 @@ public:
     ~SinglePhotoControl() override;
 
     wxSize GetDefaultSize() override;
-    // Back to fit-to-window for whatever photo is current.
+    // A new list has shown no photo yet.
+    void SetContentList(ContentList* list) override;
+    // Back to fit-to-window for whatever photo is current; when the photo
+    // shown left the list (deleted), the one that took its place, or the
+    // last when it was the last.
     void Refresh() override;
+    // Only the photo on screen.
+    bool IsItemShown(int index) const override;
     void SetTools(Toolbar* top, Toolbar* bottom, wxEvtHandler* sink, wxObjectEventFunction forward) override;
     bool UpdateMenus() override;
     // Rescales the full image into the shown bitmap and repaints.
@@ -125,6 +131,8 @@ private:
     void OnZoomSlider(wxEvent& event);
 
     int m_margin = 0;
+    // The list index of the photo shown last; -1 before any.
+    int m_shownIndex = -1;
     double m_zoom = 1.0;
     int m_scaledWidth = 0;
     int m_scaledHeight = 0;

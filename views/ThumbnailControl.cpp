@@ -192,6 +192,11 @@ void ThumbnailControl::SetTools(Toolbar* top, Toolbar* bottom, wxEvtHandler* sin
         toggle->SetSelected(m_showTitles);
 }
 
+bool ThumbnailControl::IsItemShown(int index) const
+{
+    return !m_timeline || m_timeline->IndexToPosition(index) >= 0;
+}
+
 void ThumbnailControl::SetTimeLineFilter(TimeLineFilterControl* filter)
 {
     m_timeline = filter;
@@ -706,13 +711,13 @@ void ThumbnailControl::OnSizeSliderEvent(wxEvent& event)
 
 void ThumbnailControl::OnRotateLeft(wxCommandEvent&)
 {
-    RotateSelectedPhotos(m_contentList, false, this);
+    RotateSelectedPhotos(CloneShownSelection(m_contentList, this).get(), false, this);
     RefreshWindow();
 }
 
 void ThumbnailControl::OnRotateRight(wxCommandEvent&)
 {
-    RotateSelectedPhotos(m_contentList, true, this);
+    RotateSelectedPhotos(CloneShownSelection(m_contentList, this).get(), true, this);
     RefreshWindow();
 }
 

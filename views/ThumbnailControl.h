@@ -40,6 +40,8 @@ public:
     void Refresh() override;
     void SetTools(Toolbar* top, Toolbar* bottom, wxEvtHandler* sink, wxObjectEventFunction forward) override;
     bool UpdateMenus() override;
+    // While a date bar filters the grid, only the items it lets through.
+    bool IsItemShown(int index) const override;
 
     void SetTimeLineFilter(TimeLineFilterControl* filter);
     TimeLineFilterControl* GetTimeLineFilter() const { return m_timeline; }

@@ -7,6 +7,7 @@
 #include "core/ZoltNode.h"
 #include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
+#include "views/ControlBase.h"
 
 #include <wx/arrstr.h>
 #include <wx/brush.h>
@@ -47,6 +48,16 @@ bool ReportKept(int kept, wxWindow* parent, const WriteFailureWatch& watch)
 }
 
 } // namespace
+
+std::unique_ptr<ContentList> CloneShownSelection(const ContentList* list, const ControlBase* view, int mediaType)
+{
+    if (!list)
+        return std::make_unique<ContentList>();
+    return std::unique_ptr<ContentList>(list->CloneWhere([view, mediaType](const ContentItem& item, int index) {
+        return item.IsSelected() && (mediaType == 0 || item.GetMediaType() == mediaType) &&
+               (!view || view->IsItemShown(index));
+    }));
+}
 
 bool RotateSelectedPhotos(ContentList* list, bool clockwise, wxWindow* parent)
 {

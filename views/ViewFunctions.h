@@ -8,14 +8,24 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class CIPhoto;
 class ContentList;
+class ControlBase;
 class wxDateTime;
 class wxDC;
 class wxWindow;
 
 // The first list's window for the id, else the second's.
 wxWindow* FindToolWindowInEither(const ToolItemList& first, const ToolItemList& second, int id);
+
+// The selected items of the media type (0: of any) that the view
+// shows (all of them without a view), in the list's order, in a new list that
+// borrows them; the current item stays current when it is among them. The
+// commands on the selection act on these alone: an item selected and then
+// hidden by a filter is never deleted, turned or sent unseen.
+std::unique_ptr<ContentList> CloneShownSelection(const ContentList* list, const ControlBase* view, int mediaType = 0);
 
 // Turns the full image of every selected photo by 90 degrees and saves it
 // (CIPhoto::RotateFullImage); items without a full image are skipped. A photo

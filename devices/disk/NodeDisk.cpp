@@ -5,6 +5,7 @@
 #include "core/ContentList.h"
 #include "core/JPEGFile.h"
 #include "core/ProgramFolders.h"
+#include "core/WriteFailure.h"
 #include "devices/disk/DeviceProfile.h"
 #include "devices/disk/ScanDiskThread.h"
 #include "devices/disk/TargetFilePath.h"
@@ -199,7 +200,10 @@ bool NodeDisk::SaveImage(JPEGFile* holder, const wxString& path)
 
 bool NodeDisk::DeleteMediaFile(const wxString& path)
 {
-    return RemoveFile(path);
+    if (RemoveFile(path))
+        return true;
+    NoteRemovalFailure(path);
+    return false;
 }
 
 bool NodeDisk::DeletePhoto(const wxString& path)

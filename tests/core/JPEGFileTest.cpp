@@ -510,6 +510,8 @@ TEST(JPEGFile, FailedSaveLeavesTheOriginalUntouched)
             FileSizeLimit limit(64 * 1024);
             test::RecordingLog log;
             EXPECT_FALSE(file.SaveImage(&noise, path));
+            // The caller tells the user, in one box of its own.
+            EXPECT_TRUE(log.records.empty()) << log.Texts(wxLOG_Error);
         }
         EXPECT_EQ(before, ReadBytes(path));
         EXPECT_EQ(filesBefore, ListFolder(dir.Path()));

@@ -17,6 +17,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -49,19 +50,22 @@ wxString ThumbnailSize(const wxString& path, const test::TempDir& dir)
                                                test::ShellQuote(out)));
 }
 
-// A grainy photo (quality 95, chroma not subsampled) with a date, an
-// orientation, an EXIF thumbnail of 160 x 120, an IPTC keyword, an XMP
-// title and a comment.
-wxString MakePhoto(const test::TempDir& dir, const wxString& name, int width, int height, int orientation)
+const char* const GRAINY = "+noise Gaussian -quality 95 -sampling-factor 1x1";
+
+// A photo (by default grainy, quality 95, chroma not subsampled; look gives
+// other ImageMagick settings) with a date, an orientation, an EXIF thumbnail
+// of 160 x 120, an IPTC keyword, an XMP title and a comment.
+wxString MakePhoto(const test::TempDir& dir, const wxString& name, int width, int height, int orientation,
+                   const char* look = GRAINY)
 {
     const wxString path = dir.File(name);
     const wxString command = wxString::Format(
-        wxS("cd %s && convert -size %dx%d -seed 7 plasma:fractal +noise Gaussian -quality 95 -sampling-factor 1x1 "
+        wxS("cd %s && convert -size %dx%d -seed 7 plasma:fractal %s "
             "-set comment 'made for the test' %s && convert -size 160x120 gradient:yellow-navy %s "
             "&& mv %s %s-thumb.jpg && exiv2 -it %s && rm %s-thumb.jpg "
             "&& exiv2 -M'set Exif.Photo.DateTimeOriginal 2009:05:01 10:00:00' -M'set Exif.Image.Orientation %d' "
             "-M'set Iptc.Application2.Keywords beach' -M'set Xmp.dc.title lang=\"x-default\" Sea' %s"),
-        test::ShellQuote(dir.Path()), width, height, name, wxS("t.jpg"), wxS("t.jpg"),
+        test::ShellQuote(dir.Path()), width, height, look, name, wxS("t.jpg"), wxS("t.jpg"),
         wxFileName(name).GetName(), name, wxFileName(name).GetName(), orientation, name);
     EXPECT_EQ(test::RunShell(command), 0) << command;
     return path;
@@ -168,6 +172,51 @@ TEST_F(LosslessRotation, SidesOfPartBlocksAreEncodedAgainWithTheSameMetadata)
     TurnAndSave(held, path, false);
     EXPECT_EQ(Shell(wxS("identify -format '%%w %%h' %s"), path), wxS("301 400"));
     EXPECT_EQ(ThumbnailSize(path, m_dir), wxS("120 160"));
+    ExpectMetadataKept(path);
+}
+
+TEST_F(LosslessRotation, FourTurnsOfAWholeBlockPhotoDoNotGrowIt)
+{
+    // 4:2:0 blocks are 16 pixels, whole in 1024 x 768; ImageMagick's file
+    // has Huffman tables made for it.
+    const wxString path =
+        MakePhoto(m_dir, wxS("photo.jpg"), 1024, 768, 1, "-blur 0x1 -quality 85 -sampling-factor 2x2");
+    const wxString original = m_dir.File(wxS("original.jpg"));
+    ASSERT_TRUE(wxCopyFile(path, original));
+    const double before = wxFileName::GetSize(original).ToDouble();
+
+    std::unique_ptr<JPEGFile> held = LoadHeld(path);
+    for (int turn = 1; turn <= 4; ++turn)
+        TurnAndSave(held, path, true);
+    EXPECT_EQ(DifferentPixels(path, original), wxS("0"));
+    const double after = wxFileName::GetSize(path).ToDouble();
+    EXPECT_LE(std::abs(after - before), 0.02 * before) << after << " bytes, were " << before;
+    EXPECT_EQ(ThumbnailSize(path, m_dir), wxS("160 120"));
+    ExpectMetadataKept(path);
+}
+
+TEST_F(LosslessRotation, PartBlockTurnsEncodeWithThePhotosOwnTablesAndSampling)
+{
+    // 900 is no whole number of blocks: every turn encodes again, each from
+    // the file the last one wrote.
+    const wxString path =
+        MakePhoto(m_dir, wxS("photo.jpg"), 1200, 900, 1, "-blur 0x1 -quality 90 -sampling-factor 1x1");
+    const wxString original = m_dir.File(wxS("original.jpg"));
+    ASSERT_TRUE(wxCopyFile(path, original));
+    const wxString encoding = wxS("identify -format '%%w %%h %%[jpeg:sampling-factor] %%Q' %s");
+    ASSERT_EQ(Shell(encoding, original), wxS("1200 900 1x1,1x1,1x1 90"));
+
+    for (int turn = 1; turn <= 4; ++turn) {
+        std::unique_ptr<JPEGFile> held = LoadHeld(path);
+        TurnAndSave(held, path, true);
+        EXPECT_EQ(Shell(encoding, path), turn % 2 ? wxS("900 1200 1x1,1x1,1x1 90") : wxS("1200 900 1x1,1x1,1x1 90"))
+            << "turn " << turn;
+    }
+    double psnr = 0;
+    const wxString measured = test::CaptureShell(wxString::Format(
+        wxS("compare -metric PSNR %s %s null: 2>&1"), test::ShellQuote(original), test::ShellQuote(path)));
+    ASSERT_TRUE(measured.BeforeFirst(' ').ToCDouble(&psnr)) << measured;
+    EXPECT_GE(psnr, 40.0);
     ExpectMetadataKept(path);
 }
 

@@ -332,6 +332,26 @@ TEST_F(PhotoEnvelopeGui, LibraryDeleteAsksWhetherTheFilesGoToo)
     EXPECT_EQ(m_ui.messages[0].caption, wxS("Delete Error"));
 }
 
+TEST_F(PhotoEnvelopeGui, PhotosKeptByAFolderThatCannotBeWrittenSayWhy)
+{
+    ContentList* list = ShowNewLibrary(2);
+    list->SetAllSelected(true);
+    AnswerPrompt(DlgDBDeletePrompt::ID_LIBRARY_AND_COMPUTER, wxID_OK);
+    {
+        test::ReadOnlyFolder readOnly(m_media.Path());
+        wxCommandEvent command(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
+        m_envelope->GetEventHandler()->ProcessEvent(command);
+    }
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(LibraryRows(), 2);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Delete Error"));
+    EXPECT_EQ(m_ui.messages[0].text,
+              wxString::Format(wxS("2 photo(s) could not be deleted and were kept. Reason: the folder %s cannot be "
+                                   "written."),
+                               m_media.Path()));
+}
+
 TEST_F(PhotoEnvelopeGui, OtherNodesConfirmOrRefuse)
 {
     struct Case

@@ -526,4 +526,65 @@ TEST_F(SinglePhotoGui, AfterEachToolTheArrowKeysStillStep)
     }
 }
 
+TEST_F(SinglePhotoGui, DeletingTheShownPhotoShowsTheOneThatTookItsPlace)
+{
+    MakePhotos(3);
+    ContentList* list = ShowDiskPhotos();
+    std::vector<wxString> paths;
+    for (int i = 0; i < 3; ++i)
+        paths.push_back(list->GetItem(i)->GetPath());
+    list->SetCurrent(1);
+    Command(wxEVT_BUTTON, 6100);
+    ASSERT_TRUE(m_envelope->IsSingleViewActive());
+    // Selected in the grid before, but not on screen now: it stays.
+    list->GetItem(0)->SetSelected(true);
+    list->GetItem(1)->SetSelected(true);
+    m_ui.messageReply = wxYES;
+
+    struct Step
+    {
+        const char* name;
+        size_t deleted;
+        size_t nowShown;
+    };
+    const Step steps[] = {{"the middle photo: the next one", 1, 2}, {"the last photo: the one before", 2, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_ui.messages.clear();
+        KeyUp(WXK_DELETE);
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].text, wxS("Are you sure you want to delete 1 selected item(s) from your disk?"));
+        EXPECT_FALSE(wxFileExists(paths[step.deleted]));
+        ContentItem* current = list->GetItem(list->GetCurrent());
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->GetPath(), paths[step.nowShown]);
+        EXPECT_TRUE(current->IsSelected());
+        EXPECT_NE(m_single->GetFullImage(), nullptr);
+        EXPECT_TRUE(m_single->GetStatusText().Contains(paths[step.nowShown])) << m_single->GetStatusText();
+    }
+    EXPECT_TRUE(wxFileExists(paths[0]));
+    EXPECT_EQ(list->GetCount(), 1);
+}
+
+TEST_F(SinglePhotoGui, APhotoDeletedOnDiskIsNotWrittenAgainByATurn)
+{
+    MakePhotos(1, wxS("400x300"));
+    ContentList* list = ShowDiskPhotos();
+    Command(wxEVT_BUTTON, 6100);
+    ASSERT_NE(m_single->GetFullImage(), nullptr);
+    const wxString path = list->GetItem(0)->GetPath();
+    ASSERT_TRUE(wxRemoveFile(path));
+
+    Command(wxEVT_MENU, SinglePhotoControl::ID_ROTATE_RIGHT);
+    EXPECT_FALSE(wxFileExists(path));
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].caption, wxS("Rotate"));
+    EXPECT_EQ(m_ui.messages[0].text,
+              wxString::Format(wxS("1 photo(s) could not be turned: the file %s no longer exists. They were left as "
+                                   "they were."),
+                               path));
+    ASSERT_NE(m_single->GetFullImage(), nullptr);
+    EXPECT_EQ(m_single->GetFullImage()->GetSize(), wxSize(400, 300));
+}
+
 } // namespace

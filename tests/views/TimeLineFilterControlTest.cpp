@@ -4,11 +4,17 @@
 // year buttons that stay clear of the months however many years there are.
 
 #include "tests/views/PhotoLibraryFixture.h"
+#include "ui/DlgDBDeletePrompt.h"
 #include "ui/XMLBitmapButton.h"
+#include "ui/wxTrnspStaticText.h"
 #include "views/ThumbnailControl.h"
 #include "views/TimeLineFilterControl.h"
+#include "views/ViewFunctions.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/timer.h>
 
 #include <set>
 
@@ -121,6 +127,12 @@ protected:
     TimeLineFilterControl* m_bar = nullptr;
     ThumbnailControl* m_grid = nullptr;
 };
+
+// A photo's sides, as ImageMagick reads its file.
+wxString SidesOf(const ContentItem* photo)
+{
+    return test::CaptureShell(wxS("identify -format '%w %h' ") + test::ShellQuote(photo->GetPath()));
+}
 
 // A click: a year, a month (0 = January, -1 = "All") or a day (0 = "All").
 struct BarClick
@@ -238,6 +250,61 @@ TEST_F(TimeLineFilterGui, AListWithoutPhotosLeavesTheYearsEmpty)
     EXPECT_EQ(m_bar->GetYearFilter(), -1);
     EXPECT_FALSE(m_bar->GetDayButton(2)->IsEnabled()) << "the enabled states stay";
     EXPECT_TRUE(m_bar->GetDayButton(1)->IsEnabled());
+}
+
+TEST_F(TimeLineFilterGui, CommandsOnTheSelectionLeaveThePhotosTheBarHides)
+{
+    ShowTimeline({wxS("2021:06:01 10:00:00"), wxS("2023:06:01 10:00:00"), wxS("2023:07:01 10:00:00")});
+    ContentItem* hidden = m_list->GetItem(0);
+    ContentItem* shown = m_list->GetItem(1);
+    ASSERT_TRUE(hidden->GetPath().EndsWith(wxS("photo0001.jpg")));
+    hidden->SetSelected(true);
+    shown->SetSelected(true);
+    Click(YearButton(2023));
+    ASSERT_EQ(m_grid->GetVisibleCount(), 2);
+    EXPECT_TRUE(hidden->IsSelected()) << "hidden, the photo stays selected";
+
+    // Print, e-mail, albums and uploads take this list.
+    const std::unique_ptr<ContentList> going = CloneShownSelection(m_list, m_grid);
+    ASSERT_EQ(going->GetCount(), 1);
+    EXPECT_EQ(going->GetItem(0), shown);
+
+    wxCommandEvent rotate(wxEVT_BUTTON, 6103);
+    m_grid->GetEventHandler()->ProcessEvent(rotate);
+    PumpAll();
+    EXPECT_EQ(SidesOf(shown), wxS("30 40"));
+    EXPECT_EQ(SidesOf(hidden), wxS("40 30"));
+
+    // The prompt names the photo; its default answer takes the record only.
+    wxString question;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* prompt = dynamic_cast<DlgDBDeletePrompt*>(window);
+            if (!prompt || !prompt->IsModal())
+                continue;
+            answer.Stop();
+            // The first text; the answers have texts of their own.
+            for (wxWindow* child : prompt->GetChildren()) {
+                auto* text = dynamic_cast<wxTrnspStaticText*>(child);
+                if (text && question.empty())
+                    question = text->GetLabel();
+            }
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            prompt->GetEventHandler()->ProcessEvent(ok);
+            return;
+        }
+    });
+    answer.Start(50);
+    const wxString shownName = wxFileName(shown->GetPath()).GetFullName();
+    wxCommandEvent remove(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
+    m_envelope->GetEventHandler()->ProcessEvent(remove);
+    PumpAll();
+    EXPECT_FALSE(answer.IsRunning()) << "the prompt showed";
+    EXPECT_EQ(question, wxString::Format(wxS("Remove \"%s\" from:"), shownName));
+    ASSERT_EQ(m_list->GetCount(), 2);
+    EXPECT_EQ(m_list->GetItem(0), hidden);
+    EXPECT_EQ(m_list->IndexOf(shown), -1);
 }
 
 } // namespace
