@@ -14,7 +14,7 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from media import PLAYLIST, SONG_COUNT, library_query, make_photos, make_songs  # noqa: E402
+from media import PLAYLIST, SONG_COUNT, library_query, make_many_photos, make_songs  # noqa: E402
 from zmsession import Failure, Session, run_case  # noqa: E402
 
 FOLDERS = 36
@@ -26,18 +26,6 @@ RESUMING = "Resuming the first import..."
 def expect(condition, message):
     if not condition:
         raise Failure(message)
-
-
-def make_many_photos(pictures):
-    make_photos(os.path.join(pictures, "source"), 1)
-    source = os.path.join(pictures, "source", "photo0.jpg")
-    for folder in range(FOLDERS):
-        path = os.path.join(pictures, "Roll %02d" % folder)
-        os.makedirs(path)
-        for i in range(PER_FOLDER):
-            os.link(source, os.path.join(path, "p%04d.jpg" % i))
-    os.remove(source)
-    os.rmdir(os.path.dirname(source))
 
 
 def counts(session):
@@ -61,7 +49,7 @@ def import_panel(dump):
 def first_import(program):
     session = Session(program, "first_import")
     try:
-        make_many_photos(session.user_folder("Pictures"))
+        make_many_photos(session.user_folder("Pictures"), FOLDERS, PER_FOLDER)
         make_songs(os.path.join(session.user_folder("Music"), PLAYLIST))
         session.user_folder("Videos")
 

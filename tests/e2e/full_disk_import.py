@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from first_import import counts  # noqa: E402
-from media import PLAYLIST, SONG_COUNT, make_photos, make_songs  # noqa: E402
+from media import PLAYLIST, SONG_COUNT, make_many_photos, make_songs  # noqa: E402
 from music import close_box  # noqa: E402
 from unwritable_home import KeptFull, named_boxes, private_mounts, session_beside  # noqa: E402
 from zmsession import Failure, run_case  # noqa: E402
@@ -28,26 +28,12 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def make_many_photos(pictures):
-    """Hard links of one photo, PER_FOLDER a folder: the import takes long
-    enough that the disk fills in its middle."""
-    make_photos(os.path.join(pictures, "source"), 1)
-    source = os.path.join(pictures, "source", "photo0.jpg")
-    for folder in range(FOLDERS):
-        path = os.path.join(pictures, "Roll %02d" % folder)
-        os.makedirs(path)
-        for i in range(PER_FOLDER):
-            os.link(source, os.path.join(path, "p%04d.jpg" % i))
-    os.remove(source)
-    os.rmdir(os.path.dirname(source))
-
-
 def full_disk_import(program):
     session = session_beside(program, "full_disk_import")
     data = os.path.join(session.home, ".local", "share")
     try:
         subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16m,mode=0700", "tmpfs", data], check=True)
-        make_many_photos(session.user_folder("Pictures"))
+        make_many_photos(session.user_folder("Pictures"), FOLDERS, PER_FOLDER)
         make_songs(os.path.join(session.user_folder("Music"), PLAYLIST))
         session.user_folder("Videos")
 

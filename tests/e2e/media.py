@@ -24,6 +24,20 @@ def make_photos(folder, count=PHOTO_COUNT, first=0):
                         path], check=True)
 
 
+def make_many_photos(pictures, folders, per_folder):
+    """Hard links of one photo, per_folder in each of the folders "Roll NN":
+    an import long enough that something can happen in its middle."""
+    make_photos(os.path.join(pictures, "source"), 1)
+    source = os.path.join(pictures, "source", "photo0.jpg")
+    for folder in range(folders):
+        path = os.path.join(pictures, "Roll %02d" % folder)
+        os.makedirs(path)
+        for i in range(per_folder):
+            os.link(source, os.path.join(path, "p%04d.jpg" % i))
+    os.remove(source)
+    os.rmdir(os.path.dirname(source))
+
+
 def make_songs(folder, count=SONG_COUNT):
     os.makedirs(folder, exist_ok=True)
     tone = os.path.join(folder, "tone.wav")
