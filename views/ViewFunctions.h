@@ -11,6 +11,7 @@
 #include <memory>
 
 class CIPhoto;
+class ContentItem;
 class ContentList;
 class ControlBase;
 class wxDateTime;
