@@ -111,6 +111,8 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
         m_failure = ExchangeFailure::TimedOut;
     else if (m_overLimit || result == CURLE_FILESIZE_EXCEEDED)
         m_failure = ExchangeFailure::TooLarge;
+    else if (result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST)
+        m_failure = ExchangeFailure::Unreachable;
     if (guard.WasRefused())
         wxLogWarning(_("The answer from %s pointed to an address of this computer or its local network, "
                        "which is not followed."),

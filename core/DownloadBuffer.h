@@ -41,8 +41,8 @@ public:
     // both user and password are given. A failed call may leave part of a body.
     bool Download(const wxString& url, const char* user = nullptr, const char* password = nullptr);
 
-    // Why the last Download failed: past the time-out or the size, or
-    // otherwise; ExchangeFailure::None after a success.
+    // Why the last Download failed: past the time-out or the size, no
+    // connection, or otherwise; ExchangeFailure::None after a success.
     ExchangeFailure GetFailure() const { return m_failure; }
 
     // libcurl's write callback; buffer is the DownloadBuffer.

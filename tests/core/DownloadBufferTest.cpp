@@ -76,7 +76,9 @@ TEST_F(DownloadBufferTest, EmptyBodiesErrorStatusesAndDeadServersFail)
     EXPECT_FALSE(buffer.Download(m_server.Url("/empty")));
     EXPECT_FALSE(buffer.Download(m_server.Url("/missing")));
     EXPECT_EQ(buffer.GetSize(), 0u);  // the error page is not taken for content
+    EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::Other);
     EXPECT_FALSE(buffer.Download(wxS("http://127.0.0.1:1/nothing")));
+    EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::Unreachable);
     EXPECT_FALSE(buffer.Download(wxString()));
 
     // An empty reply after earlier content is still a failure.
