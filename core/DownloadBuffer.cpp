@@ -120,6 +120,23 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     return ok;
 }
 
+bool DownloadBuffer::CanConnect(const wxString& url, long waitMs)
+{
+    if (!CurlGlobal::Ensure() || url.empty())
+        return false;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        return false;
+    const wxScopedCharBuffer utf8Url = url.utf8_str();
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
+    ApplyCurlDefaults(handle);
+    curl_easy_setopt(handle, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, waitMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, waitMs);
+    return curl_easy_perform(handle) == CURLE_OK;
+}
+
 template <typename Load>
 bool DownloadBuffer::DownloadAndDecode(const wxString& url, wxImage& image, Load load)
 {

@@ -45,6 +45,10 @@ public:
     // connection, or otherwise; ExchangeFailure::None after a success.
     ExchangeFailure GetFailure() const { return m_failure; }
 
+    // Whether the server of an http(s) url takes a connection within waitMs;
+    // nothing is requested of it.
+    static bool CanConnect(const wxString& url, long waitMs);
+
     // libcurl's write callback; buffer is the DownloadBuffer.
     static size_t WriteCallback(char* bytes, size_t size, size_t count, void* buffer);
 

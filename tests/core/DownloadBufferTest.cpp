@@ -87,6 +87,13 @@ TEST_F(DownloadBufferTest, EmptyBodiesErrorStatusesAndDeadServersFail)
     EXPECT_EQ(buffer.GetSize(), 10u);
 }
 
+TEST_F(DownloadBufferTest, AConnectionIsTakenOnlyByALiveServer)
+{
+    EXPECT_TRUE(DownloadBuffer::CanConnect(m_server.Url("/trickle"), 5000));
+    EXPECT_FALSE(DownloadBuffer::CanConnect(wxS("http://127.0.0.1:1/nothing"), 5000));
+    EXPECT_FALSE(DownloadBuffer::CanConnect(wxString(), 5000));
+}
+
 TEST_F(DownloadBufferTest, RedirectsAreFollowed)
 {
     DownloadBuffer buffer;
