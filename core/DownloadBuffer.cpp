@@ -111,11 +111,30 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
         m_failure = ExchangeFailure::TimedOut;
     else if (m_overLimit || result == CURLE_FILESIZE_EXCEEDED)
         m_failure = ExchangeFailure::TooLarge;
+    else if (result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST)
+        m_failure = ExchangeFailure::Unreachable;
     if (guard.WasRefused())
         wxLogWarning(_("The answer from %s pointed to an address of this computer or its local network, "
                        "which is not followed."),
                      DescribeUrlForLog(url));
     return ok;
+}
+
+bool DownloadBuffer::CanConnect(const wxString& url, long waitMs)
+{
+    if (!CurlGlobal::Ensure() || url.empty())
+        return false;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        return false;
+    const wxScopedCharBuffer utf8Url = url.utf8_str();
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
+    ApplyCurlDefaults(handle);
+    curl_easy_setopt(handle, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, waitMs);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, waitMs);
+    return curl_easy_perform(handle) == CURLE_OK;
 }
 
 template <typename Load>

@@ -41,9 +41,13 @@ public:
     // both user and password are given. A failed call may leave part of a body.
     bool Download(const wxString& url, const char* user = nullptr, const char* password = nullptr);
 
-    // Why the last Download failed: past the time-out or the size, or
-    // otherwise; ExchangeFailure::None after a success.
+    // Why the last Download failed: past the time-out or the size, no
+    // connection, or otherwise; ExchangeFailure::None after a success.
     ExchangeFailure GetFailure() const { return m_failure; }
+
+    // Whether the server of an http(s) url takes a connection within waitMs;
+    // nothing is requested of it.
+    static bool CanConnect(const wxString& url, long waitMs);
 
     // libcurl's write callback; buffer is the DownloadBuffer.
     static size_t WriteCallback(char* bytes, size_t size, size_t count, void* buffer);

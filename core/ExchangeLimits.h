@@ -38,6 +38,9 @@ enum class ExchangeFailure
     TimedOut,
     // An answer past its size limit.
     TooLarge,
+    // No connection: the server refused it, did not answer it or has no
+    // address.
+    Unreachable,
     // Anything else (no connection, an error status): the callers' own affair.
     Other
 };

@@ -49,7 +49,8 @@ public:
     // Starts the scan unless one runs; false without a server record.
     bool StartScan();
 
-    // The picture at the URL, whatever its type; never scaled here.
+    // The picture at the URL, whatever its type; never scaled here. A server
+    // that takes no connection is named in a logged error.
     bool LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType) override;
     bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
 

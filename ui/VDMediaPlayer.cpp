@@ -1,6 +1,7 @@
 #include "ui/VDMediaPlayer.h"
 
 #include "core/ContentItem.h"
+#include "core/DownloadBuffer.h"
 #include "core/TextUtils.h"
 #include "core/UserInterface.h"
 #include "ui/ControlsDocument.h"
@@ -190,8 +191,18 @@ void VDMediaPlayer::SetCurrentItem(ContentItem* item)
 
 void VDMediaPlayer::ShowSourceGone(const ContentItem* item)
 {
-    m_title = wxString::Format(_("%s: its source has gone"), item->GetDisplayName());
+    ShowTitleNote(_("%s: its source has gone"), item);
+}
+
+void VDMediaPlayer::ShowTitleNote(const wxString& format, const ContentItem* item)
+{
+    m_title = wxString::Format(format, item->GetDisplayName());
     Refresh();
+}
+
+bool VDMediaPlayer::IsStreamPath(const wxString& path)
+{
+    return path.StartsWith(wxS("http://")) || path.StartsWith(wxS("mms://"));
 }
 
 bool VDMediaPlayer::LoadCurrent()
@@ -201,7 +212,7 @@ bool VDMediaPlayer::LoadCurrent()
         return false;
     const wxString path = item->GetPath();
     bool loaded;
-    if (path.StartsWith(wxS("http://")) || path.StartsWith(wxS("mms://")))
+    if (IsStreamPath(path))
         loaded = LoadURI(path);
     else
         loaded = m_media->Load(path);
@@ -380,6 +391,36 @@ void VDMediaPlayer::OnTimer(wxTimerEvent&)
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
     RefreshTimeText();
+    WatchStream();
+}
+
+void VDMediaPlayer::WatchStream()
+{
+    const ContentItem* item = GetCurrentItem();
+    // Only http servers are tried; mms has no connection check here.
+    if (!m_media || !item || IsPlayShown() || !item->GetPath().StartsWith(wxS("http://"))) {
+        m_stillTicks = 0;
+        return;
+    }
+    const wxFileOffset position = m_media->Tell();
+    if (position != m_stillPosition) {
+        m_stillPosition = position;
+        m_stillTicks = 0;
+        return;
+    }
+    if (++m_stillTicks * TIMER_MS < STALL_MS)
+        return;
+    m_stillTicks = 0;
+    // A live server answers a connection at once; a dead one refuses it or
+    // lets the short wait run out.
+    if (DownloadBuffer::CanConnect(item->GetPath(), PROBE_MS))
+        return;
+    m_media->Stop();
+    m_rewound = true;
+    if (m_progressSlider)
+        m_progressSlider->SetValue(0);
+    ShowPaused();
+    ShowTitleNote(_("%s: the server cannot be reached"), item);
 }
 
 void VDMediaPlayer::OnMediaPlayEvent(wxMediaEvent&)

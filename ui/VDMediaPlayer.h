@@ -134,6 +134,13 @@ protected:
 
 private:
     void ApplyVolume();
+    // Stops a streamed item whose position has stood still for a while
+    // when its server takes no connection: the engines report nothing of a
+    // server that stops answering.
+    void WatchStream();
+    void ShowTitleNote(const wxString& format, const ContentItem* item);
+    // Whether the path is loaded as a stream.
+    static bool IsStreamPath(const wxString& path);
 
     void OnPlayClick(wxCommandEvent& event);
     void OnPause(wxCommandEvent& event);
@@ -174,10 +181,17 @@ private:
     wxString m_drawnTitle;
     // Rewound at the end of the media and not played since.
     bool m_rewound = false;
+    // A streamed item's position at the last tick, and since how many ticks.
+    wxFileOffset m_stillPosition = -1;
+    int m_stillTicks = 0;
     FrameBitmaps m_background;
 
     static const int TIMER_ID = 1;
     static const int TIMER_MS = 500;
+    // How long a stream may stand still before its server is tried, and how
+    // long the try may take.
+    static const int STALL_MS = 3000;
+    static const int PROBE_MS = 1000;
 
     wxDECLARE_ABSTRACT_CLASS(VDMediaPlayer);
     wxDECLARE_EVENT_TABLE();

@@ -18,6 +18,7 @@
 #include "devices/dlna/ScanDLNAServerThread.h"
 
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/uri.h>
@@ -191,8 +192,14 @@ ContentList* NodeDLNA::LoadMusic(wxEvtHandler*)
 bool NodeDLNA::LoadFullImage(JPEGFile* holder, const wxString& path, const wxString&)
 {
     DownloadBuffer buffer;
-    if (!holder || !buffer.Download(path))
+    if (!holder)
         return false;
+    if (!buffer.Download(path)) {
+        // A server gone without a word: the cause is worth telling.
+        if (buffer.GetFailure() == ExchangeFailure::Unreachable)
+            wxLogError(_("%s cannot be reached: the photo was not fetched."), GetName());
+        return false;
+    }
     wxMemoryInputStream stream(buffer.GetData(), buffer.GetSize());
     return holder->ReadImage(stream);
 }

@@ -98,7 +98,7 @@ TEST_F(LeavingDriveGui, EveryHolderLetsGoOfTheItemsOfALeavingDrive)
     music->GetEventHandler()->ProcessEvent(play);
     MusicPlayer* player = music->GetPlayer();
     ASSERT_TRUE(test::PumpUntil([&] { return music->GetPlayingItem() == song && song->IsPlaying(); }));
-    const wxString title = VDMediaPlayer::TitleOf(song);
+    const wxString title = song->GetDisplayName();
 
     // Its photo alone in the photo area, which the user is looking at.
     m_controller.SetMediaType(ContentItem::MEDIA_PHOTO);

@@ -76,13 +76,22 @@ TEST_F(DownloadBufferTest, EmptyBodiesErrorStatusesAndDeadServersFail)
     EXPECT_FALSE(buffer.Download(m_server.Url("/empty")));
     EXPECT_FALSE(buffer.Download(m_server.Url("/missing")));
     EXPECT_EQ(buffer.GetSize(), 0u);  // the error page is not taken for content
+    EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::Other);
     EXPECT_FALSE(buffer.Download(wxS("http://127.0.0.1:1/nothing")));
+    EXPECT_EQ(buffer.GetFailure(), ExchangeFailure::Unreachable);
     EXPECT_FALSE(buffer.Download(wxString()));
 
     // An empty reply after earlier content is still a failure.
     ASSERT_TRUE(buffer.Download(m_server.Url("/bytes/10")));
     EXPECT_FALSE(buffer.Download(m_server.Url("/empty")));
     EXPECT_EQ(buffer.GetSize(), 10u);
+}
+
+TEST_F(DownloadBufferTest, AConnectionIsTakenOnlyByALiveServer)
+{
+    EXPECT_TRUE(DownloadBuffer::CanConnect(m_server.Url("/trickle"), 5000));
+    EXPECT_FALSE(DownloadBuffer::CanConnect(wxS("http://127.0.0.1:1/nothing"), 5000));
+    EXPECT_FALSE(DownloadBuffer::CanConnect(wxString(), 5000));
 }
 
 TEST_F(DownloadBufferTest, RedirectsAreFollowed)

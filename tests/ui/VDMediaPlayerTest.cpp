@@ -1,7 +1,9 @@
 // The player bar over fake engines on the shipped skin: loading and the play
 // button, the time text and where it is drawn, seeking by the progress
-// slider, the volume, the keys and refused items.
+// slider, the volume, the keys, refused items and a stream whose server
+// stops answering.
 
+#include "tests/common/LoopbackServer.h"
 #include "tests/ui/PlayerFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDMediaPlayer.h"
@@ -16,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <cstdlib>
 
@@ -382,6 +385,37 @@ TEST_F(VDMediaPlayerGui, ANewItemAndAnEndElsewhereShowTheStart)
     Click(m_player, VDMediaPlayer::ID_PLAY);
     ASSERT_TRUE(WaitPlaying());
     EXPECT_EQ(std::vector<wxLongLong>{0}, g_fakeMedia.seeks);
+}
+
+TEST_F(VDMediaPlayerGui, AStreamStandingStillStopsOnlyWhenItsServerCannotBeReached)
+{
+    test::TempDir root;
+    auto server = std::make_unique<test::LoopbackServer>(root.Path());
+    ASSERT_TRUE(server->IsRunning());
+    CISong* song = AddSong(server->Url("/file/song.mp3"));
+    song->SetTitle(wxS("Heimweh"));
+    m_player->SetCurrentItem(song);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    Fake()->SetPositionMs(12000);
+    // Standing still for twice the while: the server answers, so it may be
+    // buffering.
+    for (int tick = 0; tick < 14; ++tick)
+        Tick();
+    EXPECT_FALSE(m_player->IsPlayShown());
+    EXPECT_EQ(wxMEDIASTATE_PLAYING, m_media->GetState());
+    EXPECT_EQ(wxS("Heimweh"), m_player->GetItemTitle());
+
+    // Killed without a word: the next while of standing still stops it.
+    server.reset();
+    for (int tick = 0; tick < 7 && !m_player->IsPlayShown(); ++tick)
+        Tick();
+    EXPECT_TRUE(m_player->IsPlayShown());
+    EXPECT_EQ(wxMEDIASTATE_STOPPED, m_media->GetState());
+    EXPECT_FALSE(m_player->IsTimerRunning());
+    EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+    EXPECT_EQ(wxS("Heimweh: the server cannot be reached"), m_player->GetItemTitle());
 }
 
 TEST_F(VDMediaPlayerGui, WithoutAMediaControlOnlyTheNullItemIsTaken)
