@@ -21,6 +21,7 @@ wxIMPLEMENT_CLASS(HomePage, wxWindow);
 
 wxBEGIN_EVENT_TABLE(HomePage, wxWindow)
     EVT_SIZE(HomePage::OnSize)
+    EVT_SET_FOCUS(HomePage::OnSetFocus)
     EVT_BUTTON(HomePage::ID_FORWARD, HomePage::OnForward)
     EVT_BUTTON(HomePage::ID_BACK, HomePage::OnBack)
 wxEND_EVENT_TABLE()
@@ -154,6 +155,16 @@ void HomePage::OnDocumentComplete(const wxString&)
 void HomePage::OnSize(wxSizeEvent&)
 {
     Layout();
+}
+
+void HomePage::OnSetFocus(wxFocusEvent& event)
+{
+    // The home itself takes no key: the keyboard given to it (as the frame
+    // gives it back when a window over it goes) is the page's.
+    if (m_browser->IsShown())
+        m_browser->FocusPage();
+    else
+        event.Skip();
 }
 
 void HomePage::OnForward(wxCommandEvent&)

@@ -52,6 +52,7 @@ public:
 private:
     void LoadAddress(const wxString& address);
     void OnSize(wxSizeEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
     void OnForward(wxCommandEvent& event);
     void OnBack(wxCommandEvent& event);
 

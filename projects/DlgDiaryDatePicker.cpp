@@ -26,6 +26,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(DlgDiaryDatePicker, wxDialog);
 wxBEGIN_EVENT_TABLE(DlgDiaryDatePicker, wxDialog)
     EVT_CALENDAR_SEL_CHANGED(DlgDiaryDatePicker::ID_CALENDAR, DlgDiaryDatePicker::OnDateSelected)
     EVT_CALENDAR_PAGE_CHANGED(DlgDiaryDatePicker::ID_CALENDAR, DlgDiaryDatePicker::OnMonthChanged)
+    EVT_CALENDAR(DlgDiaryDatePicker::ID_CALENDAR, DlgDiaryDatePicker::OnDateChosen)
 wxEND_EVENT_TABLE()
 
 DlgDiaryDatePicker::DlgDiaryDatePicker(wxWindow* parent, StoryProjectStore* store, wxWindowID id,
@@ -107,6 +108,13 @@ void DlgDiaryDatePicker::OnDateSelected(wxCalendarEvent& WXUNUSED(event))
     if (m_store && m_store->HasEntryDate(m_calendar->GetDate()))
         ShowMessageBox(_("There is already an existing diary entry for this date"), _("Entry already exists"),
                        wxOK | wxCENTRE, nullptr);
+}
+
+void DlgDiaryDatePicker::OnDateChosen(wxCalendarEvent& WXUNUSED(event))
+{
+    // Return on the calendar (or a double click on a day) answers as OK: the
+    // calendar keeps Return from the dialog.
+    EmulateButtonClickIfPresent(wxID_OK);
 }
 
 void DlgDiaryDatePicker::OnMonthChanged(wxCalendarEvent& WXUNUSED(event))

@@ -45,6 +45,7 @@ private:
     void CreateControls();
     void OnDateSelected(wxCalendarEvent& event);
     void OnMonthChanged(wxCalendarEvent& event);
+    void OnDateChosen(wxCalendarEvent& event);
 
     wxGenericCalendarCtrl* m_calendar = nullptr;
     StoryProjectStore* m_store = nullptr;

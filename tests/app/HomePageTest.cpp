@@ -119,6 +119,21 @@ TEST_F(HomePageGui, ThePageShownTakesTheKeys)
     EXPECT_TRUE(test::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 3000));
 }
 
+// The keyboard handed to the home (as the frame does when a window over it
+// closes) goes on to its page.
+TEST_F(HomePageGui, TheKeyboardGivenToTheHomeIsThePages)
+{
+    const wxString url = HtmlPage(wxS("main_menu.html"), wxS("<a href=\"vdgo:managephotos\">photos</a>"));
+    HomePage* page = Open();
+    page->ShowPage(6135);
+    ASSERT_TRUE(WaitForPage(page, url));
+    wxWebView* view = page->GetBrowser()->GetView();
+    ASSERT_TRUE(test::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 3000));
+    page->SetFocus();
+    EXPECT_TRUE(test::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 3000));
+    EXPECT_NE(wxWindow::FindFocus(), page);
+}
+
 TEST_F(HomePageGui, TheSiteBrowserDropsCommandWordsAndWalksItsHistoryWithItsTools)
 {
     test::LoopbackServer server(m_dir.Path());

@@ -9,6 +9,8 @@
 #include <wx/generic/calctrlg.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -121,6 +123,35 @@ TEST_F(StoryDialogsGui, WithoutTheSkinsCalendarTheDefaultHighlightStays)
     DlgDiaryDatePicker picker(m_frame, &store, 10000, wxS("Create new diary entry"));
     EXPECT_EQ(picker.GetCalendar()->GetHighlightColourFg(), plain.GetHighlightColourFg());
     EXPECT_EQ(picker.GetCalendar()->GetHighlightColourBg(), plain.GetHighlightColourBg());
+}
+
+// Real key presses need the display to themselves.
+using StoryDialogsScreenGui = StoryDialogsGui;
+
+TEST_F(StoryDialogsScreenGui, ReturnOnTheDiaryCalendarAnswersAsOK)
+{
+    ASSERT_TRUE(LoadSkin(kCalendarSkin));
+    StoryProjectStore store;
+    store.m_projectType = StoryProjectStore::TYPE_DIARY;
+    DlgDiaryDatePicker picker(m_frame, &store, 10000, wxS("Create new diary entry"), wxDefaultPosition,
+                              wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    wxGenericCalendarCtrl* calendar = picker.GetCalendar();
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&picker](wxTimerEvent&) {
+        if (picker.IsModal())
+            picker.EndModal(wxID_NONE);
+    });
+    picker.CallAfter([calendar, &guard] {
+        calendar->SetFocus();
+        test::PumpUntil([calendar] { return calendar->HasFocus(); }, 2000);
+        wxUIActionSimulator input;
+        // The next day, then Return.
+        input.Char(WXK_RIGHT);
+        input.Char(WXK_RETURN);
+        guard.StartOnce(3000);
+    });
+    EXPECT_EQ(picker.ShowModal(), wxID_OK);
+    EXPECT_EQ(picker.GetSelectedDate(), wxDateTime::Today() + wxDateSpan::Day());
 }
 
 TEST_F(StoryDialogsGui, ChapterDialogOffersThePagesAndRefusesTakenNames)
