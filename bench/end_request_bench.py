@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import zmsession  # noqa: E402
-from media import make_photos  # noqa: E402
+from media import make_many_photos  # noqa: E402
 
 PER_FOLDER = 5000
 
@@ -37,17 +37,6 @@ def photos_in(session):
         return None
 
 
-def make_many_photos(pictures, count):
-    make_photos(os.path.join(pictures, "source"), 1)
-    source = os.path.join(pictures, "source", "photo0.jpg")
-    for i in range(count):
-        folder = os.path.join(pictures, "Roll %02d" % (i // PER_FOLDER))
-        os.makedirs(folder, exist_ok=True)
-        os.link(source, os.path.join(folder, "p%05d.jpg" % i))
-    os.remove(source)
-    os.rmdir(os.path.dirname(source))
-
-
 def main():
     program = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 50000
@@ -56,7 +45,7 @@ def main():
     try:
         session.user_folder("Videos")
         session.user_folder("Music")
-        make_many_photos(session.user_folder("Pictures"), count)
+        make_many_photos(session.user_folder("Pictures"), -(-count // PER_FOLDER), PER_FOLDER)
         print("%8s %10s %12s %16s" % ("share", "photos", "end (s)", "longest gap (s)"))
         for share in shares:
             session.launch()
