@@ -3,8 +3,9 @@
 // lock (flock) on a file beside it, held for as long as the object lives.
 // The kernel lets go when the process ends, however it ends, so a file left
 // by a crash, a kill or a reboot never stops a start, whatever it holds. The
-// file itself stays: removing it would let a second process lock a new file
-// of the same name while the first still holds the old one.
+// holder removes the file as it lets go; a taker that locked a file no longer
+// at the path (removed by the holder it waited behind) takes the path anew,
+// so two processes never hold locks on two files of the same name.
 
 #include <wx/string.h>
 
@@ -37,6 +38,7 @@ private:
     void Release();
 
     int m_fd = -1;
+    wxString m_path;
 };
 
 } // namespace platform

@@ -230,12 +230,14 @@ def photo_area(session):
     for name in ORDER[1:3]:
         session.key("Right")
         session.wait_for(lambda: shown_path(session, name), 30, "%s after Right" % name)
-    before = session.status()
     session.click_record(session.fresh_dump().one(id=ID_ROTATE_RIGHT, visible=True))
     session.wait_for(lambda: ", 1200x800, " in session.status(), 30, "the turned photo's size")
     after = session.status()
-    size_before, size_after = before.split(", ")[-2], after.split(", ")[-2]
-    expect(size_before != size_after, "the file size stayed %s after the turn" % size_after)
+    # A lossless turn keeps the file's size within a few bytes: the status
+    # shows the size the file has now.
+    size_after = after.split(", ")[-2]
+    on_disk = "%.1f KB" % (os.path.getsize(os.path.join(session.user_folder("Pictures"), FOLDER, PHONE)) / 1024)
+    expect(size_after == on_disk, "the status shows %s after the turn, the file is %s" % (size_after, on_disk))
     view = session.fresh_dump().one(cls="SinglePhotoControl", visible=True)
     x0, y0, w, h = view.rect
 

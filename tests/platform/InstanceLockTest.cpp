@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 
 #include <unistd.h>
 
@@ -43,11 +44,15 @@ TEST(InstanceLock, AFileLeftBehindIsNoHolderWhateverItSays)
         ASSERT_TRUE(file.IsOpened());
         ASSERT_TRUE(file.Write(stale.data(), stale.size()));
     }
-    platform::InstanceLock lock;
-    EXPECT_EQ(lock.Take(path), platform::InstanceLock::LOCK_TAKEN);
-    // Beside the lock, it is also one file for a second taker.
-    platform::InstanceLock second;
-    EXPECT_EQ(second.Take(path), platform::InstanceLock::LOCK_HELD_ELSEWHERE);
+    {
+        platform::InstanceLock lock;
+        EXPECT_EQ(lock.Take(path), platform::InstanceLock::LOCK_TAKEN);
+        // Beside the lock, it is also one file for a second taker.
+        platform::InstanceLock second;
+        EXPECT_EQ(second.Take(path), platform::InstanceLock::LOCK_HELD_ELSEWHERE);
+    }
+    // The holder took its file with it; the refused taker never had it.
+    EXPECT_FALSE(wxFileExists(path));
 }
 
 TEST(InstanceLock, ALiveHolderHoldsItUntilItDies)
