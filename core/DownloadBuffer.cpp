@@ -30,6 +30,24 @@ const long kMaxRedirects = 10;
 // Growth beyond the incoming chunk, so that small replies need no second step.
 const uint32_t kGrowthSlack = 2048;
 
+using CurlHandle = std::unique_ptr<CURL, void (*)(CURL*)>;
+
+// A handle aimed at url with the program's defaults; null when there is no
+// address or libcurl cannot start.
+CurlHandle OpenHandle(const wxString& url)
+{
+    CurlHandle curl(nullptr, curl_easy_cleanup);
+    if (!CurlGlobal::Ensure() || url.empty())
+        return curl;
+    curl.reset(curl_easy_init());
+    if (curl) {
+        // libcurl keeps its own copy of the address.
+        curl_easy_setopt(curl.get(), CURLOPT_URL, url.utf8_str().data());
+        ApplyCurlDefaults(curl.get());
+    }
+    return curl;
+}
+
 } // namespace
 
 DownloadBuffer::DownloadBuffer()
@@ -75,17 +93,12 @@ size_t DownloadBuffer::WriteCallback(char* bytes, size_t size, size_t count, voi
 bool DownloadBuffer::Download(const wxString& url, const char* user, const char* password)
 {
     m_failure = ExchangeFailure::Other;
-    if (!CurlGlobal::Ensure() || url.empty())
-        return false;
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    CurlHandle curl = OpenHandle(url);
     if (!curl)
         return false;
-    const wxScopedCharBuffer utf8Url = url.utf8_str();
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadBuffer::WriteCallback);
-    ApplyCurlDefaults(handle);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     RedirectGuard guard;
@@ -122,15 +135,10 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
 
 bool DownloadBuffer::CanConnect(const wxString& url, long waitMs)
 {
-    if (!CurlGlobal::Ensure() || url.empty())
-        return false;
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    CurlHandle curl = OpenHandle(url);
     if (!curl)
         return false;
-    const wxScopedCharBuffer utf8Url = url.utf8_str();
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, utf8Url.data());
-    ApplyCurlDefaults(handle);
     curl_easy_setopt(handle, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, waitMs);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, waitMs);
