@@ -75,6 +75,17 @@ tags=(-a "Bench Artist" -A "Bench Album" -b "Bench Album Artist" -G Jazz --text-
       --recording-date 2009 --composer "Bench Composer" -c "Bench comment")
 meta=(-metadata title=Song -metadata artist="Bench Artist" -metadata album="Bench Album" -metadata genre=Jazz
       -metadata track=3)
+# picture.txt: the comment that carries the JPEG as an Ogg file's front cover.
+ogg_picture() {
+    python3 - "$1" picture.txt <<'EOF' || die "failed to build the Ogg picture of $1"
+import base64, struct, sys
+data = open(sys.argv[1], 'rb').read()
+mime, description = b'image/jpeg', b'Front Cover'
+block = (struct.pack('>II', 3, len(mime)) + mime + struct.pack('>I', len(description)) + description
+         + struct.pack('>IIIII', 0, 0, 0, 0, len(data)) + data)
+open(sys.argv[2], 'w').write('METADATA_BLOCK_PICTURE=' + base64.b64encode(block).decode() + '\n')
+EOF
+}
 # One song of each format lasting $1 seconds, named <format>-<seconds>s.<extension>.
 make_songs() {
     local s=$1
@@ -112,14 +123,7 @@ make_songs() {
         quiet metaflac --import-picture-from="3|image/jpeg|Front Cover||cover$size.jpg" "flac_cover$size-${s}s.flac"
         quiet AtomicParsley "plain$s.m4a" --title Song --artist "Bench Artist" --album "Bench Album" --genre Jazz \
             --tracknum 3/12 --year 2009 --artwork "cover$size.jpg" --output "m4a_cover$size-${s}s.m4a"
-        python3 - "cover$size.jpg" picture.txt <<'EOF' || die "failed to build the Ogg picture of cover$size.jpg"
-import base64, struct, sys
-data = open(sys.argv[1], 'rb').read()
-mime, description = b'image/jpeg', b'Front Cover'
-block = (struct.pack('>II', 3, len(mime)) + mime + struct.pack('>I', len(description)) + description
-         + struct.pack('>IIIII', 0, 0, 0, 0, len(data)) + data)
-open(sys.argv[2], 'w').write('METADATA_BLOCK_PICTURE=' + base64.b64encode(block).decode() + '\n')
-EOF
+        ogg_picture "cover$size.jpg"
         cp "ogg-${s}s.ogg" "ogg_cover$size-${s}s.ogg"
         quiet vorbiscomment -a -c picture.txt "ogg_cover$size-${s}s.ogg"
     done
@@ -127,14 +131,10 @@ EOF
 make_songs "$seconds"
 make_songs "$long_seconds"
 # A cover of 20 MB (a JPEG's first bytes, then noise), whose comment spans hundreds of pages.
-python3 - picture.txt <<'EOF' || die "failed to build the 20 MB Ogg picture"
-import base64, random, struct, sys
-data = b'\xff\xd8\xff\xe0' + random.Random(20).randbytes(20000000 - 4)
-mime, description = b'image/jpeg', b'Front Cover'
-block = (struct.pack('>II', 3, len(mime)) + mime + struct.pack('>I', len(description)) + description
-         + struct.pack('>IIIII', 0, 0, 0, 0, len(data)) + data)
-open(sys.argv[1], 'w').write('METADATA_BLOCK_PICTURE=' + base64.b64encode(block).decode() + '\n')
-EOF
+python3 -c "import random, sys; open(sys.argv[1], 'wb').write(b'\\xff\\xd8\\xff\\xe0' + random.Random(20).randbytes(20000000 - 4))" \
+    cover20m.jpg || die "failed to make the 20 MB cover"
+ogg_picture cover20m.jpg
+rm cover20m.jpg
 cp "ogg-${seconds}s.ogg" "$out/save/ogg_cover20m-${seconds}s.ogg"
 quiet vorbiscomment -a -c picture.txt "$out/save/ogg_cover20m-${seconds}s.ogg"
 rm picture.txt
