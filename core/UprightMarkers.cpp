@@ -104,11 +104,12 @@ size_t FindZeroRun(const std::vector<unsigned char>& segment, const std::vector<
 // structure cannot be known whole (the segment untouched then). Its old slot,
 // which runs on to whatever comes next, is cut out, what follows moves along
 // and every offset to that is mended; a zero byte is added where that keeps
-// the offsets after it even or odd as they were. The maker note must stay
-// where it is (its own offsets often count from the TIFF header): where it
-// follows, the slot keeps its size, so a longer thumbnail has no room there.
-// A thumbnail that ends the block goes back to a run of zeros that nothing
-// points at, where one is long enough.
+// the offsets after it even or odd as they were. A maker note's own offsets
+// may count from the TIFF header and point at bytes no directory tells of:
+// where there is one, nothing after the thumbnail moves, so a thumbnail
+// longer than the old one has no room there. A thumbnail that ends the block
+// goes back to a run of zeros that nothing points at, where one is long
+// enough.
 size_t MakeThumbnailRoom(std::vector<unsigned char>& segment, size_t offset, size_t length, size_t wanted)
 {
     TiffStructure tiff(segment.data() + TIFF_START, segment.size() - TIFF_START);
@@ -117,16 +118,17 @@ size_t MakeThumbnailRoom(std::vector<unsigned char>& segment, size_t offset, siz
     std::vector<TiffStructure::Offset> offsets;
     if (!tiff.ReadHeader() || !tiff.ListOffsets(offsets))
         return 0;
-    bool makerNoteFollows = false;
+    bool makerNote = false;
     for (const TiffStructure::Offset& link : offsets) {
         const bool thumbnail = link.tag == TAG_THUMBNAIL_OFFSET && link.target == offset;
         if (!thumbnail && link.target < after && link.target + std::max<size_t>(link.length, 1) > offset)
             return 0;
-        if (link.target >= after) {
+        if (link.target >= after)
             slotEnd = std::min(slotEnd, link.target);
-            makerNoteFollows = makerNoteFollows || link.tag == TAG_MAKER_NOTE;
-        }
+        makerNote = makerNote || link.tag == TAG_MAKER_NOTE;
     }
+    if (makerNote)
+        slotEnd = after;
     const size_t slot = slotEnd - offset;
     const bool follows = slotEnd + TIFF_START < segment.size();
     if (!follows) {
@@ -137,7 +139,7 @@ size_t MakeThumbnailRoom(std::vector<unsigned char>& segment, size_t offset, siz
         }
     }
     size_t room = follows ? wanted + ((wanted ^ slot) & 1) : wanted;
-    if (makerNoteFollows) {
+    if (makerNote && follows) {
         if (wanted > slot)
             return 0;
         room = slot;

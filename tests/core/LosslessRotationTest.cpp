@@ -180,11 +180,14 @@ size_t ValueField(const std::vector<unsigned char>& block, size_t directory, uns
     return 0;
 }
 
+// Where an EXIF block puts its maker note.
+enum MakerNote { NO_MAKER_NOTE, MAKER_NOTE_AFTER, MAKER_NOTE_BEFORE };
+
 // Gives the photo an EXIF block laid out as none of the tools here lays one
 // out: the thumbnail's directory and the thumbnail (the one exiv2 extracts)
-// before the EXIF and GPS directories, with a maker note in the EXIF
-// directory where asked.
-bool PutThumbnailFirst(const wxString& path, const test::TempDir& dir, bool makerNote)
+// before the GPS directory, and before the EXIF directory but where that
+// holds a maker note put before them.
+bool PutThumbnailFirst(const wxString& path, const test::TempDir& dir, MakerNote makerNote)
 {
     std::vector<unsigned char> photo;
     std::vector<unsigned char> thumbnail;
@@ -204,24 +207,27 @@ bool PutThumbnailFirst(const wxString& path, const test::TempDir& dir, bool make
                                                 {0x0112, SHORT, 1, Little(1, 2)},
                                                 {0x8769, LONG, 1, Little(0, 4)},
                                                 {0x8825, LONG, 1, Little(0, 4)}});
+    std::vector<TiffEntry> exif = {{0x9003, 2, 20, Text("2009:05:01 10:00:00")},
+                                   {0x9286, 7, 12, {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'h', 'i', 'l', 'l'}},
+                                   {0xA002, LONG, 1, Little(1024, 4)},
+                                   {0xA003, LONG, 1, Little(768, 4)}};
+    if (makerNote != NO_MAKER_NOTE) {
+        std::vector<unsigned char> note(200);
+        for (size_t i = 0; i < note.size(); ++i)
+            note[i] = static_cast<unsigned char>(i * 7);
+        exif.insert(exif.begin() + 1, {0x927C, 7, static_cast<unsigned int>(note.size()), note});
+    }
+    const auto appendExif = [&] { PutLittle(block, ValueField(block, ifd0, 0x8769), AppendDirectory(block, exif), 4); };
+    if (makerNote == MAKER_NOTE_BEFORE)
+        appendExif();
     const size_t ifd1 = AppendDirectory(block, {{0x0103, SHORT, 1, Little(6, 2)},
                                                 {0x0201, LONG, 1, Little(0, 4)},
                                                 {0x0202, LONG, 1, Little(thumbnail.size(), 4)}});
     PutLittle(block, ifd0 + 2 + 5 * 12, ifd1, 4);
     PutLittle(block, ValueField(block, ifd1, 0x0201), block.size(), 4);
     block.insert(block.end(), thumbnail.begin(), thumbnail.end());
-    std::vector<TiffEntry> exif = {{0x9003, 2, 20, Text("2009:05:01 10:00:00")},
-                                   {0x9286, 7, 12, {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'h', 'i', 'l', 'l'}},
-                                   {0xA002, LONG, 1, Little(1024, 4)},
-                                   {0xA003, LONG, 1, Little(768, 4)}};
-    if (makerNote) {
-        std::vector<unsigned char> note(200);
-        for (size_t i = 0; i < note.size(); ++i)
-            note[i] = static_cast<unsigned char>(i * 7);
-        exif.insert(exif.begin() + 1, {0x927C, 7, static_cast<unsigned int>(note.size()), note});
-    }
-    const size_t exifIfd = AppendDirectory(block, exif);
-    PutLittle(block, ValueField(block, ifd0, 0x8769), exifIfd, 4);
+    if (makerNote != MAKER_NOTE_BEFORE)
+        appendExif();
     std::vector<unsigned char> north = Little(48, 4);
     for (unsigned long part : {1UL, 51UL, 1UL, 0UL, 1UL}) {
         const std::vector<unsigned char> bytes = Little(part, 4);
@@ -378,19 +384,21 @@ TEST_F(LosslessRotation, FourTurnsLeaveOneThumbnailWhereverItLies)
     // EXIF blocks whose thumbnail is not the last thing in them: exiv2 puts
     // a smaller thumbnail in the old one's place and leaves the rest of that
     // place; exiv2 and exiftool write the thumbnail last when they write the
-    // block anew, so values after it, and a maker note after it (whose own
-    // offsets may count from the block's start, so it stays put), are laid
-    // out here.
-    enum Follows { DEAD_BYTES, VALUES, MAKER_NOTE };
+    // block anew, so values after it are laid out here, in blocks with and
+    // without a maker note. A maker note's own offsets may count from the
+    // block's start, so nothing after the thumbnail moves where there is
+    // one: the thumbnail goes back to its place once it fits.
     struct Layout
     {
         const char* name;
-        Follows follows;
+        bool deadBytes;
+        MakerNote makerNote;
     };
     const Layout layouts[] = {
-        {"exiv2 put in a smaller thumbnail", DEAD_BYTES},
-        {"values after the thumbnail", VALUES},
-        {"a maker note after the thumbnail", MAKER_NOTE},
+        {"exiv2 put in a smaller thumbnail", true, NO_MAKER_NOTE},
+        {"values after the thumbnail", false, NO_MAKER_NOTE},
+        {"a maker note after the thumbnail", false, MAKER_NOTE_AFTER},
+        {"a maker note before it, values after it", false, MAKER_NOTE_BEFORE},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -398,14 +406,14 @@ TEST_F(LosslessRotation, FourTurnsLeaveOneThumbnailWhereverItLies)
         const wxString path = MakePhoto(dir, wxS("photo.jpg"), 1024, 768, 1,
                                         "-blur 0x1 -quality 85 -sampling-factor 2x2 "
                                         "-profile /usr/share/color/icc/ghostscript/srgb.icc");
-        if (layout.follows == DEAD_BYTES)
+        if (layout.deadBytes)
             ASSERT_EQ(test::RunShell(wxString::Format(
                           wxS("cd %s && convert -size 96x64 gradient:red-blue -sampling-factor 1x1 photo-thumb.jpg && "
                               "exiv2 -it photo.jpg"),
                           test::ShellQuote(dir.Path()))),
                       0);
         else
-            ASSERT_TRUE(PutThumbnailFirst(path, dir, layout.follows == MAKER_NOTE));
+            ASSERT_TRUE(PutThumbnailFirst(path, dir, layout.makerNote));
         const wxString original = dir.File(wxS("original.jpg"));
         ASSERT_TRUE(wxCopyFile(path, original));
         const ExifBlock before = ReadExifBlock(original, dir);
@@ -415,7 +423,7 @@ TEST_F(LosslessRotation, FourTurnsLeaveOneThumbnailWhereverItLies)
         ASSERT_TRUE(metadata.Contains(wxS("ProfileDescription"))) << metadata;
         // Where the maker note's first bytes lie in the block.
         const wxString makerNote = wxS("exiftool -b -EXIF %s | LC_ALL=C grep -obUaP '\\x00\\x07\\x0e\\x15\\x1c\\x23'");
-        ASSERT_EQ(Shell(makerNote, original).empty(), layout.follows != MAKER_NOTE);
+        ASSERT_EQ(Shell(makerNote, original).empty(), layout.makerNote == NO_MAKER_NOTE);
 
         std::unique_ptr<JPEGFile> held = LoadHeld(path);
         for (int turn = 1; turn <= 4; ++turn)
@@ -423,9 +431,9 @@ TEST_F(LosslessRotation, FourTurnsLeaveOneThumbnailWhereverItLies)
 
         const ExifBlock after = ReadExifBlock(path, dir);
         EXPECT_EQ(after.starts, 1) << "one thumbnail";
-        if (layout.follows == DEAD_BYTES)
+        if (layout.deadBytes)
             EXPECT_EQ(after.size, after.thumbnailOffset + after.thumbnailLength);
-        else if (layout.follows == VALUES)
+        else if (layout.makerNote == NO_MAKER_NOTE)
             EXPECT_NEAR(after.size - after.thumbnailLength, before.size - before.thumbnailLength, 1)
                 << "bytes besides the thumbnail";
         else
