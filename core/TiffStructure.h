@@ -5,6 +5,7 @@
 // checked before use, so damaged data reads as absent.
 
 #include <cstddef>
+#include <vector>
 
 class TiffStructure
 {
@@ -12,6 +13,19 @@ public:
     static constexpr size_t ENTRY_SIZE = 12;
     static constexpr unsigned int TYPE_SHORT = 3;
     static constexpr unsigned int TYPE_LONG = 4;
+
+    // A place in the structure that holds an offset: at it, a SHORT or LONG
+    // (type); the tag whose value it is (0 for a directory's link to the
+    // next); the bytes it points at, length 0 where only their start is known
+    // (image data).
+    struct Offset
+    {
+        size_t at;
+        unsigned int type;
+        unsigned int tag;
+        size_t target;
+        size_t length;
+    };
 
     TiffStructure(unsigned char* data, size_t size) : m_data(data), m_size(size) {}
 
@@ -39,6 +53,12 @@ public:
         const size_t count = Get16(ifd);
         return Fits(ifd + 2, count * ENTRY_SIZE + 4) ? count : 0;
     }
+
+    // Every offset of the structure: the links to the first and each next
+    // directory of the chain, to sub-directories, to values kept out of line
+    // and to image data. False where a directory or value does not fit or a
+    // type is unknown: then what points where cannot be known whole.
+    bool ListOffsets(std::vector<Offset>& offsets) const;
 
     size_t Entry(size_t ifd, size_t index) const { return ifd + 2 + index * ENTRY_SIZE; }
     size_t NextLink(size_t ifd) const { return Entry(ifd, EntryCount(ifd)); }
@@ -94,6 +114,10 @@ public:
     bool Fits(size_t at, size_t length) const { return at <= m_size && length <= m_size - at; }
 
 private:
+    // The bytes of the directory at offset, link included; 0 when it does not
+    // fit.
+    size_t DirectorySize(size_t ifd) const;
+
     unsigned char* m_data;
     size_t m_size;
     bool m_bigEndian = false;

@@ -24,6 +24,7 @@ const unsigned int TAG_PIXEL_X = 0xA002;
 const unsigned int TAG_PIXEL_Y = 0xA003;
 const unsigned int TAG_THUMBNAIL_OFFSET = 0x0201;
 const unsigned int TAG_THUMBNAIL_LENGTH = 0x0202;
+const unsigned int TAG_MAKER_NOTE = 0x927C;
 // A segment's bytes after its length field.
 const size_t MAX_SEGMENT = 0xFFFF - 2;
 const unsigned int TYPE_SHORT = TiffStructure::TYPE_SHORT;
@@ -65,43 +66,146 @@ bool TurnThumbnail(const unsigned char* data, size_t size, int orientation, std:
     return true;
 }
 
-// Turns the EXIF thumbnail in its place, or at the segment's end when the
-// turned one is longer; false where it cannot be (the caller unlinks it).
-bool TurnExifThumbnail(std::vector<unsigned char>& segment, int orientation)
+// The start of a run of at least wanted zeros before limit that nothing
+// points at (such as a thumbnail's old place, left where a maker note kept it
+// from being cut out); 0 when there is none, or when some offset points at
+// bytes of unknown length.
+size_t FindZeroRun(const std::vector<unsigned char>& segment, const std::vector<TiffStructure::Offset>& offsets,
+                   size_t thumbnail, size_t limit, size_t wanted)
+{
+    std::vector<std::pair<size_t, size_t>> used = {{0, 8}};
+    for (const TiffStructure::Offset& link : offsets) {
+        if (link.tag == TAG_THUMBNAIL_OFFSET && link.target == thumbnail)
+            continue;
+        if (link.length == 0)
+            return 0;
+        used.emplace_back(link.target, link.target + link.length);
+    }
+    std::sort(used.begin(), used.end());
+    used.emplace_back(limit, limit);
+    size_t free = 0;
+    for (const auto& [from, to] : used) {
+        const size_t end = std::min(from, limit);
+        if (end >= free + wanted) {
+            const auto run = segment.begin() + static_cast<std::ptrdiff_t>(TIFF_START + free);
+            const auto runEnd = run + static_cast<std::ptrdiff_t>(end - free);
+            if (std::all_of(run, runEnd, [](unsigned char byte) { return byte == 0; }))
+                return free;
+        }
+        free = std::max(free, to);
+        if (free >= limit)
+            return 0;
+    }
+    return 0;
+}
+
+// Gives the thumbnail (at offset from the TIFF header, length long) a slot of
+// wanted bytes; returns the slot's offset, 0 where there is no room or the
+// structure cannot be known whole (the segment untouched then). Its old slot,
+// which runs on to whatever comes next, is cut out, what follows moves along
+// and every offset to that is mended; a zero byte is added where that keeps
+// the offsets after it even or odd as they were. A maker note's own offsets
+// may count from the TIFF header and point at bytes no directory tells of:
+// where there is one, nothing after the thumbnail moves, so a thumbnail
+// longer than the old one has no room there. A thumbnail that ends the block
+// goes back to a run of zeros that nothing points at, where one is long
+// enough.
+size_t MakeThumbnailRoom(std::vector<unsigned char>& segment, size_t offset, size_t length, size_t wanted)
 {
     TiffStructure tiff(segment.data() + TIFF_START, segment.size() - TIFF_START);
-    if (!tiff.ReadHeader())
-        return false;
-    const size_t ifd1 = tiff.Get32(tiff.NextLink(tiff.FirstIfd()));
-    if (ifd1 == 0)
-        return true;
-    const size_t offsetEntry = tiff.Find(ifd1, TAG_THUMBNAIL_OFFSET);
-    const size_t lengthEntry = tiff.Find(ifd1, TAG_THUMBNAIL_LENGTH);
-    const size_t offset = tiff.FindNumber(ifd1, TAG_THUMBNAIL_OFFSET);
-    const size_t length = tiff.FindNumber(ifd1, TAG_THUMBNAIL_LENGTH);
-    if (!offsetEntry || !lengthEntry || tiff.Type(lengthEntry) != TiffStructure::TYPE_LONG ||
-        tiff.Type(offsetEntry) != TiffStructure::TYPE_LONG || length == 0 || !tiff.Fits(offset, length))
-        return false;
+    const size_t after = offset + length;
+    size_t slotEnd = segment.size() - TIFF_START;
+    std::vector<TiffStructure::Offset> offsets;
+    if (!tiff.ReadHeader() || !tiff.ListOffsets(offsets))
+        return 0;
+    bool makerNote = false;
+    for (const TiffStructure::Offset& link : offsets) {
+        const bool thumbnail = link.tag == TAG_THUMBNAIL_OFFSET && link.target == offset;
+        if (!thumbnail && link.target < after && link.target + std::max<size_t>(link.length, 1) > offset)
+            return 0;
+        if (link.target >= after)
+            slotEnd = std::min(slotEnd, link.target);
+        makerNote = makerNote || link.tag == TAG_MAKER_NOTE;
+    }
+    if (makerNote)
+        slotEnd = after;
+    const size_t slot = slotEnd - offset;
+    const bool follows = slotEnd + TIFF_START < segment.size();
+    if (!follows) {
+        const size_t run = FindZeroRun(segment, offsets, offset, offset, wanted);
+        if (run) {
+            segment.resize(TIFF_START + offset);
+            return run;
+        }
+    }
+    size_t room = follows ? wanted + ((wanted ^ slot) & 1) : wanted;
+    if (makerNote && follows) {
+        if (wanted > slot)
+            return 0;
+        room = slot;
+    }
+    if (segment.size() - slot + room > MAX_SEGMENT)
+        return 0;
+    for (const TiffStructure::Offset& link : offsets) {
+        if (link.target < slotEnd)
+            continue;
+        const size_t moved = link.target - slot + room;
+        if (link.type == TYPE_SHORT)
+            tiff.Put16(link.at, static_cast<unsigned int>(moved));
+        else
+            tiff.Put32(link.at, static_cast<unsigned int>(moved));
+    }
+    const auto at = segment.begin() + static_cast<std::ptrdiff_t>(TIFF_START + offset);
+    segment.erase(at, at + static_cast<std::ptrdiff_t>(slot));
+    segment.insert(segment.begin() + static_cast<std::ptrdiff_t>(TIFF_START + offset), room, 0);
+    return offset;
+}
+
+// Turns the EXIF thumbnail in its place; false where it cannot be (the
+// caller unlinks it).
+bool TurnExifThumbnail(std::vector<unsigned char>& segment, int orientation)
+{
+    size_t offset = 0;
+    size_t length = 0;
     std::vector<unsigned char> turned;
-    if (!TurnThumbnail(tiff.Bytes(offset), length, orientation, turned))
-        return false;
-    const size_t start = TIFF_START + offset;
-    const bool last = start + length == segment.size();
-    size_t place = start;
-    if (turned.size() > length && !last)
-        place = segment.size();
-    if (place + turned.size() > MAX_SEGMENT)
-        return false;
-    if (turned.size() <= length)
-        std::fill(segment.begin() + static_cast<std::ptrdiff_t>(start),
-                  segment.begin() + static_cast<std::ptrdiff_t>(start + length), 0);
-    if (place + turned.size() > segment.size() || (last && turned.size() < length))
-        segment.resize(place + turned.size());
+    {
+        TiffStructure tiff(segment.data() + TIFF_START, segment.size() - TIFF_START);
+        if (!tiff.ReadHeader())
+            return false;
+        const size_t ifd1 = tiff.Get32(tiff.NextLink(tiff.FirstIfd()));
+        if (ifd1 == 0)
+            return true;
+        const size_t offsetEntry = tiff.Find(ifd1, TAG_THUMBNAIL_OFFSET);
+        const size_t lengthEntry = tiff.Find(ifd1, TAG_THUMBNAIL_LENGTH);
+        offset = tiff.FindNumber(ifd1, TAG_THUMBNAIL_OFFSET);
+        length = tiff.FindNumber(ifd1, TAG_THUMBNAIL_LENGTH);
+        if (!offsetEntry || !lengthEntry || tiff.Type(lengthEntry) != TiffStructure::TYPE_LONG ||
+            tiff.Type(offsetEntry) != TiffStructure::TYPE_LONG || length == 0 || !tiff.Fits(offset, length) ||
+            !TurnThumbnail(tiff.Bytes(offset), length, orientation, turned))
+            return false;
+    }
+    const size_t room = MakeThumbnailRoom(segment, offset, length, turned.size());
+    size_t place = TIFF_START + room;
+    if (!room) {
+        // What follows stays where it is: the turned thumbnail takes the old
+        // one's place where it fits or ends the segment, else goes to the
+        // segment's end.
+        place = TIFF_START + offset;
+        const bool last = place + length == segment.size();
+        const size_t end = turned.size() <= length || last ? place : segment.size();
+        if (end + turned.size() > MAX_SEGMENT)
+            return false;
+        std::fill(segment.begin() + static_cast<std::ptrdiff_t>(place),
+                  segment.begin() + static_cast<std::ptrdiff_t>(place + length), 0);
+        place = end;
+        segment.resize(last ? place + turned.size() : std::max(segment.size(), place + turned.size()));
+    }
     std::copy(turned.begin(), turned.end(), segment.begin() + static_cast<std::ptrdiff_t>(place));
     TiffStructure moved(segment.data() + TIFF_START, segment.size() - TIFF_START);
     moved.ReadHeader();
-    moved.Put32(moved.Value(offsetEntry), static_cast<unsigned int>(place - TIFF_START));
-    moved.Put32(moved.Value(lengthEntry), static_cast<unsigned int>(turned.size()));
+    const size_t ifd1 = moved.Get32(moved.NextLink(moved.FirstIfd()));
+    moved.Put32(moved.Value(moved.Find(ifd1, TAG_THUMBNAIL_OFFSET)), static_cast<unsigned int>(place - TIFF_START));
+    moved.Put32(moved.Value(moved.Find(ifd1, TAG_THUMBNAIL_LENGTH)), static_cast<unsigned int>(turned.size()));
     return true;
 }
 

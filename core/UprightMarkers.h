@@ -2,8 +2,13 @@
 // Once a photo's pixels are turned, its segments must stop telling viewers to
 // turn it: an EXIF or XMP orientation becomes 1 (top, left), the EXIF pixel
 // sizes swap, and the EXIF thumbnail, which still shows the old turn, is
-// turned alike (or, after other edits, unlinked). Everything is edited in place, so every other byte of every
-// segment stays as it was. Damaged segments are left alone.
+// turned alike (or, after other edits, unlinked). Values are edited in
+// place; only the turned thumbnail's bytes change size, and what follows it
+// in its segment moves along, every offset to it mended, so that a reader
+// sees every other value as it was and no bytes of the old thumbnail stay
+// (but in a segment with a maker note, whose own offsets may point anywhere,
+// nothing after the thumbnail moves).
+// Damaged segments are left alone.
 
 #include "core/JPEGFile.h"
 

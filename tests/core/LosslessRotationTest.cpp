@@ -39,15 +39,60 @@ wxString DifferentPixels(const wxString& first, const wxString& second)
                                                test::ShellQuote(second)));
 }
 
-// The EXIF thumbnail's size, "w h"; empty without one.
-wxString ThumbnailSize(const wxString& path, const test::TempDir& dir)
+// The EXIF thumbnail as exiv2 extracts it, in name-thumb.jpg; that file is
+// missing without one.
+wxString ExtractThumbnail(const wxString& path, const test::TempDir& dir, const wxString& name = wxS("thumb"))
 {
-    const wxString out = dir.File(wxS("thumb"));
+    const wxString out = dir.File(name);
     test::RunShell(wxString::Format(wxS("rm -f %s-thumb.jpg; cp %s %s.jpg && exiv2 -q -et %s.jpg"),
                                     test::ShellQuote(out), test::ShellQuote(path), test::ShellQuote(out),
                                     test::ShellQuote(out)));
-    return test::CaptureShell(wxString::Format(wxS("identify -format '%%w %%h' %s-thumb.jpg 2>/dev/null"),
-                                               test::ShellQuote(out)));
+    return out + wxS("-thumb.jpg");
+}
+
+// The EXIF thumbnail's size, "w h"; empty without one.
+wxString ThumbnailSize(const wxString& path, const test::TempDir& dir)
+{
+    return Shell(wxS("identify -format '%%w %%h' %s 2>/dev/null"), ExtractThumbnail(path, dir));
+}
+
+// The EXIF block as exiftool extracts it: its size, the thumbnail's offset
+// and length in it, and how many JPEG starts of image it holds (one for
+// each thumbnail, old or new).
+struct ExifBlock
+{
+    double size = 0;
+    double thumbnailOffset = 0;
+    double thumbnailLength = 0;
+    long starts = 0;
+};
+
+ExifBlock ReadExifBlock(const wxString& path, const test::TempDir& dir)
+{
+    const wxString block = dir.File(wxS("exif.bin"));
+    EXPECT_EQ(test::RunShell(wxString::Format(wxS("exiftool -b -EXIF %s > %s"), test::ShellQuote(path),
+                                              test::ShellQuote(block))),
+              0);
+    ExifBlock read;
+    read.size = wxFileName::GetSize(block).ToDouble();
+    EXPECT_TRUE(Exiv2Value(path, wxS("Exif.Thumbnail.JPEGInterchangeFormat")).ToCDouble(&read.thumbnailOffset));
+    EXPECT_TRUE(Exiv2Value(path, wxS("Exif.Thumbnail.JPEGInterchangeFormatLength")).ToCDouble(&read.thumbnailLength));
+    EXPECT_TRUE(Shell(wxS("LC_ALL=C grep -obUaP '\\xff\\xd8\\xff' %s | wc -l"), block).ToLong(&read.starts));
+    return read;
+}
+
+// Every EXIF, XMP, IPTC and ICC value and the comment, as exiftool and exiv2
+// read them, but for the orientation, the thumbnail's place and length and
+// where the directories lie.
+wxString ReadMetadata(const wxString& path)
+{
+    const wxString quoted = test::ShellQuote(path);
+    return test::CaptureShell(wxString::Format(
+        wxS("exiftool -a -G1 -s -n -sort -EXIF:all -XMP:all -IPTC:all -ICC_Profile:all -Comment -Warning "
+            "-x Orientation -x ThumbnailOffset -x ThumbnailLength -x ThumbnailImage %s && "
+            "exiv2 -q -PEIXkycv %s | "
+            "grep -v 'Orientation\\|JPEGInterchangeFormat\\|ExifTag\\|GPSTag\\|InteroperabilityTag'"),
+        quoted, quoted));
 }
 
 const char* const GRAINY = "+noise Gaussian -quality 95 -sampling-factor 1x1";
@@ -69,6 +114,145 @@ wxString MakePhoto(const test::TempDir& dir, const wxString& name, int width, in
         wxFileName(name).GetName(), name, wxFileName(name).GetName(), orientation, name);
     EXPECT_EQ(test::RunShell(command), 0) << command;
     return path;
+}
+
+// One entry of a little-endian TIFF directory; value bytes of more than 4
+// are kept after the directory.
+struct TiffEntry
+{
+    unsigned int tag;
+    unsigned int type;
+    unsigned int count;
+    std::vector<unsigned char> value;
+};
+
+void PutLittle(std::vector<unsigned char>& bytes, size_t at, unsigned long value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::vector<unsigned char> Little(unsigned long value, int size)
+{
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    PutLittle(bytes, 0, value, size);
+    return bytes;
+}
+
+std::vector<unsigned char> Text(const std::string& text)
+{
+    return std::vector<unsigned char>(text.c_str(), text.c_str() + text.size() + 1);
+}
+
+// Appends a directory and its long values to the block, at an even offset;
+// returns that offset.
+size_t AppendDirectory(std::vector<unsigned char>& block, const std::vector<TiffEntry>& entries)
+{
+    block.resize(block.size() + block.size() % 2);
+    const size_t start = block.size();
+    block.resize(start + 2 + entries.size() * 12 + 4);
+    PutLittle(block, start, entries.size(), 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t at = start + 2 + i * 12;
+        const TiffEntry& entry = entries[i];
+        PutLittle(block, at, entry.tag, 2);
+        PutLittle(block, at + 2, entry.type, 2);
+        PutLittle(block, at + 4, entry.count, 4);
+        if (entry.value.size() <= 4) {
+            std::copy(entry.value.begin(), entry.value.end(), block.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        } else {
+            block.resize(block.size() + block.size() % 2);
+            PutLittle(block, at + 8, block.size(), 4);
+            block.insert(block.end(), entry.value.begin(), entry.value.end());
+        }
+    }
+    return start;
+}
+
+// The value field of the directory's entry of the tag.
+size_t ValueField(const std::vector<unsigned char>& block, size_t directory, unsigned int tag)
+{
+    const auto little16 = [&](size_t at) { return static_cast<unsigned int>(block[at] | (block[at + 1] << 8)); };
+    for (size_t at = directory + 2; at < directory + 2 + 12 * little16(directory); at += 12) {
+        if (little16(at) == tag)
+            return at + 8;
+    }
+    return 0;
+}
+
+// Where an EXIF block puts its maker note.
+enum MakerNote { NO_MAKER_NOTE, MAKER_NOTE_AFTER, MAKER_NOTE_BEFORE };
+
+// Gives the photo an EXIF block laid out as none of the tools here lays one
+// out: the thumbnail's directory and the thumbnail (the one exiv2 extracts)
+// before the GPS directory, and before the EXIF directory but where that
+// holds a maker note put before them.
+bool PutThumbnailFirst(const wxString& path, const test::TempDir& dir, MakerNote makerNote)
+{
+    std::vector<unsigned char> photo;
+    std::vector<unsigned char> thumbnail;
+    for (auto [name, bytes] : {std::make_pair(path, &photo), std::make_pair(ExtractThumbnail(path, dir), &thumbnail)}) {
+        wxFFile file(name, wxS("rb"));
+        if (!file.IsOpened())
+            return false;
+        bytes->resize(static_cast<size_t>(file.Length()));
+        if (file.Read(bytes->data(), bytes->size()) != bytes->size())
+            return false;
+    }
+    const unsigned int SHORT = 3;
+    const unsigned int LONG = 4;
+    std::vector<unsigned char> block = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const size_t ifd0 = AppendDirectory(block, {{0x010F, 2, 6, Text("Maker")},
+                                                {0x0110, 2, 13, Text("Model 10 Pro")},
+                                                {0x0112, SHORT, 1, Little(1, 2)},
+                                                {0x8769, LONG, 1, Little(0, 4)},
+                                                {0x8825, LONG, 1, Little(0, 4)}});
+    std::vector<TiffEntry> exif = {{0x9003, 2, 20, Text("2009:05:01 10:00:00")},
+                                   {0x9286, 7, 12, {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'h', 'i', 'l', 'l'}},
+                                   {0xA002, LONG, 1, Little(1024, 4)},
+                                   {0xA003, LONG, 1, Little(768, 4)}};
+    if (makerNote != NO_MAKER_NOTE) {
+        std::vector<unsigned char> note(200);
+        for (size_t i = 0; i < note.size(); ++i)
+            note[i] = static_cast<unsigned char>(i * 7);
+        exif.insert(exif.begin() + 1, {0x927C, 7, static_cast<unsigned int>(note.size()), note});
+    }
+    const auto appendExif = [&] { PutLittle(block, ValueField(block, ifd0, 0x8769), AppendDirectory(block, exif), 4); };
+    if (makerNote == MAKER_NOTE_BEFORE)
+        appendExif();
+    const size_t ifd1 = AppendDirectory(block, {{0x0103, SHORT, 1, Little(6, 2)},
+                                                {0x0201, LONG, 1, Little(0, 4)},
+                                                {0x0202, LONG, 1, Little(thumbnail.size(), 4)}});
+    PutLittle(block, ifd0 + 2 + 5 * 12, ifd1, 4);
+    PutLittle(block, ValueField(block, ifd1, 0x0201), block.size(), 4);
+    block.insert(block.end(), thumbnail.begin(), thumbnail.end());
+    if (makerNote != MAKER_NOTE_BEFORE)
+        appendExif();
+    std::vector<unsigned char> north = Little(48, 4);
+    for (unsigned long part : {1UL, 51UL, 1UL, 0UL, 1UL}) {
+        const std::vector<unsigned char> bytes = Little(part, 4);
+        north.insert(north.end(), bytes.begin(), bytes.end());
+    }
+    const size_t gps = AppendDirectory(block, {{0x0001, 2, 2, Text("N")}, {0x0002, 5, 3, north}});
+    PutLittle(block, ValueField(block, ifd0, 0x8825), gps, 4);
+
+    // The photo's own EXIF block, exiv2's, is replaced.
+    const std::vector<unsigned char> exifStart = {'E', 'x', 'i', 'f', 0, 0};
+    const auto found = std::search(photo.begin(), photo.end(), exifStart.begin(), exifStart.end());
+    const size_t app1 = static_cast<size_t>(found - photo.begin()) - 4;
+    if (found == photo.end() || photo[app1] != 0xFF || photo[app1 + 1] != 0xE1)
+        return false;
+    const size_t oldLength = static_cast<size_t>((photo[app1 + 2] << 8) | photo[app1 + 3]);
+    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0};
+    segment.insert(segment.end(), exifStart.begin(), exifStart.end());
+    segment.insert(segment.end(), block.begin(), block.end());
+    PutLittle(segment, 2, (segment.size() - 2) >> 8, 1);
+    PutLittle(segment, 3, (segment.size() - 2) & 0xFF, 1);
+    photo.erase(photo.begin() + static_cast<std::ptrdiff_t>(app1),
+                photo.begin() + static_cast<std::ptrdiff_t>(app1 + 2 + oldLength));
+    photo.insert(photo.begin() + static_cast<std::ptrdiff_t>(app1), segment.begin(), segment.end());
+    wxFFile out(path, wxS("wb"));
+    return out.IsOpened() && out.Write(photo.data(), photo.size()) == photo.size() && out.Close();
 }
 
 // What the photo views do: the held file turned and saved, then turned again.
@@ -193,6 +377,74 @@ TEST_F(LosslessRotation, FourTurnsOfAWholeBlockPhotoDoNotGrowIt)
     EXPECT_LE(std::abs(after - before), 0.02 * before) << after << " bytes, were " << before;
     EXPECT_EQ(ThumbnailSize(path, m_dir), wxS("160 120"));
     ExpectMetadataKept(path);
+}
+
+TEST_F(LosslessRotation, FourTurnsLeaveOneThumbnailWhereverItLies)
+{
+    // EXIF blocks whose thumbnail is not the last thing in them: exiv2 puts
+    // a smaller thumbnail in the old one's place and leaves the rest of that
+    // place; exiv2 and exiftool write the thumbnail last when they write the
+    // block anew, so values after it are laid out here, in blocks with and
+    // without a maker note. A maker note's own offsets may count from the
+    // block's start, so nothing after the thumbnail moves where there is
+    // one: the thumbnail goes back to its place once it fits.
+    struct Layout
+    {
+        const char* name;
+        bool deadBytes;
+        MakerNote makerNote;
+    };
+    const Layout layouts[] = {
+        {"exiv2 put in a smaller thumbnail", true, NO_MAKER_NOTE},
+        {"values after the thumbnail", false, NO_MAKER_NOTE},
+        {"a maker note after the thumbnail", false, MAKER_NOTE_AFTER},
+        {"a maker note before it, values after it", false, MAKER_NOTE_BEFORE},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        test::TempDir dir;
+        const wxString path = MakePhoto(dir, wxS("photo.jpg"), 1024, 768, 1,
+                                        "-blur 0x1 -quality 85 -sampling-factor 2x2 "
+                                        "-profile /usr/share/color/icc/ghostscript/srgb.icc");
+        if (layout.deadBytes)
+            ASSERT_EQ(test::RunShell(wxString::Format(
+                          wxS("cd %s && convert -size 96x64 gradient:red-blue -sampling-factor 1x1 photo-thumb.jpg && "
+                              "exiv2 -it photo.jpg"),
+                          test::ShellQuote(dir.Path()))),
+                      0);
+        else
+            ASSERT_TRUE(PutThumbnailFirst(path, dir, layout.makerNote));
+        const wxString original = dir.File(wxS("original.jpg"));
+        ASSERT_TRUE(wxCopyFile(path, original));
+        const ExifBlock before = ReadExifBlock(original, dir);
+        ASSERT_EQ(before.starts, 1);
+        ASSERT_LT(before.thumbnailOffset + before.thumbnailLength, before.size) << "the thumbnail is last";
+        const wxString metadata = ReadMetadata(original);
+        ASSERT_TRUE(metadata.Contains(wxS("ProfileDescription"))) << metadata;
+        // Where the maker note's first bytes lie in the block.
+        const wxString makerNote = wxS("exiftool -b -EXIF %s | LC_ALL=C grep -obUaP '\\x00\\x07\\x0e\\x15\\x1c\\x23'");
+        ASSERT_EQ(Shell(makerNote, original).empty(), layout.makerNote == NO_MAKER_NOTE);
+
+        std::unique_ptr<JPEGFile> held = LoadHeld(path);
+        for (int turn = 1; turn <= 4; ++turn)
+            TurnAndSave(held, path, true);
+
+        const ExifBlock after = ReadExifBlock(path, dir);
+        EXPECT_EQ(after.starts, 1) << "one thumbnail";
+        if (layout.deadBytes)
+            EXPECT_EQ(after.size, after.thumbnailOffset + after.thumbnailLength);
+        else if (layout.makerNote == NO_MAKER_NOTE)
+            EXPECT_NEAR(after.size - after.thumbnailLength, before.size - before.thumbnailLength, 1)
+                << "bytes besides the thumbnail";
+        else
+            EXPECT_EQ(after.size, before.size);
+        EXPECT_EQ(Shell(makerNote, path), Shell(makerNote, original));
+        const double size = wxFileName::GetSize(original).ToDouble();
+        EXPECT_LE(std::abs(wxFileName::GetSize(path).ToDouble() - size), 0.02 * size);
+        EXPECT_EQ(ReadMetadata(path), metadata);
+        EXPECT_EQ(DifferentPixels(path, original), wxS("0"));
+        EXPECT_EQ(DifferentPixels(ExtractThumbnail(path, dir), ExtractThumbnail(original, dir, wxS("old"))), wxS("0"));
+    }
 }
 
 TEST_F(LosslessRotation, PartBlockTurnsEncodeWithThePhotosOwnTablesAndSampling)
