@@ -65,6 +65,7 @@ bool NodeTree::Create(wxWindow* parent, wxWindowID id, const wxPoint& position, 
 {
     if (!wxWindow::Create(parent, id, position, size, style, name))
         return false;
+    m_container.DisableSelfFocus();
     const wxSize initial = size.x > 0 && size.y > 0 ? size : GetBestSize();
     SetInitialSize(initial);
     SetBackgroundStyle(wxBG_STYLE_COLOUR);

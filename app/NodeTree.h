@@ -4,10 +4,12 @@
 // progress panels that appear at the bottom of the tree area while long work
 // runs. It turns the tree's events into node controller calls and is the sink
 // of the nodes' transfer events, which mark the node's item while a transfer
-// runs. GUI thread.
+// runs. Tab walks through the tree and the buttons; the panel takes no focus
+// itself. GUI thread.
 
 #include "ui/ToolItem.h"
 
+#include <wx/containr.h>
 #include <wx/window.h>
 
 class ControlsDocument;
@@ -24,7 +26,7 @@ class ZoltTreeCtl;
 class ZoltTreeCtlEvent;
 class ZoltTreeItem;
 
-class NodeTree : public wxWindow
+class NodeTree : public wxNavigationEnabled<wxWindow>
 {
 public:
     enum

@@ -78,4 +78,11 @@ bool IsShowPending(const wxWindow* topLevel)
     return topLevel->IsShown() && !gtk_widget_get_visible(topLevel->GetHandle());
 }
 
+void ListForWindowSwitching(wxWindow* topLevel)
+{
+    GtkWidget* widget = topLevel->GetHandle();
+    if (widget && GTK_IS_WINDOW(widget))
+        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(widget), FALSE);
+}
+
 } // namespace platform

@@ -19,7 +19,9 @@
 // some events later. IsShowPending tells whether a top-level window was
 // shown but the toolkit has not yet asked the X server to map it: the first
 // window of its kind in a run waits until the window manager has told the
-// size of its frame. GUI thread.
+// size of its frame. ListForWindowSwitching makes a top-level window, shown
+// or still hidden, one that task bars and the window manager's Alt+Tab
+// list, also when its style (a tool window) asks to be left out. GUI thread.
 
 class wxWindow;
 
@@ -30,5 +32,6 @@ unsigned long GetX11WindowId(const wxWindow* window);
 bool IsShownOnX11Screen(const wxWindow* topLevel);
 bool IsShownAtX11Size(const wxWindow* topLevel);
 bool IsShowPending(const wxWindow* topLevel);
+void ListForWindowSwitching(wxWindow* topLevel);
 
 } // namespace platform

@@ -16,11 +16,12 @@ wxEND_EVENT_TABLE()
 
 Toolbar::Toolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name)
-    : wxWindow(parent, id, pos, wxDefaultSize, style, name),
-      m_mainSizer(new wxGridSizer(2, 0, 0)),
+    : m_mainSizer(new wxGridSizer(2, 0, 0)),
       m_leftRow(new wxBoxSizer(wxHORIZONTAL)),
       m_rightRow(new wxBoxSizer(wxHORIZONTAL))
 {
+    Create(parent, id, pos, wxDefaultSize, style, name);
+    m_container.DisableSelfFocus();
     m_mainSizer->Add(m_leftRow, 1, 0, 0);
     m_mainSizer->Add(m_rightRow, 1, wxALIGN_RIGHT, 0);
     // Neither the given size nor the still empty rows become the bar's

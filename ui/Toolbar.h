@@ -2,11 +2,13 @@
 // A row of skin tools over a three-piece background: a left end, a right end
 // and a middle piece tiled between them. Tools aligned right go to a row of
 // their own at the bar's right edge, all others to the row on the left.
-// GUI thread only.
+// Tab walks through the tools; the bar takes no focus itself. GUI thread
+// only.
 
 #include "ui/ToolItem.h"
 
 #include <wx/bitmap.h>
+#include <wx/containr.h>
 #include <wx/window.h>
 
 #include <map>
@@ -16,7 +18,7 @@ class wxDC;
 class wxEraseEvent;
 class wxGridSizer;
 
-class Toolbar : public wxWindow
+class Toolbar : public wxNavigationEnabled<wxWindow>
 {
 public:
     // Takes the given size when both sides are given, else its best size.

@@ -1,5 +1,6 @@
 #include "ui/VDFrameBase.h"
 
+#include "platform/X11Window.h"
 #include "ui/AppState.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(VDFrameBase, wxFrame);
@@ -14,6 +15,13 @@ VDFrameBase::~VDFrameBase()
 {
     if (AppState* state = GetAppState())
         state->RemoveToolWindow();
+}
+
+bool VDFrameBase::Show(bool show)
+{
+    if (show)
+        platform::ListForWindowSwitching(this);
+    return wxFrame::Show(show);
 }
 
 void VDFrameBase::SetDefaultButtons(int defaultId, int cancelId, bool hookKeys)

@@ -3,7 +3,10 @@
 // transfer windows): counted in AppState's open tool windows from
 // construction to destruction, and, like the skinned dialogs, with Return
 // and Escape given to the buttons named by SetDefaultButtons. The window
-// itself is made by the toolkit's frame creation. GUI thread.
+// itself is made by the toolkit's frame creation. Shown, it floats on its
+// parent as its style asks, and Alt+Tab reaches it: the toolkit gives a tool
+// window the state that keeps it out of the task bar, by which window
+// managers leave it out of Alt+Tab too. GUI thread.
 
 #include "ui/DefaultButtonKeys.h"
 
@@ -14,6 +17,8 @@ class VDFrameBase : public wxFrame
 public:
     VDFrameBase();
     ~VDFrameBase() override;
+
+    bool Show(bool show = true) override;
 
     // Records the buttons with these ids (0 for none); only with hookKeys do
     // Return and Escape click them.

@@ -80,6 +80,7 @@ bool EnvelopeBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!wxWindow::Create(parent, id, pos, size, style, name))
         return false;
+    m_container.DisableSelfFocus();
     m_skinName = GetName();
     const ControlsDocument* skin = GetControlsDocument();
     if (skin)
@@ -258,10 +259,18 @@ void EnvelopeBase::SetFullView(bool on, bool force)
     }
 }
 
-void EnvelopeBase::FocusView()
+bool EnvelopeBase::FocusView()
 {
-    if (m_viewWindow && m_viewWindow->IsShownOnScreen())
-        m_viewWindow->SetFocus();
+    if (!m_viewWindow || !m_viewWindow->IsShownOnScreen())
+        return false;
+    m_viewWindow->SetFocus();
+    return true;
+}
+
+void EnvelopeBase::SetFocus()
+{
+    if (!FocusView())
+        wxNavigationEnabled<wxWindow>::SetFocus();
 }
 
 bool EnvelopeBase::RemoveItem(ContentItem* item)

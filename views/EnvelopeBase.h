@@ -5,11 +5,14 @@
 // the client area. It owns the search field's filtering, the full-view
 // toggle, the blank-disc capacity tools and the copy-to-device tool, and
 // holds the one current view, to which it routes the content list, menus,
-// status text and tool events. The subclasses own their views. GUI thread.
+// status text and tool events. The subclasses own their views. Tab walks
+// through its tools and views; the envelope takes no focus itself. GUI
+// thread.
 
 #include "ui/BitmapFrame.h"
 #include "ui/ToolItem.h"
 
+#include <wx/containr.h>
 #include <wx/window.h>
 
 #include <memory>
@@ -26,7 +29,7 @@ class wxEraseEvent;
 class wxPaintEvent;
 class wxSizeEvent;
 
-class EnvelopeBase : public wxWindow
+class EnvelopeBase : public wxNavigationEnabled<wxWindow>
 {
 public:
     EnvelopeBase();
@@ -54,8 +57,10 @@ public:
     void SetFullView(bool on, bool force);
     bool IsFullView() const { return m_fullView; }
     // The shown view takes the keyboard, so that its keys work without a
-    // click first; nothing while it is not on the screen.
-    void FocusView();
+    // click first; nothing while it is not on the screen. Whether it took it.
+    bool FocusView();
+    // The envelope's keys are its shown view's; without one, its first tool's.
+    void SetFocus() override;
     // Removes the item from the shown list and, during a search, from the
     // list the search filters; the answer of the last removal. Envelopes
     // with more lists take it out of theirs too.

@@ -1,7 +1,7 @@
 #pragma once
 // The envelope's one-line skinned status bar: the active view's status
 // text over a tiled background picture. The text is cut at the window edge.
-// GUI thread.
+// It only shows: Tab passes it by. GUI thread.
 
 #include "ui/FontSpec.h"
 
@@ -20,6 +20,8 @@ public:
                       const FontSpec& font, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                       const wxSize& size = wxDefaultSize, long style = 0,
                       const wxString& name = wxS("EnvelopeStatusBar"));
+
+    bool AcceptsFocus() const override { return false; }
 
     void SetText(const wxString& text);
     // The text shown, so that window listings carry it.

@@ -6,6 +6,7 @@
 #include "ui/BitmapFrame.h"
 #include "ui/ControlsDocument.h"
 #include "ui/SkinGraphics.h"
+#include "ui/TabStops.h"
 #include "views/CheckColRenderer.h"
 #include "views/ContentListTable.h"
 #include "views/DetailViewRenderer.h"
@@ -376,6 +377,10 @@ void VDGridControl::OnKeyDown(wxKeyEvent& event)
     } else if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
         if (row >= 0)
             SendEvent(wxEVT_GRID_CELL_LEFT_DCLICK, row, GetGridCursorCol());
+    } else if (code == WXK_TAB) {
+        // Rows are chosen whole, not cells: Tab leaves the grid for the next
+        // control, as it leaves a list.
+        MoveFocusByTab(this, !event.ShiftDown());
     } else if (code == WXK_DELETE) {
         DeleteSelectedRows();
     } else {

@@ -96,7 +96,7 @@ TEST(ModalWindowsGui, AQuestionStaysAboveAndGivesTheKeysBackToItsWindow)
         bool above = false;
         question->CallAfter([&] {
             shown = test::PumpUntil([&] { return !test::GetX11ScreenRect(question).IsEmpty(); });
-            above = test::IsX11KeptAbove(question);
+            above = test::HasX11WindowState(question, "_NET_WM_STATE_ABOVE");
             test::SetX11Focus(question);
             windows.CancelAll();
         });

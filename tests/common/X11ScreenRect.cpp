@@ -6,6 +6,10 @@
 #include <gtk/gtk.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace test {
 
@@ -100,27 +104,63 @@ void SetX11Focus(wxWindow* topLevel)
     }
 }
 
-bool IsX11KeptAbove(wxWindow* topLevel)
+namespace {
+
+// The top-level window's atom list property of that name.
+std::vector<Atom> GetX11AtomList(wxWindow* topLevel, const char* property)
 {
+    std::vector<Atom> atoms;
     GdkWindow* top = GetX11TopWindow(topLevel);
     if (!top)
-        return false;
+        return atoms;
     Display* display = GDK_WINDOW_XDISPLAY(top);
-    const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, GDK_WINDOW_XID(top), XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+    if (XGetWindowProperty(display, GDK_WINDOW_XID(top), XInternAtom(display, property, False), 0, 64, False,
                            XA_ATOM, &type, &format, &count, &after, &data) != Success)
-        return false;
-    bool found = false;
+        return atoms;
     for (unsigned long i = 0; data && format == 32 && i < count; ++i)
-        found = found || reinterpret_cast<Atom*>(data)[i] == above;
+        atoms.push_back(reinterpret_cast<Atom*>(data)[i]);
     if (data)
         XFree(data);
-    return found;
+    return atoms;
+}
+
+} // namespace
+
+bool HasX11WindowState(wxWindow* topLevel, const char* state)
+{
+    GdkWindow* top = GetX11TopWindow(topLevel);
+    if (!top)
+        return false;
+    const std::vector<Atom> states = GetX11AtomList(topLevel, "_NET_WM_STATE");
+    return std::find(states.begin(), states.end(), XInternAtom(GDK_WINDOW_XDISPLAY(top), state, False)) !=
+           states.end();
+}
+
+wxString GetX11WindowType(wxWindow* topLevel)
+{
+    GdkWindow* top = GetX11TopWindow(topLevel);
+    const std::vector<Atom> types = GetX11AtomList(topLevel, "_NET_WM_WINDOW_TYPE");
+    if (!top || types.empty())
+        return wxString();
+    char* name = XGetAtomName(GDK_WINDOW_XDISPLAY(top), types.front());
+    const wxString type = wxString::FromUTF8(name ? name : "");
+    if (name)
+        XFree(name);
+    return type;
+}
+
+bool IsX11TransientFor(wxWindow* topLevel, wxWindow* owner)
+{
+    GdkWindow* top = GetX11TopWindow(topLevel);
+    GdkWindow* ownerTop = GetX11TopWindow(owner);
+    Window transientFor = 0;
+    return top && ownerTop && XGetTransientForHint(GDK_WINDOW_XDISPLAY(top), GDK_WINDOW_XID(top), &transientFor) &&
+           transientFor == GDK_WINDOW_XID(ownerTop);
 }
 
 } // namespace test

@@ -5,6 +5,7 @@
 // sends the keys, and what a window asks of its window manager.
 
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxWindow;
 
@@ -25,7 +26,14 @@ bool HasX11Focus(wxWindow* topLevel);
 // Sends the keys to the top-level window, as a window manager does when the
 // user clicks it.
 void SetX11Focus(wxWindow* topLevel);
-// Whether the top-level window asks to be kept above the others.
-bool IsX11KeptAbove(wxWindow* topLevel);
+// Whether the top-level window asks its window manager for the state of
+// that name, as "_NET_WM_STATE_ABOVE" (kept above the others).
+bool HasX11WindowState(wxWindow* topLevel, const char* state);
+// The name of the kind the top-level window says it is, as
+// "_NET_WM_WINDOW_TYPE_UTILITY"; empty when it says none.
+wxString GetX11WindowType(wxWindow* topLevel);
+// Whether the top-level window tells its window manager that it belongs to
+// the owner (which keeps it above the owner).
+bool IsX11TransientFor(wxWindow* topLevel, wxWindow* owner);
 
 } // namespace test

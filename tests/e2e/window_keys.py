@@ -7,7 +7,9 @@ the X focus, and the focus is read after each window opens.
 1. The first start's tutorial has the keys; Escape closes it;
 2. each photo tool chosen from the menu has the keys: the editor, the
    slideshow wizard, print, geotag, photo properties, the frame maker and the
-   scrapbook; the scrapbook lies centred over the photo area;
+   scrapbook; Alt+Tab gives the keys to the main window, the tool staying
+   above it, and Alt+Tab again back to the tool; the scrapbook lies centred
+   over the photo area;
 3. Song properties have the keys at their first opening of the start; the
    save of a title into a write-protected song is refused in a box that has
    the keys; Return answers it, the keys go back to Song properties, and
@@ -102,10 +104,20 @@ def tutorial_by_escape(session, tutorial):
     session.key("Escape")
 
 
+def alt_tab_round(session, window, name):
+    """Alt+Tab from the tool window to the main window and back."""
+    session.key("alt+Tab")
+    wait_keys(session, session.main_window, "Alt+Tab from the %s window to the main window" % name)
+    expect(session.stacked_above(window, session.main_window), "the %s window went below the main window" % name)
+    session.key("alt+Tab")
+    wait_keys(session, window, "Alt+Tab from the main window back to the %s window" % name)
+
+
 def photo_tools(session):
     for command, name in PHOTO_TOOLS:
         record, window = open_tool(session, command, name)
         session.screenshot("2-%s" % name.replace(" ", "-").lower())
+        alt_tab_round(session, window, name)
         if command == ID_SCRAPBOOK:
             wait_centred_over_photos(session, name, "the scrapbook over the photo area")
         close_tool(session, window, name)

@@ -1,6 +1,7 @@
 // The skinned tool bar: its height, its two rows, taking tools off and
-// destroying them, and the three-piece background.
+// destroying them, the three-piece background, and Tab through its tools.
 
+#include "tests/common/TestSupport.h"
 #include "tests/ui/AssertRecorder.h"
 #include "tests/ui/Canvas.h"
 #include "tests/ui/SkinFixture.h"
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -209,4 +213,39 @@ TEST_F(ToolbarScreenGui, ShownBarPaintsItsBackgroundOnScreen)
     EXPECT_EQ(*wxYELLOW, Pixel(shot, 10, 10));
     EXPECT_EQ(*wxGREEN, Pixel(shot, 12, 10));
     EXPECT_EQ(*wxBLUE, Pixel(shot, size.x - 1, 10));
+}
+
+TEST_F(ToolbarScreenGui, TabWalksThroughTheToolsAndShiftTabBack)
+{
+    test::ActiveEventLoop loop;
+    auto* field = new wxTextCtrl(m_frame, wxID_ANY);
+    auto* bar = new Toolbar(m_frame, wxID_ANY);
+    ToolItemList items;
+    for (const char* label : {"first", "second"}) {
+        auto* button = new wxButton(bar, wxID_ANY, label);
+        button->Hide();
+        items.push_back(std::make_unique<ToolItem>(button, button->GetId(), 0, 0, 0));
+    }
+    bar->AddItems(items);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(field);
+    column->Add(bar, 0, wxEXPAND);
+    m_frame->SetSizer(column);
+    m_frame->Show();
+    m_frame->Raise();
+    ASSERT_TRUE(test::PumpUntil([field] { return field->IsShownOnScreen(); }));
+    field->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([field] { return field->HasFocus(); }));
+
+    wxUIActionSimulator input;
+    const std::vector<std::pair<int, wxWindow*>> steps = {{wxMOD_NONE, items[0]->GetWindow()},
+                                                          {wxMOD_NONE, items[1]->GetWindow()},
+                                                          {wxMOD_SHIFT, items[0]->GetWindow()},
+                                                          {wxMOD_SHIFT, field}};
+    for (const auto& [modifiers, next] : steps) {
+        input.Char(WXK_TAB, modifiers);
+        wxWindow* wanted = next;
+        EXPECT_TRUE(test::PumpUntil([wanted] { return wanted->HasFocus(); }))
+            << "the focus is in " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetLabel() : wxString("none"));
+    }
 }

@@ -1,10 +1,13 @@
 // The skinned dialog and tool-window bases: Return and Escape reach the
 // skinned default and cancel buttons through real key presses, modal runs end
 // with the button's id, a release whose press went elsewhere (the menu that
-// opened the dialog, a drop-down) clicks nothing, and tool windows are
-// counted while they exist.
+// opened the dialog, a drop-down) clicks nothing, tool windows are counted
+// while they exist, and a shown tool window floats on its parent and is one
+// the window manager's Alt+Tab lists.
 
+#include "platform/X11Window.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/X11ScreenRect.h"
 #include "tests/ui/AssertRecorder.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/AppState.h"
@@ -275,6 +278,20 @@ TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndHookKeysOnRequest)
 
     first->Destroy();
     EXPECT_TRUE(CountReaches(state, 0));
+}
+
+TEST_F(SkinnedBasesGui, AShownToolWindowFloatsOnItsParentAndIsListedForAltTab)
+{
+    VDFrameBase tool;
+    ASSERT_TRUE(tool.Create(m_top, wxID_ANY, wxS("tool"), wxDefaultPosition, wxSize(200, 150),
+                            wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT));
+    tool.Show();
+    ASSERT_TRUE(test::PumpUntil([&tool] { return platform::IsShownOnX11Screen(&tool); }));
+    // Window managers leave windows out of the task bar and Alt+Tab alike by
+    // this state.
+    EXPECT_FALSE(test::HasX11WindowState(&tool, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_EQ(test::GetX11WindowType(&tool), wxS("_NET_WM_WINDOW_TYPE_UTILITY"));
+    EXPECT_TRUE(test::IsX11TransientFor(&tool, m_top));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The envelope base: bars, status bar and frame from the skin with the view
-// rectangle between them, the search and its lists, the full-view toggle and
-// the copy-to-device tool.
+// rectangle between them, the search and its lists, the full-view toggle,
+// the copy-to-device tool, and the keys: the view's, Tab on to the search.
 
 #include "tests/views/ViewFixture.h"
 
@@ -126,6 +126,29 @@ TEST_F(EnvelopeBaseGui, EscapeLeavesTheFullView)
     input.Char(WXK_ESCAPE);
     EXPECT_TRUE(test::PumpUntil([&] { return viewKeys == 2; }));
     EXPECT_EQ(m_toggles, (std::vector<int>{1, 0}));
+}
+
+// Real key presses need the display to themselves.
+using EnvelopeBaseScreenGui = EnvelopeFixture;
+
+TEST_F(EnvelopeBaseScreenGui, TheEnvelopesKeysAreItsViewsAndTabLeadsOnToTheSearchField)
+{
+    TestEnvelope* envelope = MakeEnvelope(wxS("BareEnvelope"));
+    TestView* view = AddView(envelope, wxS("FirstView"));
+    envelope->AddSearchTools();
+    envelope->SetView(view);
+    envelope->Activate();
+    m_frame->Show();
+    m_frame->Raise();
+    ASSERT_TRUE(test::PumpUntil([&] { return m_frame->IsActive(); }));
+
+    envelope->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([&] { return view->HasFocus(); }));
+    wxUIActionSimulator input;
+    input.Char(WXK_TAB);
+    EXPECT_TRUE(test::PumpUntil([&] { return envelope->searchField->HasFocus(); }));
+    input.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(test::PumpUntil([&] { return view->HasFocus(); }));
 }
 
 TEST_F(EnvelopeBaseGui, CopyToDeviceToolReachesTheFrameAndFollowsTheNode)

@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <condition_variable>
@@ -330,6 +333,48 @@ TEST_F(GridScreenGui, MouseAndKeysSelectCheckDeleteAndActivateRows)
     m_input.Char(WXK_UP);
     ASSERT_TRUE(test::PumpUntil([&] { return Selected() == std::vector<int>{2}; }));
     EXPECT_EQ(2, m_list.GetCurrent());
+}
+
+TEST_F(GridScreenGui, TabAndShiftTabLeaveTheGridForTheNeighbouringControls)
+{
+    AddPhotos({"a", "b", "c"});
+    m_frame = new wxFrame(nullptr, wxID_ANY, wxS("grid"), wxPoint(20, 20), wxSize(500, 300));
+    auto* panel = new wxPanel(m_frame);
+    auto* before = new wxTextCtrl(panel, wxID_ANY);
+    auto* grid = new TestGrid(panel, wxID_ANY, wxDefaultPosition, wxSize(400, 200), wxWANTS_CHARS);
+    auto* after = new wxTextCtrl(panel, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(before);
+    sizer->Add(grid, 1, wxEXPAND);
+    sizer->Add(after);
+    panel->SetSizer(sizer);
+    grid->SetContentTable(new ContentListTable(&m_list, false));
+    grid->GetContentTable()->SetContentList(&m_list, true);
+    grid->GetContentTable()->SetColumns({ContentListTable::COL_TITLE, ContentListTable::COL_CHECK});
+    m_frame->Show();
+    ASSERT_TRUE(test::PumpUntil([grid] { return grid->GetGridWindow()->IsShownOnScreen(); }));
+    const auto focusIn = [](wxWindow* window) {
+        return test::PumpUntil([window] {
+            for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent()) {
+                if (focus == window)
+                    return true;
+            }
+            return false;
+        });
+    };
+    Click(CellPoint(grid, 1, 0));
+    ASSERT_TRUE(test::PumpUntil([&] { return Selected() == std::vector<int>{1}; }));
+    ASSERT_TRUE(focusIn(grid));
+
+    m_input.Char(WXK_TAB);
+    EXPECT_TRUE(focusIn(after));
+    m_input.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(focusIn(grid));
+    m_input.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(focusIn(before));
+    // The row chosen stays, and the cell cursor did not walk.
+    EXPECT_EQ(std::vector<int>{1}, Selected());
+    EXPECT_EQ(0, grid->GetGridCursorCol());
 }
 
 TEST_F(GridScreenGui, AHeaderDraggedOntoTheFirstLandsBeforeItWithTheLineShown)

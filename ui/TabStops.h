@@ -1,0 +1,13 @@
+#pragma once
+// Tab for a window that keeps the Tab key for itself: the keys go where the
+// toolkit's Tab would take them from it, in its top-level window's tab order,
+// wrapping round. A window that takes the focus itself is a stop and keeps
+// the windows it holds from Tab; the others are walked through in the order
+// of their creation. GUI thread.
+
+class wxWindow;
+
+// Gives the keys to the stop after (or before) the window and all it holds,
+// as the toolkit does: the stop itself, not a window it holds. False when
+// there is none.
+bool MoveFocusByTab(wxWindow* from, bool forward);
