@@ -57,13 +57,15 @@ void ScrolledVideoPlayerControl::OnPaint(wxPaintEvent&)
     dc.Clear();
     if (!m_still.IsOk() || m_still.GetWidth() < 1 || m_still.GetHeight() < 1)
         return;
-    const wxSize client = GetClientSize();
-    const double scale = std::min(double(client.GetWidth()) / m_still.GetWidth(),
-                                  double(client.GetHeight()) / m_still.GetHeight());
+    // Where the media's picture would be: the whole area, or the media's
+    // place at the video's natural size.
+    const wxRect place = m_fitMode || !m_media ? wxRect(GetClientSize()) : m_media->GetRect();
+    const double scale = std::min(double(place.GetWidth()) / m_still.GetWidth(),
+                                  double(place.GetHeight()) / m_still.GetHeight());
     const int width = std::max(1, int(m_still.GetWidth() * scale));
     const int height = std::max(1, int(m_still.GetHeight() * scale));
     const wxBitmap fitted(m_still.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
-    dc.DrawBitmap(fitted, (client.GetWidth() - width) / 2, (client.GetHeight() - height) / 2);
+    dc.DrawBitmap(fitted, place.x + (place.GetWidth() - width) / 2, place.y + (place.GetHeight() - height) / 2);
 }
 
 void ScrolledVideoPlayerControl::SetFitMode()

@@ -37,7 +37,7 @@ public:
     bool ExceedsArea(int width, int height) const;
     // Lays the control out again in the current mode.
     void Relayout();
-    // An image hides the media and is drawn fitted and centred in its place
+    // An image hides the media and is drawn in its place, as large as fits
     // (a copy is kept); an image that is not ok shows the media again.
     void ShowStill(const wxImage& image);
     const wxBitmap& GetStill() const { return m_still; }

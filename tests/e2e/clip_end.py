@@ -135,14 +135,16 @@ def clip_end(program):
 
 def expect_rested_single_view(session, what, shot):
     """The single view shows the clip at its start: 00:00 and its picture
-    (the test picture's colours over most of the video area)."""
+    (the test picture's colours over most of the place of the media, shown
+    or not)."""
     def rested():
         dump = session.fresh_dump()
         clock = dump.one(cls="VDMediaPlayerTime", visible=True)
         area = dump.one(name="ScrolledVideoPlayerControl_MediaPanel", visible=True)
-        if not clock or not area or not clock.label.startswith("00:00 / "):
+        media = [r for r in area.children if r.cls == "wxMultiMediaCtrl"] if area else []
+        if not clock or not media or not clock.label.startswith("00:00 / "):
             return None
-        return coloured_share(session.screenshot(), area.rect) > 0.4
+        return coloured_share(session.screenshot(), media[0].rect) > 0.5
     try:
         session.wait_for(rested, 30, "the single view of %s at its start with its picture" % what)
     finally:
