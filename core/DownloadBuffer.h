@@ -11,7 +11,8 @@
 // stalled or unreachable server, a transfer longer than the setting
 // kDownloadTimeoutEntry (seconds, default kDefaultTimeoutSeconds) and a body
 // larger than kDownloadMaxBytesEntry (default kDefaultMaxBytes) all fail
-// (see ExchangeLimits in core/CurlSetup.h).
+// (see ExchangeLimits in core/CurlSetup.h). A download on a VDThread that is
+// asked to stop ends within about a second, failed.
 
 #include "core/ExchangeLimits.h"
 

@@ -33,9 +33,10 @@ wxThread::ExitCode LoadItemThread::Entry()
         if (!item->HasThumbnail()) {
             if (item->LoadThumbnail(kThumbnailSize, kThumbnailSize)) {
                 ++held;
-            } else {
+            } else if (!TestDestroy()) {
                 // Also flags an item without owner, which would otherwise be
-                // picked again forever.
+                // picked again forever; a load cut short by the stop is left
+                // for the next loader.
                 item->SetThumbnailFailed(true);
             }
         }

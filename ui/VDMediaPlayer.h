@@ -115,6 +115,9 @@ protected:
     virtual void DrawBackground(wxDC& dc);
 
     void SetLoadState(int state);
+    // Rewound at the end of the media (here or in another player of it) and
+    // not played since.
+    bool IsRewound() const { return m_rewound; }
     void StopTimer() { m_timer.Stop(); }
     const ToolItemList& GetTools() const { return m_tools; }
     const wxBitmap& GetBackgroundPiece(FrameSlot slot) const { return m_background[slot]; }

@@ -2,11 +2,17 @@
 
 #include "ui/wxMultiMediaCtrl.h"
 
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/image.h>
+
 wxIMPLEMENT_DYNAMIC_CLASS(ScrolledVideoPlayerControl, wxScrolledWindow);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ScrolledVideoPlayerControl, wxScrolledWindow)
     EVT_SIZE(ScrolledVideoPlayerControl::OnSize)
+    EVT_PAINT(ScrolledVideoPlayerControl::OnPaint)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -33,7 +39,33 @@ void ScrolledVideoPlayerControl::SetMedia(wxMultiMediaCtrl* media)
         return;
     if (m_media->GetParent() != this)
         m_media->Reparent(this);
-    m_media->Show();
+    m_media->Show(!m_still.IsOk());
+}
+
+void ScrolledVideoPlayerControl::ShowStill(const wxImage& image)
+{
+    m_still = image.IsOk() ? wxBitmap(image) : wxBitmap();
+    if (m_media && m_media->GetParent() == this)
+        m_media->Show(!m_still.IsOk());
+    Refresh();
+}
+
+void ScrolledVideoPlayerControl::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    if (!m_still.IsOk() || m_still.GetWidth() < 1 || m_still.GetHeight() < 1)
+        return;
+    // Where the media's picture would be: the whole area, or the media's
+    // place at the video's natural size.
+    const wxRect place = m_fitMode || !m_media ? wxRect(GetClientSize()) : m_media->GetRect();
+    const double scale = std::min(double(place.GetWidth()) / m_still.GetWidth(),
+                                  double(place.GetHeight()) / m_still.GetHeight());
+    const int width = std::max(1, int(m_still.GetWidth() * scale));
+    const int height = std::max(1, int(m_still.GetHeight() * scale));
+    const wxBitmap fitted(m_still.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
+    dc.DrawBitmap(fitted, place.x + (place.GetWidth() - width) / 2, place.y + (place.GetHeight() - height) / 2);
 }
 
 void ScrolledVideoPlayerControl::SetFitMode()

@@ -2,8 +2,10 @@
 // The video area of the players: holds the envelope's shared media control
 // as its child while a player has it, and lays it out fitted to the area or
 // at the video's natural size, centred, with scroll bars when that size is
-// larger than the area. GUI thread.
+// larger than the area. In the media's place it can show a still picture
+// (the clip's thumbnail while the clip rests at its start). GUI thread.
 
+#include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
 class wxMultiMediaCtrl;
@@ -35,13 +37,19 @@ public:
     bool ExceedsArea(int width, int height) const;
     // Lays the control out again in the current mode.
     void Relayout();
+    // An image hides the media and is drawn in its place, as large as fits
+    // (a copy is kept); an image that is not ok shows the media again.
+    void ShowStill(const wxImage& image);
+    const wxBitmap& GetStill() const { return m_still; }
 
 private:
     void Centre();
     void UpdateScrollBars();
     void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
 
     wxMultiMediaCtrl* m_media = nullptr;
+    wxBitmap m_still;
     bool m_fitMode = true;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(ScrolledVideoPlayerControl);

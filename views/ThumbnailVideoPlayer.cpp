@@ -363,7 +363,17 @@ void ThumbnailVideoPlayer::OnPaint(wxPaintEvent&)
     const wxString text = GetTimeText();
     const wxSize extent = dc.GetTextExtent(text);
     const wxRect slider = m_progressSlider->GetRect();
-    dc.DrawText(text, slider.GetRight() - extent.GetWidth(), slider.GetTop() - extent.GetHeight() - 1);
+    m_drawnTimeRect = wxRect(wxPoint(slider.GetRight() - extent.GetWidth(), slider.GetTop() - extent.GetHeight() - 1),
+                             extent);
+    dc.DrawText(text, m_drawnTimeRect.GetTopLeft());
+    m_drawnTime = text;
+}
+
+void ThumbnailVideoPlayer::AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const
+{
+    records.push_back({depth, wxS("ThumbnailVideoPlayerTime"), wxString(), wxID_ANY, m_drawnTime, IsShownOnScreen(),
+                       true, wxRect(ClientToScreen(m_drawnTimeRect.GetTopLeft()), m_drawnTimeRect.GetSize()),
+                       wxDefaultPosition, -1});
 }
 
 void ThumbnailVideoPlayer::OnEraseBackground(wxEraseEvent&) {}

@@ -5,9 +5,12 @@
 // holds the envelope's shared media control (between Bind and Unbind). Its
 // loaded media puts the hook on the picture window, reporting to this panel.
 // The media control, load state, current item and hook are the envelope's
-// cells. GUI thread.
+// cells. The listing of windows (WindowTreeDump) holds the time text as the
+// panel last drew it, one record of class "ThumbnailVideoPlayerTime" below
+// the panel. GUI thread.
 
 #include "ui/ToolItem.h"
+#include "ui/WindowTreeDump.h"
 
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -26,7 +29,7 @@ class wxBoxSizer;
 class wxMediaEvent;
 class wxMultiMediaCtrl;
 
-class ThumbnailVideoPlayer : public wxPanel
+class ThumbnailVideoPlayer : public wxPanel, public WindowDumpItems
 {
 public:
     ThumbnailVideoPlayer(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -91,6 +94,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnVideoDoubleClick(wxCommandEvent& event);
     void ForwardDoubleClick(wxMouseEvent& event);
+    void AddDumpRecords(std::vector<WindowTreeDump::Record>& records, int depth) const override;
 
     ScrolledVideoPlayerControl* m_videoArea = nullptr;
     wxBoxSizer* m_toolSizer = nullptr;
@@ -111,6 +115,9 @@ private:
     wxColour m_timeColour = wxColour(128, 128, 128);
     wxTimer m_timer;
     wxString m_durationText;
+    // The time text as last drawn, and where.
+    wxString m_drawnTime;
+    wxRect m_drawnTimeRect;
     std::function<void()> m_placer;
 
     static const int TIMER_ID = 2;

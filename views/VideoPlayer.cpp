@@ -12,6 +12,7 @@
 #include "views/VideoWindowHook.h"
 
 #include <wx/dc.h>
+#include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -103,6 +104,28 @@ void VideoPlayer::SetItem(ContentItem* item)
     if (item && item == GetCurrentItem() && GetLoadState() != LOAD_NONE)
         ChooseZoom();
     SetCurrentItem(item);
+    ShowRestingPicture();
+}
+
+void VideoPlayer::StopAndRewind()
+{
+    VDMediaPlayer::StopAndRewind();
+    ShowRestingPicture();
+}
+
+bool VideoPlayer::BeforePlay()
+{
+    m_videoArea->ShowStill(wxImage());
+    return true;
+}
+
+void VideoPlayer::ShowRestingPicture()
+{
+    const ContentItem* item = GetCurrentItem();
+    wxMultiMediaCtrl* media = GetMediaCtrl();
+    const bool resting = item && media && (IsRewound() || media->GetState() == wxMEDIASTATE_STOPPED);
+    const wxImage* thumbnail = resting ? item->GetThumbnail() : nullptr;
+    m_videoArea->ShowStill(thumbnail ? *thumbnail : wxImage());
 }
 
 bool VideoPlayer::LoadCurrent()

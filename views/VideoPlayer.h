@@ -5,7 +5,9 @@
 // and full-screen tools. Full screen runs the player in a modal
 // FullscreenVideoControl and brings it back in the mode chosen there. The
 // media control, the load state, the current item and the picture window's
-// hook are the envelope's cells. GUI thread.
+// hook are the envelope's cells. A clip rewound at its end, here or in
+// another player, shows its thumbnail in the video area until it is played:
+// a stopped engine draws nothing or its last frame. GUI thread.
 
 #include "ui/VDMediaPlayer.h"
 
@@ -48,6 +50,7 @@ public:
 
     // Chooses the zoom, drops the hook and loads the item as a file.
     bool LoadCurrent() override;
+    void StopAndRewind() override;
 
     bool IsFitMode() const { return m_fitMode; }
     bool IsFullScreen() const { return m_fullScreen; }
@@ -60,11 +63,15 @@ protected:
     bool CreateTools() override;
     int GetItemDuration() override;
     bool CanSeek() override;
+    bool BeforePlay() override;
     void DrawBackground(wxDC& dc) override;
 
 private:
     // Fit when the video is larger than the area, else natural size.
     void ChooseZoom();
+    // The current item's thumbnail in the video area while the media rests
+    // stopped or rewound, else the media.
+    void ShowRestingPicture();
     void Latch(int id);
     void ShowFullScreen();
     void ConnectKeys(wxWindow* window, bool connect);

@@ -1028,15 +1028,6 @@ int32_t DlnaOpenItemStream(const DlnaObjectRecord* object, DlnaStreamHandle** ha
         delete opened;
         return DLNA_ERR_NO_MEMORY;
     }
-    const int status = opened->stream->Open(object->resourceUrl);
-    if (status != 0)
-    {
-        DlnaLogSink(kModule, DLNA_LOG_WARN, "cannot open %s: %d", object->resourceUrl, status);
-        FreeStreamHandle(opened);
-        return status;
-    }
-    opened->contentLength = opened->stream->GetContentLength();
-    CopyDlnaText(opened->text, opened->stream->GetContentType());
     {
         std::lock_guard<std::mutex> lock(g_streamsMutex);
         if (!g_streamListExists)
@@ -1044,7 +1035,34 @@ int32_t DlnaOpenItemStream(const DlnaObjectRecord* object, DlnaStreamHandle** ha
             FreeStreamHandle(opened);
             return DLNA_ERR_STATE;
         }
-        g_streams.push_back({opened, 0});
+        // Listed while it opens, as its own reader: the end abandons a
+        // server that is slow to connect or to answer, and waits for this.
+        g_streams.push_back({opened, 1});
+    }
+    const int status = opened->stream->Open(object->resourceUrl);
+    if (status == 0)
+    {
+        opened->contentLength = opened->stream->GetContentLength();
+        CopyDlnaText(opened->text, opened->stream->GetContentType());
+    }
+    bool ending;
+    {
+        std::lock_guard<std::mutex> lock(g_streamsMutex);
+        auto open = FindStream(opened);
+        --open->readers;
+        // Once the end began, it frees what is listed.
+        ending = !g_streamListExists;
+        if (!ending && status != 0)
+            g_streams.erase(open);
+    }
+    g_streamsIdle.notify_all();
+    if (ending)
+        return DLNA_ERR_STATE;
+    if (status != 0)
+    {
+        DlnaLogSink(kModule, DLNA_LOG_WARN, "cannot open %s: %d", object->resourceUrl, status);
+        FreeStreamHandle(opened);
+        return status;
     }
     *handle = opened;
     return 0;

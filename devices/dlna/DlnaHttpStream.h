@@ -25,9 +25,9 @@ public:
     int Open(const std::string& url, long timeLimit = 0);
     // Up to size bytes; 0 at the end, negative on a failed transfer.
     int Read(void* buffer, size_t size);
-    // Any thread, on an opened stream: a Read waiting for a server that
-    // stalled fails at once instead of waiting out the stall, and so does
-    // every later Read.
+    // Any thread, also while Open waits: an Open or a Read waiting for a
+    // server that is slow or stalled fails at once instead of waiting out
+    // the connect time-out or the stall, and so does every later call.
     void Abandon();
 
     // The body's length; -1 when the server does not say.
@@ -40,7 +40,8 @@ private:
     bool Pump();
 
     CURL* m_easy = nullptr;
-    CURLM* m_multi = nullptr;
+    // Abandon wakes it from another thread.
+    std::atomic<CURLM*> m_multi{nullptr};
     std::string m_pending;
     size_t m_pendingStart = 0;
     bool m_done = false;

@@ -2,6 +2,9 @@
 
 #include "core/DownloadBuffer.h"
 
+#include "core/ThreadRegistry.h"
+#include "core/VDThread.h"
+
 #include "tests/app/RecordingLog.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
@@ -13,6 +16,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -188,6 +192,42 @@ TEST_F(DownloadBufferTest, SizeCapAndTotalTimeoutComeFromTheSettings)
     config.Get().Write(kDownloadTimeoutEntry, 0L);
     DownloadBuffer buffer;
     EXPECT_TRUE(buffer.Download(m_server.Url("/bytes/300000")));
+}
+
+// A worker downloading from a server that sends a byte now and then.
+class TrickleThread : public VDThread
+{
+public:
+    TrickleThread(const wxString& url, ExchangeFailure& failure) : m_url(url), m_failure(failure) {}
+    ExitCode Entry() override
+    {
+        DownloadBuffer buffer;
+        buffer.Download(m_url);
+        m_failure = buffer.GetFailure();
+        return nullptr;
+    }
+    void OnExit() override { LeaveRegistry(); }
+
+private:
+    wxString m_url;
+    ExchangeFailure& m_failure;
+};
+
+// The program's end asks its workers to stop and waits for them: a download
+// does not hold that wait for its whole time-out.
+TEST_F(DownloadBufferTest, AWorkerAskedToStopEndsItsDownload)
+{
+    test::ScopedTestConfig config;
+    config.Get().Write(kDownloadTimeoutEntry, 30L);
+    ThreadRegistry registry;
+    ExchangeFailure failure = ExchangeFailure::None;
+    auto* worker = new TrickleThread(m_server.Url("/trickle"), failure);
+    ASSERT_TRUE(worker->Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(registry.StopAllThreads(false));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "the stop waited for the download";
+    EXPECT_EQ(failure, ExchangeFailure::Other);
 }
 
 TEST_F(DownloadBufferTest, CredentialsAreSentOnlyAsAPair)

@@ -3,7 +3,9 @@
 clips, one for each playback engine (an AVI on GStreamer, an MP4 on libvlc),
 are played in their tiles with Return. When a clip ends, its tile shows the
 clip's picture again with the play tool, not what the engine left behind, and
-Return plays it over; so does the tile of a clip that ended in full screen."""
+Return plays it over; so does the tile of a clip that ended in full screen.
+The single view of a clip that ended, in full screen or in its tile, shows
+the clip's picture at its start (00:00), not a black or last frame."""
 import os
 import subprocess
 import sys
@@ -102,6 +104,7 @@ def clip_end(program):
         session.key("Escape")
         session.wait_dump(lambda d: not d.one(name="FullscreenVideoControl", visible=True) and
                           d.one(cls="SingleVideoControl", visible=True), what="the single view again")
+        expect_rested_single_view(session, "the clip that ended in full screen", "clip-end-single-after-full-screen")
         session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
         ended = session.wait_dump(lambda d: (lambda p: p if p and tool_shown(p, ID_PLAY) and
                                              not picture_area(p) else None)(inline_player(d)), 30,
@@ -109,9 +112,43 @@ def clip_end(program):
         session.wait_for(lambda: coloured_share(session.screenshot(), tile_picture(grid, ended)) > 0.5, 30,
                          "the picture of the clip that ended in full screen in its tile")
         session.screenshot("clip-end-after-full-screen")
+
+        # The AVI (GStreamer) played to its end in its tile, then opened on
+        # its own.
+        session.click(x0 + 60, y0 + 50)
+        session.wait_for(lambda: CLIPS[0] in session.status(), 30, "%s made current" % CLIPS[0])
+        session.key("Return")
+        session.wait_dump(lambda d: inline_player(d) and tool_shown(inline_player(d), ID_PAUSE), 30,
+                          what="%s playing in its tile" % CLIPS[0])
+        ended = session.wait_dump(lambda d: (lambda p: p if p and tool_shown(p, ID_PLAY) and
+                                             not picture_area(p) else None)(inline_player(d)), 60,
+                                  "%s ended in its tile" % CLIPS[0])
+        tile = ended.rect
+        session.run(["xdotool", "mousemove", "--sync", str(tile[0] + tile[2] // 2), str(tile[1] - 40), "click",
+                     "--repeat", "2", "--delay", "80", "1"])
+        session.wait_dump(lambda d: d.one(name="VideoPlayer", visible=True), what="the single view of %s" % CLIPS[0])
+        expect_rested_single_view(session, "%s that ended in its tile" % CLIPS[0], "clip-end-single-after-tile")
         session.quit()
     finally:
         session.end()
+
+
+def expect_rested_single_view(session, what, shot):
+    """The single view shows the clip at its start: 00:00 and its picture
+    (the test picture's colours over most of the place of the media, shown
+    or not)."""
+    def rested():
+        dump = session.fresh_dump()
+        clock = dump.one(cls="VDMediaPlayerTime", visible=True)
+        area = dump.one(name="ScrolledVideoPlayerControl_MediaPanel", visible=True)
+        media = [r for r in area.children if r.cls == "wxMultiMediaCtrl"] if area else []
+        if not clock or not media or not clock.label.startswith("00:00 / "):
+            return None
+        return coloured_share(session.screenshot(), media[0].rect) > 0.5
+    try:
+        session.wait_for(rested, 30, "the single view of %s at its start with its picture" % what)
+    finally:
+        session.screenshot(shot)
 
 
 def tools_row_faults(image, player):

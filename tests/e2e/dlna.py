@@ -6,7 +6,8 @@ The server has read its media beforehand but is started only once the
 program runs (ZM_DLNA_SERVER_LATE), so the program finds it by itself and
 its Browse requests are the server's first. The server becomes a node of
 the tree, a click on it shows its photos, which fill in as the node is
-browsed, and the Videos mode its clip.
+browsed, and the Videos mode its clip, which the first Play on its tile
+plays at once: a moving picture and a running time (play_server_clip).
 
 The start-up of the namespace's real servers (minidlna and gerbera) is
 shared with the other media-server cases: dlna_session, start_server and
@@ -14,14 +15,17 @@ wait_server_node."""
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from media import thumbnail_cells  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from videos import coloured_share  # noqa: E402
+from zmsession import Failure, Session, distance, run_case  # noqa: E402
 
 SERVER = "P3TestServer"
 PHOTOS = 3
 ID_VIDEOS = 6109
+ID_PLAY, ID_PAUSE = 6249, 6250
 # The real servers of the namespace: the script that starts each (it returns
 # at once) and the name the server gives itself.
 SERVERS = {"minidlna": ("ZM_DLNA_START_SERVER", SERVER), "gerbera": ("ZM_DLNA_START_GERBERA", "gerbera")}
@@ -56,6 +60,58 @@ def wait_server_node(session, server="minidlna", timeout=120):
                              "the node of %s in the tree" % label)
 
 
+def inline_player(dump):
+    return dump.one(name="ThumbnailVideoPlayer", visible=True)
+
+
+def player_part(player, **criteria):
+    found = [r for r in player.descendants() if r.visible and all(getattr(r, k) == v for k, v in criteria.items())]
+    return found[0] if found else None
+
+
+def frame_signature(image, rect):
+    """A coarse grid of the picture's pixels, to tell two frames apart."""
+    x0, y0, w, h = rect
+    return [image.pixel(x0 + w * i // 9, y0 + h * j // 9) for j in range(1, 9) for i in range(1, 9)]
+
+
+def play_server_clip(session, shot):
+    """The first click on Play of the server's clip (three seconds long) on
+    its tile plays it: before it ends, the picture shows in the tile (not
+    black), moves from frame to frame, and the time runs past 00:00:00."""
+    grid = session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the tiles")
+    session.click(grid.rect[0] + 60, grid.rect[1] + 50)
+    player = session.wait_dump(lambda d: (lambda p: p if p and player_part(p, id=ID_PLAY) else None)(
+        inline_player(d)), 30, "the play tool on the clip's tile")
+    session.click_record(player_part(player, id=ID_PLAY))
+    frames, times, playing = [], set(), False
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        player = inline_player(session.fresh_dump())
+        if not player:
+            raise Failure("the tile's player went away while the clip played")
+        if player_part(player, id=ID_PAUSE):
+            playing = True
+        elif playing:
+            break
+        clock = player_part(player, cls="ThumbnailVideoPlayerTime")
+        if clock and player_part(player, id=ID_PAUSE):
+            times.add(clock.label.split(" / ")[0])
+        picture = player_part(player, name="mediaCtrl")
+        if picture and playing:
+            image = session.screenshot()
+            if coloured_share(image, picture.rect) > 0.5:
+                frames.append(frame_signature(image, picture.rect))
+                if len(frames) == 1:
+                    session.screenshot(shot)
+        moved = any(distance(a, b) > 40 for a, b in zip(frames[0], frames[-1])) if frames else False
+        if moved and times - {"00:00:00"}:
+            return
+    raise Failure("the first Play of the server's clip: %s, %d frames with a picture%s, times seen %s" % (
+        "it played and stopped" if playing else "it never played", len(frames),
+        "" if len(frames) < 2 else " (all alike)", sorted(times)))
+
+
 def dlna(program):
     session = dlna_session(program, "dlna")
     try:
@@ -84,6 +140,7 @@ def dlna(program):
         session.wait_dump(lambda d: status(d).startswith("%s, 1 video" % SERVER), 60,
                           "the server's clip in the status bar")
         session.screenshot("3-server-videos")
+        play_server_clip(session, "4-server-clip-playing")
         session.quit()
     finally:
         session.end()

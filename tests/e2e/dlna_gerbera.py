@@ -5,12 +5,12 @@ runs. It keeps its music under "Audio" > "All Audio" and titles its photos
 itself ("Ørestad café.jpg"; the URLs all end in "file.jpg"). Its node shows
 its two photos by the server's names (the status bar's current photo, the
 single view's status), its three songs in the Music mode and its clip in
-the Videos mode."""
+the Videos mode, played at the first Play."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dlna import dlna_session, expect, start_server, status, wait_server_node  # noqa: E402
+from dlna import dlna_session, expect, play_server_clip, start_server, status, wait_server_node  # noqa: E402
 from media import thumbnail_cells  # noqa: E402
 from zmsession import run_case  # noqa: E402
 
@@ -70,6 +70,7 @@ def dlna_gerbera(program):
         choose_node(session, "VideoEnvelope")
         session.wait_dump(lambda d: status(d) == "%s, 1 video" % SERVER, 60, "the server's clip in the status bar")
         session.screenshot("5-videos")
+        play_server_clip(session, "6-clip-playing")
         session.quit()
     finally:
         session.end()

@@ -383,6 +383,63 @@ TEST_F(VideoPlayersGui, InlinePlayerShowsTheThumbnailAgainWhenTheClipEndsAndPlay
     EXPECT_EQ(std::vector<wxLongLong>{0}, g_fakeMedia.seeks);
 }
 
+// A clip at rest at its start, ended here or in its tile, shows its
+// thumbnail in the video area, not what the stopped engine leaves (nothing,
+// or its last frame); play shows the media again. Without a thumbnail the
+// media stays.
+TEST_F(VideoPlayersGui, TheSingleViewShowsTheThumbnailOfAClipAtRest)
+{
+    g_fakeMedia.duration = 65000;
+    VideoPlayer* player = MakeVideoPlayer();
+    CIVideo* clip = AddVideo(wxS("/v/clip.avi"), 65, 320, 240);
+    clip->SetThumbnail(wxImage(32, 24));
+    const auto still = [player] { return player->GetVideoArea()->GetStill().IsOk(); };
+    player->Bind(clip);
+    ASSERT_TRUE(WaitLoaded());
+    EXPECT_TRUE(still());
+    EXPECT_FALSE(m_media->IsShown());
+
+    Click(player, VideoPlayer::ID_PLAY);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    EXPECT_FALSE(still());
+    EXPECT_TRUE(m_media->IsShown());
+    // Paused halfway, the engine's picture stays.
+    Fake()->SetPositionMs(30000);
+    Click(player, VideoPlayer::ID_PAUSE);
+    EXPECT_FALSE(still());
+
+    Click(player, VideoPlayer::ID_PLAY);
+    Fake()->SetPositionMs(64000);
+    Fake()->Finish();
+    ASSERT_TRUE(test::PumpUntil([player] { return player->IsPlayShown(); }));
+    EXPECT_TRUE(still());
+    EXPECT_FALSE(m_media->IsShown());
+    EXPECT_EQ(wxS("00:00 / 01:05"), player->GetTimeText());
+    EXPECT_EQ(0, player->GetProgressSlider()->GetValue());
+
+    // Ended in its tile, then shown on its own.
+    player->Unbind();
+    ThumbnailVideoPlayer* tile = MakeInlinePlayer();
+    tile->Bind(clip);
+    Click(tile, 6249);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    EXPECT_TRUE(m_media->IsShown());
+    Fake()->SetPositionMs(64000);
+    Fake()->Finish();
+    ASSERT_TRUE(test::PumpUntil([tile] { return !tile->IsExpanded(); }));
+    tile->Unbind();
+    player->Bind(clip);
+    EXPECT_TRUE(still());
+    EXPECT_FALSE(m_media->IsShown());
+    EXPECT_EQ(wxS("00:00 / 01:05"), player->GetTimeText());
+
+    // No thumbnail: the engine's own picture.
+    clip->FreeThumbnail();
+    player->Bind(clip);
+    EXPECT_FALSE(still());
+    EXPECT_TRUE(m_media->IsShown());
+}
+
 TEST_F(VideoPlayersGui, InlinePlayerLeavesARefusedLoadSilently)
 {
     g_fakeMedia.refuses[0] = true;

@@ -49,12 +49,13 @@ std::string Sort()
 
 void IgnoreServer(void*, const char*, int32_t) {}
 
-// A server on the loopback that sends the head of a long body and its first
-// bytes, then nothing more, holding the connection until it is destroyed.
+// A server on the loopback that reads the request and sends the answer given
+// (by default the head of a long body and its first bytes; empty: nothing),
+// then nothing more, holding the connection until it is destroyed.
 class StallingServer
 {
 public:
-    StallingServer()
+    explicit StallingServer(std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nfirst bytes")
     {
         m_listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = {};
@@ -65,14 +66,11 @@ public:
             getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] {
+        m_thread = std::thread([this, answer] {
             const int peer = accept(m_listener, nullptr, nullptr);
             char request[4096];
-            if (peer >= 0 && recv(peer, request, sizeof request, 0) > 0)
-            {
-                const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nfirst bytes";
-                send(peer, head.data(), head.size(), MSG_NOSIGNAL);
-            }
+            if (peer >= 0 && recv(peer, request, sizeof request, 0) > 0 && !answer.empty())
+                send(peer, answer.data(), answer.size(), MSG_NOSIGNAL);
             m_release.get_future().wait();
             if (peer >= 0)
                 close(peer);
@@ -260,4 +258,25 @@ TEST_F(DlnaGlueTest, StopDoesNotWaitForAStalledServer)
     reader.join();
     EXPECT_LT(read.get(), 0);
     EXPECT_LT(took, std::chrono::seconds(5)) << "the end waited for the stalled server";
+}
+
+// Nor does it wait out a server that took the connection and does not answer
+// while a stream of it is still opening: the opening fails at once.
+TEST_F(DlnaGlueTest, StopDoesNotWaitForAServerThatDoesNotAnswer)
+{
+    StallingServer server("");
+    ASSERT_GT(server.GetPort(), 0);
+    ASSERT_EQ(DlnaStart(), 0);
+    DlnaObjectRecord item = {};
+    std::snprintf(item.resourceUrl, sizeof item.resourceUrl, "http://127.0.0.1:%d/clip.mp4", server.GetPort());
+    DlnaStreamHandle* handle = nullptr;
+    std::future<int32_t> opening = std::async(std::launch::async, [&] { return DlnaOpenItemStream(&item, &handle); });
+    ASSERT_EQ(opening.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(DlnaStop(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "the end waited for the server";
+    ASSERT_EQ(opening.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the opening waited on";
+    EXPECT_NE(opening.get(), 0);
+    EXPECT_EQ(handle, nullptr);
 }
