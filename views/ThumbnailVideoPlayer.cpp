@@ -295,8 +295,10 @@ void ThumbnailVideoPlayer::OnMediaLoaded(wxMediaEvent&)
         m_playTool->SetDisabled(false);
     if (m_autoPlay)
         Click(ID_PLAY);
-    if (m_progressSlider) {
-        // A position chosen while the video loaded.
+    // A position chosen while the video loaded. At the start there is
+    // nothing to seek to, and a network stream that has only begun to
+    // buffer is best not disturbed.
+    if (m_progressSlider && m_progressSlider->GetValue() > 0) {
         VDSliderEvent seek(wxEVT_VDSLIDER_CHANGED, ID_PROGRESS, m_progressSlider->GetValue());
         seek.SetEventObject(m_progressSlider);
         GetEventHandler()->ProcessEvent(seek);
