@@ -3,6 +3,7 @@
 #include "platform/X11Window.h"
 
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <memory>
 
@@ -11,31 +12,32 @@ void CentreWhenShown(wxTopLevelWindow* window, int direction)
     window->Centre(direction);
     // Once mapped, the window stands where the manager put it, and a move
     // asked from then on is followed. Centring needs the window's own size,
-    // which may come after the mapping, and in steps (its natural size
-    // first, then the size asked), as late as a loaded machine makes it.
-    // Mapping and resizing bring events, so an idle time comes after each:
-    // the window is centred at each new size until it has the size asked,
-    // three times at most, so that a size the user gives it later never
-    // moves it.
+    // which may come after the mapping, in any number of steps and not
+    // always the size asked, as late as a loaded machine makes it. Mapping
+    // and resizing bring events, so an idle time comes after each: the
+    // window is centred at each new size. The user moves or sizes a window
+    // by dragging its frame, so a new place or size met while a mouse button
+    // is held is the user's, and from then on the window is left where it is.
     struct Placing
     {
-        wxSize asked;
-        wxSize centred;
-        int times = 0;
+        wxRect centred;
         bool done = false;
     };
     auto placing = std::make_shared<Placing>();
-    placing->asked = window->GetSize();
     window->Bind(wxEVT_IDLE, [window, direction, placing](wxIdleEvent& event) {
         event.Skip();
         if (placing->done || !platform::IsShownAtX11Size(window))
             return;
-        const wxSize size = window->GetSize();
-        if (size != placing->centred) {
-            window->Centre(direction);
-            placing->centred = size;
-            ++placing->times;
+        const wxRect rect = window->GetRect();
+        if (rect == placing->centred)
+            return;
+        const wxMouseState mouse = wxGetMouseState();
+        if (!placing->centred.IsEmpty() && (mouse.LeftIsDown() || mouse.MiddleIsDown() || mouse.RightIsDown())) {
+            placing->done = true;
+            return;
         }
-        placing->done = size == placing->asked || placing->times >= 3;
+        if (rect.GetSize() != placing->centred.GetSize())
+            window->Centre(direction);
+        placing->centred = window->GetRect();
     });
 }
