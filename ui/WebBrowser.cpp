@@ -63,6 +63,13 @@ WebBrowser::WebBrowser(wxWindow* parent, wxWindowID id, BrowserEvents* listener)
     m_view->Bind(wxEVT_WEBVIEW_ERROR, &WebBrowser::OnLoadFailed, this);
     m_view->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &WebBrowser::OnTitleChanged, this);
     m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, &WebBrowser::OnNewWindowAsked, this);
+    // The toolkit wraps the engine's view in a scrolled window and gives the
+    // keyboard to that window, which hands no key to the page: Tab and the
+    // arrows moved the focus out of it. The window takes no focus itself, so
+    // that the toolkit's focus goes on to the view inside.
+    void* wrapper = m_view->GetHandle();
+    if (wrapper && wrapper != m_view->GetNativeBackend())
+        g_object_set(G_OBJECT(wrapper), "can-focus", FALSE, nullptr);
     // The toolkit has no status-text event; WebKit tells of the link under
     // the mouse.
     if (auto* native = static_cast<GObject*>(m_view->GetNativeBackend())) {

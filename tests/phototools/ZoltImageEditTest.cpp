@@ -25,12 +25,14 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -767,3 +769,35 @@ TEST_F(ZoltImageEditGui, FailedWritesChangeNothingAndKeepTheEdits)
 }
 
 } // namespace
+
+// Tab, pressed for real, reaches every control of the Adjust page the mouse
+// can, the effects among them, and the bottom bar's enabled buttons; the
+// control reached is the one the toolkit names as having the keyboard.
+TEST_F(ZoltImageEditGui, TabReachesEveryControlOfTheAdjustPage)
+{
+    ZoltImageEdit* editor = Open({MakePicture(wxS("a.jpg"), 640, 480)});
+    editor->Raise();
+    ASSERT_TRUE(test::RepaintOnScreen(editor));
+    editor->GetSlider(ZoltImageEdit::ID_BRIGHTNESS)->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([editor] {
+        return wxWindow::FindFocus() == editor->GetSlider(ZoltImageEdit::ID_BRIGHTNESS);
+    }));
+    std::set<int> reached;
+    std::vector<int> order;
+    wxUIActionSimulator keys;
+    for (int i = 0; i < 60; ++i) {
+        wxWindow* before = wxWindow::FindFocus();
+        keys.Char(WXK_TAB);
+        test::PumpUntil([before] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 2000);
+        if (wxWindow* now = wxWindow::FindFocus()) {
+            reached.insert(now->GetId());
+            order.push_back(now->GetId());
+        }
+    }
+    wxString seen;
+    for (int id : order)
+        seen << id << wxS(" ");
+    for (int id : {10006, 10016, 10014, 10017, 10002, 10003, 10004, 10010, 10011, 10012, 10008, 10050, 10001, 10020,
+                   10051, 10052, 10022, 10023, 5101})
+        EXPECT_TRUE(reached.count(id)) << id << " not reached; the focus went " << seen;
+}

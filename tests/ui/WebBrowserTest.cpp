@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -343,4 +344,54 @@ TEST_F(WebBrowserGui, EveryBrowserSharesOneWebProcessAndKeepsItsOwnSettings)
     for (wxFrame* frame : frames)
         frame->Destroy();
     test::PumpEventsOnce();
+}
+
+namespace {
+
+// The id of the element that has the page's focus; empty for none.
+wxString ActiveElementId(wxWebView* view)
+{
+    wxString id;
+    view->RunScript(wxS("document.activeElement ? document.activeElement.id : ''"), &id);
+    return id;
+}
+
+} // namespace
+
+// Tab and Shift+Tab walk the page's links as in any browser, with a control
+// beside the page the keyboard could leave for, and Return follows the
+// focused link.
+TEST_F(WebBrowserGui, TabWalksThePagesLinksAndReturnFollowsOne)
+{
+    const wxString next = Page(wxS("next.html"), wxS("Next"), wxString());
+    const wxString url = Page(wxS("links.html"), wxS("Links"),
+                              wxS("<a id=\"one\" href=\"next.html\">one</a> <a id=\"two\" href=\"next.html\">two</a> "
+                                  "<a id=\"three\" href=\"next.html\">three</a>"));
+    WebBrowser* browser = MakeBrowser(&m_events);
+    auto* beside = new wxButton(m_frame, wxID_ANY, wxS("Beside"));
+    m_frame->GetSizer()->Add(beside);
+    m_frame->Layout();
+    browser->LoadUrl(url);
+    ASSERT_TRUE(m_events.WaitForComplete(url));
+    wxWebView* view = browser->GetView();
+    m_frame->Raise();
+    browser->FocusPage();
+    ASSERT_TRUE(test::PumpUntil([view] { return wxWindow::FindFocus() == view; }));
+    ASSERT_TRUE(test::RepaintOnScreen(m_frame));
+
+    wxUIActionSimulator keys;
+    struct Step
+    {
+        int modifiers;
+        const char* focused;
+    };
+    for (const Step& step : {Step{wxMOD_NONE, "one"}, Step{wxMOD_NONE, "two"}, Step{wxMOD_NONE, "three"},
+                             Step{wxMOD_SHIFT, "two"}}) {
+        keys.Char(WXK_TAB, step.modifiers);
+        EXPECT_TRUE(test::PumpUntil([&] { return ActiveElementId(view) == step.focused; }, 5000))
+            << step.focused << ": the page's focus is on '" << ActiveElementId(view) << "'";
+        EXPECT_EQ(wxWindow::FindFocus(), view) << step.focused;
+    }
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(m_events.WaitForComplete(next));
 }
