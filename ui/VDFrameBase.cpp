@@ -9,6 +9,7 @@ VDFrameBase::VDFrameBase()
 {
     if (AppState* state = GetAppState())
         state->AddToolWindow();
+    Bind(wxEVT_ACTIVATE, &VDFrameBase::OnActivate, this);
 }
 
 VDFrameBase::~VDFrameBase()
@@ -27,4 +28,21 @@ bool VDFrameBase::Show(bool show)
 void VDFrameBase::SetDefaultButtons(int defaultId, int cancelId, bool hookKeys)
 {
     m_keys.SetDefaultButtons(this, defaultId, cancelId, hookKeys);
+}
+
+void VDFrameBase::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive() || m_keyboardPlaced)
+        return;
+    m_keyboardPlaced = true;
+    // The toolkit puts the keyboard on the first control as the window is
+    // activated: look once it has.
+    CallAfter([this] {
+        VDBitmapButton* button = m_keys.GetDefaultButton();
+        auto* focused = dynamic_cast<VDBitmapButton*>(FindFocus());
+        if (button && focused && focused != button && IsDescendant(focused) && button->IsShownOnScreen() &&
+            button->IsEnabled())
+            button->SetFocus();
+    });
 }

@@ -6,7 +6,10 @@
 // itself is made by the toolkit's frame creation. Shown, it floats on its
 // parent as its style asks, and Alt+Tab reaches it: the toolkit gives a tool
 // window the state that keeps it out of the task bar, by which window
-// managers leave it out of Alt+Tab too. GUI thread.
+// managers leave it out of Alt+Tab too. Shown with the keyboard on a
+// skinned button other than its default one (a tool at its top), it hands
+// the keyboard to the default button, as a toolkit dialog does, so that
+// Return does what the window is for. GUI thread.
 
 #include "ui/DefaultButtonKeys.h"
 
@@ -28,7 +31,10 @@ public:
     VDBitmapButton* GetCancelButton() const { return m_keys.GetCancelButton(); }
 
 private:
+    void OnActivate(wxActivateEvent& event);
+
     DefaultButtonKeys m_keys;
+    bool m_keyboardPlaced = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VDFrameBase);
 };

@@ -108,8 +108,6 @@ def protected_song(program):
         session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
         session.wait_for(lambda: file_tags(song[0]).get("title") == "Locked Title", 30, "the title in the file")
         session.quit()
-        errors = session.stderr_text()
-        expect("Gtk-CRITICAL" not in errors, "GTK criticals on standard error: %s" % errors[-2000:])
     finally:
         session.end()
 

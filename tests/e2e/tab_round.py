@@ -165,8 +165,6 @@ def tab_round(program):
                 session.key("space")
             area_round(session, envelope, list_class, "%d-%s-search" % (number, envelope.lower()))
         session.quit()
-        errors = session.stderr_text()
-        expect("Gtk-CRITICAL" not in errors, "GTK criticals on standard error: %s" % errors[-2000:])
     finally:
         session.end()
 

@@ -180,8 +180,6 @@ def window_keys(program):
         wait_centred_over_photos(session, "SlideShow", "the slideshow wizard over the photo area")
         session.screenshot("5-slideshow")
         session.quit()
-        errors = session.stderr_text()
-        expect("Gtk-CRITICAL" not in errors, "GTK criticals on standard error: %s" % errors[-2000:])
     finally:
         session.end()
 

@@ -160,6 +160,10 @@ class Dump:
         found = self.find(**criteria)
         return found[0] if found else None
 
+    def focused(self):
+        """The window that has the program's keyboard focus, or None."""
+        return next((r for r in self.all() if r.focused), None)
+
 
 class Image:
     """A screenshot as raw RGB, read from ImageMagick's PPM output."""

@@ -1,0 +1,367 @@
+#!/usr/bin/env python3
+"""The whole road of a new user by the keyboard alone, with no mouse event at
+all: every key goes to the window that has the X focus, and after each window
+opens the case checks that it is that window which has it (and, inside the
+program, which control: the listing names it).
+
+1. First start with photos and songs: the tutorial has the keyboard and
+   Escape closes it;
+2. the home page has the keyboard: Tab reaches its "Photos" tile and Return
+   follows it;
+3. the photo grid has the keyboard; Photo > Single photo, chosen by keys,
+   shows the first photo on its own and Right steps to the next one;
+4. Ctrl+E: the editor has the keyboard; Tab reaches the effects, Down
+   chooses one, the Apply bar that comes has the keyboard and Return applies
+   it; Tab reaches Save and Return writes the photo (its file checked by
+   ImageMagick); Escape closes the editor;
+5. F5: the slideshow window has the keyboard, Return plays the show and
+   Escape ends it, Escape closes the window;
+6. Ctrl+P: the print tool has the keyboard; Tab reaches the rows slider and
+   Right makes two rows; Tab reaches Print and Return opens the print
+   dialog, where Down chooses printing to a file and Return prints it (a
+   PDF, read by pdfinfo); Escape
+   closes the tool;
+7. Music: Tab reaches the "Music" tool and Return shows the songs; Tab
+   reaches the song list and Return plays the first song, whose player then
+   has the keyboard; Alt+F opens the File menu while it plays, Escape closes
+   it;
+8. Music > Song information...: a title typed and Return saves it (the file
+   checked by ffprobe); on the write-protected second song the save is
+   refused in a message box, Return closes the box and the window has the
+   keyboard again: Escape closes it;
+9. Ctrl+Q ends the program with status 0.
+
+The program runs as an ordinary user, whom the file mode stops.
+"""
+import hashlib
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import media  # noqa: E402
+from keyboard import stop_key_repeat  # noqa: E402
+from music import new_box  # noqa: E402
+from protected_song import ordinary_user  # noqa: E402
+from song_properties import ID_OK, ID_SONG_LIST, ID_SONG_TITLE, file_tags  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+
+ID_MUSIC, ID_PAUSE = 6177, 6250
+ID_EFFECTS, ID_SAVE = 10050, 10023
+ID_SLIDESHOW_PLAYER = 6013
+ID_ROWS, ID_ROWS_VALUE, ID_PRINT = 6130, 10008, 10014
+TITLE = "Road Title"
+LOCKED_SONG = "song1.mp3"
+# How many Tabs may pass before the wanted control has the keyboard: every
+# control of the main window once over.
+MAX_TABS = 80
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def x_focus(session):
+    return session.run(["xdotool", "getwindowfocus"], check=False).strip()
+
+
+def keyboard_in(session, title, what):
+    """Waits until the shown window of that title (a pattern) has the X
+    focus; its X id."""
+    def focused():
+        window = session.find_window(title)
+        return window if window and x_focus(session) == window else None
+    return session.wait_for(focused, 30, "the keyboard in %s" % what)
+
+
+def focused(session):
+    """The control that has the program's keyboard, as a fresh listing tells."""
+    return session.fresh_dump().focused()
+
+
+def within(record, wanted):
+    """Whether the record is the wanted control (a predicate) or inside it."""
+    while record:
+        if wanted(record):
+            return True
+        record = record.parent
+    return False
+
+
+def place(record):
+    """What tells a control from the others: its class, name, id and place."""
+    return record and (record.cls, record.name, record.id, record.rect)
+
+
+def tab_to(session, wanted, what):
+    """Tab, each time once the keyboard has moved, until it is in the wanted
+    control; its record."""
+    now = focused(session)
+    seen = []
+    for _ in range(MAX_TABS):
+        if now and within(now, wanted):
+            return now
+        seen.append("%s %d" % (now.cls, now.id) if now else "none")
+        before = place(now)
+        session.key("Tab")
+        try:
+            # A list, so that the keyboard gone out of the listing counts.
+            now = session.wait_dump(lambda d: [d.focused()] if place(d.focused()) != before else None, 5,
+                                    "the keyboard to move on")[0]
+        except Failure:
+            now = focused(session)
+    raise Failure("%d Tabs did not reach %s (the keyboard in %r; it went %s)" % (MAX_TABS, what, now,
+                                                                               ", ".join(seen[:20])))
+
+
+def choose_menu_item(session, label, what):
+    """Alt+F opens the menu bar, Right walks to the menu holding the item,
+    Down to it among the enabled items, Return chooses it."""
+    dump = session.fresh_dump()
+    menus = dump.find(cls="wxMenu")
+    owner = [m for m in menus if any(c.label == label for c in m.children)]
+    expect(owner, "no menu holds %r" % label)
+    session.key("alt+f")
+    for _ in range(menus.index(owner[0])):
+        session.key("Right")
+    enabled = [c for c in session.fresh_dump().find(cls="wxMenu")[menus.index(owner[0])].children if c.enabled]
+    target = [c for c in enabled if c.label == label]
+    expect(target, "%r is disabled" % label)
+    for _ in range(enabled.index(target[0])):
+        session.key("Down")
+    session.key("Return")
+
+
+def digest(path):
+    with open(path, "rb") as file:
+        return hashlib.md5(file.read()).hexdigest()
+
+
+def saturation(path):
+    """The mean saturation of the picture, 0 to 1, as ImageMagick reads it."""
+    out = subprocess.run(["convert", path, "-colorspace", "HSL", "-channel", "G", "-separate", "+channel",
+                          "-format", "%[fx:mean]", "info:"], stdout=subprocess.PIPE, text=True, check=True).stdout
+    return float(out)
+
+
+def prepare_home(session):
+    """The second song write-protected; a documents folder, where printing
+    to a file puts its file."""
+    session.user_folder("Documents")
+    os.chmod(os.path.join(session.home, "Music", media.PLAYLIST, LOCKED_SONG), 0o444)
+
+
+def close_tutorial(session, window):
+    keyboard_in(session, "^Tutorial$", "the tutorial")
+    session.screenshot("1-tutorial")
+    session.key("Escape")
+
+
+def photos_from_home(session):
+    """2. The page has the keyboard; its first link is the Photos tile."""
+    session.wait_dump(lambda d: [r for r in d.one(cls="HomePage", visible=True).children if r.visible]
+                      if d.one(cls="HomePage", visible=True) else None, 60, "the loaded home page")
+    keyboard_in(session, "^Content Zolt$", "the main window")
+    session.key("Tab")
+    session.key("Return")
+    session.wait_dump(lambda d: d.one(name="PhotoEnvelope", visible=True), what="the photo area")
+
+
+def shown_photo(session):
+    """The file name of the photo the status bar names, or None."""
+    found = re.search(r"photo\d+\.jpg", session.status())
+    return found.group(0) if found else None
+
+
+def grid_and_single_view(session):
+    """3. The grid has the keyboard; the single view by the menu. The path
+    of the photo shown last."""
+    session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photo grid")
+    media.wait_photos(session)
+    now = focused(session)
+    expect(now and now.cls == "ThumbnailControl", "the keyboard is in %r, not the grid" % now)
+    # A grid just entered has no current photo for its arrows to move from
+    # (nor for Return to open): Photo > Single photo shows the first one.
+    choose_menu_item(session, "Single photo", "the single view")
+    session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
+    first = session.wait_for(lambda: shown_photo(session), 30, "the photo alone")
+    session.key("Right")
+    second = session.wait_for(lambda: shown_photo(session) not in (None, first) and shown_photo(session), 30,
+                              "the next photo after Right")
+    session.screenshot("3-single-view")
+    return os.path.join(session.home, "Pictures", media.PHOTO_ALBUM, second)
+
+
+def edit_photo(session, path):
+    """4. An effect applied and saved by keys alone."""
+    before, colour = digest(path), saturation(path)
+    session.key("ctrl+e")
+    keyboard_in(session, "^Enhance image: ", "the photo editor")
+    tab_to(session, lambda r: r.id == ID_EFFECTS, "the effects")
+    session.key("Down")
+    bar = session.wait_dump(lambda d: d.one(cls="VDApplyDlg", visible=True), what="the Apply bar")
+    session.wait_dump(lambda d: d.focused() and d.focused().id == ID_OK and within(d.focused(), lambda r: r.cls ==
+                      "VDApplyDlg"), 30, "the keyboard on Apply")
+    session.screenshot("4-apply-bar")
+    session.key("Return")
+    session.wait_dump(lambda d: not d.one(cls="VDApplyDlg", visible=True), what="the Apply bar to go")
+    expect(bar, "no Apply bar")
+    tab_to(session, lambda r: r.id == ID_SAVE, "Save")
+    session.key("Return")
+    session.wait_for(lambda: digest(path) != before, 30, "the photo written")
+    after = saturation(path)
+    expect(after < colour / 2, "the saved photo keeps its colours: saturation %.3f, was %.3f" % (after, colour))
+    session.screenshot("4-editor-saved")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(name="Edit", visible=True), what="the editor to close")
+    keyboard_in(session, "^Content Zolt$", "the main window after the editor")
+
+
+def slideshow(session):
+    """5. The slideshow by F5, Return and Escape."""
+    session.key("F5")
+    wizard = session.wait_dump(lambda d: d.one(name="SlideShow", visible=True), what="the slideshow window")
+    keyboard_in(session, "^%s$" % re.escape(wizard.label), "the slideshow window")
+    session.key("Return")
+    session.wait_dump(lambda d: d.one(id=ID_SLIDESHOW_PLAYER, visible=True), what="the show")
+    session.screenshot("5-slideshow")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(id=ID_SLIDESHOW_PLAYER, visible=True), what="the show to end")
+    keyboard_in(session, "^%s$" % re.escape(wizard.label), "the slideshow window after the show")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(name="SlideShow", visible=True), what="the slideshow window to close")
+    keyboard_in(session, "^Content Zolt$", "the main window after the slideshow")
+
+
+def pdf_files(session):
+    found = []
+    for folder, _, names in os.walk(session.home):
+        found += [os.path.join(folder, n) for n in names if n.endswith(".pdf")]
+    return found
+
+
+def print_to_file(session):
+    """6. Two rows by the arrows, then a print to a file."""
+    session.key("ctrl+p")
+    tool = session.wait_dump(lambda d: d.one(name="PrintPhoto", visible=True), what="the print tool")
+    keyboard_in(session, "^%s$" % re.escape(tool.label), "the print tool")
+    tab_to(session, lambda r: r.id == ID_ROWS, "the rows slider")
+    session.key("Right")
+    session.wait_dump(lambda d: d.one(id=ID_ROWS_VALUE, label="2"), what="two rows after Right")
+    session.screenshot("6-print-two-rows")
+    tab_to(session, lambda r: r.id == ID_PRINT, "Print")
+    before = pdf_files(session)
+    session.key("Return")
+    keyboard_in(session, "^Print$", "the print dialog")
+    # Without a print server no printer is chosen at first: the list of
+    # printers has the keyboard, Down chooses its only one, printing to a
+    # file, and Return prints.
+    session.key("Down")
+    session.screenshot("6-print-dialog")
+    session.key("Return")
+
+    def printed():
+        new = [p for p in pdf_files(session) if p not in before]
+        if not new:
+            return None
+        info = subprocess.run(["pdfinfo", new[0]], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        pages = re.search(r"^Pages:\s+(\d+)", info.stdout, re.M)
+        return new[0] if info.returncode == 0 and pages and int(pages.group(1)) >= 1 else None
+    session.wait_for(printed, 60, "a PDF printed")
+    keyboard_in(session, "^%s$" % re.escape(tool.label), "the print tool after printing")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(name="PrintPhoto", visible=True), what="the print tool to close")
+    keyboard_in(session, "^Content Zolt$", "the main window after printing")
+
+
+def play_song(session):
+    """7. Music by its tool, a song played from the list, the File menu
+    opened while it plays."""
+    tab_to(session, lambda r: r.id == ID_MUSIC, "the Music tool")
+    session.key("Return")
+    session.wait_dump(lambda d: d.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True), what="the songs")
+    tab_to(session, lambda r: r.id == ID_SONG_LIST, "the song list")
+    session.key("Return")
+
+    def playing(d):
+        bars = [r for r in d.all() if r.name == "MusicPlayer" and r.visible]
+        return bars and [r for r in bars[0].descendants() if r.id == ID_PAUSE and r.visible]
+    session.wait_dump(playing, 30, "the song playing")
+    now = focused(session)
+    expect(now and within(now, lambda r: r.name == "MusicPlayer"), "the keyboard is in %r, not the player" % now)
+    before = session.x_windows()
+    session.key("alt+f")
+    session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30, "the File menu open")
+    session.screenshot("7-file-menu-while-playing")
+    session.key("Escape")
+    session.wait_for(lambda: not [w for w in session.x_windows() if w not in before], 30, "the File menu to close")
+
+
+def song_properties(session, title, what):
+    """Music > Song information... for the current song, the title field
+    holding title; the window's id and the song's file."""
+    choose_menu_item(session, "Song information...", what)
+    window = session.wait_dump(lambda d: d.one(name="MusicProperties", visible=True), what=what)
+    xid = keyboard_in(session, "^%s$" % re.escape(window.label), what)
+    link = [r.label for r in window.descendants() if r.cls == "wxHyperlinkCtrl" and r.visible]
+    folder = os.path.join(session.home, "Music", media.PLAYLIST)
+    song = [os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".mp3") and
+            os.path.splitext(n)[0] in "".join(link)]
+    expect(len(song) == 1, "no one file of the song %s" % link)
+    tab_to(session, lambda r: r.id == ID_SONG_TITLE, "the title field")
+    session.key("ctrl+a")
+    session.type_text(title)
+    return xid, song[0]
+
+
+def tag_songs(session):
+    """8. A title saved; the write-protected song's save refused, its
+    window closed by Escape. A song is not written while it plays: the
+    short song is let end first."""
+    session.wait_dump(lambda d: not [r for r in d.all() if r.id == ID_PAUSE and r.visible], 60, "the song to end")
+    _, song = song_properties(session, TITLE, "the song properties")
+    session.key("Return")
+    session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the song properties to close")
+    session.wait_for(lambda: file_tags(song).get("title") == TITLE, 30, "the title in the file")
+
+    tab_to(session, lambda r: r.id == ID_SONG_LIST, "the song list again")
+    session.key("Down")
+    locked_digest = digest(os.path.join(session.home, "Music", media.PLAYLIST, LOCKED_SONG))
+    before = session.managed_windows()
+    xid, song = song_properties(session, "Locked Title", "the locked song's properties")
+    expect(os.path.basename(song) == LOCKED_SONG, "the properties of %s, not of the locked song" % song)
+    session.key("Return")
+    box = new_box(session, before + [xid], "Message", "the refusal")
+    expect(x_focus(session) == box, "the refusal does not have the keyboard")
+    session.screenshot("8-refusal")
+    session.key("Return")
+    session.wait_for(lambda: box not in session.managed_windows(), 30, "the refusal to close")
+    session.wait_for(lambda: x_focus(session) == xid, 30, "the keyboard back in the song properties")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="Escape to close them")
+    expect(digest(song) == locked_digest, "the locked song was rewritten")
+
+
+def keyboard_road(program):
+    session = Session(program, "keyboard_road", screen=SMALL_SCREEN, user=ordinary_user())
+    try:
+        media.start_after_first_import(session, close_tutorial, prepare_home)
+        stop_key_repeat(session)
+        photos_from_home(session)
+        photo = grid_and_single_view(session)
+        edit_photo(session, photo)
+        slideshow(session)
+        print_to_file(session)
+        play_song(session)
+        tag_songs(session)
+        keyboard_in(session, "^Content Zolt$", "the main window at the end")
+        session.key("ctrl+q")
+        session.wait_exit()
+    finally:
+        session.end()
+
+
+if __name__ == "__main__":
+    sys.exit(run_case(keyboard_road, sys.argv[1], "keyboard_road"))
