@@ -15,16 +15,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Session, expect, run_case  # noqa: E402
 
 ID_CREATE_ALBUM, ID_ADD_TO_ALBUM = 6123, 6187
 ID_OK = 5100
 ALBUM = "Birthday"
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def new_windows(session, before):

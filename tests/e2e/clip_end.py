@@ -13,17 +13,12 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from videos import coloured_share  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, distance, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Session, distance, expect, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
 ID_PLAY, ID_PAUSE, ID_FULL_SCREEN = 6249, 6250, 6254
 ID_SHOW_THUMBNAILS = 6230
 CLIPS = ("short.avi", "short.mp4")
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def make_clips(session):

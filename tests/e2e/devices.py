@@ -13,17 +13,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 VENDOR, PRODUCT = "0781", "5567"
 USB_DEVICE = "pci0000:00/0000:00:14.0/usb1/1-2"
 CARD_DEVICE = "pci0000:00/0000:00:14.0/usb1/1-3"
 CARD_PHOTOS = 3
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def write(path, text):

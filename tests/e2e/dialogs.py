@@ -6,13 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
-
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+from zmsession import Session, distance, expect, run_case  # noqa: E402
 
 
 def inside(inner, outer):

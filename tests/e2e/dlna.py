@@ -20,7 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from media import thumbnail_cells  # noqa: E402
 from videos import coloured_share  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import Failure, Session, distance, expect, run_case  # noqa: E402
 
 SERVER = "P3TestServer"
 PHOTOS = 3
@@ -29,11 +29,6 @@ ID_PLAY, ID_PAUSE = 6249, 6250
 # The real servers of the namespace: the script that starts each (it returns
 # at once) and the name the server gives itself.
 SERVERS = {"minidlna": ("ZM_DLNA_START_SERVER", SERVER), "gerbera": ("ZM_DLNA_START_GERBERA", "gerbera")}
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def status(dump):

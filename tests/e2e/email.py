@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
+from zmsession import Session, black_blocks, expect, run_case  # noqa: E402
 
 ID_EMAIL = 6112  # the photo area's E-mail tool
 ID_SETTINGS, ID_CANCEL, ID_SEND, ID_BACK = 10010, 10011, 10012, 10039
@@ -26,11 +26,6 @@ ID_WEBMAIL, ID_ADVANCED, ID_MAIN = 10014, 10016, 10040
 ID_DESCRIPTION, ID_SERVER, ID_SAVE_PROVIDER = 10021, 10023, 10031
 ID_COMPOSE_SEND = 10034
 SIZES = ["Small (faster download) (640 x 480)", "Medium (1024 x 768)", "Large (1600 x 1200)", "Original size"]
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def install_stub(session):

@@ -8,12 +8,7 @@ import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zmsession import Failure, Session, read_setting, run_case  # noqa: E402
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+from zmsession import Session, expect, read_setting, run_case  # noqa: E402
 
 
 def end_request(program):

@@ -15,17 +15,12 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from media import PLAYLIST, SONG_COUNT, library_query, make_many_photos, make_songs  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 FOLDERS = 36
 PER_FOLDER = 500
 PHOTOS = FOLDERS * PER_FOLDER
 RESUMING = "Resuming the first import..."
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def counts(session):

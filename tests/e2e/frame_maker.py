@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_FRAME_MAKER = 6143  # Create > Frame maker, and the photo area's tool
 ID_FRAME_LIST, ID_DESIGN_TAB, ID_TEXT, ID_SAVE, ID_CLOSE = 20017, 20025, 20020, 20013, 5001
@@ -30,11 +30,6 @@ ID_CATEGORY = 20016
 # new listings are half a second of the program's time, in which a button
 # clicked by a key would have finished its click (two steps of 100 ms).
 SETTLE_LISTINGS = 5
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def maker_record(dump):

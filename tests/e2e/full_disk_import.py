@@ -15,17 +15,12 @@ from first_import import counts  # noqa: E402
 from media import PLAYLIST, SONG_COUNT, make_many_photos, make_songs  # noqa: E402
 from music import close_box  # noqa: E402
 from unwritable_home import KeptFull, named_boxes, private_mounts, session_beside  # noqa: E402
-from zmsession import Failure, run_case  # noqa: E402
+from zmsession import expect, run_case  # noqa: E402
 
 FOLDERS = 20
 PER_FOLDER = 500
 PHOTOS = FOLDERS * PER_FOLDER
 OTHER_BOXES = ("Database Error", "Settings", "Error", "Message")
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def full_disk_import(program):

@@ -6,15 +6,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 HELP = 6144
 FIRST_CAMERA = 6299
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def page_window(session, title):

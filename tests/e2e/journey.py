@@ -28,7 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, black_blocks, distance, photos_tile, run_case  # noqa: E402
+from zmsession import Session, black_blocks, distance, expect, photos_tile, run_case  # noqa: E402
 
 ID_PHOTOS, ID_VIDEOS, ID_MUSIC = 6108, 6109, 6177
 ID_LIBRARY = 6136
@@ -61,11 +61,6 @@ SONG_ROW_LINE, SONG_PLAYING = (238, 241, 245), (226, 244, 234)
 TUTORIAL_CLOSE = (69, 31)
 ID_MODES = (6135, 6136, 6137, 6138, 6160)
 ID_SEARCH, ID_CLEAR_SEARCH = 6158, 6159
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def song_rows(image, grid):

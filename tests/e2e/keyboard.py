@@ -23,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Session, expect, run_case  # noqa: E402
 
 ID_THUMBNAILS, ID_SINGLE = 6101, 6100
 ID_DELETE, ID_NEW_ALBUM, ID_QUIT = 6141, 6123, 6119
@@ -32,11 +32,6 @@ ALBUM = "Keys"
 # many new listings mean half a second of the program's own time, in which a
 # button clicked by a key would have finished its click (two steps of 100 ms).
 SETTLE_LISTINGS = 5
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def over_photo_area(dump, cls):

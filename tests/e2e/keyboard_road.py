@@ -45,7 +45,7 @@ from keyboard import stop_key_repeat  # noqa: E402
 from music import new_box  # noqa: E402
 from protected_song import ordinary_user  # noqa: E402
 from song_properties import ID_OK, ID_SONG_LIST, ID_SONG_TITLE, file_tags  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
 ID_MUSIC, ID_PAUSE = 6177, 6250
 ID_EFFECTS, ID_SAVE = 10050, 10023
@@ -56,11 +56,6 @@ LOCKED_SONG = "song1.mp3"
 # How many Tabs may pass before the wanted control has the keyboard: every
 # control of the main window once over.
 MAX_TABS = 80
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def x_focus(session):

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import Session, distance, expect, run_case  # noqa: E402
 
 ID_PHOTOS, ID_VIDEOS = 6108, 6109
 ID_MOVIE_MAKER = 6241
@@ -25,11 +25,6 @@ TILE_STEP = 172
 GRID_BACKGROUND = (236, 239, 243)
 # The space before the strip's first box, and half that between two boxes.
 STRIP_GAP = 6
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def movie_makers(dump):

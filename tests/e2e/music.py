@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Failure, Session, expect, run_case  # noqa: E402
 
 ID_VIDEOS, ID_MUSIC = 6109, 6177
 ID_SONG_LIST, ID_SEARCH_FIELD, ID_CLEAR_SEARCH = 6499, 6158, 6159
@@ -32,11 +32,6 @@ ID_SHARE_FACEBOOK = 6146
 SONGS = [("Aurora", "North"), ("Borealis", "North"), ("Dawn", "East"), ("Daybreak", "East"),
          ("Tide", "Sea"), ("Wave", "Sea")]
 NOT_SET_UP = "The tag look-up service is not set up: the setting \"/ServiceURLs/RecognitionLookup\" in "
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def make_media(session):

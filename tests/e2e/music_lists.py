@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_MUSIC, ID_SONG_LIST = 6177, 6499
 ALBUM = "Northern Lights"
@@ -20,11 +20,6 @@ TRACKS = ["%02d %s.mp3" % (n, name) for n, name in
 MADE = [3, 7, 0, 1, 4, 2, 6, 5]
 # A long album: its list is opened after the whole library's list was scrolled to its end.
 LONG_ALBUM, LONG_COUNT = "Many Rivers", 200
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def tone(folder, seconds):

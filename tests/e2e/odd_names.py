@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_SHOW_SINGLE = 6100
 # "Café.jpg" as Latin-1 bytes: no valid UTF-8.
@@ -19,11 +19,6 @@ PLAIN = b"Plain.jpg"
 CLIP = b"Cl\xeep.mp4"
 GREEN, ORANGE = (40, 170, 60), (230, 140, 20)
 CLIP_GREEN = (0x28, 0xAA, 0x3C)
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def make_media(session):

@@ -8,7 +8,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import Session, distance, expect, run_case  # noqa: E402
 
 ID_SHOW_MAP, ID_SHOW_THUMBNAILS = 6107, 6101
 # Where the photo was taken: 48 deg 51' 30.24" N, 2 deg 17' 40.2" E.
@@ -18,11 +18,6 @@ PINS = ((27, 100, 200), (232, 115, 30))
 MAP_COLOURS = ((221, 232, 242), (207, 224, 195))
 # The colour photo2.jpg is made of, under its noise.
 PHOTO_COLOUR = (100, 150, 120)
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def place_photo(session):

@@ -23,7 +23,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_FULL_VIEW, ID_EXIT_FULL_VIEW = 6700, 6699
 ID_SLIDESHOW, ID_SLIDESHOW_PLAY, ID_SLIDESHOW_PLAYER, ID_CANCEL = 6114, 10007, 6013, 5101
@@ -50,11 +50,6 @@ ORDER = [CUT, "P08.jpg", PHONE, "P10.jpg", "P2.jpg", "P11.jpg", "P01.jpg", BOMB]
 # new listings are half a second of the program's time, in which a message
 # logged would have come up.
 SETTLE_LISTINGS = 5
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def make_phone_photo(path):

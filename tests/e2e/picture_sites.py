@@ -12,10 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 import web_service  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+from zmsession import Failure, Session, expect, run_case  # noqa: E402
 
 
 def start_service(root):

@@ -15,17 +15,12 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import Failure, Session, distance, expect, run_case  # noqa: E402
 
 ID_MUSIC = 6177
 WMP_BLUE = (0x1f, 0x6f, 0xb5)
 ITUNES_PINK = (0xd6, 0x33, 0x6c)
 PLAYER_SONGS = ("Harbour Lights", "Quiet Street", "Morning Tide")
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def write(path, text):

@@ -17,15 +17,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 import web_service  # noqa: E402
-from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
+from zmsession import Session, black_blocks, expect, run_case  # noqa: E402
 
 ID_ORDER_PRINTS = 6175
 ID_UPLOAD = 5100
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def make_authority(folder):

@@ -20,18 +20,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import Failure, Session, distance, expect, run_case  # noqa: E402
 
 ID_STICKERS = 6173  # Create > Stickers, and the photo area's tool
 ID_NEW_PROJECT, ID_SET_IMAGE, ID_SAVE, ID_EDIT_TAB = 10031, 10003, 10019, 10026
 ID_PAGE, ID_ADD_TEXT, ID_TEXT_FIELD = 10001, 10006, 10007
 ID_NAME = 1231
 ID_CROP, ID_OK, ID_APPLY_PANEL = 10014, 5100, 10055
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def in_window(record, id, visible=True):

@@ -16,14 +16,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from music import close_box, new_box  # noqa: E402
 from song_properties import ID_MUSIC, ID_OK, ID_SONG_LIST, ID_SONG_TITLE, file_tags, open_song_properties  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Session, expect, run_case  # noqa: E402
 
 USER = "zm-e2e-user"
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def ordinary_user():

@@ -19,18 +19,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_SCRAPBOOK = 6170  # Create > Scrapbook, and the photo area's tool
 ID_NEW_PROJECT, ID_ADD_PAGE, ID_PAGE_TILES, ID_EDIT_TAB = 10031, 10057, 10054, 10026
 ID_ADD_IMAGE, ID_SAVE = 10003, 10020
 ID_NAME = 1231
 ID_OK = 5100
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def visible_control(record, id):

@@ -12,12 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zmsession import Failure, Session, run_case  # noqa: E402
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+from zmsession import Failure, Session, expect, run_case  # noqa: E402
 
 
 def digest(path):

@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from music import close_box, new_box  # noqa: E402
-from zmsession import Failure, Session, run_case  # noqa: E402
+from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_SHOW_SINGLE, ID_ROTATE_RIGHT, ID_SHOW_TIMELINE, ID_DELETE, ID_OK = 6100, 6103, 6106, 6141, 5100
 FOLDER = "Years"
@@ -25,11 +25,6 @@ PHOTOS = [("old.jpg", "2021:05:01 10:00:00"), ("june.jpg", "2023:06:01 10:00:00"
           ("july.jpg", "2023:07:01 10:00:00")]
 # The skin's thumbnails: 160 pixels and a margin of 6 on each side.
 CELL = 172
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def photo_path(session, name):

@@ -11,18 +11,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import media  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import Session, distance, expect, run_case  # noqa: E402
 
 NO_OUTPUT = "No audio output"
 # What the log holds of each output tried; what standard error must not.
 # (Not the program's own "No active audio output" of a volume asked for.)
 TRIES = ("ALSA", "Audio output failed")
 NOISE = TRIES + ("libvlc", "vlcpulse", "PulseAudio")
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def ogg_songs_and_log(session):

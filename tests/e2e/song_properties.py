@@ -26,7 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import (SMALL_SCREEN, Failure, Session, close_by_title_bar, layout_faults, run_case,  # noqa: E402
+from zmsession import (SMALL_SCREEN, Session, close_by_title_bar, expect, layout_faults, run_case,  # noqa: E402
                        scroll_into_view)
 
 ID_MUSIC, ID_SONG_LIST, ID_PLAY, ID_PAUSE = 6177, 6499, 6249, 6250
@@ -57,11 +57,6 @@ BATCH_PLAN = dict(PLAN, F=[PLAN["F"], {"records": [MOONRISE]}], I={"records": [
     {"kind": 75, "album": {"id": "c1", "title": "Early Hours", "artist": "Dawn Trio", "date": "2004-04-01",
                            "image": "pic/cov75/early.jpg"},
      "matches": [{"track": "0a0b", "number": 7}, {"track": "0c0d", "number": 8}]}]})
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def start_recognition(session, answers=PLAN):

@@ -28,7 +28,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, distance, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Session, distance, expect, run_case  # noqa: E402
 
 ID_MY_DIARY_MENU = 6171  # Create > My diary
 ID_STORY_BOOK_MENU = 6172  # Create > Story book
@@ -39,11 +39,6 @@ ID_FRAMES_TAB, ID_PAGE = 106, 124
 # The band of the shipped "classic" frame.
 CLASSIC_BAND = (201, 162, 39)
 ID_NAME, ID_OK = 1231, 5100
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def find(dump, top_cls, id=None, label=None):

@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
 ID_VIDEO_TYPE, ID_MUSIC_TYPE, ID_SEARCH_FIELD = 6109, 6177, 6158
 # The media areas: the envelope, the button that shows it (none for the
@@ -32,11 +32,6 @@ CONTROL_CLASSES = {"VDBitmapButton", "XMLBitmapButton", "XMLTextCtrl", "VDSlider
 ONE_STOP = "VDMediaPlayer"
 # More steps than the window has controls.
 MOST_STEPS = 120
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def path(record):

@@ -17,12 +17,7 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import tutorial_page_shown  # noqa: E402
 from music import close_box  # noqa: E402
-from zmsession import SCREEN, Failure, Session, run_case  # noqa: E402
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+from zmsession import SCREEN, Session, expect, run_case  # noqa: E402
 
 
 def private_mounts():

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from song_properties import recognition_case, requests  # noqa: E402
-from zmsession import Failure, Session, distance, run_case  # noqa: E402
+from zmsession import Session, distance, expect, run_case  # noqa: E402
 
 ID_VIDEOS, ID_LOOKUP = 6109, 6194
 ID_SEARCH_FIELD, ID_COPY_TAGS, ID_NEXT_RESULT, ID_OK, ID_BACK = 6195, 990, 1009, 5100, 1021
@@ -41,11 +41,6 @@ PLAN = {
     "X": [{"records": MOVIES[:1]}, {"records": MOVIES}],
     "I": {"by_id": {movie["video"]["id"]: {"records": [movie]} for movie in MOVIES}},
 }
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def make_clip(session):

@@ -14,8 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import (SMALL_SCREEN, Failure, Session, close_by_title_bar, distance, layout_faults, run_case,  # noqa: E402
-                       scroll_into_view)
+from zmsession import (SMALL_SCREEN, Session, close_by_title_bar, distance, expect, layout_faults,  # noqa: E402
+                       run_case, scroll_into_view)
 
 ID_VIDEOS = 6109
 ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS, ID_MEDIA = 6199, 6200, 6201, 6202, 6203
@@ -23,11 +23,6 @@ ID_SHOW_DETAILS = 6232
 ID_NEXT = 6117
 ID_PLAY, ID_PAUSE, ID_FULL_SCREEN = 6249, 6250, 6254
 ID_PROPERTIES, ID_TITLE, ID_OK = 6157, 1000, 5100
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def make_clips(session):

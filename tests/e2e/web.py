@@ -20,16 +20,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 import web_service  # noqa: E402
-from zmsession import Failure, Session, black_blocks, run_case  # noqa: E402
+from zmsession import Failure, Session, black_blocks, expect, run_case  # noqa: E402
 
 ID_VIDEOS = 6109
 ID_UPLOAD_FACEBOOK = 6146
 ID_UPLOAD, ID_CANCEL = 5100, 5101
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def start_service(root):

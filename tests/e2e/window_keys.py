@@ -27,7 +27,7 @@ import media  # noqa: E402
 from protected_song import lock_songs, ordinary_user, press_ok  # noqa: E402
 from song_properties import ID_MUSIC, ID_SONG_LIST, ID_SONG_PROPERTIES, ID_SONG_TITLE  # noqa: E402
 from window_places import centred  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
 ID_EDIT, ID_PRINT, ID_SLIDESHOW, ID_GEOTAG = 6111, 6113, 6114, 6142
 ID_FRAME_MAKER, ID_PROPERTIES, ID_SCRAPBOOK, ID_HELP = 6143, 6157, 6170, 6144
@@ -35,11 +35,6 @@ ID_FRAME_MAKER, ID_PROPERTIES, ID_SCRAPBOOK, ID_HELP = 6143, 6157, 6170, 6144
 PHOTO_TOOLS = [(ID_EDIT, "Edit"), (ID_SLIDESHOW, "SlideShow"), (ID_PRINT, "PrintPhoto"),
                (ID_GEOTAG, "SetGPSLocation"), (ID_PROPERTIES, "PhotoProperties"), (ID_FRAME_MAKER, "Frame Maker"),
                (ID_SCRAPBOOK, "Scrapbook")]
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def focus(session):

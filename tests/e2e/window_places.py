@@ -15,17 +15,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
-from zmsession import SMALL_SCREEN, Failure, Session, run_case  # noqa: E402
+from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
 ID_GEOTAG, ID_HELP = 6142, 6144
 ID_VIDEOS, ID_MOVIE_MAKER = 6109, 6241
 # Window frames and rounding: how far a centre may lie from the one asked.
 TOLERANCE = 24
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def centre(rect):

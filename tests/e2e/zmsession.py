@@ -35,6 +35,11 @@ class Failure(Exception):
     pass
 
 
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
 def display_holder(number):
     """The process named by the display's lock file, or 0."""
     try:
