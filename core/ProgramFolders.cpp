@@ -140,6 +140,12 @@ wxString GetMyDocumentsFolder()
     return platform::GetUserFolder(platform::UserFolder::Documents);
 }
 
+wxString GetDocumentsOrHomeFolder()
+{
+    const wxString documents = GetMyDocumentsFolder();
+    return documents.empty() ? wxFileName::DirName(wxFileName::GetHomeDir()).GetPath() : documents;
+}
+
 wxString GetMyPicturesFolder()
 {
     return platform::GetUserFolder(platform::UserFolder::Pictures);

@@ -40,6 +40,9 @@ wxString GetMyPicturesFolder();
 wxString GetMyMusicFolder();
 wxString GetDesktopFolder();
 wxString GetMyVideosFolder();
+// Where the user's own files go when the user chose no place: the documents
+// folder, else the home folder.
+wxString GetDocumentsOrHomeFolder();
 // Where recordings go: the program's own folder in the user's music folder,
 // made when missing, or the music folder itself when it cannot be made;
 // empty when the desktop names no music folder.

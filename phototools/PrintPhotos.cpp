@@ -2,8 +2,10 @@
 
 #include "core/AppEvents.h"
 #include "core/ContentList.h"
+#include "core/ProgramFolders.h"
 #include "phototools/PhotoPrintPreview.h"
 #include "phototools/PhotoPrintout.h"
+#include "platform/PrintToFileFolder.h"
 #include "ui/ControlsDocument.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDBitmapSizer.h"
@@ -59,6 +61,7 @@ PrintPhotos::PrintPhotos(ContentList* items, wxWindow* parent, wxWindowID id, co
                          const wxString& name)
 {
     m_printData.SetOrientation(wxLANDSCAPE);
+    platform::SetPrintToFileFolder(m_printData, GetDocumentsOrHomeFolder());
     m_printDialogData = std::make_unique<wxPrintDialogData>(m_printData);
     m_printer = std::make_unique<wxPrinter>(m_printDialogData.get());
     m_previousGraphic = wxS("btn_previous.png");

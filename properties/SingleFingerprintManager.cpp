@@ -433,6 +433,10 @@ bool SingleFingerprintManager::SaveTags(bool apply)
             ApplyFieldsToItem(song);
         else if (!song->ShouldReloadDetails())
             continue;
+        // The player keeps the playing flag on the caller's song, not on this
+        // copy, which took it when the window opened.
+        if (const ContentItem* source = GetSourceItems() ? GetSourceItems()->FindDuplicate(song) : nullptr)
+            song->SetPlaying(source->IsPlaying());
         const WriteFailureWatch watch;
         if (song->SaveTags(apply)) {
             song->SetChecked(true);

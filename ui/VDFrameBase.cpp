@@ -1,9 +1,8 @@
 #include "ui/VDFrameBase.h"
 
-#include "platform/X11Window.h"
 #include "ui/AppState.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(VDFrameBase, wxFrame);
+wxIMPLEMENT_DYNAMIC_CLASS(VDFrameBase, ToolFrame);
 
 VDFrameBase::VDFrameBase()
 {
@@ -16,13 +15,6 @@ VDFrameBase::~VDFrameBase()
 {
     if (AppState* state = GetAppState())
         state->RemoveToolWindow();
-}
-
-bool VDFrameBase::Show(bool show)
-{
-    if (show)
-        platform::ListForWindowSwitching(this);
-    return wxFrame::Show(show);
 }
 
 void VDFrameBase::SetDefaultButtons(int defaultId, int cancelId, bool hookKeys)

@@ -29,9 +29,9 @@ const char* const STOP_TEXT = wxTRANSLATE("Stop Transfer");
 
 } // namespace
 
-wxIMPLEMENT_CLASS(NodeTransferStatusDlg, wxFrame);
+wxIMPLEMENT_CLASS(NodeTransferStatusDlg, ToolFrame);
 
-wxBEGIN_EVENT_TABLE(NodeTransferStatusDlg, wxFrame)
+wxBEGIN_EVENT_TABLE(NodeTransferStatusDlg, ToolFrame)
     EVT_CLOSE(NodeTransferStatusDlg::OnClose)
     EVT_SIZE(NodeTransferStatusDlg::OnSize)
     EVT_BUTTON(NodeTransferStatusDlg::ID_START_STOP, NodeTransferStatusDlg::OnStartStop)

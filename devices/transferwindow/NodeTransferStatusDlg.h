@@ -8,11 +8,11 @@
 // copy of the queue, taken again on the GUI thread whenever the node reports a
 // change. The node's calls only queue work for the GUI thread; the window
 // finds its node by id before each action, so a removed node's window does
-// nothing.
+// nothing. A tool window that Alt+Tab reaches (ToolFrame), not counted
+// among the open tool windows that hold back the views' menus.
 
 #include "core/NodeTransferWindow.h"
-
-#include <wx/frame.h>
+#include "ui/ToolFrame.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ class XferGrid;
 class ZoltNode;
 class wxStaticBitmap;
 
-class NodeTransferStatusDlg : public wxFrame, public NodeTransferWindow
+class NodeTransferStatusDlg : public ToolFrame, public NodeTransferWindow
 {
 public:
     enum

@@ -10,6 +10,7 @@
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/PrintPhotos.h"
 #include "tests/common/WindowTreeDump.h"
+#include "tests/core/Sandbox.h"
 #include "tests/phototools/ShownParentFixture.h"
 #include "tests/ui/Canvas.h"
 #include "ui/VDSlider.h"
@@ -20,6 +21,7 @@
 #include <wx/choice.h>
 #include <wx/dcprint.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/generic/printps.h>
 #include <wx/gtk/print.h>
 #include <wx/paper.h>
@@ -688,6 +690,38 @@ TEST_F(PrintPhotosGui, SettingsFollowAPrintThatWentThroughAndNotACancelledOne)
     EXPECT_FALSE(tool->GetLandscapeButton()->IsSelected());
     const wxSize shown = tool->GetPreview()->GetSize();
     EXPECT_LT(shown.x, shown.y);
+}
+
+// The desktop's print dialog offers a print to a file in a folder the user
+// can write: the documents folder, else the home folder, never the working
+// folder.
+TEST_F(PrintPhotosGui, PrintingToAFileIsOfferedInTheDocumentsFolderElseTheHomeFolder)
+{
+    test::HomeSandbox sandbox;
+    const wxString documents = sandbox.File(wxS("Papiere"));
+    const wxString userDirs = sandbox.File(wxS(".config/user-dirs.dirs"));
+    auto list = MakeColours(1);
+    struct Case
+    {
+        const char* what;
+        bool documents;
+    };
+    for (const Case& c : {Case{"a documents folder", true}, Case{"none", false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.documents) {
+            ASSERT_TRUE(test::WriteTextFile(userDirs, wxS("XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n")));
+            ASSERT_TRUE(wxFileName::Mkdir(documents));
+        } else {
+            ASSERT_TRUE(wxRemoveFile(userDirs));
+        }
+        auto tool = Open(list.get());
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(tool->GetPrintData().GetNativeData());
+        ASSERT_NE(nullptr, native);
+        const gchar* folder = gtk_print_settings_get(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_DIR);
+        ASSERT_NE(nullptr, folder);
+        EXPECT_EQ(wxString(folder, *wxConvFileName), c.documents ? documents : sandbox.Home());
+        EXPECT_TRUE(wxFileName::IsDirWritable(wxString(folder, *wxConvFileName)));
+    }
 }
 
 TEST_F(PrintPhotosGui, OpenerOpensOneToolByItsName)

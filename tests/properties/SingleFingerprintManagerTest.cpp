@@ -440,6 +440,47 @@ TEST_F(SingleFingerprintManagerGui, AFailedWriteOfThePlayingSongIsReportedAndKee
     EXPECT_EQ(test::CaptureShell(wxS("md5sum < ") + test::ShellQuote(a)), before);
 }
 
+// The window's copy of a song is in use only while the player plays the
+// caller's song, whatever it did when the window opened: a song that ended
+// (or was stopped) meanwhile is saved, one that started is refused.
+TEST_F(SingleFingerprintManagerGui, ASongIsInUseOnlyWhileThePlayerPlaysIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool playingAtOpen;
+        bool playingAtSave;
+    };
+    for (const Case& c : {Case{"ended", true, false}, Case{"started", false, true}}) {
+        SCOPED_TRACE(c.what);
+        const wxString a = AddSong(wxString(c.what) + wxS(".mp3"));
+        CISong* song = Song(a);
+        ContentList* songs = Items(3);
+        songs->SetCurrent(songs->IndexOf(song));
+        if (c.playingAtOpen)
+            songs->SetPlaying(song);
+        Open(songs);
+        Type(Field::FIELD_TITLE, wxS("New Title"));
+        // As the player keeps the flags when a song starts, ends or is stopped.
+        if (c.playingAtSave)
+            songs->SetPlaying(song);
+        else
+            songs->ClearPlaying();
+        m_ui.messages.clear();
+        EXPECT_EQ(m_window->GetSinglePanel()->SaveTags(true), !c.playingAtSave);
+        if (c.playingAtSave) {
+            ASSERT_EQ(m_ui.messages.size(), 1u);
+            EXPECT_EQ(m_ui.messages[0].text, wxS("Failed to save new tags. Reason: the song is currently in use."));
+            EXPECT_EQ(Probe(a, wxS("title")), wxS("Sine Song"));
+        } else {
+            EXPECT_TRUE(m_ui.messages.empty());
+            EXPECT_EQ(Probe(a, wxS("title")), wxS("New Title"));
+        }
+        songs->ClearPlaying();
+        DeleteWindow();
+    }
+}
+
 // A save that fails says why and keeps the window open with what was typed;
 // the file stays as it was.
 TEST_F(SingleFingerprintManagerGui, AFailedSaveNamesItsCauseAndKeepsTheTyping)

@@ -18,8 +18,10 @@
 #include "devices/transferwindow/TransferDlgDropTarget.h"
 #include "devices/transferwindow/XferGrid.h"
 #include "devices/transferwindow/XferTable.h"
+#include "platform/X11Window.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WindowTreeDump.h"
+#include "tests/common/X11ScreenRect.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/core/Sandbox.h"
 #include "tests/ui/SkinFixture.h"
@@ -399,6 +401,17 @@ TEST_F(NodeTransferStatusDlgGui, ClosingForgetsTheWindowAndTheNextClickOpensANew
     EXPECT_TRUE(second->IsShown());
     m_target->ShowTransferWindow();
     EXPECT_EQ(second, m_window) << "one window per node";
+}
+
+// As the other tool windows: it floats on the main window, and Alt+Tab
+// reaches it, which the toolkit's tool window state would prevent.
+TEST_F(NodeTransferStatusDlgGui, AShownWindowFloatsOnTheMainWindowAndIsListedForAltTab)
+{
+    NodeTransferStatusDlg* window = Open();
+    ASSERT_TRUE(test::PumpUntil([window] { return platform::IsShownOnX11Screen(window); }));
+    EXPECT_FALSE(test::HasX11WindowState(window, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_EQ(test::GetX11WindowType(window), wxS("_NET_WM_WINDOW_TYPE_UTILITY"));
+    EXPECT_TRUE(test::IsX11TransientFor(window, m_frame));
 }
 
 TEST_F(NodeTransferStatusDlgGui, AWindowWhoseNodeWentAwayDoesNothing)
