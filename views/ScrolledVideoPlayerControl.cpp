@@ -44,7 +44,8 @@ void ScrolledVideoPlayerControl::SetMedia(wxMultiMediaCtrl* media)
 
 void ScrolledVideoPlayerControl::ShowStill(const wxImage& image)
 {
-    m_still = image.IsOk() ? wxBitmap(image) : wxBitmap();
+    m_still = image.IsOk() ? image.Copy() : wxImage();
+    m_fitted = wxBitmap();
     if (m_media && m_media->GetParent() == this)
         m_media->Show(!m_still.IsOk());
     Refresh();
@@ -64,8 +65,9 @@ void ScrolledVideoPlayerControl::OnPaint(wxPaintEvent&)
                                   double(place.GetHeight()) / m_still.GetHeight());
     const int width = std::max(1, int(m_still.GetWidth() * scale));
     const int height = std::max(1, int(m_still.GetHeight() * scale));
-    const wxBitmap fitted(m_still.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
-    dc.DrawBitmap(fitted, place.x + (place.GetWidth() - width) / 2, place.y + (place.GetHeight() - height) / 2);
+    if (!m_fitted.IsOk() || m_fitted.GetSize() != wxSize(width, height))
+        m_fitted = wxBitmap(m_still.Scale(width, height, wxIMAGE_QUALITY_HIGH));
+    dc.DrawBitmap(m_fitted, place.x + (place.GetWidth() - width) / 2, place.y + (place.GetHeight() - height) / 2);
 }
 
 void ScrolledVideoPlayerControl::SetFitMode()

@@ -6,6 +6,7 @@
 // (the clip's thumbnail while the clip rests at its start). GUI thread.
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/scrolwin.h>
 
 class wxMultiMediaCtrl;
@@ -40,7 +41,7 @@ public:
     // An image hides the media and is drawn in its place, as large as fits
     // (a copy is kept); an image that is not ok shows the media again.
     void ShowStill(const wxImage& image);
-    const wxBitmap& GetStill() const { return m_still; }
+    const wxImage& GetStill() const { return m_still; }
 
 private:
     void Centre();
@@ -49,7 +50,9 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxMultiMediaCtrl* m_media = nullptr;
-    wxBitmap m_still;
+    wxImage m_still;
+    // The still as last drawn, scaled once for the size it was drawn at.
+    wxBitmap m_fitted;
     bool m_fitMode = true;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(ScrolledVideoPlayerControl);
