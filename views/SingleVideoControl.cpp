@@ -5,6 +5,7 @@
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
 #include "views/VideoPlayer.h"
+#include "views/ViewFunctions.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -228,9 +229,9 @@ void SingleVideoControl::UpdateStatusText()
     const wxString node = current->GetOwner() ? wxGetTranslation(current->GetOwner()->GetName()) : wxString();
     const std::int64_t size = current->GetFileSize();
     if (size < 0) {
-        SetStatusText(wxString::Format(wxS("%s: %s"), node, item->GetPath()));
+        SetStatusText(wxString::Format(wxS("%s: %s"), node, GetItemStatusName(*item)));
         return;
     }
-    SetStatusText(wxString::Format(wxS("%s: %s, %s"), node, item->GetPath(),
+    SetStatusText(wxString::Format(wxS("%s: %s, %s"), node, GetItemStatusName(*item),
                                    wxFileName::GetHumanReadableSize(wxULongLong(size), _("Not available"), 1)));
 }

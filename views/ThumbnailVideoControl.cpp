@@ -689,6 +689,6 @@ void ThumbnailVideoControl::UpdateStatusText()
     wxString text = FormatNodeStatus(m_contentList, FormatAlbumLead(m_contentList), count,
                                      wxPLURAL("video", "videos", count));
     if (const ContentItem* current = m_contentList->GetItem(m_contentList->GetCurrent()))
-        text += wxString::Format(wxS(" Current: %s"), current->GetPath());
+        text += wxString::Format(wxS(" Current: %s"), GetItemStatusName(*current));
     SetStatusText(text);
 }

@@ -417,7 +417,8 @@ def container_by_path(url, path):
     for title in path.split("/"):
         didl = unescape(re.search(r"<Result>(.*)</Result>", browse_children(url, object_id, 0), re.S).group(1),
                         XML_QUOTES)
-        found = [c for c, t in re.findall(r'<container id="([^"]*)".*?<dc:title>(.*?)</dc:title>', didl, re.S)
+        # The id wherever a server puts it among the attributes.
+        found = [c for c, t in re.findall(r'<container [^>]*?\bid="([^"]*)".*?<dc:title>(.*?)</dc:title>', didl, re.S)
                  if unescape(t, XML_QUOTES) == title]
         if not found:
             return None

@@ -1,11 +1,11 @@
 #!/bin/bash
 # Inside the new network namespace: loopback and a veth pair v0/v1, media
-# made by real tools, minidlna and gerbera on v0 and the fake servers, then
-# the test on v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
-# With ZM_DLNA_SERVER_LATE=1 the two real servers only read their media and
+# made by real tools, minidlna, gerbera and rygel on v0 and the fake servers,
+# then the test on v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
+# With ZM_DLNA_SERVER_LATE=1 the three real servers only read their media and
 # stop: the test starts each when it is ready, by running the script
-# $ZM_DLNA_START_SERVER (minidlna) or $ZM_DLNA_START_GERBERA (both return at
-# once).
+# $ZM_DLNA_START_SERVER (minidlna), $ZM_DLNA_START_GERBERA or
+# $ZM_DLNA_START_RYGEL (all return at once).
 set -eu
 server=$1
 shift
@@ -14,7 +14,7 @@ work=$(mktemp -d)
 pids=()
 finish() {
     status=$?
-    for started in server gerbera; do
+    for started in server gerbera rygel; do
         if [ -s "$work/$started.pid" ]; then
             pids+=("$(cat "$work/$started.pid")")
         fi
@@ -24,7 +24,7 @@ finish() {
         wait "$pid" 2>/dev/null || true
     done
     if [ "$status" != 0 ]; then
-        for log in minidlna gerbera; do
+        for log in minidlna gerbera rygel; do
             if [ -f "$work/$log.log" ]; then
                 echo "--- $log's log"; tail -60 "$work/$log.log"
             fi
@@ -109,6 +109,40 @@ START
 chmod +x "$work/start-gerbera"
 export ZM_DLNA_START_SERVER=$work/start-server ZM_DLNA_SERVER_LOG=$work/minidlna.log
 export ZM_DLNA_START_GERBERA=$work/start-gerbera ZM_DLNA_MENDED=$work/mended
+# rygel shares gerbera's media. Its settings, database and description live
+# in a home of its own; the user settings leave only the folder export on
+# (the system's add a renderer and desktop indexers). No session bus: it
+# needs none for this.
+if ! command -v rygel > /dev/null; then
+    echo "rygel is not installed (see scripts/debian-packages.txt)"
+    exit 1
+fi
+rhome=$work/rygel
+mkdir -p "$rhome/config"
+cat > "$rhome/config/rygel.conf" <<CONF
+[general]
+ipv6=false
+[MediaExport]
+enabled=true
+title=rygel
+uris=$gmedia
+monitor-changes=false
+[Tracker]
+enabled=false
+[Tracker3]
+enabled=false
+[Playbin]
+enabled=false
+CONF
+cat > "$work/start-rygel" <<START
+#!/bin/bash
+# rygel in the background; its process id lands in rygel.pid.
+HOME="$rhome" XDG_CONFIG_HOME="$rhome/config" XDG_CACHE_HOME="$rhome/cache" XDG_DATA_HOME="$rhome/data" \\
+    DBUS_SESSION_BUS_ADDRESS= rygel -n v0 -p 49600 >> "$work/rygel.log" 2>&1 &
+echo \$! > "$work/rygel.pid"
+START
+chmod +x "$work/start-rygel"
+export ZM_DLNA_START_RYGEL=$work/start-rygel
 export ZM_DLNA_UPDATES=$work/updates.jsonl ZM_DLNA_RELEASE=$work/release ZM_DLNA_BROWSES=$work/browses.txt
 export ZM_DLNA_FAKE_PORT=8300
 fakes=6
@@ -116,13 +150,16 @@ python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes" "$here/fake_layouts
 pids+=($!)
 "$work/start-server"
 "$work/start-gerbera" -a "$gmedia"
+"$work/start-rygel"
 python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
 gerbera_control=http://192.0.2.1:49494/upnp/control/cds
 python3 "$here/dlna_peer.py" wait-titles "$gerbera_control" 120 "Audio/All Audio=3" "Photos/All Photos=2" "Video/All Video=1"
+rygel_control=http://192.0.2.1:49600/Control/MediaExport/RygelContentDirectory
+python3 "$here/dlna_peer.py" wait-titles "$rygel_control" 120 "Music/All=3" "Pictures/All=2" "Videos/All=1"
 if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
     # The servers have read their media: started again later they serve
     # their databases at once instead of answering from a scan under way.
-    for started in server gerbera; do
+    for started in server gerbera rygel; do
         first=$(cat "$work/$started.pid")
         kill -TERM "$first"
         while kill -0 "$first" 2>/dev/null; do sleep 0.1; done
