@@ -321,6 +321,36 @@ TEST_F(VideoEnvelopeGui, AClipThatEndedInTheSingleViewShowsItsThumbnailInItsTile
     EXPECT_EQ(1u, g_fakeMedia.loads.size());
 }
 
+TEST_F(VideoEnvelopeGui, TheStatusBarsNameAServersClipByTheTitleItGave)
+{
+    const struct
+    {
+        const char* path;
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"/media/u/A/test pattern.avi", "Test Pattern", "/media/u/A/test pattern.avi"},
+        {"http://192.0.2.1:49600/MediaExport/i/MzQy/res/primary_http.mp4", "clip", "clip"},
+        {"http://192.0.2.1:8200/MediaItems/21.mp4", "", "http://192.0.2.1:8200/MediaItems/21.mp4"},
+    };
+    for (const auto& one : cases) {
+        CIVideo* video = AddVideo(wxString::FromUTF8(one.path), 10, 320, 240);
+        video->SetTitle(wxString::FromUTF8(one.title));
+        m_list.Append(video, false);
+    }
+    Show();
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+        const wxString name = wxString::FromUTF8(cases[i].name);
+        Mouse(Tiles(), wxEVT_LEFT_DOWN, TileCentre(i));
+        ASSERT_EQ(i, m_list.GetCurrent());
+        EXPECT_TRUE(Tiles()->GetStatusText().EndsWith(wxS(" Current: ") + name)) << Tiles()->GetStatusText();
+        Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_SINGLE);
+        const wxString single = m_envelope->GetSingleView()->GetStatusText();
+        EXPECT_TRUE(single.EndsWith(wxS(": ") + name) || single.Contains(wxS(": ") + name + wxS(", "))) << single;
+        Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_THUMBNAILS);
+    }
+}
+
 TEST_F(VideoEnvelopeGui, SingleViewStepsRoundAndLetsGoWhenLeft)
 {
     AddVideos(3);
