@@ -755,6 +755,31 @@ TEST_F(PrintPhotosGui, ThePrinterChosenInTheDialogBecomesTheToolsAndACancelledDi
     EXPECT_EQ(hand.GetChosenPrinter().ToStdString(), tool->GetPrintData().GetPrinterName().ToStdString());
 }
 
+// A print the desktop cannot write is reported with its cause and is not
+// taken as printed: the tool keeps its own printer.
+TEST_F(PrintPhotosGui, APrintThatFailsIsReportedAndChangesNothing)
+{
+    test::HomeSandbox sandbox;
+    const wxString documents = sandbox.File(wxS("Papiere"));
+    ASSERT_TRUE(test::WriteTextFile(sandbox.File(wxS(".config/user-dirs.dirs")),
+                                    wxS("XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n")));
+    ASSERT_TRUE(wxFileName::Mkdir(documents));
+    auto list = MakeColours(1);
+    auto tool = Open(list.get());
+    tool->desktopDialog = true;
+    test::ReadOnlyFolder locked(documents);
+    auto* log = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    test::PrintDialogHand hand(test::PrintDialogHand::PRINT_TO_FILE);
+    Click(tool.get(), PrintPhotos::ID_PRINT);
+    const wxString reported = log->GetBuffer();
+    delete wxLog::SetActiveTarget(previous);
+    ASSERT_TRUE(hand.Answered()) << "no print to a file offered";
+    EXPECT_TRUE(reported.Contains(hand.GetOfferedFile())) << reported;
+    EXPECT_FALSE(wxFileExists(hand.GetOfferedFile()));
+    EXPECT_EQ("", tool->GetPrintData().GetPrinterName().ToStdString());
+}
+
 TEST_F(PrintPhotosGui, OpenerOpensOneToolByItsName)
 {
     auto list = MakeColours(2);
