@@ -37,6 +37,8 @@ endif()
 zm_pkg(gio gio-2.0)
 zm_pkg(secret libsecret-1)
 zm_pkg(gtk gtk+-3.0 gdk-x11-3.0 x11)
+# The desktop's print dialog itself, for the tests that answer it.
+zm_pkg(gtk_unix_print gtk+-unix-print-3.0)
 zm_pkg(jpeg libjpeg)
 zm_pkg(turbojpeg libturbojpeg)
 zm_pkg(png libpng)

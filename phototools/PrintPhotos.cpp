@@ -2,11 +2,10 @@
 
 #include "core/AppEvents.h"
 #include "core/ContentList.h"
-#include "core/ProgramFolders.h"
 #include "phototools/PhotoPrintPreview.h"
 #include "phototools/PhotoPrintout.h"
-#include "platform/PrintToFileFolder.h"
 #include "ui/ControlsDocument.h"
+#include "ui/PrintWithDialog.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/VDSlider.h"
@@ -17,7 +16,6 @@
 #include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/paper.h>
-#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/xml/xml.h>
@@ -61,9 +59,6 @@ PrintPhotos::PrintPhotos(ContentList* items, wxWindow* parent, wxWindowID id, co
                          const wxString& name)
 {
     m_printData.SetOrientation(wxLANDSCAPE);
-    platform::SetPrintToFileFolder(m_printData, GetDocumentsOrHomeFolder());
-    m_printDialogData = std::make_unique<wxPrintDialogData>(m_printData);
-    m_printer = std::make_unique<wxPrinter>(m_printDialogData.get());
     m_previousGraphic = wxS("btn_previous.png");
     m_nextGraphic = wxS("btn_next.png");
     if (const ControlsDocument* skin = GetControlsDocument()) {
@@ -232,7 +227,6 @@ void PrintPhotos::SetOrientation(wxPrintOrientation orientation)
     m_landscape->SetSelected(orientation == wxLANDSCAPE);
     m_portrait->SetSelected(orientation == wxPORTRAIT);
     m_printData.SetOrientation(orientation);
-    m_printer->GetPrintDialogData().SetPrintData(m_printData);
     FitPreview();
 }
 
@@ -301,7 +295,6 @@ void PrintPhotos::PrintPages(bool all)
         return;
     const wxPrintOrientation orientation = m_portrait->IsSelected() ? wxPORTRAIT : wxLANDSCAPE;
     m_printData.SetOrientation(orientation);
-    m_printer->GetPrintDialogData().SetPrintData(m_printData);
     m_printPrintout->SetSinglePage(all ? -1 : m_preview->GetCurrentPage());
     wxPrintData chosen = m_printData;
     const bool printed = SendToPrinter(*m_printPrintout, chosen);
@@ -315,10 +308,7 @@ void PrintPhotos::PrintPages(bool all)
 
 bool PrintPhotos::SendToPrinter(PhotoPrintout& printout, wxPrintData& data)
 {
-    if (!m_printer->Print(this, &printout, true))
-        return false;
-    data = m_printer->GetPrintDialogData().GetPrintData();
-    return true;
+    return PrintWithDialog(this, printout, data);
 }
 
 void PrintPhotos::Retranslate()

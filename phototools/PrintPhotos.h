@@ -18,7 +18,6 @@ class VDSlider;
 class VDSliderEvent;
 class XMLBitmapButton;
 class wxChoice;
-class wxPrinter;
 class wxTrnspStaticText;
 
 class PrintPhotos : public PhotoWizardBase
@@ -77,7 +76,7 @@ private:
     wxSizer* BuildBottomBar();
     void FillPaperChoice();
     void SelectPaper(wxPaperSize paper);
-    // Latches one orientation button and gives the printer the print data.
+    // Latches one orientation button and sets the print data's orientation.
     void SetOrientation(wxPrintOrientation orientation);
     void FitPreview();
     void ResetLayout();
@@ -98,8 +97,6 @@ private:
     void OnColumnsChanged(VDSliderEvent& event);
 
     wxPrintData m_printData;
-    std::unique_ptr<wxPrintDialogData> m_printDialogData;
-    std::unique_ptr<wxPrinter> m_printer;
     std::unique_ptr<PhotoPrintout> m_printPrintout;
     std::unique_ptr<PhotoPrintout> m_previewPrintout;
     PhotoPrintPreview* m_preview = nullptr;

@@ -19,6 +19,7 @@
 #include "projects/VDOpenCropDlg.h"
 #include "ui/CentreWhenShown.h"
 #include "ui/ControlsDocument.h"
+#include "ui/PrintWithDialog.h"
 #include "ui/RaiseOpenWindow.h"
 #include "ui/ShowToolWindow.h"
 #include "ui/VDBitmapSizer.h"
@@ -1091,9 +1092,9 @@ void VDScrapBook::OnToBack(wxCommandEvent& WXUNUSED(event))
 
 bool VDScrapBook::SendToPrinter(wxPrintout& printout, const wxPrintData& data)
 {
-    wxPrintDialogData dialogData(data);
-    wxPrinter printer(&dialogData);
-    return printer.Print(this, &printout, true);
+    // The dialog's choices hold for this print only.
+    wxPrintData chosen(data);
+    return PrintWithDialog(this, printout, chosen);
 }
 
 void VDScrapBook::OnPrint(wxCommandEvent& WXUNUSED(event))

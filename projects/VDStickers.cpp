@@ -13,6 +13,7 @@
 #include "projects/ProjectGraphics.h"
 #include "projects/VDOpenCropDlg.h"
 #include "ui/ControlsDocument.h"
+#include "ui/PrintWithDialog.h"
 #include "ui/RaiseOpenWindow.h"
 #include "ui/ShowToolWindow.h"
 #include "ui/VDBitmapSizer.h"
@@ -754,9 +755,9 @@ void VDStickers::OnAdjustMargins(wxCommandEvent& WXUNUSED(event))
 
 bool VDStickers::SendToPrinter(wxPrintout& printout, const wxPrintData& data)
 {
-    wxPrintDialogData dialogData(data);
-    wxPrinter printer(&dialogData);
-    return printer.Print(this, &printout, true);
+    // The dialog's choices hold for this print only.
+    wxPrintData chosen(data);
+    return PrintWithDialog(this, printout, chosen);
 }
 
 void VDStickers::OnPrint(wxCommandEvent& WXUNUSED(event))

@@ -18,6 +18,7 @@
 #include "projects/StoryPrintout.h"
 #include "projects/VDTextFormatPanel.h"
 #include "ui/ControlsDocument.h"
+#include "ui/PrintWithDialog.h"
 #include "ui/RaiseOpenWindow.h"
 #include "ui/ShowToolWindow.h"
 #include "ui/VDBitmapSizer.h"
@@ -1571,9 +1572,9 @@ void VDStoryMaker::OnPreviewStep(wxCommandEvent& event)
 
 bool VDStoryMaker::SendToPrinter(wxPrintout& printout, const wxPrintData& data)
 {
-    wxPrintDialogData dialogData(data);
-    wxPrinter printer(&dialogData);
-    return printer.Print(this, &printout, true);
+    // The dialog's choices hold for this print only.
+    wxPrintData chosen(data);
+    return PrintWithDialog(this, printout, chosen);
 }
 
 void VDStoryMaker::Print()

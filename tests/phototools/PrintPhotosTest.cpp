@@ -13,6 +13,7 @@
 #include "tests/core/Sandbox.h"
 #include "tests/phototools/ShownParentFixture.h"
 #include "tests/ui/Canvas.h"
+#include "tests/ui/PrintDialogHand.h"
 #include "ui/VDSlider.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/wxTrnspStaticText.h"
@@ -432,11 +433,15 @@ public:
     bool cancel = false;
     std::optional<wxPrintData> answer;
     int sends = 0;
+    // Through the desktop's print dialog after all.
+    bool desktopDialog = false;
 
 protected:
     bool SendToPrinter(PhotoPrintout& printout, wxPrintData& data) override
     {
         ++sends;
+        if (desktopDialog)
+            return PrintPhotos::SendToPrinter(printout, data);
         if (cancel)
             return false;
         wxPrintData toFile(data);
@@ -715,13 +720,64 @@ TEST_F(PrintPhotosGui, PrintingToAFileIsOfferedInTheDocumentsFolderElseTheHomeFo
             ASSERT_TRUE(wxRemoveFile(userDirs));
         }
         auto tool = Open(list.get());
-        auto* native = dynamic_cast<wxGtkPrintNativeData*>(tool->GetPrintData().GetNativeData());
-        ASSERT_NE(nullptr, native);
-        const gchar* folder = gtk_print_settings_get(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_DIR);
-        ASSERT_NE(nullptr, folder);
-        EXPECT_EQ(wxString(folder, *wxConvFileName), c.documents ? documents : sandbox.Home());
-        EXPECT_TRUE(wxFileName::IsDirWritable(wxString(folder, *wxConvFileName)));
+        tool->desktopDialog = true;
+        test::PrintDialogHand hand(test::PrintDialogHand::PRINT_TO_FILE);
+        Click(tool.get(), PrintPhotos::ID_PRINT);
+        ASSERT_TRUE(hand.Answered()) << "no print to a file offered";
+        const wxFileName offered(hand.GetOfferedFile());
+        EXPECT_EQ(offered.GetPath().ToStdString(), (c.documents ? documents : sandbox.Home()).ToStdString());
+        EXPECT_TRUE(wxFileName::IsDirWritable(offered.GetPath()));
+        EXPECT_EQ(1, hand.CountPrintedPages()) << offered.GetFullPath();
+        wxRemoveFile(offered.GetFullPath());
     }
+}
+
+// Through the desktop's own dialog: a cancelled dialog changes nothing, and
+// the printer chosen in a dialog that printed becomes the tool's.
+TEST_F(PrintPhotosGui, ThePrinterChosenInTheDialogBecomesTheToolsAndACancelledDialogChangesNothing)
+{
+    test::HomeSandbox sandbox;
+    auto list = MakeColours(1);
+    auto tool = Open(list.get());
+    tool->desktopDialog = true;
+    {
+        test::PrintDialogHand hand(test::PrintDialogHand::CANCEL);
+        Click(tool.get(), PrintPhotos::ID_PRINT);
+        ASSERT_TRUE(hand.Answered());
+    }
+    EXPECT_EQ("", tool->GetPrintData().GetPrinterName().ToStdString());
+
+    test::PrintDialogHand hand(test::PrintDialogHand::PRINT_TO_FILE);
+    Click(tool.get(), PrintPhotos::ID_PRINT);
+    ASSERT_TRUE(hand.Answered()) << "no print to a file offered";
+    EXPECT_EQ(1, hand.CountPrintedPages()) << hand.GetOfferedFile();
+    EXPECT_FALSE(hand.GetChosenPrinter().empty());
+    EXPECT_EQ(hand.GetChosenPrinter().ToStdString(), tool->GetPrintData().GetPrinterName().ToStdString());
+}
+
+// A print the desktop cannot write is reported with its cause and is not
+// taken as printed: the tool keeps its own printer.
+TEST_F(PrintPhotosGui, APrintThatFailsIsReportedAndChangesNothing)
+{
+    test::HomeSandbox sandbox;
+    const wxString documents = sandbox.File(wxS("Papiere"));
+    ASSERT_TRUE(test::WriteTextFile(sandbox.File(wxS(".config/user-dirs.dirs")),
+                                    wxS("XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n")));
+    ASSERT_TRUE(wxFileName::Mkdir(documents));
+    auto list = MakeColours(1);
+    auto tool = Open(list.get());
+    tool->desktopDialog = true;
+    test::ReadOnlyFolder locked(documents);
+    auto* log = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    test::PrintDialogHand hand(test::PrintDialogHand::PRINT_TO_FILE);
+    Click(tool.get(), PrintPhotos::ID_PRINT);
+    const wxString reported = log->GetBuffer();
+    delete wxLog::SetActiveTarget(previous);
+    ASSERT_TRUE(hand.Answered()) << "no print to a file offered";
+    EXPECT_TRUE(reported.Contains(hand.GetOfferedFile())) << reported;
+    EXPECT_FALSE(wxFileExists(hand.GetOfferedFile()));
+    EXPECT_EQ("", tool->GetPrintData().GetPrinterName().ToStdString());
 }
 
 TEST_F(PrintPhotosGui, OpenerOpensOneToolByItsName)
