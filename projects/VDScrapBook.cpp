@@ -177,14 +177,13 @@ VDScrapBook::VDScrapBook(wxWindow* parent, ContentList* items)
         if (!wxDir::Exists(m_samplesFolder))
             m_samplesFolder.clear();
     }
-    const wxString documents = GetMyDocumentsFolder();
-    if (!documents.empty()) {
-        wxFileName folder = wxFileName::DirName(documents);
-        folder.AppendDir(wxS("ScrapBook"));
-        if (!folder.DirExists())
-            wxFileName::Mkdir(folder.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        m_projectsFolder = folder.GetPath();
-    }
+    // A user without a documents folder keeps the books in the home folder
+    // rather than being unable to make one.
+    wxFileName folder = wxFileName::DirName(GetDocumentsOrHomeFolder());
+    folder.AppendDir(wxS("ScrapBook"));
+    if (!folder.DirExists())
+        wxFileName::Mkdir(folder.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    m_projectsFolder = folder.GetPath();
 
     const long style = wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCAPTION |
                        wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT;

@@ -124,7 +124,9 @@ VDStickers::VDStickers(wxWindow* parent, ContentList* items)
       m_items(items)
 {
     m_printData.SetOrientation(wxPORTRAIT);
-    wxFileName folder = wxFileName::DirName(GetMyDocumentsFolder());
+    // Without a documents folder the sheets go to the home folder, never to
+    // wherever the program was started from.
+    wxFileName folder = wxFileName::DirName(GetDocumentsOrHomeFolder());
     folder.AppendDir(wxS("Stickers"));
     m_projectsFolder = EnsureFolder(folder);
     folder.AppendDir(wxS("Images"));

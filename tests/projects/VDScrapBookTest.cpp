@@ -320,6 +320,18 @@ TEST_F(VDScrapBookGui, NewProjectIsWrittenAndItsPagesAddedAndDeleted)
     EXPECT_EQ(XPath(file, wxS("name(/ScrapBook/*[2])")), wxS("Page2"));
 }
 
+TEST_F(VDScrapBookGui, WithoutADocumentsFolderTheBooksAreKeptInTheHomeFolder)
+{
+    test::WriteTextFile(m_home.File(wxS(".config/user-dirs.dirs")), wxS("XDG_PICTURES_DIR=\"$HOME/Pictures\"\n"));
+    ASSERT_TRUE(wxFileName::Rmdir(m_home.File(wxS("Documents")), wxPATH_RMDIR_RECURSIVE));
+    ASSERT_TRUE(GetMyDocumentsFolder().empty());
+    Open();
+    NewTrip();
+    EXPECT_TRUE(wxFileExists(m_home.File(wxS("ScrapBook/Trip/Scrapbook.xml"))));
+    EXPECT_EQ(ListEntries(), Strings({wxS("Trip")}));
+    EXPECT_EQ(m_book->GetTitle(), wxS("Scrapbook: Trip"));
+}
+
 TEST_F(VDScrapBookGui, DeletingTheOnlyPageOffersToDeleteTheProject)
 {
     Open();

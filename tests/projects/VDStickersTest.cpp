@@ -141,6 +141,18 @@ TEST_F(VDStickersGui, FreshHomeHasNoProjectAndAsksForOne)
     EXPECT_EQ(m_stickers->GetCurrentTab(), VDStickers::TAB_PROJECTS);
 }
 
+TEST_F(VDStickersGui, WithoutADocumentsFolderTheSheetsAreKeptInTheHomeFolder)
+{
+    m_stickers->Destroy();
+    test::PumpEventsOnce();
+    test::WriteTextFile(m_home.File(wxS(".config/user-dirs.dirs")), wxS(""));
+    ASSERT_TRUE(wxFileName::Rmdir(m_home.File(wxS("Documents")), wxPATH_RMDIR_RECURSIVE));
+    ASSERT_TRUE(GetMyDocumentsFolder().empty());
+    m_stickers = new TestStickers(m_frame, nullptr);
+    EXPECT_TRUE(wxDirExists(m_home.File(wxS("Stickers/Images"))));
+    EXPECT_FALSE(wxDirExists(wxGetCwd() + wxS("/Stickers")));
+}
+
 TEST_F(VDStickersGui, NewProjectIsWrittenAtOnceAndEdited)
 {
     Click(VDStickers::ID_NEW_PROJECT);
