@@ -7,9 +7,9 @@ makes a case close the wrong window, or miss one that is there.
 
 The program here is a small X client (this file, run with "client"): a
 managed window titled "Steady" and an unmanaged one titled "Steady tip" that
-stay, and unmanaged windows made, shown and destroyed as fast as the display
-takes them; each carries the client's process id as the program's windows
-do."""
+stay, and unmanaged windows shown one after another as fast as the display
+takes them, each destroyed SHOWN windows later; each carries the client's
+process id as the program's windows do."""
 import ctypes
 import ctypes.util
 import os
@@ -78,7 +78,7 @@ def client():
     x11.XSync(display, 0)
     shown = []
     while True:
-        shown.append(window(400 + 10 * (len(shown) % 40), 400, False))
+        shown.append(window(400, 400, False))
         if len(shown) > SHOWN:
             x11.XDestroyWindow(display, shown.pop(0))
         x11.XSync(display, 0)
