@@ -25,7 +25,7 @@ zm_press_default
 zm_wait_window
 # The splash may still be going as the main window maps; a box would stay.
 for _ in $(seq 150); do
-  shown=$(xdotool search --all --onlyvisible --pid "$zm_pid" --class . 2>/dev/null)
+  shown=$(zm_list_windows "$zm_pid")
   [ "$(echo "$shown" | wc -l)" = 1 ] && break
   sleep 0.1
 done

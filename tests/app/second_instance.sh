@@ -20,7 +20,7 @@ before=$(md5sum <"$config")
 zm_start
 second=$zm_pid
 zm_wait_box "$second" "$zm_title"
-[ "$(xdotool search --all --onlyvisible --pid "$second" 2>/dev/null | wc -l)" = 1 ] ||
+[ "$(zm_list_windows "$second" | wc -l)" = 1 ] ||
   fail "the second instance opened more than its box"
 zm_press_default
 zm_wait_exit "the second instance still runs after its box was answered"

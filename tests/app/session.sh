@@ -6,6 +6,7 @@
 #                            at the end should it still run)
 #   zm_wait_window           waits for its window, closing the tutorial the
 #                            settings ask for; the id in $zm_window
+#   zm_list_windows PID [PATTERN]  the visible windows of a process
 #   zm_windows PID           the windows of a process with the title
 #   zm_close                 closes it as a window manager would; answers its exit status
 #   zm_user_file NAME        a file of the program's user folder (named after
@@ -55,11 +56,18 @@ zm_start() {
   zm_pids+=("$zm_pid")
 }
 
-# The visible windows of process PID titled exactly $zm_title (xdotool alone
-# matches titles without regard to case).
+# zm_list_windows PID [PATTERN]: the visible windows of process PID, with a
+# title the regular expression PATTERN finds when given. A window gone while
+# the search reads it is left out: it does not end the search empty.
+zm_list_windows() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/list_windows.py" "$@"
+}
+
+# The visible windows of process PID titled exactly $zm_title (the search
+# takes the title as a pattern).
 zm_windows() {
   local window
-  for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^${zm_title}\$" 2>/dev/null); do
+  for window in $(zm_list_windows "$1" "^${zm_title}\$"); do
     [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$zm_title" ] && echo "$window"
   done
 }
@@ -81,10 +89,10 @@ zm_wait_window() {
   show=$(ini_get "$(zm_user_file Config.txt)" "" ShowTutorial 2>/dev/null) || show=yes
   [ "$show" = yes ] || return 0
   while zm_until_deadline; do
-    tutorial=$(xdotool search --all --onlyvisible --pid "$zm_pid" --name '^Tutorial$' 2>/dev/null | head -n 1)
+    tutorial=$(zm_list_windows "$zm_pid" '^Tutorial$' | head -n 1)
     if [ -n "$tutorial" ]; then
       python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$tutorial"
-      while xdotool search --all --onlyvisible --pid "$zm_pid" --name '^Tutorial$' >/dev/null 2>&1; do
+      while [ -n "$(zm_list_windows "$zm_pid" '^Tutorial$')" ]; do
         zm_until_deadline || { echo "the tutorial did not close"; exit 1; }
         sleep 0.1
       done
@@ -129,7 +137,7 @@ fail() {
 zm_wait_box() {
   local window zm_step_start=$SECONDS
   while zm_until_deadline; do
-    for window in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+    for window in $(zm_list_windows "$1" "^$2\$"); do
       zm_box=$window
       return
     done

@@ -133,8 +133,7 @@ def email(program):
         labels = [r.label for r in wizard.descendants() if r.visible]
         expect("Compose email from smtp.example.test" in labels, "the compose title is missing: %s" % labels)
         session.screenshot("4-email-compose-page")
-        session.close_window(session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                          str(session.process.pid), "--name", "^Email photos"]).split()[0])
+        session.close_window(session.wait_for(lambda: session.find_window("^Email photos"), 30, "the wizard"))
         session.wait_dump(lambda d: not d.one(name="Email Wizard", visible=True), what="the wizard to close")
         session.quit()
     finally:

@@ -342,7 +342,10 @@ def first_start(session):
     # the map and "Apply One" write the position into the current photo.
     session.click_record(session.fresh_dump().one(id=ID_GEOTAG, visible=True))
     wizard = session.wait_dump(lambda d: d.one(name="SetGPSLocation", visible=True), what="the geotag window")
-    browser = [r for r in wizard.descendants() if r.id == ID_GEOTAG_MAP and r.name == "control"][0]
+    # Listed as shown, the window may still be placed: the map and the strip
+    # where it stands.
+    browser = session.settled([r for r in wizard.descendants() if r.id == ID_GEOTAG_MAP and r.name == "control"][0])
+    wizard = session.fresh_dump().one(name="SetGPSLocation", visible=True)
     bx, by, bw, bh = browser.rect
     # Off the map's grid lines; the blank page is close to the sea's colour,
     # and a point may fall on a coast.

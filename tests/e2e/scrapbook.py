@@ -119,9 +119,7 @@ def scrapbook(program):
             text = open(xml, encoding="utf-8").read()
             return os.path.basename(saved[0]) in text and "<Page2>" in text
         session.wait_for(written, 30, "both pages and the picture in the project")
-        window = session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(session.process.pid),
-                              "--name", "^Scrapbook: Trip"]).split()[0]
-        session.close_window(window)
+        session.close_window(session.wait_for(lambda: session.find_window("^Scrapbook: Trip"), 30, "the editor"))
         session.wait_dump(lambda d: not [r for r in d.tops if r.cls == "VDScrapBook"], what="the editor to close")
         session.quit()
     finally:

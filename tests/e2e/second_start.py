@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from zmsession import Failure, Session, expect, run_case  # noqa: E402
+import list_windows  # noqa: E402  (beside close_window.py, on the path zmsession sets)
 
 
 def digest(path):
@@ -35,19 +36,17 @@ class SecondStart:
         self.stderr = open(os.path.join(session.artefacts, "stderr-%s.txt" % tag), "w")
         self.process = subprocess.Popen([session.program], env=env, stdout=self.stderr, stderr=self.stderr)
 
-    def windows(self, *criteria):
-        out = self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid)] +
-                               list(criteria), check=False)
-        return out.split()
+    def windows(self, title=None):
+        return list_windows.program_windows(self.session.display, self.process.pid, title)
 
     def wait_box(self):
         def box():
             expect(self.process.poll() is None, "the second start ended (status %s) without a word" %
                    self.process.returncode)
-            return self.windows("--class", ".")
+            return self.windows()
         windows = self.session.wait_for(box, 120, "the second start's box")
         expect(len(windows) == 1, "the second start showed %d windows" % len(windows))
-        expect(self.windows("--name", "^Content Zolt$") == windows, "the box is not titled with the program's name")
+        expect(self.windows("^Content Zolt$") == windows, "the box is not titled with the program's name")
         return windows[0]
 
     def wait_end(self):

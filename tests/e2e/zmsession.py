@@ -19,6 +19,8 @@ import time
 
 E2E_DIR = os.path.dirname(os.path.abspath(__file__))
 CLOSE_WINDOW = os.path.join(E2E_DIR, "..", "app", "close_window.py")
+sys.path.insert(0, os.path.join(E2E_DIR, "..", "app"))
+import list_windows  # noqa: E402
 SCREEN = (1280, 1024)
 # The smallest screen the program's windows must fit.
 SMALL_SCREEN = (1280, 800)
@@ -328,9 +330,7 @@ class Session:
     def find_window(self, title):
         """The first visible window of the program whose title matches."""
         self.check_alive()
-        out = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name",
-                        title], check=False)
-        windows = out.split()
+        windows = list_windows.program_windows(self.display, self.process.pid, title)
         return windows[0] if windows else None
 
     def check_alive(self):
@@ -534,19 +534,13 @@ class Session:
     def x_windows(self):
         """The visible X windows of the program, its menus and tooltips among
         them."""
-        # By class: message boxes have no title.
-        out = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--class",
-                        "."], check=False)
-        return out.split()
+        return list_windows.program_windows(self.display, self.process.pid)
 
     def managed_windows(self):
         """The visible X windows of the program that the window manager
         manages: those a user can close. Tooltips and menus bypass it; told
         to close as a window is, GTK frees a tooltip window it still uses."""
-        def managed(window):
-            out = self.run(["xwininfo", "-id", window], check=False)
-            return "Override Redirect State: no" in out
-        return [window for window in self.x_windows() if managed(window)]
+        return list_windows.program_windows(self.display, self.process.pid, managed_only=True)
 
     def stacking(self):
         """The managed windows from the bottom of the stack to its top."""
