@@ -108,7 +108,7 @@ echo \$! > "$work/gerbera.pid"
 START
 chmod +x "$work/start-gerbera"
 export ZM_DLNA_START_SERVER=$work/start-server ZM_DLNA_SERVER_LOG=$work/minidlna.log
-export ZM_DLNA_START_GERBERA=$work/start-gerbera ZM_DLNA_MENDED=$work/mended
+export ZM_DLNA_START_GERBERA=$work/start-gerbera ZM_DLNA_MENDED=$work/mended ZM_DLNA_FROZEN=$work/frozen
 export ZM_DLNA_UPDATES=$work/updates.jsonl ZM_DLNA_RELEASE=$work/release ZM_DLNA_BROWSES=$work/browses.txt
 export ZM_DLNA_FAKE_PORT=8300
 fakes=6
