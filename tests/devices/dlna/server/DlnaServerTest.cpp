@@ -657,7 +657,7 @@ TEST(DlnaFrozenDescription, TheEndDoesNotWaitForADescription)
     config.Get().Write(wxS("/DLNA/Interface"), wxS("v1"));
     const std::string frozen = Environment("ZM_DLNA_FROZEN");
     ASSERT_FALSE(frozen.empty());
-    std::ofstream(frozen).close();
+    std::ofstream(frozen) << "description\n";
     const size_t before = CountBrowseLines("HELD ");
     ASSERT_EQ(DlnaStart(), 0);
     const bool held = WaitForBrowseLine("HELD ", before);

@@ -13,8 +13,10 @@ fake-servers ADDRESS COUNT [LAYOUT]
                              /hostile/long.xml (one whose length says 1 GB)
                              and /hostile/slow.xml (one byte a second);
                              while the file $ZM_DLNA_FROZEN exists, every
-                             request of a description is held unanswered
-                             (logged as "HELD <server>" to $ZM_DLNA_BROWSES)
+                             request of a kind it names (words: "description"
+                             or an action's name, "Browse") is held
+                             unanswered, logged as "HELD <server> <kind>" to
+                             $ZM_DLNA_BROWSES
 fake-ids COUNT               prints the fake servers' ids, comma-separated
 wait-line FILE TEXT SECONDS  waits until a line of FILE holds TEXT
 wait-browse URL ID TOTAL SECONDS
@@ -229,11 +231,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not match:
             return self.reply(404, "")
         n = int(match.group(1))
-        if FROZEN and os.path.exists(FROZEN):
-            if BROWSES:
-                with open(BROWSES, "a") as file:
-                    file.write("HELD %d\n" % n)
-            return self.freeze()
+        if self.held(n, "description"):
+            return
         tree = TREES.get(n)
         self.reply(200, description(n, deep=50000 if tree and tree.description == "huge" else 0,
                                     versions=tree.versions if tree else [1, 1]))
@@ -275,6 +274,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length).decode(errors="replace")
         action = re.search(r"<u:(\w+)", body)
         server = re.match(r"/(\d+)/", self.path)
+        if server and action and self.held(int(server.group(1)), action.group(1)):
+            return
         tree = TREES.get(int(server.group(1))) if server else None
         if action and action.group(1) == "UpdateObject" and tree:
             return self.update(tree, body)
@@ -300,6 +301,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(500, "")
         name, value = answers[action.group(1)]
         self.answer(action.group(1), {name: value})
+
+    def held(self, n, kind):
+        """Whether the request of that kind to server n was held, as those
+        of the kinds the file $ZM_DLNA_FROZEN names are."""
+        try:
+            with open(FROZEN or "") as file:
+                if kind not in file.read().split():
+                    return False
+        except OSError:
+            return False
+        if BROWSES:
+            with open(BROWSES, "a") as file:
+                file.write("HELD %d %s\n" % (n, kind))
+        self.freeze()
+        return True
 
     def freeze(self):
         """Holds the connection without a word until the client leaves."""
