@@ -509,6 +509,21 @@ TEST_F(DlnaServerTest, OddIdsAndTitlesGoAndComeBackAsTheyAre)
     EXPECT_EQ(properties["dc:title"], "Café ☃ & 'Tee'");
 }
 
+// A server that takes its time with an answer is waited for (up to the
+// limit of 30 s).
+TEST_F(DlnaServerTest, ASlowAnswerIsWaitedFor)
+{
+    DlnaServerRecord fake;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("FakeServer2", fake); }));
+    DlnaObjectRecord odd = Child(fake, nullptr, "Odd");
+    DlnaObjectRecord slow = Child(fake, &odd, "Slow");
+    std::vector<DlnaObjectRecord> records(5);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(DlnaBrowseChildren(&fake, &slow, records.data(), 5, nullptr), 1);
+    EXPECT_GE(MillisecondsSince(start), 5000);
+    EXPECT_STREQ(records[0].title, "Late");
+}
+
 // A Browse the server answers with a SOAP fault fails, and the log names
 // the fault's code.
 TEST_F(DlnaServerTest, AFaultFailsTheBrowseAndIsLogged)

@@ -72,7 +72,8 @@ class Tree:
     "mime": ...} or {"containers": N, "title": ...}. A container with
     "whole": true ignores RequestedCount: it answers every Browse with all
     its children from StartingIndex on; one with "frozen": true takes every
-    Browse and never answers it. An entry with "id" has that object id
+    Browse and never answers it, one with "delay": S answers each after S
+    seconds. An entry with "id" has that object id
     instead of one made from its place. Every Browse of children is logged
     as a line "BROWSE <server> <object> <start> <count>" to the file
     $ZM_DLNA_BROWSES, when set."""
@@ -289,6 +290,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.fault(701, "No such object")
             if tree.objects[oid].get("frozen"):
                 return self.freeze()
+            time.sleep(tree.objects[oid].get("delay", 0))
             found = tree.browse(oid, flag, start, count)
             if found is None:
                 return self.fault(501, "Action failed")
