@@ -54,7 +54,7 @@ constexpr int kSearchWaitSeconds = 3;
 constexpr size_t kMaxResultBytes = 16 * 1024 * 1024;
 constexpr size_t kEnvelopeBytes = 64 * 1024;
 // The most an action may take, its answer read whole: a live server slow to
-// answer a large Browse gets the time UPnP control points commonly give.
+// answer a large Browse is given half a minute.
 constexpr long kActionSeconds = 30;
 const uint8_t kDefaultDevicePrefs[kDlnaDevicePrefsSize] = {0, 20, 5, 2, 1, 10, 1};
 
