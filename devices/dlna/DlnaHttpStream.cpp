@@ -13,7 +13,9 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 15;
 // A server that sends nothing for this long has stalled.
 constexpr long kLowSpeedSeconds = 30;
-constexpr int kPollMilliseconds = 1000;
+// A wait for the server looks this often whether its worker is asked to
+// stop: the program's end stops its workers one after the other.
+constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
