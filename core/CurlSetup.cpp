@@ -1,6 +1,7 @@
 #include "core/CurlSetup.h"
 
 #include "core/DownloadBuffer.h"
+#include "core/VDThread.h"
 
 #include <wx/config.h>
 
@@ -10,6 +11,12 @@ const long kConnectTimeoutSeconds = 30;
 // A transfer slower than this many bytes per second for this long is given up.
 const long kLowSpeedBytes = 1;
 const long kLowSpeedSeconds = 60;
+
+int AbortWhenStopRequested(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* worker = dynamic_cast<VDThread*>(wxThread::This());
+    return worker && worker->IsStopRequested() ? 1 : 0;
+}
 
 } // namespace
 
@@ -33,6 +40,12 @@ void ApplyCurlDefaults(CURL* handle)
     // libcurl copies the text.
     if (!authority.empty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, static_cast<const char*>(authority.fn_str()));
+}
+
+void EndCurlWhenWorkerStops(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopRequested);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
 }
 
 wxString DescribeUrlForLog(const wxString& url)

@@ -6,7 +6,6 @@
 #include "core/MediaFileTypes.h"
 #include "core/PictureHeader.h"
 #include "core/RedirectGuard.h"
-#include "core/VDThread.h"
 
 #include <curl/curl.h>
 
@@ -47,15 +46,6 @@ CurlHandle OpenHandle(const wxString& url)
         ApplyCurlDefaults(curl.get());
     }
     return curl;
-}
-
-// libcurl's progress callback, called about once a second even while the
-// server sends nothing: a worker asked to stop ends its transfer instead of
-// holding its owner (the program's end) for the whole time-out.
-int AbortWhenStopRequested(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto* worker = dynamic_cast<VDThread*>(wxThread::This());
-    return worker && worker->IsStopRequested() ? 1 : 0;
 }
 
 } // namespace
@@ -114,8 +104,7 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     RedirectGuard guard;
     guard.Apply(handle);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopRequested);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    EndCurlWhenWorkerStops(handle);
     const long maxBytes = ExchangeLimits::Read().downloadMaxBytes;
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     m_limit = uint64_t(m_size) + uint64_t(maxBytes);

@@ -83,42 +83,28 @@ bool IsXmlNestingWithin(const std::string& text, int limit)
     return true;
 }
 
-int FetchDlnaDescription(const std::string& url, std::string& text, std::string& reason)
+int FetchDlnaDescription(DlnaHttpStream& stream, const std::string& url, std::string& text, std::string& reason)
 {
     text.clear();
-    DlnaHttpStream stream;
     const int opened = stream.Open(url, kDlnaDescriptionSeconds);
     if (opened != 0) {
         reason = "it cannot be read";
         return opened;
     }
-    if (stream.GetContentLength() > int64_t(kMaxDlnaDescriptionBytes)) {
+    const int read = stream.ReadWhole(text, kMaxDlnaDescriptionBytes);
+    if (read == UPNP_E_OUTOF_BOUNDS)
         reason = "it is larger than " + std::to_string(kMaxDlnaDescriptionBytes) + " bytes";
-        return UPNP_E_OUTOF_BOUNDS;
-    }
-    char block[16384];
-    for (;;) {
-        const int read = stream.Read(block, sizeof block);
-        if (read == 0)
-            return UPNP_E_SUCCESS;
-        if (read < 0) {
-            reason = "it did not come whole within " + std::to_string(kDlnaDescriptionSeconds) + " seconds";
-            return UPNP_E_SOCKET_READ;
-        }
-        if (text.size() + size_t(read) > kMaxDlnaDescriptionBytes) {
-            reason = "it is larger than " + std::to_string(kMaxDlnaDescriptionBytes) + " bytes";
-            text.clear();
-            return UPNP_E_OUTOF_BOUNDS;
-        }
-        text.append(block, size_t(read));
-    }
+    else if (read != UPNP_E_SUCCESS)
+        reason = "it did not come whole within " + std::to_string(kDlnaDescriptionSeconds) + " seconds";
+    return read;
 }
 
-int ReadDlnaDescription(const std::string& url, IXML_Document** document, std::string& reason)
+int ReadDlnaDescription(DlnaHttpStream& stream, const std::string& url, IXML_Document** document,
+                        std::string& reason)
 {
     *document = nullptr;
     std::string text;
-    const int fetched = FetchDlnaDescription(url, text, reason);
+    const int fetched = FetchDlnaDescription(stream, url, text, reason);
     if (fetched != UPNP_E_SUCCESS)
         return fetched;
     if (!IsXmlNestingWithin(text, kMaxDlnaDescriptionDepth)) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+struct DlnaHttpStream;
+
 // Real descriptions take a few kilobytes and a dozen levels.
 constexpr size_t kMaxDlnaDescriptionBytes = 256 * 1024;
 constexpr int kMaxDlnaDescriptionDepth = 64;
@@ -18,11 +20,14 @@ constexpr long kDlnaDescriptionSeconds = 10;
 // attribute values do not count.
 bool IsXmlNestingWithin(const std::string& text, int limit);
 
-// Fetches the description at the URL into text: 0, or a negative UPnP code
-// when it cannot be read, is larger than kMaxDlnaDescriptionBytes or takes
-// longer than kDlnaDescriptionSeconds; what went wrong goes into reason.
-int FetchDlnaDescription(const std::string& url, std::string& text, std::string& reason);
+// Fetches the description at the URL into text over the stream, which is
+// not yet open (the caller may abandon it meanwhile): 0, or a negative UPnP
+// code when it cannot be read, is larger than kMaxDlnaDescriptionBytes or
+// takes longer than kDlnaDescriptionSeconds; what went wrong goes into
+// reason.
+int FetchDlnaDescription(DlnaHttpStream& stream, const std::string& url, std::string& text, std::string& reason);
 
 // Fetches, checks the nesting, then parses: 0 with the document (the
 // caller frees it with ixmlDocument_free), or a negative UPnP code.
-int ReadDlnaDescription(const std::string& url, IXML_Document** document, std::string& reason);
+int ReadDlnaDescription(DlnaHttpStream& stream, const std::string& url, IXML_Document** document,
+                        std::string& reason);

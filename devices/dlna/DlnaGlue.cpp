@@ -4,6 +4,7 @@
 #include "devices/dlna/DlnaDescription.h"
 #include "devices/dlna/DlnaHttpStream.h"
 #include "devices/dlna/DlnaRecords.h"
+#include "devices/dlna/DlnaSoap.h"
 
 #include <wx/config.h>
 
@@ -52,6 +53,9 @@ constexpr int kSearchWaitSeconds = 3;
 // A Browse result larger than this is refused rather than parsed.
 constexpr size_t kMaxResultBytes = 16 * 1024 * 1024;
 constexpr size_t kEnvelopeBytes = 64 * 1024;
+// The most an action may take, its answer read whole: a live server slow to
+// answer a large Browse is given half a minute.
+constexpr long kActionSeconds = 30;
 const uint8_t kDefaultDevicePrefs[kDlnaDevicePrefsSize] = {0, 20, 5, 2, 1, 10, 1};
 
 // --- options ---------------------------------------------------------------
@@ -177,6 +181,38 @@ void CloseAllStreams()
         FreeStreamHandle(stream.handle);
 }
 
+// --- transfers -------------------------------------------------------------
+
+// The actions and descriptions under way, on any thread: the end abandons
+// them instead of waiting out a server that is slow or stopped answering.
+std::mutex g_transfersMutex;
+bool g_transfersOpen = false;
+std::vector<DlnaHttpStream*> g_transfers;
+
+// Lists a stream not yet opened until DelistTransfer; false once the end
+// began (or before the start), the stream then left unused.
+bool EnlistTransfer(DlnaHttpStream* stream)
+{
+    std::lock_guard<std::mutex> lock(g_transfersMutex);
+    if (g_transfersOpen)
+        g_transfers.push_back(stream);
+    return g_transfersOpen;
+}
+
+void DelistTransfer(DlnaHttpStream* stream)
+{
+    std::lock_guard<std::mutex> lock(g_transfersMutex);
+    g_transfers.erase(std::remove(g_transfers.begin(), g_transfers.end(), stream), g_transfers.end());
+}
+
+void AbandonTransfers()
+{
+    std::lock_guard<std::mutex> lock(g_transfersMutex);
+    g_transfersOpen = false;
+    for (DlnaHttpStream* stream : g_transfers)
+        stream->Abandon();
+}
+
 // --- helpers ---------------------------------------------------------------
 
 std::string ServerIdOfUdn(const std::string& udn)
@@ -215,36 +251,31 @@ std::string ChildText(IXML_Node* parent, const char* name)
 }
 
 // Sends one ContentDirectory action; a SOAP fault becomes UPNP_E_BAD_RESPONSE.
-int SendAction(const std::string& controlUrl, const char* action,
-               const std::vector<std::pair<const char*, std::string>>& arguments, IXML_Document** response)
+int SendAction(const std::string& controlUrl, const char* action, const DlnaActionArguments& arguments,
+               IXML_Document** response)
 {
     *response = nullptr;
-    UpnpClient_Handle client;
-    {
-        std::lock_guard<std::mutex> lock(g_serversMutex);
-        client = g_client;
-    }
-    if (client < 0)
+    const DlnaHttpPost post = MakeDlnaActionPost(action, kContentDirectoryType, arguments);
+    DlnaHttpStream stream;
+    if (!EnlistTransfer(&stream))
         return DLNA_ERR_NOT_FOUND;
-    IXML_Document* request = nullptr;
-    if (arguments.empty())
-        request = UpnpMakeAction(action, kContentDirectoryType, 0, nullptr);
-    for (const auto& argument : arguments)
-        UpnpAddToAction(&request, action, kContentDirectoryType, argument.first, argument.second.c_str());
-    if (!request)
-        return DLNA_ERR_NO_MEMORY;
-    int status = UpnpSendAction(client, controlUrl.c_str(), kContentDirectoryType, nullptr, request, response);
-    ixmlDocument_free(request);
-    if (status > 0)
+    std::string answer;
+    int status = stream.Open(controlUrl, kActionSeconds, &post);
+    if (status == UPNP_E_SUCCESS)
+        status = stream.ReadWhole(answer, kMaxResultBytes + kEnvelopeBytes);
+    DelistTransfer(&stream);
+    if (status != UPNP_E_SUCCESS)
     {
-        DlnaLogSink(kModule, DLNA_LOG_WARN, "%s answered fault %d", action, status);
-        status = UPNP_E_BAD_RESPONSE;
+        DlnaLogSink(kModule, DLNA_LOG_WARN, "%s got no answer: %d", action, status);
+        return status;
     }
-    if (status != UPNP_E_SUCCESS && *response)
-    {
-        ixmlDocument_free(*response);
-        *response = nullptr;
-    }
+    int fault = 0;
+    status = ReadDlnaActionAnswer(action, stream.GetStatus(), answer, response, fault);
+    if (fault != 0)
+        DlnaLogSink(kModule, DLNA_LOG_WARN, "%s answered fault %d", action, fault);
+    else if (status != UPNP_E_SUCCESS)
+        DlnaLogSink(kModule, DLNA_LOG_WARN, "%s answered status %ld without its response", action,
+                    stream.GetStatus());
     return status;
 }
 
@@ -377,7 +408,11 @@ bool DescribeServer(const Sighting& sighting, Server& server)
 {
     IXML_Document* description = nullptr;
     std::string reason;
-    const int read = ReadDlnaDescription(sighting.location, &description, reason);
+    DlnaHttpStream stream;
+    if (!EnlistTransfer(&stream))
+        return false;
+    const int read = ReadDlnaDescription(stream, sighting.location, &description, reason);
+    DelistTransfer(&stream);
     if (read != UPNP_E_SUCCESS)
     {
         DlnaLogSink(kModule, DLNA_LOG_WARN, "description at %s refused: %s", sighting.location.c_str(),
@@ -532,14 +567,16 @@ int BringUp(const std::string& interfaceName, int port)
         std::lock_guard<std::mutex> lock(g_streamsMutex);
         g_streamListExists = true;
     }
+    {
+        std::lock_guard<std::mutex> lock(g_transfersMutex);
+        g_transfersOpen = true;
+    }
     if (interfaceName.empty())
         return UPNP_E_SUCCESS;
     int status = UpnpInit2(interfaceName.c_str(), static_cast<unsigned short>(port));
     if (status != UPNP_E_SUCCESS)
         return status;
     UpnpEnableWebserver(0);
-    // Also the most a Browse answer may bring (the default allows ~16 KB).
-    UpnpSetMaxContentLength(kMaxResultBytes + kEnvelopeBytes);
     UpnpClient_Handle client = -1;
     status = UpnpRegisterClient(OnUpnpEvent, nullptr, &client);
     if (status != UPNP_E_SUCCESS)
@@ -559,6 +596,7 @@ int BringUp(const std::string& interfaceName, int port)
 
 void Teardown()
 {
+    AbandonTransfers();
     UpnpClient_Handle client;
     {
         std::lock_guard<std::mutex> lock(g_serversMutex);
@@ -852,6 +890,8 @@ int32_t DlnaStop()
         std::lock_guard<std::mutex> lock(g_kitMutex);
         g_stopRequested = true;
     }
+    // The kit thread may itself be reading a description or asking a server.
+    AbandonTransfers();
     g_kitWake.notify_all();
     g_kitThread.join();
     g_started = false;

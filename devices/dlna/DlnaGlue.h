@@ -100,8 +100,10 @@ inline void* DlnaIntValue(intptr_t value) { return reinterpret_cast<void*>(value
 // already started, or libupnp's code (UPNP_E_INVALID_INTERFACE for an
 // interface that is missing or has no IPv4 address, nothing opened then).
 int32_t DlnaStart();
-// Stops the kit and waits for its thread; open streams are closed once their
-// readers have returned and the options go back to their defaults.
+// Stops the kit and waits for its thread: the requests under way on any
+// thread (actions such as a Browse, descriptions) fail at once, open streams
+// are closed once their readers have returned and the options go back to
+// their defaults.
 int32_t DlnaStop();
 
 // The media servers seen, in the order they appeared; fills at most capacity

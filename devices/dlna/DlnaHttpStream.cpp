@@ -1,6 +1,7 @@
 #include "devices/dlna/DlnaHttpStream.h"
 
 #include "core/CurlGlobal.h"
+#include "core/CurlSetup.h"
 
 #include <upnp/upnp.h>
 
@@ -12,7 +13,9 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 15;
 // A server that sends nothing for this long has stalled.
 constexpr long kLowSpeedSeconds = 30;
-constexpr int kPollMilliseconds = 1000;
+// A wait for the server looks this often whether its worker is asked to
+// stop: the program's end stops its workers one after the other.
+constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
@@ -26,6 +29,7 @@ DlnaHttpStream::~DlnaHttpStream()
         curl_easy_cleanup(m_easy);
     if (m_multi)
         curl_multi_cleanup(m_multi);
+    curl_slist_free_all(m_headers);
 }
 
 size_t DlnaHttpStream::OnData(char* bytes, size_t size, size_t count, void* stream)
@@ -39,7 +43,7 @@ size_t DlnaHttpStream::OnData(char* bytes, size_t size, size_t count, void* stre
     return size * count;
 }
 
-int DlnaHttpStream::Open(const std::string& url, long timeLimit)
+int DlnaHttpStream::Open(const std::string& url, long timeLimit, const DlnaHttpPost* post)
 {
     if (!CurlGlobal::Ensure())
         return UPNP_E_INIT_FAILED;
@@ -52,9 +56,27 @@ int DlnaHttpStream::Open(const std::string& url, long timeLimit)
     curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(m_easy, CURLOPT_FAILONERROR, 1L);
+    if (post)
+    {
+        // Sent whole at once: a server that knows no "100 Continue" would
+        // leave the body waiting.
+        m_headers = curl_slist_append(nullptr, "Expect:");
+        for (const std::string& line : post->headers)
+            if (curl_slist* longer = m_headers ? curl_slist_append(m_headers, line.c_str()) : nullptr)
+                m_headers = longer;
+            else
+                return UPNP_E_OUTOF_MEMORY;
+        m_body = post->body;
+        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.data());
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+    }
+    else
+    {
+        curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(m_easy, CURLOPT_FAILONERROR, 1L);
+    }
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -63,11 +85,13 @@ int DlnaHttpStream::Open(const std::string& url, long timeLimit)
         curl_easy_setopt(m_easy, CURLOPT_TIMEOUT, timeLimit);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &DlnaHttpStream::OnData);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    EndCurlWhenWorkerStops(m_easy);
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
         return UPNP_E_OUTOF_MEMORY;
     // The head has come when the first bytes wait or the transfer ended.
     if (!Pump())
         return m_result == CURLE_HTTP_RETURNED_ERROR ? UPNP_E_FILE_NOT_FOUND : UPNP_E_SOCKET_CONNECT;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_status);
     curl_off_t length = -1;
     if (curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
         m_contentLength = int64_t(length);
@@ -126,4 +150,26 @@ int DlnaHttpStream::Read(void* buffer, size_t size)
     std::memcpy(buffer, m_pending.data() + m_pendingStart, count);
     m_pendingStart += count;
     return int(count);
+}
+
+int DlnaHttpStream::ReadWhole(std::string& text, size_t limit)
+{
+    text.clear();
+    if (m_contentLength > int64_t(limit))
+        return UPNP_E_OUTOF_BOUNDS;
+    char block[16384];
+    for (;;)
+    {
+        const int read = Read(block, sizeof block);
+        if (read == 0)
+            return UPNP_E_SUCCESS;
+        if (read < 0)
+            return UPNP_E_SOCKET_READ;
+        if (text.size() + size_t(read) > limit)
+        {
+            text.clear();
+            return UPNP_E_OUTOF_BOUNDS;
+        }
+        text.append(block, size_t(read));
+    }
 }

@@ -1,5 +1,9 @@
 #include "devices/dlna/DlnaGlue.h"
 
+#include "devices/dlna/DlnaSoap.h"
+
+#include "core/ThreadRegistry.h"
+#include "core/VDThread.h"
 #include "tests/core/ScopedTestConfig.h"
 
 #include <gtest/gtest.h>
@@ -279,4 +283,173 @@ TEST_F(DlnaGlueTest, StopDoesNotWaitForAServerThatDoesNotAnswer)
     ASSERT_EQ(opening.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the opening waited on";
     EXPECT_NE(opening.get(), 0);
     EXPECT_EQ(handle, nullptr);
+}
+
+namespace {
+
+const char* const kDirectory = "urn:schemas-upnp-org:service:ContentDirectory:1";
+
+// The text of the element's first child named so; null when there is none.
+const char* ChildValue(IXML_Node* parent, const char* name)
+{
+    for (IXML_Node* child = ixmlNode_getFirstChild(parent); child; child = ixmlNode_getNextSibling(child))
+        if (ixmlNode_getNodeType(child) == eELEMENT_NODE && std::strcmp(ixmlNode_getNodeName(child), name) == 0)
+        {
+            IXML_Node* text = ixmlNode_getFirstChild(child);
+            return text ? ixmlNode_getNodeValue(text) : "";
+        }
+    return nullptr;
+}
+
+} // namespace
+
+// The request goes as a control point sends it, every value arriving as
+// it was given whatever characters it holds.
+TEST(DlnaSoap, TheRequestCarriesTheArgumentsAsGiven)
+{
+    const DlnaActionArguments arguments = {{"ObjectID", "<Ærø> & \"Čajovna\" 'x' ]]>"},
+                                           {"BrowseFlag", "BrowseDirectChildren"},
+                                           {"Filter", "@id,dc:title"},
+                                           {"StartingIndex", "0"},
+                                           {"RequestedCount", "50"},
+                                           {"SortCriteria", ""},
+                                           {"Note", "&amp; ☃ \t<!-- -->"}};
+    const DlnaHttpPost post = MakeDlnaActionPost("Browse", kDirectory, arguments);
+    EXPECT_EQ(post.headers, (std::vector<std::string>{
+                                "Content-Type: text/xml; charset=\"utf-8\"",
+                                "SOAPACTION: \"urn:schemas-upnp-org:service:ContentDirectory:1#Browse\""}));
+
+    IXML_Document* document = nullptr;
+    ASSERT_EQ(ixmlParseBufferEx(post.body.c_str(), &document), IXML_SUCCESS) << post.body;
+    IXML_Node* envelope = ixmlNode_getFirstChild(reinterpret_cast<IXML_Node*>(document));
+    ASSERT_NE(envelope, nullptr);
+    EXPECT_STREQ(ixmlNode_getLocalName(envelope), "Envelope");
+    EXPECT_STREQ(ixmlNode_getNamespaceURI(envelope), "http://schemas.xmlsoap.org/soap/envelope/");
+    IXML_NodeList* actions = ixmlDocument_getElementsByTagName(document, "u:Browse");
+    ASSERT_NE(actions, nullptr);
+    IXML_Node* action = ixmlNodeList_item(actions, 0);
+    ixmlNodeList_free(actions);
+    EXPECT_STREQ(ixmlNode_getLocalName(ixmlNode_getParentNode(action)), "Body");
+    EXPECT_STREQ(ixmlNode_getNamespaceURI(action), kDirectory);
+    IXML_Node* argument = ixmlNode_getFirstChild(action);
+    for (const auto& given : arguments)
+    {
+        ASSERT_NE(argument, nullptr) << given.first;
+        EXPECT_STREQ(ixmlNode_getNodeName(argument), given.first);
+        IXML_Node* text = ixmlNode_getFirstChild(argument);
+        EXPECT_EQ(text ? ixmlNode_getNodeValue(text) : "", given.second) << given.first;
+        argument = ixmlNode_getNextSibling(argument);
+    }
+    EXPECT_EQ(argument, nullptr);
+    ixmlDocument_free(document);
+}
+
+// An answer becomes a document of the action's response alone; a SOAP
+// fault, another status or anything but the response fails, the fault
+// naming its code.
+TEST(DlnaSoap, AnswersAreReadIntoTheResponse)
+{
+    const std::string open = "<?xml version=\"1.0\"?>\n<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                             "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">";
+    const std::string response = "<u:BrowseResponse xmlns:u=\"urn:schemas-upnp-org:service:ContentDirectory:1\">"
+                                 "<Result>&lt;DIDL-Lite&gt;Ærø &amp; ☃&lt;/DIDL-Lite&gt;</Result>"
+                                 "<TotalMatches>7</TotalMatches></u:BrowseResponse>";
+    const std::string fault = "<s:Fault><faultcode>s:Client</faultcode><faultstring>UPnPError</faultstring><detail>"
+                              "<UPnPError xmlns=\"urn:schemas-upnp-org:control-1-0\"><errorCode>701</errorCode>"
+                              "<errorDescription>No such object</errorDescription></UPnPError></detail></s:Fault>";
+    const struct
+    {
+        const char* name;
+        long status;
+        std::string answer;
+        int expected;
+        int faultCode;
+    } cases[] = {
+        {"plain", 200, open + "<s:Body>" + response + "</s:Body></s:Envelope>", UPNP_E_SUCCESS, 0},
+        {"with a header", 200, open + "<s:Header><Result>no</Result></s:Header>\n<s:Body>\n" + response +
+                                   "\n</s:Body></s:Envelope>", UPNP_E_SUCCESS, 0},
+        {"fault", 500, open + "<s:Body>" + fault + "</s:Body></s:Envelope>", UPNP_E_BAD_RESPONSE, 701},
+        {"error status", 500, open + "<s:Body>" + response + "</s:Body></s:Envelope>", UPNP_E_BAD_RESPONSE, 0},
+        {"not found", 404, "<html>Not found</html>", UPNP_E_BAD_RESPONSE, 0},
+        {"another action's", 200,
+         open + "<s:Body><u:GetSortCapabilitiesResponse xmlns:u=\"urn:x\"><SortCaps>dc:title</SortCaps>"
+                "</u:GetSortCapabilitiesResponse></s:Body></s:Envelope>", UPNP_E_BAD_RESPONSE, 0},
+        {"no envelope", 200, response, UPNP_E_BAD_RESPONSE, 0},
+        {"empty body", 200, open + "<s:Body></s:Body></s:Envelope>", UPNP_E_BAD_RESPONSE, 0},
+        {"empty", 200, "", UPNP_E_BAD_RESPONSE, 0},
+        {"cut short", 200, open + "<s:Body>" + response.substr(0, 80), UPNP_E_BAD_RESPONSE, 0},
+    };
+    for (const auto& one : cases)
+    {
+        IXML_Document* document = reinterpret_cast<IXML_Document*>(1);
+        int code = -1;
+        EXPECT_EQ(ReadDlnaActionAnswer("Browse", one.status, one.answer, &document, code), one.expected) << one.name;
+        EXPECT_EQ(code, one.faultCode) << one.name;
+        if (one.expected != UPNP_E_SUCCESS)
+        {
+            EXPECT_EQ(document, nullptr) << one.name;
+            continue;
+        }
+        ASSERT_NE(document, nullptr) << one.name;
+        IXML_Node* root = ixmlNode_getFirstChild(reinterpret_cast<IXML_Node*>(document));
+        ASSERT_NE(root, nullptr) << one.name;
+        EXPECT_STREQ(ixmlNode_getLocalName(root), "BrowseResponse") << one.name;
+        EXPECT_EQ(ixmlNode_getNextSibling(root), nullptr) << one.name;
+        EXPECT_STREQ(ChildValue(root, "Result"), "<DIDL-Lite>Ærø & ☃</DIDL-Lite>") << one.name;
+        EXPECT_STREQ(ChildValue(root, "TotalMatches"), "7") << one.name;
+        IXML_NodeList* results = ixmlDocument_getElementsByTagName(document, "Result");
+        ASSERT_NE(results, nullptr) << one.name;
+        EXPECT_EQ(ixmlNodeList_length(results), 1u) << one.name;
+        ixmlNodeList_free(results);
+        ixmlDocument_free(document);
+    }
+}
+
+namespace {
+
+// A worker opening a stream of a server.
+class OpeningThread : public VDThread
+{
+public:
+    OpeningThread(const DlnaObjectRecord& item, std::promise<int32_t>& answer) : m_item(item), m_answer(answer) {}
+    ExitCode Entry() override
+    {
+        DlnaStreamHandle* handle = nullptr;
+        const int32_t opened = DlnaOpenItemStream(&m_item, &handle);
+        if (opened == 0)
+            DlnaCloseItemStream(handle);
+        m_answer.set_value(opened);
+        return nullptr;
+    }
+    void OnExit() override { LeaveRegistry(); }
+
+private:
+    DlnaObjectRecord m_item;
+    std::promise<int32_t>& m_answer;
+};
+
+} // namespace
+
+// The program's end asks its workers to stop before it ends the glue: a
+// worker waiting on a server that took the connection and does not answer
+// does not hold that wait.
+TEST_F(DlnaGlueTest, AWorkerAskedToStopEndsItsTransfer)
+{
+    StallingServer server("");
+    ASSERT_GT(server.GetPort(), 0);
+    ASSERT_EQ(DlnaStart(), 0);
+    DlnaObjectRecord item = {};
+    std::snprintf(item.resourceUrl, sizeof item.resourceUrl, "http://127.0.0.1:%d/clip.mp4", server.GetPort());
+    ThreadRegistry registry;
+    std::promise<int32_t> answer;
+    std::future<int32_t> answered = answer.get_future();
+    auto* worker = new OpeningThread(item, answer);
+    ASSERT_TRUE(worker->Start());
+    ASSERT_EQ(answered.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(registry.StopAllThreads(false));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << "the stop waited for the server";
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_LT(answered.get(), 0);
 }

@@ -4,12 +4,18 @@
 #include "devices/dlna/DlnaGlue.h"
 
 #include "devices/dlna/DlnaDescription.h"
+#include "devices/dlna/DlnaHttpStream.h"
+
+#include "core/ThreadRegistry.h"
+#include "core/VDThread.h"
 
 #include "core/Sha1.h"
 #include "tests/common/TestSupport.h"
 #include "tests/core/ScopedTestConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <upnp/upnp.h>
 
 #include <ifaddrs.h>
 #include <signal.h>
@@ -22,11 +28,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,6 +77,30 @@ std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+long MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The lines of the fake servers' log of Browse requests that start so.
+size_t CountBrowseLines(const std::string& start)
+{
+    std::ifstream browses(Environment("ZM_DLNA_BROWSES"));
+    size_t count = 0;
+    for (std::string line; std::getline(browses, line);)
+        count += line.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// Waits until there are more such lines than before; false after 10 s.
+bool WaitForBrowseLine(const std::string& start, size_t before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CountBrowseLines(start) == before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return CountBrowseLines(start) > before;
 }
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -146,12 +178,13 @@ protected:
     }
 
     // The child of parent (null: the root) with that title.
-    DlnaObjectRecord Child(DlnaObjectRecord* parent, const char* title)
+    DlnaObjectRecord Child(DlnaObjectRecord* parent, const char* title) { return Child(m_server, parent, title); }
+    static DlnaObjectRecord Child(DlnaServerRecord& server, DlnaObjectRecord* parent, const char* title)
     {
         std::vector<DlnaObjectRecord> records(200);
-        int32_t& next = parent ? parent->nextChildIndex : m_server.nextRootIndex;
+        int32_t& next = parent ? parent->nextChildIndex : server.nextRootIndex;
         const int32_t saved = next;
-        const int32_t total = DlnaBrowseChildren(&m_server, parent, records.data(), int32_t(records.size()), nullptr);
+        const int32_t total = DlnaBrowseChildren(&server, parent, records.data(), int32_t(records.size()), nullptr);
         next = saved;
         for (int32_t i = 0; i < std::min<int32_t>(total, int32_t(records.size())); ++i)
             if (std::strcmp(records[size_t(i)].title, title) == 0)
@@ -408,7 +441,8 @@ TEST_F(DlnaServerTest, DescriptionsPastTheLimitsAreRefused)
     ASSERT_FALSE(base.empty());
     std::string reason;
     IXML_Document* document = nullptr;
-    ASSERT_EQ(ReadDlnaDescription(base + "/1/description.xml", &document, reason), 0) << reason;
+    DlnaHttpStream first;
+    ASSERT_EQ(ReadDlnaDescription(first, base + "/1/description.xml", &document, reason), 0) << reason;
     ASSERT_NE(document, nullptr);
     ixmlDocument_free(document);
 
@@ -426,7 +460,8 @@ TEST_F(DlnaServerTest, DescriptionsPastTheLimitsAreRefused)
         const auto start = std::chrono::steady_clock::now();
         document = reinterpret_cast<IXML_Document*>(1);
         reason.clear();
-        EXPECT_LT(ReadDlnaDescription(base + one.path, &document, reason), 0) << one.path;
+        DlnaHttpStream stream;
+        EXPECT_LT(ReadDlnaDescription(stream, base + one.path, &document, reason), 0) << one.path;
         EXPECT_EQ(document, nullptr) << one.path;
         EXPECT_NE(reason.find(one.reason), std::string::npos) << one.path << ": " << reason;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kDlnaDescriptionSeconds + 5))
@@ -446,6 +481,67 @@ TEST_F(DlnaServerTest, DescriptionsPastTheLimitsAreRefused)
     std::lock_guard<std::mutex> lock(g_reports.mutex);
     EXPECT_EQ(refusals(), 1);
     EXPECT_EQ(g_reports.appeared.count(huge), 0u);
+}
+
+// Object ids and titles with XML's own characters and beyond ASCII reach
+// the server as they are (else it would answer that there is no such
+// object) and come back as they are.
+TEST_F(DlnaServerTest, OddIdsAndTitlesGoAndComeBackAsTheyAre)
+{
+    DlnaServerRecord fake;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("FakeServer2", fake); }));
+    DlnaObjectRecord odd = Child(fake, nullptr, "Odd");
+    DlnaObjectRecord named = Child(fake, &odd, "Grüße & <Ærø> \"vals\"");
+    EXPECT_STREQ(named.objectId, "<Ærø> & \"Čajovna\" 'x'");
+    std::vector<DlnaObjectRecord> records(5);
+    ASSERT_EQ(DlnaBrowseChildren(&fake, &named, records.data(), 5, nullptr), 1);
+    EXPECT_STREQ(records[0].title, "Café ☃ & 'Tee'");
+    EXPECT_STREQ(records[0].objectId, "]]> &amp; ☃");
+    std::map<std::string, std::string> properties;
+    ASSERT_EQ(DlnaBrowseMetadata(
+                  &fake, &records[0],
+                  [](const char* name, const char* value, void* context) {
+                      (*static_cast<std::map<std::string, std::string>*>(context))[name] = value;
+                  },
+                  nullptr, &properties),
+              0);
+    EXPECT_EQ(properties["id"], "]]> &amp; ☃");
+    EXPECT_EQ(properties["dc:title"], "Café ☃ & 'Tee'");
+}
+
+// A server that takes its time with an answer is waited for (up to the
+// limit of 30 s).
+TEST_F(DlnaServerTest, ASlowAnswerIsWaitedFor)
+{
+    DlnaServerRecord fake;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("FakeServer2", fake); }));
+    DlnaObjectRecord odd = Child(fake, nullptr, "Odd");
+    DlnaObjectRecord slow = Child(fake, &odd, "Slow");
+    std::vector<DlnaObjectRecord> records(5);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(DlnaBrowseChildren(&fake, &slow, records.data(), 5, nullptr), 1);
+    EXPECT_GE(MillisecondsSince(start), 5000);
+    EXPECT_STREQ(records[0].title, "Late");
+}
+
+// A Browse the server answers with a SOAP fault fails, and the log names
+// the fault's code.
+TEST_F(DlnaServerTest, AFaultFailsTheBrowseAndIsLogged)
+{
+    DlnaServerRecord fake;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("FakeServer2", fake); }));
+    DlnaObjectRecord missing = {};
+    std::strcpy(missing.objectId, "no such object");
+    missing.isContainer = 1;
+    std::vector<DlnaObjectRecord> records(5);
+    EXPECT_EQ(DlnaBrowseChildren(&fake, &missing, records.data(), 5, nullptr), UPNP_E_BAD_RESPONSE);
+    EXPECT_EQ(missing.nextChildIndex, 0);
+    std::lock_guard<std::mutex> lock(g_reports.mutex);
+    EXPECT_EQ(std::count_if(g_reports.log.begin(), g_reports.log.end(),
+                            [](const std::string& line) {
+                                return line.find("Browse answered fault 701") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST(XmlNesting, CountsElementsOnly)
@@ -485,4 +581,105 @@ TEST_F(DlnaServerTest, ZReportsTheServerGone)
     EXPECT_TRUE(WaitFor([&] { return g_reports.vanished.count(id) == 1; }));
     DlnaServerRecord gone;
     EXPECT_FALSE(FindServer(kServerName, gone));
+}
+
+namespace {
+
+// The glue started again (the suite before stopped it) with a container of
+// a fake server that takes every Browse and never answers it.
+class DlnaFrozenServerTest : public DlnaServerTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitFor([this] { return FindServer("FakeServer2", m_fake); })) << "FakeServer2 never appeared";
+        DlnaObjectRecord odd = Child(m_fake, nullptr, "Odd");
+        m_frozen = Child(m_fake, &odd, "Frozen");
+    }
+
+    // The Browse requests of the frozen container the server took.
+    std::string BrowseLine() const { return "BROWSE 2 " + std::string(m_frozen.objectId) + " "; }
+
+    DlnaServerRecord m_fake = {};
+    DlnaObjectRecord m_frozen = {};
+};
+
+class BrowsingThread : public VDThread
+{
+public:
+    BrowsingThread(DlnaServerRecord* server, DlnaObjectRecord* parent, std::promise<int32_t>& answer)
+        : m_server(server), m_parent(parent), m_answer(answer)
+    {
+    }
+    ExitCode Entry() override
+    {
+        DlnaObjectRecord records[5];
+        m_answer.set_value(DlnaBrowseChildren(m_server, m_parent, records, 5, nullptr));
+        return nullptr;
+    }
+    void OnExit() override { LeaveRegistry(); }
+
+private:
+    DlnaServerRecord* m_server;
+    DlnaObjectRecord* m_parent;
+    std::promise<int32_t>& m_answer;
+};
+
+} // namespace
+
+// The program's end asks its workers to stop and waits for them: a scan
+// waiting on the server does not hold that wait.
+TEST_F(DlnaFrozenServerTest, AWorkerAskedToStopEndsItsBrowse)
+{
+    ThreadRegistry registry;
+    std::promise<int32_t> answer;
+    const size_t before = CountBrowseLines(BrowseLine());
+    auto* worker = new BrowsingThread(&m_fake, &m_frozen, answer);
+    ASSERT_TRUE(worker->Start());
+    ASSERT_TRUE(WaitForBrowseLine(BrowseLine(), before)) << "the Browse never reached the server";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(registry.StopAllThreads(false));
+    EXPECT_LT(MillisecondsSince(start), 2000) << "the stop waited for the server";
+    std::future<int32_t> answered = answer.get_future();
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    const int32_t got = answered.get();
+    EXPECT_LT(got, 0);
+    EXPECT_NE(got, DLNA_ERR_NOT_FOUND) << "a Browse cut short is no end of the children";
+}
+
+// Nor does the end of the glue wait for a Browse on any other thread.
+TEST_F(DlnaFrozenServerTest, TheEndDoesNotWaitForABrowse)
+{
+    const size_t before = CountBrowseLines(BrowseLine());
+    std::future<int32_t> browsing = std::async(std::launch::async, [this] {
+        DlnaObjectRecord records[5];
+        return DlnaBrowseChildren(&m_fake, &m_frozen, records, 5, nullptr);
+    });
+    ASSERT_TRUE(WaitForBrowseLine(BrowseLine(), before)) << "the Browse never reached the server";
+    ASSERT_EQ(browsing.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(DlnaStop(), 0);
+    EXPECT_LT(MillisecondsSince(start), 2000) << "the end waited for the server";
+    ASSERT_EQ(browsing.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the Browse waited on";
+    EXPECT_LT(browsing.get(), 0);
+}
+
+// Nor for the description of a server it has just seen, which the server
+// took the request for and does not send.
+TEST(DlnaFrozenDescription, TheEndDoesNotWaitForADescription)
+{
+    test::ScopedTestConfig config;
+    config.Get().Write(wxS("/DLNA/Interface"), wxS("v1"));
+    const std::string frozen = Environment("ZM_DLNA_FROZEN");
+    ASSERT_FALSE(frozen.empty());
+    std::ofstream(frozen) << "description\n";
+    const size_t before = CountBrowseLines("HELD ");
+    ASSERT_EQ(DlnaStart(), 0);
+    const bool held = WaitForBrowseLine("HELD ", before);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(DlnaStop(), 0);
+    const long took = MillisecondsSince(start);
+    std::remove(frozen.c_str());
+    ASSERT_TRUE(held) << "no description was asked for";
+    EXPECT_LT(took, 2000) << "the end waited for the server";
 }

@@ -11,7 +11,12 @@ fake-servers ADDRESS COUNT [LAYOUT]
                              /hostile/big.xml (a description of 300 KB),
                              /hostile/deep.xml (one nested 1000 deep),
                              /hostile/long.xml (one whose length says 1 GB)
-                             and /hostile/slow.xml (one byte a second)
+                             and /hostile/slow.xml (one byte a second);
+                             while the file $ZM_DLNA_FROZEN exists, every
+                             request of a kind it names (words: "description"
+                             or an action's name, "Browse") is held
+                             unanswered, logged as "HELD <server> <kind>" to
+                             $ZM_DLNA_BROWSES
 fake-ids COUNT               prints the fake servers' ids, comma-separated
 wait-line FILE TEXT SECONDS  waits until a line of FILE holds TEXT
 wait-browse URL ID TOTAL SECONDS
@@ -66,7 +71,10 @@ class Tree:
     attributes...}), or a run of them: {"items": N, "title": "Song %d",
     "mime": ...} or {"containers": N, "title": ...}. A container with
     "whole": true ignores RequestedCount: it answers every Browse with all
-    its children from StartingIndex on. Every Browse of children is logged
+    its children from StartingIndex on; one with "frozen": true takes every
+    Browse and never answers it, one with "delay": S answers each after S
+    seconds. An entry with "id" has that object id
+    instead of one made from its place. Every Browse of children is logged
     as a line "BROWSE <server> <object> <start> <count>" to the file
     $ZM_DLNA_BROWSES, when set."""
 
@@ -94,7 +102,7 @@ class Tree:
 
     def add(self, parent, entry):
         siblings = self.objects[parent]["children"]
-        oid = "%s/%d" % (parent, len(siblings))
+        oid = entry.get("id", "%s/%d" % (parent, len(siblings)))
         node = dict(entry, id=oid, parent=parent)
         self.objects[oid] = node
         siblings.append(oid)
@@ -170,6 +178,7 @@ UPDATES = os.environ.get("ZM_DLNA_UPDATES")
 BROWSES = os.environ.get("ZM_DLNA_BROWSES")
 RELEASE = os.environ.get("ZM_DLNA_RELEASE")
 MENDED = os.environ.get("ZM_DLNA_MENDED")
+FROZEN = os.environ.get("ZM_DLNA_FROZEN")
 SLOW_FIRST = 64 * 1024
 XML_QUOTES = {"&quot;": '"', "&apos;": "'"}
 
@@ -223,6 +232,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not match:
             return self.reply(404, "")
         n = int(match.group(1))
+        if self.held(n, "description"):
+            return
         tree = TREES.get(n)
         self.reply(200, description(n, deep=50000 if tree and tree.description == "huge" else 0,
                                     versions=tree.versions if tree else [1, 1]))
@@ -264,17 +275,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length).decode(errors="replace")
         action = re.search(r"<u:(\w+)", body)
         server = re.match(r"/(\d+)/", self.path)
+        if server and action and self.held(int(server.group(1)), action.group(1)):
+            return
         tree = TREES.get(int(server.group(1))) if server else None
         if action and action.group(1) == "UpdateObject" and tree:
             return self.update(tree, body)
         if action and action.group(1) == "Browse" and tree:
-            oid, flag = argument(body, "ObjectID"), argument(body, "BrowseFlag")
+            oid, flag = unescape(argument(body, "ObjectID"), XML_QUOTES), argument(body, "BrowseFlag")
             start, count = int(argument(body, "StartingIndex") or 0), int(argument(body, "RequestedCount") or 0)
             if BROWSES and flag == "BrowseDirectChildren":
                 with open(BROWSES, "a") as file:
                     file.write("BROWSE %s %s %d %d\n" % (server.group(1), oid, start, count))
             if tree.objects.get(oid) is None:
                 return self.fault(701, "No such object")
+            if tree.objects[oid].get("frozen"):
+                return self.freeze()
+            time.sleep(tree.objects[oid].get("delay", 0))
             found = tree.browse(oid, flag, start, count)
             if found is None:
                 return self.fault(501, "Action failed")
@@ -287,6 +303,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(500, "")
         name, value = answers[action.group(1)]
         self.answer(action.group(1), {name: value})
+
+    def held(self, n, kind):
+        """Whether the request of that kind to server n was held, as those
+        of the kinds the file $ZM_DLNA_FROZEN names are."""
+        try:
+            with open(FROZEN or "") as file:
+                if kind not in file.read().split():
+                    return False
+        except OSError:
+            return False
+        if BROWSES:
+            with open(BROWSES, "a") as file:
+                file.write("HELD %d %s\n" % (n, kind))
+        self.freeze()
+        return True
+
+    def freeze(self):
+        """Holds the connection without a word until the client leaves."""
+        self.connection.settimeout(300)
+        try:
+            self.connection.recv(1)
+        except OSError:
+            pass
+        self.close_connection = True
 
     def update(self, tree, body):
         started = time.monotonic()

@@ -108,7 +108,7 @@ echo \$! > "$work/gerbera.pid"
 START
 chmod +x "$work/start-gerbera"
 export ZM_DLNA_START_SERVER=$work/start-server ZM_DLNA_SERVER_LOG=$work/minidlna.log
-export ZM_DLNA_START_GERBERA=$work/start-gerbera ZM_DLNA_MENDED=$work/mended
+export ZM_DLNA_START_GERBERA=$work/start-gerbera ZM_DLNA_MENDED=$work/mended ZM_DLNA_FROZEN=$work/frozen
 # rygel shares gerbera's media. Its settings, database and description live
 # in a home of its own; the user settings leave only the folder export on
 # (the system's add a renderer and desktop indexers). No session bus: it
