@@ -1,8 +1,9 @@
 #include "ui/ChoiceFocus.h"
 
 #include <wx/choice.h>
+#include <wx/combobox.h>
 
-#include <glib-object.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -20,9 +21,38 @@ void OnFocusChild(void*, void* child, void* data)
         });
 }
 
+// The button of a combo box's native control: the toolkit knows only the
+// field as the combo box's, so the field is its one stop.
+void KeepButtonFromTab(GtkWidget* child, gpointer)
+{
+    if (GTK_IS_TOGGLE_BUTTON(child))
+        gtk_widget_set_can_focus(child, FALSE);
+    else if (GTK_IS_CONTAINER(child))
+        gtk_container_forall(GTK_CONTAINER(child), &KeepButtonFromTab, nullptr);
+}
+
+// A window realized inside the tracked one: the toolkit tells its parents of
+// each, and a window realized again is tracked once.
+void OnRealized(wxWindowCreateEvent& event)
+{
+    event.Skip();
+    if (auto* combo = wxDynamicCast(event.GetWindow(), wxComboBox)) {
+        gtk_container_forall(GTK_CONTAINER(combo->GetHandle()), &KeepButtonFromTab, nullptr);
+        return;
+    }
+    auto* choice = wxDynamicCast(event.GetWindow(), wxChoice);
+    if (!choice)
+        return;
+    auto* native = G_OBJECT(choice->GetHandle());
+    const auto handler = reinterpret_cast<void*>(&OnFocusChild);
+    if (!g_signal_handler_find(native, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0,
+                               0, nullptr, handler, choice))
+        g_signal_connect(native, "set-focus-child", G_CALLBACK(&OnFocusChild), choice);
+}
+
 } // namespace
 
-void TrackChoiceFocus(wxChoice* choice)
+void TrackChoicesFocus(wxWindow* window)
 {
-    g_signal_connect(G_OBJECT(choice->GetHandle()), "set-focus-child", G_CALLBACK(&OnFocusChild), choice);
+    window->Bind(wxEVT_CREATE, &OnRealized);
 }
