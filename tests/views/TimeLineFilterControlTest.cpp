@@ -309,9 +309,12 @@ TEST_F(TimeLineFilterGui, CommandsOnTheSelectionLeaveThePhotosTheBarHides)
 }
 
 // Tab, pressed for real from the grid, reaches every button of the bar that
-// a click works: the years, the months and the days shown and enabled.
+// a click works: the years, the months and the days shown and enabled, the
+// years also when the bar had been through the toolkit's idle time without
+// any, as at a start.
 TEST_F(TimeLineFilterGui, TabReachesEveryButtonOfTheBarAClickWorks)
 {
+    wxTheApp->ProcessIdle();
     ShowTimeline({wxS("2008:02:03 07:00:00"), wxS("2009:07:04 10:00:00")});
     m_frame->Raise();
     m_grid->SetFocus();
