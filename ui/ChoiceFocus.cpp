@@ -7,6 +7,16 @@
 
 namespace {
 
+// Whether the keyboard is in the native control: a window that is not active
+// moves its focus child too, when it is shown or hidden, and must not take
+// the keys back from the window that has them.
+bool HasKeys(GtkWidget* native)
+{
+    GtkWidget* top = gtk_widget_get_toplevel(native);
+    GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+    return focus && gtk_widget_has_focus(focus) && gtk_widget_is_ancestor(focus, native);
+}
+
 // The native control's child on the way to the focused button changed; null
 // when the focus left it.
 void OnFocusChild(void*, void* child, void* data)
@@ -16,7 +26,7 @@ void OnFocusChild(void*, void* child, void* data)
     // would give it the focus a second time.
     if (child)
         choice->CallAfter([choice] {
-            if (wxWindow::FindFocus() != choice)
+            if (HasKeys(choice->GetHandle()) && wxWindow::FindFocus() != choice)
                 choice->SetFocus();
         });
 }
