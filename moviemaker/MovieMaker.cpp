@@ -18,6 +18,7 @@
 #include "moviemaker/ScrolledMMVideoPlayerControl.h"
 #include "moviemaker/wxTimeSpanCtrl.h"
 #include "ui/CentreWhenShown.h"
+#include "ui/ChoiceFocus.h"
 #include "ui/ControlsDocument.h"
 #include "ui/RaiseOpenWindow.h"
 #include "ui/ShowToolWindow.h"
@@ -158,6 +159,7 @@ bool MovieMaker::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
 {
     if (!wxFrame::Create(parent, id, title, pos, size, style, name))
         return false;
+    TrackChoicesFocus(this);
     if (const GraphicsFolder* graphics = GetGraphicsFolderInstance())
         SetIcon(graphics->GetAppIcon());
     m_projectTable = new DBProjectTable(GetLibraryDatabase());

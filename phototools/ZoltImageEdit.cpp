@@ -12,7 +12,6 @@
 #include "library/NodeDB.h"
 #include "metadata/PhotoMetadata.h"
 #include "phototools/ResizeImageDlg.h"
-#include "ui/ChoiceFocus.h"
 #include "ui/ControlsDocument.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDApplyDlg.h"
@@ -291,7 +290,6 @@ wxWindow* ZoltImageEdit::BuildAdjustPage()
                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     m_effectChoice = new wxChoice(page, ID_EFFECTS, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                   wxDefaultValidator, wxS("choice"));
-    TrackChoiceFocus(m_effectChoice);
     FillEffectChoice();
     effects->Add(m_effectChoice, 1, wxALIGN_CENTER_VERTICAL);
     column->Add(effects, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);

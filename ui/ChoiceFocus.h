@@ -1,10 +1,14 @@
 #pragma once
 // A choice control of the toolkit hands the keyboard on to the button inside
 // it, and the toolkit does not hear of that: a choice reached by Tab or a
-// click counted as having no focus (FindFocus answered nothing). Once
-// tracked, the choice is the window with the focus while its button has it.
-// GUI thread.
+// click counted as having no focus (FindFocus answered nothing). A tracked
+// choice is the window with the focus while its button has it. A combo box
+// has such a button beside its field: tracked, the field is its one stop.
+// The skinned window bases track the choices of their windows, so that no
+// window's builder has to. GUI thread.
 
-class wxChoice;
+class wxWindow;
 
-void TrackChoiceFocus(wxChoice* choice);
+// Tracks every choice and combo box made inside the window from now on, at
+// any depth, once the toolkit has realized it.
+void TrackChoicesFocus(wxWindow* window);

@@ -1,5 +1,7 @@
 #include "ui/VDDialogBase.h"
 
+#include "ui/ChoiceFocus.h"
+
 #include <wx/app.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VDDialogBase, wxDialog);
@@ -7,6 +9,11 @@ wxIMPLEMENT_DYNAMIC_CLASS(VDDialogBase, wxDialog);
 wxBEGIN_EVENT_TABLE(VDDialogBase, wxDialog)
     EVT_BUTTON(wxID_CANCEL, VDDialogBase::OnCancel)
 wxEND_EVENT_TABLE()
+
+VDDialogBase::VDDialogBase()
+{
+    TrackChoicesFocus(this);
+}
 
 bool VDDialogBase::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                           const wxSize& size, long style, const wxString& name)

@@ -4,7 +4,8 @@
 // (by convention 5100 and 5101) and leaves the toolkit's own Escape handling
 // off: a dialog without a cancel button stays open on Escape. A click of
 // 5101 that the dialog does not handle itself ends it with 5101, as 5100
-// ends it with 5100. GUI thread.
+// ends it with 5100. Its choices are tracked for the focus (ChoiceFocus).
+// GUI thread.
 
 #include "ui/DefaultButtonKeys.h"
 
@@ -13,7 +14,7 @@
 class VDDialogBase : public wxDialog
 {
 public:
-    VDDialogBase() = default;
+    VDDialogBase();
 
     // Without a parent the application's top window becomes the parent.
     bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position = wxDefaultPosition,

@@ -1,6 +1,7 @@
 #include "ui/VDFrameBase.h"
 
 #include "ui/AppState.h"
+#include "ui/ChoiceFocus.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(VDFrameBase, ToolFrame);
 
@@ -9,6 +10,7 @@ VDFrameBase::VDFrameBase()
     if (AppState* state = GetAppState())
         state->AddToolWindow();
     Bind(wxEVT_ACTIVATE, &VDFrameBase::OnActivate, this);
+    TrackChoicesFocus(this);
 }
 
 VDFrameBase::~VDFrameBase()
@@ -25,9 +27,11 @@ void VDFrameBase::SetDefaultButtons(int defaultId, int cancelId, bool hookKeys)
 void VDFrameBase::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (!event.GetActive() || m_keyboardPlaced)
+    if (!event.GetActive())
         return;
-    m_keyboardPlaced = true;
+    // Only the first activation: later ones find the keyboard where the user
+    // left it.
+    Unbind(wxEVT_ACTIVATE, &VDFrameBase::OnActivate, this);
     // The toolkit puts the keyboard on the first control as the window is
     // activated: look once it has.
     CallAfter([this] {

@@ -7,7 +7,8 @@
 // parent and Alt+Tab reaches it (ToolFrame). Shown with the keyboard on a
 // skinned button other than its default one (a tool at its top), it hands
 // the keyboard to the default button, as a toolkit dialog does, so that
-// Return does what the window is for. GUI thread.
+// Return does what the window is for. Its choices are tracked for the focus
+// (ChoiceFocus). GUI thread.
 
 #include "ui/DefaultButtonKeys.h"
 #include "ui/ToolFrame.h"
@@ -26,10 +27,10 @@ public:
     VDBitmapButton* GetCancelButton() const { return m_keys.GetCancelButton(); }
 
 private:
+    // Bound until the window is first activated.
     void OnActivate(wxActivateEvent& event);
 
     DefaultButtonKeys m_keys;
-    bool m_keyboardPlaced = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(VDFrameBase);
 };

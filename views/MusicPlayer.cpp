@@ -4,6 +4,8 @@
 #include "core/CISong.h"
 #include "core/ContentList.h"
 #include "core/UserInterface.h"
+#include "ui/TabStops.h"
+#include "ui/VDSlider.h"
 
 #include <wx/intl.h>
 
@@ -13,6 +15,8 @@ MusicPlayer::MusicPlayer(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     // A song starts as soon as its media reports loaded.
     m_autoPlay = true;
     Create(parent, id, pos, size, style, name);
+    // Play and pause are the bar's own Space; its sliders take the arrows.
+    ChainTabStops(this, {GetProgressSlider(), GetVolumeSlider()});
 }
 
 MusicPlayer::~MusicPlayer() = default;

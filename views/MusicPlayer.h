@@ -3,7 +3,7 @@
 // envelope's lists song after song, flags the song playing (the flag lives on
 // the shared items, so the envelope's grid shows it) and tells its parent
 // which song plays. The media control and the two cells are the envelope's.
-// GUI thread.
+// Tab goes from the bar on to its progress and volume sliders. GUI thread.
 
 #include "ui/VDMediaPlayer.h"
 

@@ -177,6 +177,9 @@ void TimeLineFilterControl::SetContentList(ContentList* list)
     if (!m_years.empty()) {
         CreateYearButtons();
         UpdateDayButtons();
+        // The toolkit's Tab order of the bar, made at idle time, leaves out a
+        // row without buttons and is not made again when the row gets some.
+        m_yearsBar->MoveBeforeInTabOrder(m_monthsBar);
     }
     Thaw();
     m_yearsBar->Layout();

@@ -13,8 +13,10 @@
 // Button ids: days 6479 ("All") and 6480-6510, months 6449 ("All") and
 // 6450-6461; years have a range of their own, YEAR_ID_FIRST ("All") and
 // YEAR_ID_FIRST + k for the k-th year, so that any number of years stays
-// clear of the months. GUI thread.
+// clear of the months. Tab walks through the rows' buttons; the bar takes no
+// focus itself. GUI thread.
 
+#include <wx/containr.h>
 #include <wx/datetime.h>
 #include <wx/window.h>
 
@@ -27,7 +29,7 @@ class ContentList;
 class Toolbar;
 class XMLBitmapButton;
 
-class TimeLineFilterControl : public wxWindow
+class TimeLineFilterControl : public wxNavigationEnabled<wxWindow>
 {
 public:
     enum

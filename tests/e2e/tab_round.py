@@ -3,12 +3,14 @@
 screen. Once the photo area is shown (a click on the home page's "Photos"
 tile), keys only, each sent to whatever has the focus:
 
-1. in Photos, Videos and Music in turn (Videos and Music chosen by Tab to
-   their buttons and Space), from the shown list Tab goes round the window
-   and back to the list, passing the search field and every other control
-   a click reaches there: the shown and enabled tool buttons, text fields,
-   sliders, the tree, the player bar (one stop, where Space plays and
-   pauses) and the list; it passes none twice;
+1. in Photos, in Photos' timeline view, in Videos and in Music in turn (the
+   timeline, Videos and Music chosen by Tab to their buttons and Space),
+   from the shown list Tab goes round the window and back to the list,
+   passing the search field and every other control a click reaches there:
+   the shown and enabled tool buttons (the timeline's years, months and
+   days among them), text fields, sliders, the tree, the player bar (a stop
+   of its own, where Space plays and pauses, followed by its sliders) and
+   the list; it passes none twice;
 2. Shift+Tab from the list goes the same round the other way.
 """
 import os
@@ -18,18 +20,24 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
-ID_VIDEO_TYPE, ID_MUSIC_TYPE, ID_SEARCH_FIELD = 6109, 6177, 6158
+ID_VIDEO_TYPE, ID_MUSIC_TYPE, ID_SEARCH_FIELD, ID_SHOW_TIMELINE = 6109, 6177, 6158, 6106
 # The media areas: the envelope, the button that shows it (none for the
-# first) and the class of the list shown in it.
-AREAS = [("PhotoEnvelope", None, "ThumbnailControl"), ("VideoEnvelope", ID_VIDEO_TYPE, "ThumbnailVideoControl"),
-         ("MusicEnvelope", ID_MUSIC_TYPE, "MusicDetailsControl")]
+# first), the class of the list shown in it and the name of a window shown
+# with it (none for none).
+AREAS = [("PhotoEnvelope", None, "ThumbnailControl", None),
+         ("PhotoEnvelope", ID_SHOW_TIMELINE, "ThumbnailControl", "TimelineControl"),
+         ("VideoEnvelope", ID_VIDEO_TYPE, "ThumbnailVideoControl", None),
+         ("MusicEnvelope", ID_MUSIC_TYPE, "MusicDetailsControl", None)]
+BUTTON_CLASSES = {"VDBitmapButton", "XMLBitmapButton"}
 # What a click works: the skin's buttons, text fields and sliders, the tree
 # and the player bar. The lists come from AREAS.
 CONTROL_CLASSES = {"VDBitmapButton", "XMLBitmapButton", "XMLTextCtrl", "VDSlider", "VDProgressSlider",
                    "ZoltTreeCtl", "VDMediaPlayer"}
 # The player bar takes the keys itself (Space plays and pauses) and keeps
-# its tools from Tab: play and pause take turns under the focus.
+# its play and pause tools, which take turns, from Tab; its sliders follow
+# it.
 ONE_STOP = "VDMediaPlayer"
+ONE_STOP_INNER = {"VDSlider", "VDProgressSlider"}
 # More steps than the window has controls.
 MOST_STEPS = 120
 
@@ -73,7 +81,8 @@ def inside_one_stop(record):
 def controls_shown(dump, list_class):
     frame = main_frame(dump)
     return {path(r) for r in frame.descendants() if r.visible and r.enabled and r.rect[2] > 0 and r.rect[3] > 0 and
-            (r.cls in CONTROL_CLASSES or r.cls == list_class) and not inside_one_stop(r)}
+            (r.cls in CONTROL_CLASSES or r.cls == list_class) and
+            (r.cls in ONE_STOP_INNER or not inside_one_stop(r))}
 
 
 def step(session, key, before):
@@ -123,9 +132,10 @@ def name_of(control):
     return "%s id=%d at %s" % (cls, id, rect)
 
 
-def area_round(session, envelope, list_class, shot):
+def area_round(session, envelope, list_class, with_window, shot):
     dump = session.wait_dump(lambda d: d.one(name=envelope, visible=True) and d.one(cls=list_class, visible=True) and
-                             d, what="the %s list" % envelope)
+                             (not with_window or d.one(name=with_window, visible=True)) and d,
+                             what="the %s list" % envelope)
     controls = controls_shown(dump, list_class)
     listed = [c for c in controls if c[0] == list_class]
     expect(len(listed) == 1, "%d %s lists shown" % (len(listed), list_class))
@@ -154,11 +164,11 @@ def tab_round(program):
         session.write_settings(session.installed_settings().replace("ShowTutorial=yes", "ShowTutorial=no"))
         media.start_after_first_import(session)
         media.show_photos(session)
-        for number, (envelope, button, list_class) in enumerate(AREAS, 1):
+        for number, (envelope, button, list_class, with_window) in enumerate(AREAS, 1):
             if button:
-                tab_to(session, lambda r: r.id == button and r.cls == "XMLBitmapButton", "the %s button" % envelope)
+                tab_to(session, lambda r: r.id == button and r.cls in BUTTON_CLASSES, "the %s button" % envelope)
                 session.key("space")
-            area_round(session, envelope, list_class, "%d-%s-search" % (number, envelope.lower()))
+            area_round(session, envelope, list_class, with_window, "%d-%s-search" % (number, envelope.lower()))
         session.quit()
     finally:
         session.end()

@@ -294,4 +294,30 @@ TEST_F(SkinnedBasesGui, AShownToolWindowFloatsOnItsParentAndIsListedForAltTab)
     EXPECT_TRUE(test::IsX11TransientFor(&tool, m_top));
 }
 
+// Activated the first time with the keyboard on one of its tools, a tool
+// window hands it to its default button; activated again later, it leaves
+// the keyboard where the user put it.
+TEST_F(SkinnedBasesGui, OnlyTheFirstActivationHandsTheKeyboardToTheDefaultButton)
+{
+    test::ActiveEventLoop loop;
+    auto* tool = new VDFrameBase;
+    ASSERT_TRUE(tool->Create(m_top, wxID_ANY, wxS("tool"), wxPoint(60, 60), wxSize(200, 150)));
+    auto* first = new VDBitmapButton(tool, 7001, m_strip, wxPoint(10, 10));
+    auto* ok = new VDBitmapButton(tool, wxID_OK, m_strip, wxPoint(10, 60));
+    tool->SetDefaultButtons(wxID_OK, 0, true);
+    tool->Show();
+    tool->Raise();
+    ASSERT_TRUE(test::PumpUntil([ok] { return wxWindow::FindFocus() == ok; }));
+
+    first->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([first] { return wxWindow::FindFocus() == first; }));
+    m_top->Raise();
+    ASSERT_TRUE(test::PumpUntil([this, tool] { return m_top->IsActive() && !tool->IsActive(); }));
+    tool->Raise();
+    ASSERT_TRUE(test::PumpUntil([tool] { return tool->IsActive(); }));
+    test::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(wxWindow::FindFocus(), first);
+    tool->Destroy();
+}
+
 } // namespace

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
 #include <algorithm>
 
 namespace {
@@ -254,6 +257,70 @@ TEST_F(MusicPlayerGui, RealEnginePlaysOggSongsThroughInOrder)
     // The bar stays on the last song, back at its start.
     EXPECT_EQ(wxS("00:00 / 00:01"), m_player->GetTimeText());
     EXPECT_EQ((std::vector<bool>{false, false, false}), Flags());
+}
+
+// Real key presses need the display to themselves.
+using MusicPlayerScreenGui = MusicPlayerGui;
+
+// Tab, pressed for real, goes from the control before the bar to the bar
+// (whose Space plays and pauses), on through its sliders, whose arrows seek
+// and set the volume, and out to the next control; Shift+Tab goes the same
+// way back.
+TEST_F(MusicPlayerScreenGui, TabGoesFromTheBarThroughItsSlidersWhoseArrowsMoveThem)
+{
+    auto* before = new wxTextCtrl(m_owner, wxID_ANY, wxS("before"));
+    auto* after = new wxTextCtrl(m_owner, wxID_ANY, wxS("after"));
+    before->MoveBeforeInTabOrder(m_player);
+    m_owner->GetSizer()->Insert(0, before);
+    m_owner->GetSizer()->Add(after);
+    m_frame->Layout();
+    m_frame->Raise();
+    AddSongs(1);
+    // As the envelope starts it: at full volume.
+    m_player->PlayIndex(-1);
+    m_player->SetPlayList(&m_list);
+    m_player->PlayIndex(0);
+    ASSERT_TRUE(WaitPlaying(Song(0)));
+    Click(m_player, VDMediaPlayer::ID_PAUSE);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->IsPlayShown(); }));
+    before->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([before] { return wxWindow::FindFocus() == before; }));
+
+    VDSlider* progress = m_player->GetProgressSlider();
+    VDSlider* volume = m_player->GetVolumeSlider();
+    const int progressAt = progress->GetValue();
+    const int volumeAt = volume->GetValue();
+    wxUIActionSimulator input;
+    struct Step
+    {
+        int key;
+        int modifiers;
+        wxWindow* focus;
+    };
+    const Step steps[] = {{WXK_TAB, wxMOD_NONE, m_player}, {WXK_TAB, wxMOD_NONE, progress},
+                          {WXK_RIGHT, wxMOD_NONE, progress}, {WXK_TAB, wxMOD_NONE, volume},
+                          {WXK_LEFT, wxMOD_NONE, volume},    {WXK_TAB, wxMOD_NONE, after},
+                          {WXK_TAB, wxMOD_SHIFT, volume},    {WXK_TAB, wxMOD_SHIFT, progress},
+                          {WXK_TAB, wxMOD_SHIFT, m_player},  {WXK_TAB, wxMOD_SHIFT, before}};
+    int number = 0;
+    for (const Step& step : steps) {
+        ++number;
+        input.Char(step.key, step.modifiers);
+        wxWindow* wanted = step.focus;
+        EXPECT_TRUE(test::PumpUntil([wanted] { return wxWindow::FindFocus() == wanted; }, 3000))
+            << "step " << number << ": the focus is on "
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : wxS("nothing"));
+        if (step.key == WXK_RIGHT) {
+            EXPECT_TRUE(test::PumpUntil([progress, progressAt] { return progress->GetValue() == progressAt + 1; }));
+            ASSERT_FALSE(g_fakeMedia.seeks.empty());
+            EXPECT_EQ(m_media->Length() * (progressAt + 1) / 100, g_fakeMedia.seeks.back());
+        }
+        if (step.key == WXK_LEFT) {
+            EXPECT_TRUE(test::PumpUntil([volume, volumeAt] { return volume->GetValue() == volumeAt - 1; }));
+            ASSERT_FALSE(g_fakeMedia.volumes.empty());
+            EXPECT_DOUBLE_EQ((volumeAt - 1) / 10.0, g_fakeMedia.volumes.back());
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <wx/filename.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <set>
 
@@ -305,6 +306,41 @@ TEST_F(TimeLineFilterGui, CommandsOnTheSelectionLeaveThePhotosTheBarHides)
     ASSERT_EQ(m_list->GetCount(), 2);
     EXPECT_EQ(m_list->GetItem(0), hidden);
     EXPECT_EQ(m_list->IndexOf(shown), -1);
+}
+
+// Tab, pressed for real from the grid, reaches every button of the bar that
+// a click works: the years, the months and the days shown and enabled, the
+// years also when the bar had been through the toolkit's idle time without
+// any, as at a start.
+TEST_F(TimeLineFilterGui, TabReachesEveryButtonOfTheBarAClickWorks)
+{
+    wxTheApp->ProcessIdle();
+    ShowTimeline({wxS("2008:02:03 07:00:00"), wxS("2009:07:04 10:00:00")});
+    m_frame->Raise();
+    m_grid->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_grid->HasFocus(); }));
+    std::set<wxWindow*> wanted;
+    for (const auto& record : m_bar->GetYears())
+        wanted.insert(record->button);
+    for (int slot = 0; slot <= 12; ++slot)
+        wanted.insert(m_bar->GetMonthButton(slot));
+    for (int day = 0; day <= 31; ++day)
+        wanted.insert(m_bar->GetDayButton(day));
+    for (auto it = wanted.begin(); it != wanted.end();)
+        it = (*it)->IsShown() && (*it)->IsEnabled() ? std::next(it) : wanted.erase(it);
+    ASSERT_EQ(wanted.size(), 3u + 3u + 3u) << "all and two years, all and two months, all and two days";
+
+    std::set<wxWindow*> reached;
+    wxUIActionSimulator input;
+    for (int i = 0; i < 40 && reached.size() < wanted.size(); ++i) {
+        wxWindow* before = wxWindow::FindFocus();
+        input.Char(WXK_TAB);
+        test::PumpUntil([before] { return wxWindow::FindFocus() != before; }, 2000);
+        if (wanted.count(wxWindow::FindFocus()))
+            reached.insert(wxWindow::FindFocus());
+    }
+    for (wxWindow* button : wanted)
+        EXPECT_TRUE(reached.count(button)) << button->GetLabel() << " (id " << button->GetId() << ") not reached";
 }
 
 } // namespace
