@@ -179,8 +179,8 @@ def projects(program):
         session.click_record(in_window(editor, ID_SAVE))
         project = os.path.join(documents, "Stickers", "Labels.xml")
         session.wait_for(lambda: os.path.basename(saved[0]) in open(project).read(), 30, "the photo in the project")
-        window = session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(session.process.pid),
-                              "--name", "^Stickers Project"]).split()[0]
+        window = session.find_window("^Stickers Project")
+        expect(window, "the sticker editor's window is not shown")
         session.close_window(window)
         session.wait_dump(lambda d: not stickers_windows(d), what="the editor to close")
         session.quit()
