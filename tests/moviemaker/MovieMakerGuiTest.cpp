@@ -43,10 +43,13 @@
 #include <wx/listbox.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -1045,6 +1048,36 @@ TEST_F(MovieMakerGui, ActivatingAStripItemPlaysAndPauses)
     EXPECT_EQ(m_renderer->GetState(), MMProjectRenderer::STATE_RUNNING);
     Send(activate);
     EXPECT_EQ(m_renderer->GetState(), MMProjectRenderer::STATE_PAUSED);
+}
+
+// Tab, pressed for real, reaches each choice the settings show, and the
+// toolkit names it as the window with the keyboard.
+TEST_F(MovieMakerGui, TabReachesTheShownChoices)
+{
+    Store(wxS("Trip"));
+    Open();
+    Click(MovieMaker::ID_SETTINGS_TAB);
+    m_window->Raise();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_window->IsActive(); }));
+    std::set<wxWindow*> shown;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+        if (wxDynamicCast(window, wxChoice) && window->IsShownOnScreen() && window->IsEnabled())
+            shown.insert(window);
+        for (wxWindow* child : window->GetChildren())
+            collect(child);
+    };
+    collect(m_window);
+    ASSERT_FALSE(shown.empty());
+    std::set<wxWindow*> reached;
+    wxUIActionSimulator keys;
+    for (int i = 0; i < 80 && reached.size() < shown.size(); ++i) {
+        wxWindow* before = wxWindow::FindFocus();
+        keys.Char(WXK_TAB);
+        test::PumpUntil([before] { return wxWindow::FindFocus() && wxWindow::FindFocus() != before; }, 500);
+        if (shown.count(wxWindow::FindFocus()))
+            reached.insert(wxWindow::FindFocus());
+    }
+    EXPECT_EQ(reached, shown) << reached.size() << " of " << shown.size() << " reached";
 }
 
 } // namespace
