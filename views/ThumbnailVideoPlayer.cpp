@@ -33,6 +33,7 @@ wxBEGIN_EVENT_TABLE(ThumbnailVideoPlayer, wxPanel)
     EVT_TIMER(ThumbnailVideoPlayer::TIMER_ID, ThumbnailVideoPlayer::OnTimer)
     EVT_MEDIA_LOADED(wxID_ANY, ThumbnailVideoPlayer::OnMediaLoaded)
     EVT_MEDIA_FINISHED(wxID_ANY, ThumbnailVideoPlayer::OnMediaFinished)
+    EVT_MEDIA_STOP(wxID_ANY, ThumbnailVideoPlayer::OnMediaStop)
     EVT_LEFT_DCLICK(ThumbnailVideoPlayer::ForwardDoubleClick)
     EVT_LEFT_DOWN(ThumbnailVideoPlayer::OnLeftDown)
     EVT_COMMAND(wxID_ANY, wxEVT_VIDEO_WINDOW_DCLICK, ThumbnailVideoPlayer::OnVideoDoubleClick)
@@ -129,6 +130,8 @@ void ThumbnailVideoPlayer::SetItem(ContentItem* item)
 {
     if (!m_currentItemCell)
         return;
+    if (item != *m_currentItemCell)
+        m_note.clear();
     if (!item) {
         *m_currentItemCell = nullptr;
         if (m_media)
@@ -210,6 +213,7 @@ void ThumbnailVideoPlayer::OnPlay(wxCommandEvent&)
 {
     if (!GetCurrentItem())
         return;
+    m_note.clear();
     Expand(true);
     switch (GetLoadState()) {
     case 0:
@@ -241,6 +245,7 @@ void ThumbnailVideoPlayer::OnPause(wxCommandEvent&)
 
 void ThumbnailVideoPlayer::ShowPlaying()
 {
+    m_watch.Reset();
     m_timer.Start(500);
     PassFocusFromTool(m_playTool, this);
     if (m_playTool) {
@@ -254,6 +259,7 @@ void ThumbnailVideoPlayer::ShowPlaying()
 
 void ThumbnailVideoPlayer::ShowPaused()
 {
+    m_watch.Reset();
     m_timer.Stop();
     RefreshTimeArea();
     if (m_playTool) {
@@ -310,6 +316,18 @@ void ThumbnailVideoPlayer::OnMediaLoaded(wxMediaEvent&)
 
 void ThumbnailVideoPlayer::OnMediaFinished(wxMediaEvent&)
 {
+    m_watch.Reset();
+    Rewind();
+}
+
+void ThumbnailVideoPlayer::OnMediaStop(wxMediaEvent& event)
+{
+    m_watch.NoteEngineStop(m_pauseTool && m_toolSizer->IsShown(m_pauseTool));
+    event.Skip();
+}
+
+void ThumbnailVideoPlayer::Rewind()
+{
     // Stopped and rewound as the bars are at an end: the time and the
     // progress show the start whatever position the engine keeps reporting,
     // also to the single view, which finds the media stopped.
@@ -329,11 +347,17 @@ void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)
 {
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
+    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
+        m_note = wxString::Format(PlaybackWatch::GetNoteFormat(), item->GetDisplayName());
+        Rewind();
+    }
     RefreshTimeArea();
 }
 
 wxString ThumbnailVideoPlayer::GetTimeText()
 {
+    if (!m_note.empty())
+        return m_note;
     if (GetLoadState() == 2 && m_media && !m_rewound)
         return FormatSecondsAsHms(static_cast<int>(m_media->Tell() / 1000)) + m_durationText;
     return wxS("00:00:00") + m_durationText;
@@ -362,9 +386,9 @@ void ThumbnailVideoPlayer::OnPaint(wxPaintEvent&)
         return;
     dc.SetFont(m_timeFont);
     dc.SetTextForeground(m_timeColour);
-    const wxString text = GetTimeText();
-    const wxSize extent = dc.GetTextExtent(text);
     const wxRect slider = m_progressSlider->GetRect();
+    const wxString text = EllipsizeText(dc, GetTimeText(), slider.GetWidth(), m_timeFont);
+    const wxSize extent = dc.GetTextExtent(text);
     m_drawnTimeRect = wxRect(wxPoint(slider.GetRight() - extent.GetWidth(), slider.GetTop() - extent.GetHeight() - 1),
                              extent);
     dc.DrawText(text, m_drawnTimeRect.GetTopLeft());

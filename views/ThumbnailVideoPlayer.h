@@ -9,6 +9,7 @@
 // panel last drew it, one record of class "ThumbnailVideoPlayerTime" below
 // the panel. GUI thread.
 
+#include "ui/PlaybackWatch.h"
 #include "ui/ToolItem.h"
 #include "ui/WindowTreeDump.h"
 
@@ -66,7 +67,8 @@ public:
     ContentItem* GetCurrentItem() const { return m_currentItemCell ? *m_currentItemCell : nullptr; }
     int GetLoadState() const { return m_loadStateCell ? *m_loadStateCell : 0; }
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
-    // The time text as painted now.
+    // The time text as painted now (shortened to the bar's width), or the
+    // note in its place.
     wxString GetTimeText();
     // The band of the time text above the progress slider.
     wxRect GetTimeArea();
@@ -91,6 +93,9 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnMediaLoaded(wxMediaEvent& event);
     void OnMediaFinished(wxMediaEvent& event);
+    void OnMediaStop(wxMediaEvent& event);
+    // Stopped at the start, collapsed to the thumbnail, play shown.
+    void Rewind();
     void OnLeftDown(wxMouseEvent& event);
     void OnVideoDoubleClick(wxCommandEvent& event);
     void ForwardDoubleClick(wxMouseEvent& event);
@@ -110,6 +115,10 @@ private:
     bool m_expanded = true;
     // Stopped at the clip's end (here or elsewhere) and not played since.
     bool m_rewound = false;
+    PlaybackWatch m_watch;
+    // Said in the time text's place when the engine gave up on the item,
+    // until it is played again or another item comes.
+    wxString m_note;
     wxColour m_backgroundColour;
     wxFont m_timeFont;
     wxColour m_timeColour = wxColour(128, 128, 128);
