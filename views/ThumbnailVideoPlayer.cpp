@@ -131,7 +131,7 @@ void ThumbnailVideoPlayer::SetItem(ContentItem* item)
     if (!m_currentItemCell)
         return;
     if (item != *m_currentItemCell)
-        m_note.clear();
+        m_noteTitle.clear();
     if (!item) {
         *m_currentItemCell = nullptr;
         if (m_media)
@@ -213,7 +213,7 @@ void ThumbnailVideoPlayer::OnPlay(wxCommandEvent&)
 {
     if (!GetCurrentItem())
         return;
-    m_note.clear();
+    m_noteTitle.clear();
     Expand(true);
     switch (GetLoadState()) {
     case 0:
@@ -348,7 +348,7 @@ void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
     if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
-        m_note = wxString::Format(PlaybackWatch::GetNoteFormat(), item->GetDisplayName());
+        m_noteTitle = item->GetDisplayName();
         Rewind();
     }
     RefreshTimeArea();
@@ -356,11 +356,22 @@ void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)
 
 wxString ThumbnailVideoPlayer::GetTimeText()
 {
-    if (!m_note.empty())
-        return m_note;
+    const wxString note = GetNote();
+    if (!note.empty())
+        return note;
     if (GetLoadState() == 2 && m_media && !m_rewound)
         return FormatSecondsAsHms(static_cast<int>(m_media->Tell() / 1000)) + m_durationText;
     return wxS("00:00:00") + m_durationText;
+}
+
+wxString ThumbnailVideoPlayer::GetNote() const
+{
+    // The shared cell may hold another item by now, chosen in the single
+    // view.
+    const ContentItem* item = GetCurrentItem();
+    if (m_noteTitle.empty() || !item || item->GetDisplayName() != m_noteTitle)
+        return wxString();
+    return wxString::Format(PlaybackWatch::GetNoteFormat(), m_noteTitle);
 }
 
 wxRect ThumbnailVideoPlayer::GetTimeArea()
@@ -387,7 +398,15 @@ void ThumbnailVideoPlayer::OnPaint(wxPaintEvent&)
     dc.SetFont(m_timeFont);
     dc.SetTextForeground(m_timeColour);
     const wxRect slider = m_progressSlider->GetRect();
-    const wxString text = EllipsizeText(dc, GetTimeText(), slider.GetWidth(), m_timeFont);
+    wxString text = GetTimeText();
+    if (text == GetNote() && dc.GetTextExtent(text).GetWidth() > slider.GetWidth()) {
+        // The tile shows the name below: the name gives way, the reason
+        // stays whole.
+        const wxString format = PlaybackWatch::GetNoteFormat();
+        const int reason = dc.GetTextExtent(wxString::Format(format, wxString())).GetWidth();
+        text = wxString::Format(format, EllipsizeText(dc, m_noteTitle, slider.GetWidth() - reason, m_timeFont));
+    }
+    text = EllipsizeText(dc, text, slider.GetWidth(), m_timeFont);
     const wxSize extent = dc.GetTextExtent(text);
     m_drawnTimeRect = wxRect(wxPoint(slider.GetRight() - extent.GetWidth(), slider.GetTop() - extent.GetHeight() - 1),
                              extent);

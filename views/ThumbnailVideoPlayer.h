@@ -67,13 +67,15 @@ public:
     ContentItem* GetCurrentItem() const { return m_currentItemCell ? *m_currentItemCell : nullptr; }
     int GetLoadState() const { return m_loadStateCell ? *m_loadStateCell : 0; }
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
-    // The time text as painted now (shortened to the bar's width), or the
-    // note in its place.
+    // The time text as painted now, or the note in its place (painted
+    // shortened to the bar's width, the name first).
     wxString GetTimeText();
     // The band of the time text above the progress slider.
     wxRect GetTimeArea();
 
 private:
+    // The note on the item the engine gave up on, or empty.
+    wxString GetNote() const;
     void Expand(bool expand);
     void Load();
     void ShowPlaying();
@@ -116,9 +118,9 @@ private:
     // Stopped at the clip's end (here or elsewhere) and not played since.
     bool m_rewound = false;
     PlaybackWatch m_watch;
-    // Said in the time text's place when the engine gave up on the item,
-    // until it is played again or another item comes.
-    wxString m_note;
+    // The name of the item the engine gave up on: a note says so in the
+    // time text's place while the item is current, until it plays again.
+    wxString m_noteTitle;
     wxColour m_backgroundColour;
     wxFont m_timeFont;
     wxColour m_timeColour = wxColour(128, 128, 128);

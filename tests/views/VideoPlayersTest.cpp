@@ -7,6 +7,7 @@
 #include "tests/ui/PlayerFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
+#include "ui/WindowTreeDump.h"
 #include "ui/wxMultiMediaCtrl.h"
 #include "views/FullscreenVideoControl.h"
 #include "views/ScrolledVideoPlayerControl.h"
@@ -509,6 +510,23 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAnEngineThatStopsOnItsOwnButNotAnEnd)
     ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
     EXPECT_TRUE(player->IsExpanded());
     EXPECT_EQ(wxS("00:00:00 / 00:01:05"), player->GetTimeText());
+
+    // A name too long for the bar gives way to the reason, which the tile
+    // draws whole.
+    clip->SetTitle(wxS("Ein sehr langer Name eines Films vom Strand"));
+    Fake()->ReportStop();
+    test::PumpEventsOnce();
+    tick();
+    tick();
+    player->Update();
+    wxString drawn;
+    const WindowTreeDump dump(player);
+    for (const WindowTreeDump::Record& record : dump.GetRecords())
+        if (record.className == wxS("ThumbnailVideoPlayerTime"))
+            drawn = record.label;
+    EXPECT_TRUE(drawn.StartsWith(wxS("Ein "))) << drawn;
+    EXPECT_TRUE(drawn.EndsWith(wxS(": it cannot be played"))) << drawn;
+    EXPECT_LT(drawn.length(), player->GetTimeText().length()) << drawn;
 }
 
 TEST_F(VideoPlayersGui, TheHookTurnsThePicturesInputIntoThePlayersEvents)
