@@ -399,7 +399,7 @@ void VDMediaPlayer::OnTimer(wxTimerEvent&)
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
     RefreshTimeText();
-    if (ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
+    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
         GiveUp(PlaybackWatch::GetNoteFormat(), item);
         return;
     }

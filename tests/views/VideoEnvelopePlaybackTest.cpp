@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/mediactrl.h>
 
