@@ -28,6 +28,7 @@ wxBEGIN_EVENT_TABLE(VDMediaPlayer, wxPanel)
     EVT_MEDIA_PLAY(wxID_ANY, VDMediaPlayer::OnMediaPlayEvent)
     EVT_MEDIA_LOADED(wxID_ANY, VDMediaPlayer::OnMediaLoaded)
     EVT_MEDIA_FINISHED(wxID_ANY, VDMediaPlayer::OnMediaFinished)
+    EVT_MEDIA_STOP(wxID_ANY, VDMediaPlayer::OnMediaStop)
     EVT_LEFT_DOWN(VDMediaPlayer::OnLeftDown)
     EVT_KEY_DOWN(VDMediaPlayer::OnKeyDown)
 wxEND_EVENT_TABLE()
@@ -256,6 +257,7 @@ bool VDMediaPlayer::IsPlayShown() const
 
 void VDMediaPlayer::ShowPlaying()
 {
+    m_watch.Reset();
     m_timer.Start(TIMER_MS);
     if (m_playButton) {
         m_playButton->SetDisabled(false);
@@ -269,6 +271,7 @@ void VDMediaPlayer::ShowPlaying()
 
 void VDMediaPlayer::ShowPaused()
 {
+    m_watch.Reset();
     m_timer.Stop();
     RefreshTimeText();
     PassFocusFromTool(m_pauseButton, this);
@@ -338,6 +341,11 @@ void VDMediaPlayer::OnPlayClick(wxCommandEvent& event)
             m_media->Play();
         }
         m_rewound = false;
+        // A note of an earlier try gives way to the title.
+        if (m_title != item->GetDisplayName()) {
+            m_title = item->GetDisplayName();
+            Refresh();
+        }
         ShowPlaying();
         break;
     default:
@@ -391,6 +399,10 @@ void VDMediaPlayer::OnTimer(wxTimerEvent&)
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
     RefreshTimeText();
+    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
+        GiveUp(PlaybackWatch::GetNoteFormat(), item);
+        return;
+    }
     WatchStream();
 }
 
@@ -415,12 +427,18 @@ void VDMediaPlayer::WatchStream()
     // lets the short wait run out.
     if (DownloadBuffer::CanConnect(item->GetPath(), PROBE_MS))
         return;
-    m_media->Stop();
+    GiveUp(_("%s: the server cannot be reached"), item);
+}
+
+void VDMediaPlayer::GiveUp(const wxString& format, const ContentItem* item)
+{
+    if (m_media)
+        m_media->Stop();
     m_rewound = true;
     if (m_progressSlider)
         m_progressSlider->SetValue(0);
     ShowPaused();
-    ShowTitleNote(_("%s: the server cannot be reached"), item);
+    ShowTitleNote(format, item);
 }
 
 void VDMediaPlayer::OnMediaPlayEvent(wxMediaEvent&)
@@ -441,7 +459,14 @@ void VDMediaPlayer::OnMediaLoaded(wxMediaEvent&)
 
 void VDMediaPlayer::OnMediaFinished(wxMediaEvent&)
 {
+    m_watch.Reset();
     StopAndRewind();
+}
+
+void VDMediaPlayer::OnMediaStop(wxMediaEvent& event)
+{
+    m_watch.NoteEngineStop(!IsPlayShown());
+    event.Skip();
 }
 
 void VDMediaPlayer::OnLeftDown(wxMouseEvent&)

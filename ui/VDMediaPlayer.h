@@ -12,6 +12,7 @@
 // playback starts and when the media ends. GUI thread.
 
 #include "ui/BitmapFrame.h"
+#include "ui/PlaybackWatch.h"
 #include "ui/ToolItem.h"
 #include "ui/WindowTreeDump.h"
 
@@ -141,6 +142,9 @@ private:
     // when its server takes no connection: the engines report nothing of a
     // server that stops answering.
     void WatchStream();
+    // Stops the media at its start, shows play and says why in the title's
+    // place.
+    void GiveUp(const wxString& format, const ContentItem* item);
     void ShowTitleNote(const wxString& format, const ContentItem* item);
     // Whether the path is loaded as a stream.
     static bool IsStreamPath(const wxString& path);
@@ -158,6 +162,7 @@ private:
     void OnMediaPlayEvent(wxMediaEvent& event);
     void OnMediaLoaded(wxMediaEvent& event);
     void OnMediaFinished(wxMediaEvent& event);
+    void OnMediaStop(wxMediaEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
@@ -187,6 +192,7 @@ private:
     // A streamed item's position at the last tick, and since how many ticks.
     wxFileOffset m_stillPosition = -1;
     int m_stillTicks = 0;
+    PlaybackWatch m_watch;
     FrameBitmaps m_background;
 
     static const int TIMER_ID = 1;

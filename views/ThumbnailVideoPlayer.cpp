@@ -33,6 +33,7 @@ wxBEGIN_EVENT_TABLE(ThumbnailVideoPlayer, wxPanel)
     EVT_TIMER(ThumbnailVideoPlayer::TIMER_ID, ThumbnailVideoPlayer::OnTimer)
     EVT_MEDIA_LOADED(wxID_ANY, ThumbnailVideoPlayer::OnMediaLoaded)
     EVT_MEDIA_FINISHED(wxID_ANY, ThumbnailVideoPlayer::OnMediaFinished)
+    EVT_MEDIA_STOP(wxID_ANY, ThumbnailVideoPlayer::OnMediaStop)
     EVT_LEFT_DCLICK(ThumbnailVideoPlayer::ForwardDoubleClick)
     EVT_LEFT_DOWN(ThumbnailVideoPlayer::OnLeftDown)
     EVT_COMMAND(wxID_ANY, wxEVT_VIDEO_WINDOW_DCLICK, ThumbnailVideoPlayer::OnVideoDoubleClick)
@@ -129,6 +130,8 @@ void ThumbnailVideoPlayer::SetItem(ContentItem* item)
 {
     if (!m_currentItemCell)
         return;
+    if (item != *m_currentItemCell)
+        m_noteTitle.clear();
     if (!item) {
         *m_currentItemCell = nullptr;
         if (m_media)
@@ -210,6 +213,7 @@ void ThumbnailVideoPlayer::OnPlay(wxCommandEvent&)
 {
     if (!GetCurrentItem())
         return;
+    m_noteTitle.clear();
     Expand(true);
     switch (GetLoadState()) {
     case 0:
@@ -241,6 +245,7 @@ void ThumbnailVideoPlayer::OnPause(wxCommandEvent&)
 
 void ThumbnailVideoPlayer::ShowPlaying()
 {
+    m_watch.Reset();
     m_timer.Start(500);
     PassFocusFromTool(m_playTool, this);
     if (m_playTool) {
@@ -254,6 +259,7 @@ void ThumbnailVideoPlayer::ShowPlaying()
 
 void ThumbnailVideoPlayer::ShowPaused()
 {
+    m_watch.Reset();
     m_timer.Stop();
     RefreshTimeArea();
     if (m_playTool) {
@@ -310,6 +316,18 @@ void ThumbnailVideoPlayer::OnMediaLoaded(wxMediaEvent&)
 
 void ThumbnailVideoPlayer::OnMediaFinished(wxMediaEvent&)
 {
+    m_watch.Reset();
+    Rewind();
+}
+
+void ThumbnailVideoPlayer::OnMediaStop(wxMediaEvent& event)
+{
+    m_watch.NoteEngineStop(m_pauseTool && m_toolSizer->IsShown(m_pauseTool));
+    event.Skip();
+}
+
+void ThumbnailVideoPlayer::Rewind()
+{
     // Stopped and rewound as the bars are at an end: the time and the
     // progress show the start whatever position the engine keeps reporting,
     // also to the single view, which finds the media stopped.
@@ -329,14 +347,31 @@ void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)
 {
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
+    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
+        m_noteTitle = item->GetDisplayName();
+        Rewind();
+    }
     RefreshTimeArea();
 }
 
 wxString ThumbnailVideoPlayer::GetTimeText()
 {
+    const wxString note = GetNote();
+    if (!note.empty())
+        return note;
     if (GetLoadState() == 2 && m_media && !m_rewound)
         return FormatSecondsAsHms(static_cast<int>(m_media->Tell() / 1000)) + m_durationText;
     return wxS("00:00:00") + m_durationText;
+}
+
+wxString ThumbnailVideoPlayer::GetNote() const
+{
+    // The shared cell may hold another item by now, chosen in the single
+    // view.
+    const ContentItem* item = GetCurrentItem();
+    if (m_noteTitle.empty() || !item || item->GetDisplayName() != m_noteTitle)
+        return wxString();
+    return wxString::Format(PlaybackWatch::GetNoteFormat(), m_noteTitle);
 }
 
 wxRect ThumbnailVideoPlayer::GetTimeArea()
@@ -362,9 +397,17 @@ void ThumbnailVideoPlayer::OnPaint(wxPaintEvent&)
         return;
     dc.SetFont(m_timeFont);
     dc.SetTextForeground(m_timeColour);
-    const wxString text = GetTimeText();
-    const wxSize extent = dc.GetTextExtent(text);
     const wxRect slider = m_progressSlider->GetRect();
+    wxString text = GetTimeText();
+    if (text == GetNote() && dc.GetTextExtent(text).GetWidth() > slider.GetWidth()) {
+        // The tile shows the name below: the name gives way, the reason
+        // stays whole.
+        const wxString format = PlaybackWatch::GetNoteFormat();
+        const int reason = dc.GetTextExtent(wxString::Format(format, wxString())).GetWidth();
+        text = wxString::Format(format, EllipsizeText(dc, m_noteTitle, slider.GetWidth() - reason, m_timeFont));
+    }
+    text = EllipsizeText(dc, text, slider.GetWidth(), m_timeFont);
+    const wxSize extent = dc.GetTextExtent(text);
     m_drawnTimeRect = wxRect(wxPoint(slider.GetRight() - extent.GetWidth(), slider.GetTop() - extent.GetHeight() - 1),
                              extent);
     dc.DrawText(text, m_drawnTimeRect.GetTopLeft());

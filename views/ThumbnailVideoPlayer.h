@@ -9,6 +9,7 @@
 // panel last drew it, one record of class "ThumbnailVideoPlayerTime" below
 // the panel. GUI thread.
 
+#include "ui/PlaybackWatch.h"
 #include "ui/ToolItem.h"
 #include "ui/WindowTreeDump.h"
 
@@ -66,12 +67,15 @@ public:
     ContentItem* GetCurrentItem() const { return m_currentItemCell ? *m_currentItemCell : nullptr; }
     int GetLoadState() const { return m_loadStateCell ? *m_loadStateCell : 0; }
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
-    // The time text as painted now.
+    // The time text as painted now, or the note in its place (painted
+    // shortened to the bar's width, the name first).
     wxString GetTimeText();
     // The band of the time text above the progress slider.
     wxRect GetTimeArea();
 
 private:
+    // The note on the item the engine gave up on, or empty.
+    wxString GetNote() const;
     void Expand(bool expand);
     void Load();
     void ShowPlaying();
@@ -91,6 +95,9 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnMediaLoaded(wxMediaEvent& event);
     void OnMediaFinished(wxMediaEvent& event);
+    void OnMediaStop(wxMediaEvent& event);
+    // Stopped at the start, collapsed to the thumbnail, play shown.
+    void Rewind();
     void OnLeftDown(wxMouseEvent& event);
     void OnVideoDoubleClick(wxCommandEvent& event);
     void ForwardDoubleClick(wxMouseEvent& event);
@@ -110,6 +117,10 @@ private:
     bool m_expanded = true;
     // Stopped at the clip's end (here or elsewhere) and not played since.
     bool m_rewound = false;
+    PlaybackWatch m_watch;
+    // The name of the item the engine gave up on: a note says so in the
+    // time text's place while the item is current, until it plays again.
+    wxString m_noteTitle;
     wxColour m_backgroundColour;
     wxFont m_timeFont;
     wxColour m_timeColour = wxColour(128, 128, 128);

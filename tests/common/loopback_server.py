@@ -9,7 +9,8 @@ Paths:
   /redirect/P   302 to /P
   /auth         the Authorization header it received, or "none"
   /file/NAME    the file NAME of the folder given with --root (".html" ones as
-                text/html)
+                text/html), always whole: a Range asked for is ignored
+  /slow/NAME    the same after 3.5 s, as a server busy with a scan sends it
   /goto/URL     302 to URL as it stands (any scheme)
   /trickle      200 without a length, one byte every 0.2 s until the client leaves
                 (also after a POST, once the body is read)
@@ -88,11 +89,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.stream(b"x" * 65536, 0)
         elif path == "/auth":
             self.reply(200, (self.headers.get("Authorization") or "none").encode(), "text/plain")
-        elif path.startswith("/file/"):
+        elif path.startswith("/file/") or path.startswith("/slow/"):
+            if path.startswith("/slow/"):
+                time.sleep(3.5)
             name = os.path.basename(path[len("/file/"):])
             kind = "text/html" if name.endswith(".html") else "application/octet-stream"
             with open(os.path.join(self.root, name), "rb") as f:
-                self.reply(200, f.read(), kind)
+                body = f.read()
+            try:
+                self.reply(200, body, kind)
+            except ConnectionError:
+                pass  # a player that gave up, or took only the start
         else:
             self.reply(404, b"unknown")
 

@@ -89,6 +89,13 @@ public:
         m_state = wxMEDIASTATE_STOPPED;
         QueueFinishEvent();
     }
+    // Stops on its own: all an engine that gives up on its media reports,
+    // and what one at the media's end reports just before the finish.
+    void ReportStop()
+    {
+        m_state = wxMEDIASTATE_STOPPED;
+        QueueStopEvent();
+    }
     void SetPositionMs(wxLongLong position) { m_position = position; }
 
     // The fake behind a control, or behind the multi-engine control's

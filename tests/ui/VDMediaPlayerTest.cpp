@@ -418,6 +418,72 @@ TEST_F(VDMediaPlayerGui, AStreamStandingStillStopsOnlyWhenItsServerCannotBeReach
     EXPECT_EQ(wxS("Heimweh: the server cannot be reached"), m_player->GetItemTitle());
 }
 
+// An engine that stops on its own while the bar plays has given up on the
+// media: the bar stops at the start, shows play and says so. A stop that the
+// finish follows is the end, and one while paused is not the engine's.
+TEST_F(VDMediaPlayerGui, AnEngineThatStopsOnItsOwnIsToldButNotAnEndOrAPause)
+{
+    enum Then
+    {
+        GIVES_UP,
+        ENDS,
+        STOPS_PAUSED
+    };
+    const struct
+    {
+        Then then;
+        const char* title;
+    } cases[] = {
+        {GIVES_UP, "Heimweh: it cannot be played"},
+        {ENDS, "Heimweh"},
+        {STOPS_PAUSED, "Heimweh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        CISong* song = AddSong(wxString::Format("/m/song%d.mp3", c.then));
+        song->SetTitle(wxS("Heimweh"));
+        m_player->SetCurrentItem(song);
+        ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+        Click(m_player, VDMediaPlayer::ID_PLAY);
+        ASSERT_TRUE(WaitPlaying());
+        Fake()->SetPositionMs(12000);
+        if (c.then == STOPS_PAUSED)
+            Click(m_player, VDMediaPlayer::ID_PAUSE);
+        Fake()->ReportStop();
+        if (c.then == ENDS)
+            Fake()->Finish();
+        test::PumpEventsOnce();
+        Tick();
+        Tick();
+        test::PumpEventsOnce();
+        EXPECT_TRUE(m_player->IsPlayShown());
+        EXPECT_FALSE(m_player->IsTimerRunning());
+        if (c.then == GIVES_UP) {
+            EXPECT_EQ(wxMEDIASTATE_STOPPED, m_media->GetState());
+        }
+        EXPECT_EQ(wxString::FromUTF8(c.title), m_player->GetItemTitle());
+        if (c.then != STOPS_PAUSED) {
+            EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+            EXPECT_EQ(wxS("00:00 / 03:25"), m_player->GetTimeText());
+        }
+        if (c.then != GIVES_UP)
+            continue;
+        // Play tries it again, and a second give-up is told again.
+        g_fakeMedia.seeks.clear();
+        Click(m_player, VDMediaPlayer::ID_PLAY);
+        ASSERT_TRUE(WaitPlaying());
+        EXPECT_EQ(std::vector<wxLongLong>{0}, g_fakeMedia.seeks);
+        EXPECT_EQ(wxS("Heimweh"), m_player->GetItemTitle());
+        Fake()->ReportStop();
+        test::PumpEventsOnce();
+        Tick();
+        Tick();
+        EXPECT_TRUE(m_player->IsPlayShown());
+        EXPECT_EQ(wxS("Heimweh: it cannot be played"), m_player->GetItemTitle());
+    }
+
+}
+
 TEST_F(VDMediaPlayerGui, WithoutAMediaControlOnlyTheNullItemIsTaken)
 {
     auto* bare = new TestPlayer(m_owner);

@@ -7,6 +7,7 @@
 #include "tests/ui/PlayerFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
+#include "ui/WindowTreeDump.h"
 #include "ui/wxMultiMediaCtrl.h"
 #include "views/FullscreenVideoControl.h"
 #include "views/ScrolledVideoPlayerControl.h"
@@ -467,6 +468,65 @@ TEST_F(VideoPlayersGui, PauseClickAndTheEndOfTheMediaPauseTheInlinePlayer)
     ASSERT_TRUE(test::PumpUntil([player] { return player->GetPlayTool()->IsShown(); }));
     EXPECT_EQ(0, player->GetProgressSlider()->GetValue());
     EXPECT_FALSE(player->IsTimerRunning());
+}
+
+// An engine that stops on its own while the tile plays has given up on the
+// clip: the tile shows its thumbnail, play, and the note in the time's
+// place until it plays again. A stop that the finish follows is the end.
+TEST_F(VideoPlayersGui, InlinePlayerTellsAnEngineThatStopsOnItsOwnButNotAnEnd)
+{
+    g_fakeMedia.duration = 65000;
+    ThumbnailVideoPlayer* player = MakeInlinePlayer();
+    CIVideo* clip = AddVideo(wxS("/v/clip.avi"), 65, 320, 240);
+    clip->SetTitle(wxS("Strand"));
+    player->Bind(clip);
+    const auto tick = [player] {
+        wxTimer timer(player, 2);
+        wxTimerEvent event(timer);
+        player->GetEventHandler()->ProcessEvent(event);
+    };
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends ? "ends" : "gives up");
+        Click(player, 6249);
+        ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+        Fake()->SetPositionMs(30000);
+        EXPECT_EQ(wxS("00:00:30 / 00:01:05"), player->GetTimeText());
+        Fake()->ReportStop();
+        if (ends)
+            Fake()->Finish();
+        test::PumpEventsOnce();
+        tick();
+        tick();
+        EXPECT_FALSE(player->IsExpanded());
+        EXPECT_TRUE(player->GetPlayTool()->IsShown());
+        EXPECT_FALSE(player->GetPauseTool()->IsShown());
+        EXPECT_FALSE(player->IsTimerRunning());
+        EXPECT_EQ(0, player->GetProgressSlider()->GetValue());
+        EXPECT_EQ(wxMEDIASTATE_STOPPED, m_media->GetState());
+        EXPECT_EQ(ends ? wxS("00:00:00 / 00:01:05") : wxS("Strand: it cannot be played"), player->GetTimeText());
+    }
+    // Play tries again, without the note.
+    Click(player, 6249);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    EXPECT_TRUE(player->IsExpanded());
+    EXPECT_EQ(wxS("00:00:00 / 00:01:05"), player->GetTimeText());
+
+    // A name too long for the bar gives way to the reason, which the tile
+    // draws whole.
+    clip->SetTitle(wxS("Ein sehr langer Name eines Films vom Strand"));
+    Fake()->ReportStop();
+    test::PumpEventsOnce();
+    tick();
+    tick();
+    player->Update();
+    wxString drawn;
+    const WindowTreeDump dump(player);
+    for (const WindowTreeDump::Record& record : dump.GetRecords())
+        if (record.className == wxS("ThumbnailVideoPlayerTime"))
+            drawn = record.label;
+    EXPECT_TRUE(drawn.StartsWith(wxS("Ein "))) << drawn;
+    EXPECT_TRUE(drawn.EndsWith(wxS(": it cannot be played"))) << drawn;
+    EXPECT_LT(drawn.length(), player->GetTimeText().length()) << drawn;
 }
 
 TEST_F(VideoPlayersGui, TheHookTurnsThePicturesInputIntoThePlayersEvents)
