@@ -149,6 +149,21 @@ def program_windows(display_name, pid, title=None, managed_only=False):
     return found
 
 
+def shown_top_levels(display_name):
+    """The ids (decimal strings) of the viewable windows on the screen's top
+    level: the window manager's frames and the unmanaged windows."""
+    reader = Reader(display_name)
+    found = []
+    try:
+        for window in reader.children(X11.XDefaultRootWindow(reader.display)):
+            attributes = reader.attributes(window)
+            if attributes and attributes.map_state == IS_VIEWABLE:
+                found.append(str(window))
+    finally:
+        reader.close()
+    return found
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)

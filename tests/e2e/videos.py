@@ -16,6 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from zmsession import (SMALL_SCREEN, Session, close_by_title_bar, distance, expect, layout_faults,  # noqa: E402
                        run_case, scroll_into_view)
+# zmsession puts the window reader's folder on the path.
+import list_windows  # noqa: E402
 
 ID_VIDEOS = 6109
 ID_ENVELOPE, ID_THUMBNAILS, ID_SINGLE, ID_DETAILS, ID_MEDIA = 6199, 6200, 6201, 6202, 6203
@@ -35,8 +37,7 @@ def make_clips(session):
 
 def shown_top_levels(session):
     """The windows on the screen's top level (the window manager's frames)."""
-    return set(session.run(["xdotool", "search", "--maxdepth", "1", "--onlyvisible", "--name", ""],
-                           check=False).split())
+    return set(list_windows.shown_top_levels(session.display))
 
 
 def window_size(session, window):
