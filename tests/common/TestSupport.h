@@ -3,6 +3,7 @@
 
 #include "core/UserInterface.h"
 
+#include <wx/filefn.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -107,6 +108,20 @@ public:
 private:
     wxString m_path;
     bool m_immutable = false;
+};
+
+// The working folder for the object's lifetime: what a program writes at a
+// relative path lands there, not in the build tree.
+class ScopedWorkingFolder
+{
+public:
+    explicit ScopedWorkingFolder(const wxString& folder) : m_previous(wxGetCwd()) { wxSetWorkingDirectory(folder); }
+    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+private:
+    wxString m_previous;
 };
 
 // Records what the user would have seen instead of showing it, and answers

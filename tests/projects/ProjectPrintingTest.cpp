@@ -91,19 +91,6 @@ void PrintStoryBook(wxWindow* parent)
     editor->Destroy();
 }
 
-// The working folder for the object's lifetime.
-class ScopedWorkingFolder
-{
-public:
-    explicit ScopedWorkingFolder(const wxString& folder) : m_previous(wxGetCwd()) { wxSetWorkingDirectory(folder); }
-    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
-    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
-    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
-
-private:
-    wxString m_previous;
-};
-
 class ProjectPrintingGui : public test::ControlFixture
 {
 protected:
@@ -136,7 +123,7 @@ protected:
 
 TEST_F(ProjectPrintingGui, PrintingToAFileIsOfferedInTheDocumentsFolderElseTheHomeFolder)
 {
-    ScopedWorkingFolder working(m_work.Path());
+    test::ScopedWorkingFolder working(m_work.Path());
     const wxString documents = m_home.File(wxS("Papiere"));
     const wxString userDirs = m_home.File(wxS(".config/user-dirs.dirs"));
     struct Project

@@ -148,9 +148,11 @@ TEST_F(VDStickersGui, WithoutADocumentsFolderTheSheetsAreKeptInTheHomeFolder)
     test::WriteTextFile(m_home.File(wxS(".config/user-dirs.dirs")), wxS(""));
     ASSERT_TRUE(wxFileName::Rmdir(m_home.File(wxS("Documents")), wxPATH_RMDIR_RECURSIVE));
     ASSERT_TRUE(GetMyDocumentsFolder().empty());
+    test::TempDir started;
+    test::ScopedWorkingFolder working(started.Path());
     m_stickers = new TestStickers(m_frame, nullptr);
     EXPECT_TRUE(wxDirExists(m_home.File(wxS("Stickers/Images"))));
-    EXPECT_FALSE(wxDirExists(wxGetCwd() + wxS("/Stickers")));
+    EXPECT_FALSE(wxDirExists(started.File(wxS("Stickers"))));
 }
 
 TEST_F(VDStickersGui, NewProjectIsWrittenAtOnceAndEdited)
