@@ -205,6 +205,10 @@ void TypeKey(wxWindow* window, int keyCode);
 // Runs pending events of the toolkit until pred() holds or timeoutMs passes.
 template <typename Pred>
 bool PumpUntil(Pred pred, int timeoutMs = 10000);
+// The same, with idle time run too: a reparented window shows again, and a
+// media control reports its state, only when the toolkit is idle.
+template <typename Pred>
+bool PumpWithIdleUntil(Pred pred, int timeoutMs = 10000);
 bool PumpEventsOnce();
 
 } // namespace test
@@ -224,4 +228,15 @@ bool test::PumpUntil(Pred pred, int timeoutMs)
             wxMilliSleep(2);
     }
     return true;
+}
+
+template <typename Pred>
+bool test::PumpWithIdleUntil(Pred pred, int timeoutMs)
+{
+    return PumpUntil(
+        [&pred] {
+            wxTheApp->ProcessIdle();
+            return pred();
+        },
+        timeoutMs);
 }

@@ -72,18 +72,6 @@ void DoubleClickOn(wxWindow* window)
     DoubleClickAt(VisibleMiddle(rect));
 }
 
-// Runs the toolkit, idle time included (a reparented window shows again
-// only when idle), until pred holds.
-template <typename Pred>
-bool RunUntil(Pred pred, int timeoutMs = 10000)
-{
-    return test::PumpUntil(
-        [&pred] {
-            wxTheApp->ProcessIdle();
-            return pred();
-        },
-        timeoutMs);
-}
 
 class VideoEmbeddingGui : public test::PlayerFixture
 {
@@ -122,7 +110,8 @@ protected:
         m_before = ShownTopLevelWindows();
         m_envelope->SetContent(&m_list);
         m_envelope->Activate();
-        ASSERT_TRUE(RunUntil([this] { return m_envelope->GetView() == Tiles() && Tiles()->IsShownOnScreen(); }));
+        ASSERT_TRUE(
+            test::PumpWithIdleUntil([this] { return m_envelope->GetView() == Tiles() && Tiles()->IsShownOnScreen(); }));
         m_list.SetCurrent(0);
     }
     static void Key(wxWindow* window, int code)
@@ -134,7 +123,8 @@ protected:
     }
     bool WaitPlaying()
     {
-        return RunUntil([this] { return Media()->GetState() == wxMEDIASTATE_PLAYING && Media()->Tell() > 0; });
+        return test::PumpWithIdleUntil(
+            [this] { return Media()->GetState() == wxMEDIASTATE_PLAYING && Media()->Tell() > 0; });
     }
     // The picture fills most of the control inside the player's area on the
     // screen, and the position goes on rising.
@@ -142,9 +132,10 @@ protected:
     {
         ASSERT_EQ(area, Media()->GetParent()) << where;
         double share = 0;
-        EXPECT_TRUE(RunUntil([&] { return (share = ColouredShare(Media())) > 0.5; })) << where << ": " << share;
+        EXPECT_TRUE(test::PumpWithIdleUntil([&] { return (share = ColouredShare(Media())) > 0.5; }))
+            << where << ": " << share;
         const wxFileOffset position = Media()->Tell();
-        EXPECT_TRUE(RunUntil([&] { return Media()->Tell() > position + 300; })) << where;
+        EXPECT_TRUE(test::PumpWithIdleUntil([&] { return Media()->Tell() > position + 300; })) << where;
         std::set<wxString> added = ShownTopLevelWindows();
         for (const wxString& id : m_before)
             added.erase(id);
@@ -171,7 +162,7 @@ TEST_F(VideoEmbeddingGui, LibvlcPlaysInsideTheTileAndFollowsTheControlToTheSingl
     Show();
     PlayInTheTile(wxMultiMediaCtrl::ENGINE_VLC);
     Key(Tiles(), WXK_RETURN);
-    ASSERT_TRUE(RunUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
+    ASSERT_TRUE(test::PumpWithIdleUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
     ExpectPictureIn(SinglePlayer()->GetVideoArea(), "single view");
     EXPECT_EQ(1u, m_events->Count(wxEVT_MEDIA_LOADED)) << "moved, not loaded again";
 }
@@ -244,14 +235,14 @@ TEST_F(VideoEmbeddingGui, DoubleClicksOnLibvlcsPictureReachThePlayers)
         event.Skip();
     });
     DoubleClickOn(Media());
-    ASSERT_TRUE(RunUntil([&] { return tileDoubleClicks >= 1; }));
-    ASSERT_TRUE(RunUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
+    ASSERT_TRUE(test::PumpWithIdleUntil([&] { return tileDoubleClicks >= 1; }));
+    ASSERT_TRUE(test::PumpWithIdleUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
     ExpectPictureIn(SinglePlayer()->GetVideoArea(), "single view");
 
     // The single player took the hook with the control: full screen and back.
     FullScreenProbe probe(SinglePlayer());
     DoubleClickOn(Media());
-    ASSERT_TRUE(RunUntil([&] { return probe.ran && !SinglePlayer()->IsFullScreen(); }, 30000));
+    ASSERT_TRUE(test::PumpWithIdleUntil([&] { return probe.ran && !SinglePlayer()->IsFullScreen(); }, 30000));
     EXPECT_TRUE(probe.clicked) << "the picture never showed in the dialog";
     EXPECT_TRUE(probe.fullScreen);
     EXPECT_TRUE(probe.inDialog);
@@ -274,7 +265,7 @@ TEST_F(VideoEmbeddingGui, DoubleClicksOnLibvlcsPictureReachThePlayers)
         event.Skip();
     });
     DoubleClickOn(Media());
-    ASSERT_TRUE(RunUntil([&] { return pictureDoubleClicks >= 1; }));
+    ASSERT_TRUE(test::PumpWithIdleUntil([&] { return pictureDoubleClicks >= 1; }));
     test::PumpEventsOnce();
     EXPECT_FALSE(SinglePlayer()->IsFullScreen());
     EXPECT_EQ(nullptr, SinglePlayer()->GetFullScreenDialog());

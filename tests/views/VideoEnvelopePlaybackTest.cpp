@@ -27,17 +27,6 @@
 
 namespace {
 
-// Runs the toolkit, idle time included, until pred holds.
-template <typename Pred>
-bool RunUntil(Pred pred, int timeoutMs = 15000)
-{
-    return test::PumpUntil(
-        [&pred] {
-            wxTheApp->ProcessIdle();
-            return pred();
-        },
-        timeoutMs);
-}
 
 class VideoEnvelopePlaybackGui : public test::PlayerFixture
 {
@@ -97,7 +86,8 @@ protected:
     {
         m_envelope->SetContent(&m_list);
         m_envelope->Activate();
-        ASSERT_TRUE(RunUntil([this] { return m_envelope->GetView() == Tiles() && Tiles()->IsShownOnScreen(); }));
+        ASSERT_TRUE(test::PumpWithIdleUntil(
+            [this] { return m_envelope->GetView() == Tiles() && Tiles()->IsShownOnScreen(); }, 15000));
         m_list.SetCurrent(0);
     }
     static void Key(wxWindow* window, int code)
@@ -114,7 +104,7 @@ protected:
     {
         Show();
         Key(Tiles(), WXK_SPACE);
-        EXPECT_TRUE(RunUntil([this, &note] { return Tile()->GetTimeText() == note; }))
+        EXPECT_TRUE(test::PumpWithIdleUntil([this, &note] { return Tile()->GetTimeText() == note; }, 15000))
             << "tile: " << Tile()->GetTimeText();
         EXPECT_TRUE(Tile()->GetPlayTool()->IsShown());
         EXPECT_FALSE(Tile()->GetPauseTool()->IsShown());
@@ -122,10 +112,12 @@ protected:
         EXPECT_FALSE(Tile()->IsTimerRunning());
 
         Click(m_envelope, VideoEnvelope::ID_SHOW_SINGLE);
-        ASSERT_TRUE(RunUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }));
-        ASSERT_TRUE(RunUntil([this] { return SinglePlayer()->GetLoadState() == VDMediaPlayer::LOAD_LOADED; }));
+        ASSERT_TRUE(
+            test::PumpWithIdleUntil([this] { return m_envelope->GetView() == m_envelope->GetSingleView(); }, 15000));
+        ASSERT_TRUE(test::PumpWithIdleUntil(
+            [this] { return SinglePlayer()->GetLoadState() == VDMediaPlayer::LOAD_LOADED; }, 15000));
         Click(SinglePlayer(), VDMediaPlayer::ID_PLAY);
-        EXPECT_TRUE(RunUntil([this, &note] { return SinglePlayer()->GetItemTitle() == note; }))
+        EXPECT_TRUE(test::PumpWithIdleUntil([this, &note] { return SinglePlayer()->GetItemTitle() == note; }, 15000))
             << "single view: " << SinglePlayer()->GetItemTitle();
         EXPECT_TRUE(SinglePlayer()->IsPlayShown());
         EXPECT_FALSE(SinglePlayer()->IsTimerRunning());
@@ -178,7 +170,8 @@ TEST_F(VideoEnvelopePlaybackGui, AServerSlowToStartIsWaitedFor)
     Show();
     Key(Tiles(), WXK_SPACE);
     wxMultiMediaCtrl* media = m_envelope->GetMediaCtrl();
-    EXPECT_TRUE(RunUntil([media] { return media->GetState() == wxMEDIASTATE_PLAYING && media->Tell() > 500; }));
+    EXPECT_TRUE(test::PumpWithIdleUntil(
+        [media] { return media->GetState() == wxMEDIASTATE_PLAYING && media->Tell() > 500; }, 15000));
     EXPECT_TRUE(Tile()->GetPauseTool()->IsShown());
     EXPECT_TRUE(Tile()->GetTimeText().StartsWith(wxS("00:00:0"))) << Tile()->GetTimeText();
 }
