@@ -7,7 +7,7 @@
 #include "core/ContentList.h"
 #include "tests/common/X11ScreenRect.h"
 #include "tests/ui/PlaybackSupport.h"
-#include "tests/ui/PlayerFixture.h"
+#include "tests/views/VideoEnvelopeFixture.h"
 #include "ui/wxMultiMediaCtrl.h"
 #include "views/FullscreenVideoControl.h"
 #include "views/ScrolledVideoPlayerControl.h"
@@ -72,34 +72,10 @@ void DoubleClickOn(wxWindow* window)
     DoubleClickAt(VisibleMiddle(rect));
 }
 
-
-class VideoEmbeddingGui : public test::PlayerFixture
+class VideoEmbeddingGui : public test::VideoEnvelopeFixture
 {
 protected:
-    VideoEmbeddingGui() : m_list(&m_node)
-    {
-        test::UseSilentVLC();
-        m_engines.Restore();
-        m_list.SetOwnsItems(false);
-        m_list.SetMediaType(ContentItem::MEDIA_VIDEO);
-        // Away from the screen's corner, where an engine's own window goes.
-        m_frame->SetSize(200, 150, 900, 700);
-        m_envelope = new VideoEnvelope(m_owner, 6199, wxDefaultPosition, wxSize(880, 680));
-        m_owner->SetSizer(new wxBoxSizer(wxVERTICAL));
-        m_owner->GetSizer()->Add(m_envelope, 1, wxEXPAND);
-        m_frame->Layout();
-        m_events = std::make_unique<test::MediaEventLog>(Media());
-    }
-    ~VideoEmbeddingGui() override
-    {
-        Media()->Stop();
-        m_envelope->Destroy();
-        test::PumpEventsOnce();
-    }
-
-    wxMultiMediaCtrl* Media() const { return m_envelope->GetMediaCtrl(); }
-    ThumbnailVideoControl* Tiles() const { return m_envelope->GetThumbnailView(); }
-    VideoPlayer* SinglePlayer() const { return m_envelope->GetSingleView()->GetPlayer(); }
+    VideoEmbeddingGui() { m_events = std::make_unique<test::MediaEventLog>(Media()); }
 
     void AddClip(const wxString& name, const wxString& codec)
     {
@@ -149,8 +125,6 @@ protected:
         ExpectPictureIn(Tiles()->GetInlinePlayer()->GetVideoArea(), "tile");
     }
 
-    ContentList m_list;
-    VideoEnvelope* m_envelope;
     std::unique_ptr<test::MediaEventLog> m_events;
     std::set<wxString> m_before;
     test::TempDir m_dir;

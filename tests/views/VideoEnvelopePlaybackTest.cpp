@@ -8,7 +8,7 @@
 #include "core/ContentList.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/ui/PlaybackSupport.h"
-#include "tests/ui/PlayerFixture.h"
+#include "tests/views/VideoEnvelopeFixture.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/wxMultiMediaCtrl.h"
 #include "views/SingleVideoControl.h"
@@ -27,32 +27,12 @@
 
 namespace {
 
-
-class VideoEnvelopePlaybackGui : public test::PlayerFixture
+class VideoEnvelopePlaybackGui : public test::VideoEnvelopeFixture
 {
 protected:
-    VideoEnvelopePlaybackGui() : m_list(&m_node), m_server(m_dir.Path())
-    {
-        test::UseSilentVLC();
-        m_engines.Restore();
-        m_list.SetOwnsItems(false);
-        m_list.SetMediaType(ContentItem::MEDIA_VIDEO);
-        m_frame->SetSize(200, 150, 900, 700);
-        m_envelope = new VideoEnvelope(m_owner, 6199, wxDefaultPosition, wxSize(880, 680));
-        m_owner->SetSizer(new wxBoxSizer(wxVERTICAL));
-        m_owner->GetSizer()->Add(m_envelope, 1, wxEXPAND);
-        m_frame->Layout();
-    }
-    ~VideoEnvelopePlaybackGui() override
-    {
-        m_envelope->GetMediaCtrl()->Stop();
-        m_envelope->Destroy();
-        test::PumpEventsOnce();
-    }
+    VideoEnvelopePlaybackGui() : m_server(m_dir.Path()) {}
 
-    ThumbnailVideoControl* Tiles() const { return m_envelope->GetThumbnailView(); }
     ThumbnailVideoPlayer* Tile() const { return Tiles()->GetInlinePlayer(); }
-    VideoPlayer* SinglePlayer() const { return m_envelope->GetSingleView()->GetPlayer(); }
 
     // Four seconds of noisy H.264, some megabytes: too much for the engine
     // to take in before it wants the index. ffmpeg puts the index after
@@ -125,9 +105,7 @@ protected:
     }
 
     test::TempDir m_dir;
-    ContentList m_list;
     test::LoopbackServer m_server;
-    VideoEnvelope* m_envelope;
 };
 
 TEST_F(VideoEnvelopePlaybackGui, AClipWithItsIndexAtTheEndFromAServerIgnoringRangeIsSaidNotToPlay)
