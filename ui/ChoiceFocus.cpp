@@ -5,59 +5,72 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+
 namespace {
 
-// Whether the keyboard is in the native control: a window that is not active
-// moves its focus child too, when it is shown or hidden, and must not take
-// the keys back from the window that has them.
-bool HasKeys(GtkWidget* native)
-{
-    GtkWidget* top = gtk_widget_get_toplevel(native);
-    GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
-    return focus && gtk_widget_has_focus(focus) && gtk_widget_is_ancestor(focus, native);
-}
+using ButtonAction = std::function<void(GtkWidget*)>;
 
-// The native control's child on the way to the focused button changed; null
-// when the focus left it.
-void OnFocusChild(void*, void* child, void* data)
-{
-    auto* choice = static_cast<wxChoice*>(data);
-    // Once the button has the focus: told while it takes it, the toolkit
-    // would give it the focus a second time.
-    if (child)
-        choice->CallAfter([choice] {
-            if (HasKeys(choice->GetHandle()) && wxWindow::FindFocus() != choice)
-                choice->SetFocus();
-        });
-}
-
-// The button of a combo box's native control: the toolkit knows only the
-// field as the combo box's, so the field is its one stop.
-void KeepButtonFromTab(GtkWidget* child, gpointer)
+void VisitButtons(GtkWidget* child, gpointer action)
 {
     if (GTK_IS_TOGGLE_BUTTON(child))
-        gtk_widget_set_can_focus(child, FALSE);
+        (*static_cast<ButtonAction*>(action))(child);
     else if (GTK_IS_CONTAINER(child))
-        gtk_container_forall(GTK_CONTAINER(child), &KeepButtonFromTab, nullptr);
+        gtk_container_forall(GTK_CONTAINER(child), &VisitButtons, action);
+}
+
+// The action on each button inside the control's native widget.
+void ForEachButton(wxWindow* control, ButtonAction action)
+{
+    gtk_container_forall(GTK_CONTAINER(control->GetHandle()), &VisitButtons, &action);
+}
+
+// The button inside a choice took or lost the keyboard: the choice takes or
+// loses it at once, as a control whose own native widget has the focus does.
+// Told later, the program would name no window as focused meanwhile, and a
+// key sent to it then would be taken for one that left the choice. The
+// toolkit still draws the button's focus.
+gboolean OnButtonFocusIn(GtkWidget*, GdkEventFocus*, gpointer choice)
+{
+    static_cast<wxWindow*>(choice)->GTKHandleFocusIn();
+    return FALSE;
+}
+
+// The choice keeps the keyboard while its own list is open.
+gboolean OnButtonFocusOut(GtkWidget*, GdkEventFocus*, gpointer choice)
+{
+    static_cast<wxWindow*>(choice)->GTKHandleFocusOut();
+    return FALSE;
+}
+
+void TellOfButtonFocus(wxChoice* choice, GtkWidget* button)
+{
+    // The handlers' window, as they read it.
+    wxWindow* window = choice;
+    const auto handler = reinterpret_cast<void*>(&OnButtonFocusIn);
+    if (g_signal_handler_find(button, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0, 0,
+                              nullptr, handler, window))
+        return;
+    g_signal_connect(button, "focus-in-event", G_CALLBACK(&OnButtonFocusIn), window);
+    g_signal_connect(button, "focus-out-event", G_CALLBACK(&OnButtonFocusOut), window);
+    // The native widget, destroyed after the choice, moves the focus away.
+    choice->Bind(wxEVT_DESTROY, [window, button](wxWindowDestroyEvent& event) {
+        event.Skip();
+        g_signal_handlers_disconnect_by_data(button, window);
+    });
 }
 
 // A window realized inside the tracked one: the toolkit tells its parents of
-// each, and a window realized again is tracked once.
+// each, and a window realized again is tracked once. The button of a combo
+// box is kept from Tab: the toolkit knows only the field as the combo box's,
+// so the field is its one stop.
 void OnRealized(wxWindowCreateEvent& event)
 {
     event.Skip();
-    if (auto* combo = wxDynamicCast(event.GetWindow(), wxComboBox)) {
-        gtk_container_forall(GTK_CONTAINER(combo->GetHandle()), &KeepButtonFromTab, nullptr);
-        return;
-    }
-    auto* choice = wxDynamicCast(event.GetWindow(), wxChoice);
-    if (!choice)
-        return;
-    auto* native = G_OBJECT(choice->GetHandle());
-    const auto handler = reinterpret_cast<void*>(&OnFocusChild);
-    if (!g_signal_handler_find(native, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0,
-                               0, nullptr, handler, choice))
-        g_signal_connect(native, "set-focus-child", G_CALLBACK(&OnFocusChild), choice);
+    if (auto* combo = wxDynamicCast(event.GetWindow(), wxComboBox))
+        ForEachButton(combo, [](GtkWidget* button) { gtk_widget_set_can_focus(button, FALSE); });
+    else if (auto* choice = wxDynamicCast(event.GetWindow(), wxChoice))
+        ForEachButton(choice, [choice](GtkWidget* button) { TellOfButtonFocus(choice, button); });
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Choices in the skinned window bases: Tab, pressed for real, reaches each
 // choice and combo box of a tool window or a dialog, those made once the
 // window shows among them, and the toolkit names the control reached as the
-// one with the keyboard; Shift+Tab goes the same way back.
+// one with the keyboard; Shift+Tab goes the same way back. The choice has the
+// keyboard from the moment the toolkit's Tab step ends, with no event handled
+// in between.
 
 #include "tests/common/TestSupport.h"
 #include "tests/ui/AssertRecorder.h"
@@ -18,7 +20,10 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -115,6 +120,33 @@ TEST_F(ChoiceFocusGui, TabReachesTheChoicesOfADialogAndTheToolkitNamesThem)
     ASSERT_TRUE(dialog->Create(nullptr, wxID_ANY, wxS("dialog"), wxPoint(40, 40), wxSize(300, 260)));
     CheckRounds(dialog);
     dialog->Destroy();
+}
+
+TEST_F(ChoiceFocusGui, TheChoiceHasTheKeyboardTheMomentTabReachesItAndLosesItTheMomentTabLeaves)
+{
+    auto* tool = new VDFrameBase;
+    ASSERT_TRUE(tool->Create(nullptr, wxID_ANY, wxS("tool"), wxPoint(40, 40), wxSize(300, 260)));
+    const std::vector<wxWindow*> order = FillAndShow(tool);
+    ASSERT_TRUE(test::PumpUntil([tool] { return tool->IsShownOnScreen() && tool->IsActive(); }));
+    order[0]->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([&order] { return wxWindow::FindFocus() == order[0]; }));
+    wxWindow* choice = order[1];
+    auto heard = std::make_shared<std::vector<wxEventType>>();
+    for (const wxEventTypeTag<wxFocusEvent>& type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+        choice->Bind(type, [heard](wxFocusEvent& event) {
+            heard->push_back(event.GetEventType());
+            event.Skip();
+        });
+
+    // What a Tab key does, with no event of the program handled after it: a
+    // key sent on at once goes to the window named here.
+    GtkWidget* top = tool->GetHandle();
+    gtk_widget_child_focus(top, GTK_DIR_TAB_FORWARD);
+    EXPECT_EQ(wxWindow::FindFocus(), choice) << "the choice reached names " << Names({wxWindow::FindFocus()});
+    gtk_widget_child_focus(top, GTK_DIR_TAB_FORWARD);
+    EXPECT_EQ(wxWindow::FindFocus(), order[2]);
+    EXPECT_EQ(*heard, (std::vector<wxEventType>{wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS}));
+    tool->Destroy();
 }
 
 } // namespace
