@@ -90,13 +90,6 @@ protected:
             test::PumpWithIdleUntil([this] { return m_envelope->GetView() == Tiles() && Tiles()->IsShownOnScreen(); }));
         m_list.SetCurrent(0);
     }
-    static void Key(wxWindow* window, int code)
-    {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = code;
-        key.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(key);
-    }
     bool WaitPlaying()
     {
         return test::PumpWithIdleUntil(

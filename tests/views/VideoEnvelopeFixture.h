@@ -40,6 +40,14 @@ protected:
     wxMultiMediaCtrl* Media() const { return m_envelope->GetMediaCtrl(); }
     ThumbnailVideoControl* Tiles() const { return m_envelope->GetThumbnailView(); }
     VideoPlayer* SinglePlayer() const { return m_envelope->GetSingleView()->GetPlayer(); }
+    // A key pressed while the window has the keyboard.
+    static void Key(wxWindow* window, int code)
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
 
     ContentList m_list;
     VideoEnvelope* m_envelope;

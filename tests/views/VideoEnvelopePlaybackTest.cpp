@@ -70,13 +70,6 @@ protected:
             [this] { return m_envelope->GetView() == Tiles() && Tiles()->IsShownOnScreen(); }, 15000));
         m_list.SetCurrent(0);
     }
-    static void Key(wxWindow* window, int code)
-    {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = code;
-        key.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(key);
-    }
 
     // Played in the tile, then in the single view: each stops at Play with
     // the note within a few seconds.
