@@ -10,6 +10,7 @@
 #include "views/ThumbnailVideoControl.h"
 #include "views/VideoEnvelope.h"
 
+#include <wx/event.h>
 #include <wx/sizer.h>
 
 namespace test {
