@@ -10,6 +10,7 @@
 #include "core/ThreadRegistry.h"
 #include "devices/disk/NodeDisk.h"
 #include "devices/disk/VideoSideFile.h"
+#include "library/DBVideoTable.h"
 #include "library/NodeDB.h"
 #include "tests/core/LibraryFixture.h"
 
@@ -148,15 +149,24 @@ TEST_F(VideoThumbnails, RawThumbnailsOfAnEarlierLibraryReadBackPixelForPixel)
               0);
 
     NodeDB node;
+    {
+        // The row as the list reads it, where no thumbnail loader runs beside
+        // the checks: the list's own loader starts with the list.
+        DBVideoTable videos(node.GetDatabase());
+        ASSERT_TRUE(videos.Select(wxString()));
+        std::unique_ptr<CIVideo> row(videos.ReadVideo(nullptr, true));
+        ASSERT_NE(row, nullptr);
+        row->SetOwner(&node);
+        EXPECT_FALSE(row->HasThumbnail()) << "rows are listed without their pixels";
+        // The details are the row's: asking for them reads neither the file nor the pixels.
+        EXPECT_TRUE(row->LoadDetails());
+        EXPECT_EQ(row->GetTitle(), wxS("Stored title"));
+        EXPECT_FALSE(row->HasThumbnail());
+    }
+
     ContentList* list = node.LoadVideos(nullptr);
     ASSERT_EQ(list->GetCount(), 1);
     ContentItem* item = list->GetItem(0);
-    EXPECT_FALSE(item->HasThumbnail()) << "rows are listed without their pixels";
-    // The details are the row's: asking for them reads neither the file nor the pixels.
-    EXPECT_TRUE(item->LoadDetails());
-    EXPECT_EQ(item->GetTitle(), wxS("Stored title"));
-    EXPECT_FALSE(item->HasThumbnail());
-
     const wxImage* shown = LoadAsTheGridDoes(list, item);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetSize(), wxSize(100, 75));
