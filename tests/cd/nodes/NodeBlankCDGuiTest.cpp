@@ -200,7 +200,7 @@ TEST_F(NodeBlankCDGui, AFileOfThreeGigabytesCountsWhole)
 
 TEST_F(NodeBlankCDGui, ASongOfEightyOneMinutesFitsOnlyADataDisc)
 {
-    const wxString flac = Song(wxS("long.flac"), wxS("sox -n -r 44100 -c 2 -b 16 %s trim 0 4860"));
+    const wxString flac = Song(wxS("long.flac"), wxS("sox -n -r 8000 -c 1 -b 16 %s trim 0 4860"));
     m_node->SetBurnMode(BlankDiscCapacity::BURN_AUDIO);
     EXPECT_EQ(m_node->GetCapacityText(), wxS("00:00/01:20:00"));
     EXPECT_EQ(Drop({new CISong(flac)}), 0);
