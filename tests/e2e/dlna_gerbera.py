@@ -28,12 +28,13 @@ def choose_node(session, server, envelope):
         session.click_record(node)
 
 
-def browse_server(program, case, server, photo_names, songs, clip_name):
+def browse_server(program, case, server, photo_names, songs, clip_name, clips=1):
     """The node of the namespace's real server (a key of SERVERS) started
     once the program runs: its photos by the server's names in the status
     bar and the single view, the details view, its songs in the Music mode
-    and its clip in the Videos mode, played at the first Play and named by
-    the server in the status bars of the tiles and the single view."""
+    and its clips in the Videos mode, the first played at the first Play and
+    named by the server in the status bars of the tiles and the single
+    view."""
     session = dlna_session(program, case)
     try:
         session.start()
@@ -71,7 +72,8 @@ def browse_server(program, case, server, photo_names, songs, clip_name):
         session.screenshot("4-songs")
         session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
         choose_node(session, server, "VideoEnvelope")
-        session.wait_dump(lambda d: status(d) == "%s, 1 video" % server, 60, "the server's clip in the status bar")
+        videos = "%d video%s" % (clips, "" if clips == 1 else "s")
+        session.wait_dump(lambda d: status(d) == "%s, %s" % (server, videos), 60, "the server's clips in the status bar")
         session.screenshot("5-videos")
         play_server_clip(session, "6-clip-playing")
         session.wait_dump(lambda d: status(d).endswith(" Current: %s" % clip_name), 30,
