@@ -194,18 +194,20 @@ ZM_DLNA_MEDIA=$media python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes
     > "$work/fake.log" 2>&1 &
 pids+=($!)
 "$work/start-server"
-"$work/start-folders"
 "$work/start-gerbera" -a "$gmedia"
 "$work/start-rygel"
 python3 "$here/dlna_peer.py" wait-line "$work/minidlna.log" "Initial file scan completed" 120
-python3 "$here/dlna_peer.py" wait-line "$work/folders.log" "Initial file scan completed" 120
-folders_control=http://192.0.2.1:8202/ctl/ContentDir
-python3 "$here/dlna_peer.py" wait-titles "$folders_control" 120 "Music/Ann/Sea=2" "Music/Bob/Land=2" \
-    "Pictures/2021=2" "Pictures/2022=1" "Pictures/Album 1=1" "Videos/Camera=2" "Videos/Clips=1"
 gerbera_control=http://192.0.2.1:49494/upnp/control/cds
 python3 "$here/dlna_peer.py" wait-titles "$gerbera_control" 120 "Audio/All Audio=3" "Photos/All Photos=2" "Video/All Video=1"
 rygel_control=http://192.0.2.1:49600/Control/MediaExport/RygelContentDirectory
 python3 "$here/dlna_peer.py" wait-titles "$rygel_control" 120 "Music/All=3" "Pictures/All=2" "Videos/All=1"
+# The folder server reads its media once rygel has read its own: rygel's
+# reading of a clip gives up when the machine is too busy.
+"$work/start-folders"
+python3 "$here/dlna_peer.py" wait-line "$work/folders.log" "Initial file scan completed" 120
+folders_control=http://192.0.2.1:8202/ctl/ContentDir
+python3 "$here/dlna_peer.py" wait-titles "$folders_control" 120 "Music/Ann/Sea=2" "Music/Bob/Land=2" \
+    "Pictures/2021=2" "Pictures/2022=1" "Pictures/Album 1=1" "Videos/Camera=2" "Videos/Clips=1"
 if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
     # The servers have read their media: started again later they serve
     # their databases at once instead of answering from a scan under way.
