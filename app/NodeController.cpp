@@ -88,7 +88,8 @@ void NodeController::Init()
     if (skin && skin->SupportsDLNA())
         m_dlnaManager = std::make_unique<DLNAManager>(
             [this](const DeviceInfo& device) { return AddDeviceNode(device, true); },
-            [this](const wxString& serverId) { RemoveDeviceNode(serverId); });
+            [this](const wxString& serverId) { RemoveDeviceNode(serverId); },
+            [this](const wxString& serverId, const wxString& name) { RenameDeviceNode(serverId, name); });
 }
 
 void NodeController::AddView(int mediaType, VDBitmapButton* button, EnvelopeBase* envelope)
@@ -287,12 +288,20 @@ int NodeController::GetNodeInsertIndex(ZoltNode* node) const
     const ZoltTreeCtl* tree = GetTree();
     if (!tree)
         return -1;
-    const int category = GetNodeCategory(node);
+    // The tree shows the registry's nodes in its order.
+    const auto placeOf = [this](const ZoltNode* wanted) {
+        for (int i = 0; i < GetNodeCount(); ++i) {
+            if (GetNode(i) == wanted)
+                return i;
+        }
+        return GetNodeCount();
+    };
+    const int place = placeOf(node);
     int index = 0;
     for (ZoltTreeItem* item = tree->GetRoot()->GetFirstChild(); item; item = item->GetNextSibling()) {
         if (item->IsHeading() || !item->GetData())
             continue;
-        if (GetNodeCategory(item->GetData()) > category)
+        if (placeOf(item->GetData()) > place)
             return index;
         ++index;
     }

@@ -97,7 +97,7 @@ public:
     // The node's item at that position among the top-level node items (-1
     // appends), loaded and with its albums when the node's content is there.
     ZoltTreeItem* InsertNodeItem(ZoltNode* node, int position);
-    // Where InsertNodeItem keeps the tree in category order; -1 appends.
+    // Where InsertNodeItem keeps the tree in the registry's order; -1 appends.
     int GetNodeInsertIndex(ZoltNode* node) const;
     bool NodeHasCurrentMediaType(ZoltNode* node) const;
     // The node's top-level item, or null.
@@ -164,6 +164,9 @@ public:
     // hears of the removal, then the node is deleted. The node is the first
     // whose root path is rootPath; without one only the envelopes are told.
     void RemoveDeviceNode(const wxString& rootPath);
+    // The first node whose root path is rootPath, and its tree item, take
+    // the name.
+    void RenameDeviceNode(const wxString& rootPath, const wxString& name);
 
     // --- Copies to a device (NodeControllerDevices.cpp) ---
 

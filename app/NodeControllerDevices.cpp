@@ -49,6 +49,21 @@ ZoltNode* NodeController::AddDeviceNode(const DeviceInfo& device, bool show)
     return node;
 }
 
+void NodeController::RenameDeviceNode(const wxString& rootPath, const wxString& name)
+{
+    for (int i = 0; i < GetNodeCount(); ++i) {
+        ZoltNode* node = GetNode(i);
+        if (node->GetRootPath() != rootPath)
+            continue;
+        node->SetName(name);
+        if (ZoltTreeItem* item = FindNodeItem(node)) {
+            item->SetLabel(name);
+            GetTree()->Refresh();
+        }
+        return;
+    }
+}
+
 void NodeController::RemoveDeviceNode(const wxString& rootPath)
 {
     for (const ViewRecord& view : m_views) {

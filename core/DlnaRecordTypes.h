@@ -9,6 +9,8 @@
 constexpr int kDlnaTextSize = 1024;
 // Wide enough for a UDN longer than the usual 36-char UUID, which is kept whole.
 constexpr int kDlnaServerIdSize = 256;
+// Enough for the classes a scan tells apart by their start.
+constexpr int kDlnaClassSize = 128;
 
 struct DlnaServerRecord
 {
@@ -19,6 +21,10 @@ struct DlnaServerRecord
     char sortCapabilities[kDlnaTextSize];
     // Index of the next child of the root container to browse.
     int32_t nextRootIndex;
+    // The description's "modelName" and the URL it was read from: what
+    // tells two servers of one friendly name apart.
+    char modelName[kDlnaTextSize];
+    char location[kDlnaTextSize];
 };
 
 struct DlnaObjectRecord
@@ -32,4 +38,6 @@ struct DlnaObjectRecord
     // For a container: index of its next child to browse.
     int32_t nextChildIndex;
     char objectId[kDlnaTextSize];
+    // The object's "upnp:class" ("object.item.audioItem.musicTrack").
+    char upnpClass[kDlnaClassSize];
 };

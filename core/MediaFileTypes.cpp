@@ -125,6 +125,39 @@ wxString GetExtensionFromMimeType(const wxString& mimeType)
     return type ? wxString(type->extension) : wxString();
 }
 
+wxString GetTypeNameOfMimeType(const wxString& mimeType)
+{
+    static const struct
+    {
+        const char* mimeType;
+        const char* name;
+    } kNames[] = {
+        {"audio/mpeg", "mp3"},         {"audio/mp3", "mp3"},          {"audio/mpeg3", "mp3"},
+        {"audio/x-mpeg", "mp3"},       {"audio/flac", "flac"},        {"audio/x-flac", "flac"},
+        {"audio/ogg", "ogg"},          {"application/ogg", "ogg"},    {"audio/x-ogg", "ogg"},
+        {"audio/vorbis", "ogg"},       {"audio/x-vorbis+ogg", "ogg"}, {"audio/opus", "opus"},
+        {"audio/x-ms-wma", "wma"},     {"audio/wma", "wma"},          {"audio/mp4", "m4a"},
+        {"audio/x-m4a", "m4a"},        {"audio/aac", "aac"},          {"audio/wav", "wav"},
+        {"audio/x-wav", "wav"},        {"audio/l16", "wav"},          {"video/mpeg", "mpg"},
+        {"video/mp4", "mp4"},          {"video/avi", "avi"},          {"video/x-msvideo", "avi"},
+        {"video/quicktime", "mov"},    {"video/x-ms-wmv", "wmv"},     {"video/x-ms-asf", "asf"},
+        {"video/x-flv", "flv"},        {"video/3gpp", "3gp"},         {"video/3gpp2", "3g2"},
+        {"video/x-m4v", "m4v"},        {"video/x-matroska", "mkv"},   {"video/webm", "webm"},
+        {"video/ogg", "ogv"},
+    };
+    const wxString type = mimeType.BeforeFirst(';').Trim().Trim(false).Lower();
+    if (const PhotoType* photo = FindPhotoTypeByMime(type))
+        return photo->extension;
+    for (const auto& known : kNames) {
+        if (Matches(type, known.mimeType))
+            return known.name;
+    }
+    wxString subtype = type.AfterFirst('/');
+    if (subtype.StartsWith(wxS("x-"), &subtype) || !subtype.empty())
+        return subtype;
+    return wxString();
+}
+
 wxString GetMimeTypeOfExtension(const wxString& extension)
 {
     if (extension.empty())

@@ -18,6 +18,11 @@ int GetAudioFileType(const wxString& path);
 int GetImageTypeFromMimeType(const wxString& mimeType);
 // "jpg", "gif", "bmp", "png", "pcx" or "tif"; empty for any other MIME type.
 wxString GetExtensionFromMimeType(const wxString& mimeType);
+// The usual file-name extension of a photo, song or clip of that MIME type
+// (any letter case, parameters after ';' ignored): "jpg", "mp3", "flac",
+// "ogg", "mp4", ...; for one not known here its subtype without "x-"
+// ("audio/x-ape" gives "ape"); empty for an empty or malformed type.
+wxString GetTypeNameOfMimeType(const wxString& mimeType);
 // The system's MIME type for a file-name extension (any letter case), or for
 // the extension of path; empty when the system knows none.
 wxString GetMimeTypeOfExtension(const wxString& extension);

@@ -217,9 +217,12 @@ int NodeRegistry::AddNode(ZoltNode* node)
     node->SetMediaMask(m_mediaMask);
 
     const int category = GetNodeCategory(node);
+    const wxString key = node->GetOrderKey();
     std::lock_guard<std::mutex> lock(m_lock);
-    const auto before = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                     [category](const ZoltNode* held) { return GetNodeCategory(held) > category; });
+    const auto before = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const ZoltNode* held) {
+        const int heldCategory = GetNodeCategory(held);
+        return heldCategory > category || (heldCategory == category && !key.empty() && held->GetOrderKey() > key);
+    });
     const auto inserted = m_nodes.insert(before, node);
     return static_cast<int>(inserted - m_nodes.begin());
 }

@@ -85,7 +85,8 @@ public:
     // installed, and a "DLNA" node; no headings.
     void CreateDefaultNodes();
     // Gives the node the next id, the sink and the media mask, and inserts it
-    // after every node of its category or a lower one. The node is the
+    // after every node of a lower category and of its own, except those of
+    // its own whose order key comes after the node's (ZoltNode::GetOrderKey). The node is the
     // registry's; the answer is its position (-1 for null).
     int AddNode(ZoltNode* node);
     // Lets whatever shows the node's lists go of them (OnNodeLeaving), stops

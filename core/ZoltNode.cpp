@@ -269,6 +269,16 @@ bool ZoltNode::IsContentIncomplete()
     return false;
 }
 
+wxString ZoltNode::GetIncompleteReason()
+{
+    return wxString();
+}
+
+wxString ZoltNode::GetOrderKey() const
+{
+    return wxString();
+}
+
 std::int64_t ZoltNode::GetFileSize(const wxString&)
 {
     return -1;

@@ -133,9 +133,15 @@ public:
     // Whether the node's last reading of its content was cut short (the
     // views say so in their caption).
     virtual bool IsContentIncomplete();
+    // What cut it short, in the user's words; empty when nothing is said.
+    virtual wxString GetIncompleteReason();
     // Size in bytes of the file at path; -1 when unknown.
     virtual std::int64_t GetFileSize(const wxString& path);
     virtual bool IsReadOnly();
+    // Where the node stands among those of its tree category: a node with a
+    // key arrives before the first of them whose key comes after its own;
+    // one without (the default) after all of them.
+    virtual wxString GetOrderKey() const;
 
     // Photos. The load operations return the node's list (which may still be
     // filling) and make sink the receiver of its thumbnail notices.

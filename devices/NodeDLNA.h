@@ -16,8 +16,19 @@
 #include <string>
 
 struct DeviceInfo;
+struct DlnaObjectRecord;
 struct DlnaServerRecord;
 class ScanThreadSlot;
+
+// How the node's last scan ended.
+enum class DlnaScanEnd
+{
+    Whole,
+    // A request went unanswered: choosing the node again scans again.
+    Unanswered,
+    // The scan browsed its most pages: a scan again would end the same.
+    PageCeiling
+};
 
 class NodeDLNA : public ZoltNode, public wxObject
 {
@@ -34,11 +45,16 @@ public:
     // True exactly while the node's scan thread runs.
     bool IsLoading() override;
     bool IsListFilling(int mediaType) override;
-    // The last scan was cut short (the server stopped answering): the next
-    // load scans again, so the content counts as not loaded meanwhile.
+    // The last scan was cut short (the server stopped answering, or the
+    // scan reached its most pages). After a request went unanswered the
+    // next load scans again, so the content counts as not loaded meanwhile.
     bool IsContentIncomplete() override;
+    wxString GetIncompleteReason() override;
     bool IsContentLoaded(int mediaType) override;
     bool CanDeleteItems() override;
+    // The server's friendly name without regard to case, then its id: the
+    // servers' order stays the same whichever answers first.
+    wxString GetOrderKey() const override;
 
     // The list, filling while the scan runs (started by the first load whose
     // list was never loaded, or by a load after a scan cut short); null
@@ -82,12 +98,13 @@ public:
     bool CanSaveTagsToNode(ContentItem* item) override;
 
     DlnaServerRecord* GetServerRecord() const { return m_server; }
-    // From the scan thread, once it touches the node no more; complete:
-    // every page and every item's details came.
-    void OnScanEnded(VDThread* thread, bool complete);
-    // From the scan thread: true the first time the server object is seen,
-    // so a scan again adds only what the one before it missed.
-    bool NoteScannedObject(const char* objectId);
+    // From the scan thread, once it touches the node no more.
+    void OnScanEnded(VDThread* thread, DlnaScanEnd end);
+    // From the scan thread: true the first time the server object is seen
+    // (by its id, and by its resource's URL, which the server's other views
+    // of the same item share), so a scan again adds only what the one
+    // before it missed.
+    bool NoteScannedObject(const DlnaObjectRecord& record);
 
 private:
     // Browses the item's tags into list with the collectors, adds those the
@@ -96,12 +113,15 @@ private:
     // Marks the three lists loaded and starts the scan when one was not;
     // false when the node cannot load.
     bool PrepareScan();
+    // The last scan missed what a scan again may bring.
+    bool IsScanToRepeat();
 
     // Serialises the node's tag saves.
     std::mutex m_saveLock;
     DlnaServerRecord* m_server = nullptr;
     std::unique_ptr<ScanThreadSlot> m_scan;
-    std::atomic<bool> m_incomplete{false};
+    std::atomic<DlnaScanEnd> m_scanEnd{DlnaScanEnd::Whole};
     // The objects made into items; the running scan's alone.
     std::set<std::string> m_scannedObjects;
+    std::set<std::string> m_scannedUrls;
 };

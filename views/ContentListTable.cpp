@@ -2,6 +2,7 @@
 
 #include "core/ContentItem.h"
 #include "core/JPEGFile.h"
+#include "core/MediaFileTypes.h"
 #include "core/UserInterface.h"
 #include "core/ZoltContentDataObject.h"
 #include "ui/SkinGraphics.h"
@@ -174,8 +175,11 @@ wxString ContentListTable::GetValue(int row, int col)
             return wxString();
         return wxFileName::GetHumanReadableSize(wxULongLong(size), wxString(), 1);
     }
-    case COL_TYPE:
-        return wxFileName(item->GetPath()).GetExt();
+    case COL_TYPE: {
+        // A server's item is what its resource says, whatever its URL ends in.
+        const wxString mimeType = item->GetMimeType();
+        return mimeType.empty() ? wxFileName(item->GetPath()).GetExt() : GetTypeNameOfMimeType(mimeType);
+    }
     case COL_STATUS:
         return _("Waiting");
     case COL_SOURCE:

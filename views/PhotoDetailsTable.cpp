@@ -10,7 +10,8 @@ wxString PhotoDetailsTable::GetValue(int row, int col)
     const auto* photo = dynamic_cast<const CIPhoto*>(GetRowItem(row));
     switch (GetColumnType(col)) {
     case COL_DIMENSIONS:
-        if (!photo || (photo->GetWidth() == 0 && photo->GetHeight() == 0))
+        // A server's photo may come without its dimensions (-1).
+        if (!photo || photo->GetWidth() <= 0 || photo->GetHeight() <= 0)
             return wxString();
         return wxString::Format(wxS("%d x %d"), photo->GetWidth(), photo->GetHeight());
     case COL_DATE_TAKEN:
@@ -25,7 +26,9 @@ double PhotoDetailsTable::GetValueAsDouble(int row, int col)
     if (GetColumnType(col) != COL_DIMENSIONS)
         return ContentListTable::GetValueAsDouble(row, col);
     const auto* photo = dynamic_cast<const CIPhoto*>(GetRowItem(row));
-    return photo ? static_cast<double>(photo->GetWidth()) * photo->GetHeight() : 0;
+    if (!photo || photo->GetWidth() <= 0 || photo->GetHeight() <= 0)
+        return 0;
+    return static_cast<double>(photo->GetWidth()) * photo->GetHeight();
 }
 
 void PhotoDetailsTable::SetupColumns()

@@ -139,8 +139,10 @@ wxString FormatNodeStatus(const ContentList* list, const wxString& lead, int cou
     wxString note;
     if (node->IsLoading())
         note = _(" (Loading..)");
-    else if (node->IsContentIncomplete())
-        note = _(" (incomplete: the server stopped answering; choose it again to try again)");
+    else if (node->IsContentIncomplete()) {
+        const wxString reason = node->GetIncompleteReason();
+        note = reason.empty() ? _(" (incomplete)") : wxString::Format(_(" (incomplete: %s)"), reason);
+    }
     return wxString::Format(wxS("%s%s%s, %d %s"), lead, wxGetTranslation(node->GetName()), note, count, noun);
 }
 

@@ -7,15 +7,27 @@
 //
 // Additions are dropped once the application is closing
 // (NodeControllerServices::IsClosing); removals are always carried out.
+//
+// A node is named after its server's friendly name. Where servers share one,
+// each of their nodes adds what tells it apart (see NameDlnaServers), and is
+// named again as such servers come and go.
+
+#include "core/DlnaRecordTypes.h"
 
 #include <wx/event.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct DeviceInfo;
-struct DlnaServerRecord;
 class ZoltNode;
+
+// The names of servers that share one friendly name, in their order: the
+// friendly name alone for one server; for more, each followed by what tells
+// them apart, in parentheses: their model names when those differ, else
+// their hosts, else host and port, else their ids.
+std::vector<wxString> NameDlnaServers(const std::vector<const DlnaServerRecord*>& servers);
 
 class DLNAManager : public wxEvtHandler
 {
@@ -25,10 +37,12 @@ public:
     typedef std::function<ZoltNode*(const DeviceInfo&)> AddNode;
     // Removes the node whose root path is the server id.
     typedef std::function<void(const wxString&)> RemoveNode;
+    // Gives the node whose root path is the server id (first) a new name.
+    typedef std::function<void(const wxString&, const wxString&)> RenameNode;
 
     // Starts the glue (children sorted by ascending title); when that fails
     // no server is ever added and nothing is reported.
-    DLNAManager(AddNode addNode, RemoveNode removeNode);
+    DLNAManager(AddNode addNode, RemoveNode removeNode, RenameNode renameNode = RenameNode());
     // Stops the glue, which waits for its thread.
     ~DLNAManager() override;
     DLNAManager(const DLNAManager&) = delete;
@@ -47,9 +61,25 @@ public:
 private:
     void OnServerAddedEvent(wxCommandEvent& event);
     void OnServerRemovedEvent(wxCommandEvent& event);
+    // Names again the servers with nodes that share the friendly name; the
+    // nodes among them other than the one of except are renamed when their
+    // names change.
+    void NameSharers(const std::string& friendlyName, const std::string& except);
+    // Drops the server from those with nodes, naming again those that
+    // shared its friendly name.
+    void ForgetServer(const std::string& serverId);
 
     AddNode m_addNode;
     RemoveNode m_removeNode;
+    RenameNode m_renameNode;
+    // The servers that have nodes, as the glue listed them, in the order
+    // they came, and the name each node has.
+    struct Named
+    {
+        DlnaServerRecord record;
+        wxString name;
+    };
+    std::vector<Named> m_named;
     // Servers added minus servers removed; sizes the look-up.
     int m_serverCount = 0;
     bool m_started = false;

@@ -100,6 +100,8 @@ struct Server
     std::string udn;
     std::string id;
     std::string friendlyName;
+    std::string modelName;
+    std::string location;
     std::string controlUrl;
     std::string searchCaps;
     std::string sortCaps;
@@ -437,6 +439,8 @@ bool DescribeServer(const Sighting& sighting, Server& server)
     server.udn = sighting.udn;
     server.id = ServerIdOfUdn(sighting.udn);
     server.friendlyName = ElementText(description, "friendlyName");
+    server.modelName = ElementText(description, "modelName");
+    server.location = sighting.location;
     ixmlDocument_free(description);
     char* absolute = nullptr;
     if (control.empty() || UpnpResolveURL2(base.c_str(), control.c_str(), &absolute) != UPNP_E_SUCCESS)
@@ -914,6 +918,8 @@ int32_t DlnaListServers(DlnaServerRecord* records, int32_t capacity)
         CopyDlnaText(record.serverId, g_servers[i].id);
         CopyDlnaText(record.searchCapabilities, g_servers[i].searchCaps);
         CopyDlnaText(record.sortCapabilities, g_servers[i].sortCaps);
+        CopyDlnaText(record.modelName, g_servers[i].modelName);
+        CopyDlnaText(record.location, g_servers[i].location);
     }
     return int32_t(g_servers.size());
 }

@@ -2,6 +2,7 @@
 
 #include "devices/dlna/DlnaRecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -24,6 +25,17 @@ wxString Mime(const wxString& protocolInfo)
     return wxString::FromUTF8(MimeOfProtocolInfo(std::string(protocolInfo.utf8_str())));
 }
 
+// No photo is older.
+const int kFirstPhotoYear = 1800;
+// The most a DLNA thumbnail profile allows either way.
+const int kThumbnailProfileSide = 160;
+
+bool IsThumbnailProfile(const wxString& protocolInfo)
+{
+    const wxString upper = protocolInfo.Upper();
+    return upper.Contains(wxS("JPEG_TN")) || upper.Contains(wxS("PNG_TN"));
+}
+
 } // namespace
 
 int ParseDlnaDuration(const wxString& text)
@@ -39,47 +51,99 @@ int ParseDlnaDuration(const wxString& text)
 
 void DlnaPhotoInfo::OnProperty(const wxString& name, const wxString& value)
 {
+    wxDateTime found;
     if (name == wxS("pv:modificationTime") && !date.IsValid()) {
         // Seconds since 1970 UTC; a fraction is dropped.
         double seconds = 0;
         if (value.BeforeFirst('.').ToDouble(&seconds))
-            date = wxDateTime(time_t(seconds));
+            found = wxDateTime(time_t(seconds));
     } else if (name == wxS("dc:date") && !date.IsValid()) {
-        wxDateTime parsed;
         wxString::const_iterator end;
-        if (parsed.ParseISOCombined(value) || parsed.ParseISOCombined(value, ' ') || parsed.ParseISODate(value) ||
-            parsed.ParseDateTime(value, &end))
-            date = parsed;
+        if (!found.ParseISOCombined(value) && !found.ParseISOCombined(value, ' ') && !found.ParseISODate(value) &&
+            !found.ParseDateTime(value, &end))
+            found = wxDateTime();
     } else if (name == wxS("dc:title")) {
         title = value;
+    } else if (name == wxS("upnp:albumArtURI")) {
+        albumArtUri = value;
     }
+    // Servers write 0001-01-01 (or Windows' 1601) for a photo without a date.
+    if (found.IsValid() && found.GetYear() >= kFirstPhotoYear)
+        date = found;
 }
 
 void DlnaPhotoInfo::OnResource(const wxString& url, const wxString& name, const wxString& value)
 {
+    if (resources.empty() || resources.back().url != url) {
+        resources.emplace_back();
+        resources.back().url = url;
+    }
+    Rendition& resource = resources.back();
     if (name == wxS("protocolInfo")) {
-        mimeType = Mime(value);
+        resource.protocolInfo = value;
     } else if (name == wxS("size")) {
         long number = -1;
         if (value.ToLong(&number) && number >= 0)
-            size = int(number);
+            resource.size = int(number);
     } else if (name == wxS("resolution")) {
         const int separator = value.Find('x') != wxNOT_FOUND ? value.Find('x') : value.Find('X');
         if (separator == wxNOT_FOUND)
             return;
-        const int width = int(ToNumber(value.Left(separator)));
-        const int height = int(ToNumber(value.Mid(separator + 1)));
-        if (thumbnailUrl.empty() || (width < thumbnailWidth && height < thumbnailHeight) ||
-            (thumbnailWidth < 160 && width < 400)) {
-            thumbnailUrl = url;
-            thumbnailWidth = width;
-            thumbnailHeight = height;
+        resource.width = int(ToNumber(value.Left(separator)));
+        resource.height = int(ToNumber(value.Mid(separator + 1)));
+    }
+}
+
+void DlnaPhotoInfo::ChooseResources()
+{
+    const Rendition* full = nullptr;
+    const auto original = std::find_if(resources.begin(), resources.end(),
+                                       [](const Rendition& each) { return !IsThumbnailProfile(each.protocolInfo); });
+    const bool allThumbnails = original == resources.end();
+    if (!allThumbnails && original->width < 0) {
+        full = &*original;
+    } else {
+        for (const Rendition& each : resources) {
+            if (each.width < 0 || (!allThumbnails && IsThumbnailProfile(each.protocolInfo)))
+                continue;
+            if (!full || (each.width > full->width && each.height > full->height))
+                full = &each;
         }
-        if (fullUrl.empty() || (width > fullWidth && height > fullHeight)) {
-            fullUrl = url;
-            fullWidth = width;
-            fullHeight = height;
+    }
+    if (!full && !resources.empty())
+        full = &resources.front();
+
+    const Rendition* thumbnail = nullptr;
+    int width = -1;
+    int height = -1;
+    for (const Rendition& each : resources) {
+        int w = each.width;
+        int h = each.height;
+        if (w < 0 && IsThumbnailProfile(each.protocolInfo))
+            w = h = kThumbnailProfileSide;
+        if (w < 0)
+            continue;
+        if (!thumbnail || (w < width && h < height) || (width < 160 && w < 400)) {
+            thumbnail = &each;
+            width = w;
+            height = h;
         }
+    }
+    if (full) {
+        fullUrl = full->url;
+        fullWidth = full->width;
+        fullHeight = full->height;
+        size = std::max(full->size, 0);
+        mimeType = Mime(full->protocolInfo);
+    }
+    if (thumbnail && !(thumbnail == full && !albumArtUri.empty())) {
+        thumbnailUrl = thumbnail->url;
+        thumbnailWidth = thumbnail->width;
+        thumbnailHeight = thumbnail->height;
+    } else if (!albumArtUri.empty()) {
+        thumbnailUrl = albumArtUri;
+    } else {
+        thumbnailUrl = fullUrl;
     }
 }
 
@@ -91,6 +155,25 @@ void DlnaPhotoInfo::Property(const char* name, const char* value, void* info)
 void DlnaPhotoInfo::Resource(int32_t, const char* url, const char* name, const char* value, void* info)
 {
     static_cast<DlnaPhotoInfo*>(info)->OnResource(Text(url), Text(name), Text(value));
+}
+
+// --- songs and clips ---
+
+DlnaPlayedResource::Answer DlnaPlayedResource::Check(const wxString& url)
+{
+    if (!m_played.empty() && url == m_played) {
+        const bool anew = !m_onPlayed && m_tookOther;
+        m_onPlayed = true;
+        return anew ? TAKE_ANEW : TAKE;
+    }
+    if (m_onPlayed)
+        return SKIP;
+    if (m_first.empty())
+        m_first = url;
+    if (url != m_first)
+        return SKIP;
+    m_tookOther = true;
+    return TAKE;
 }
 
 // --- videos ---
@@ -111,8 +194,16 @@ void DlnaVideoInfo::OnProperty(const wxString& name, const wxString& value)
     }
 }
 
-void DlnaVideoInfo::OnResource(const wxString& name, const wxString& value)
+void DlnaVideoInfo::OnResource(const wxString& url, const wxString& name, const wxString& value)
 {
+    const DlnaPlayedResource::Answer answer = played.Check(url);
+    if (answer == DlnaPlayedResource::SKIP)
+        return;
+    if (answer == DlnaPlayedResource::TAKE_ANEW) {
+        size = 0;
+        duration = 0;
+        mimeType.clear();
+    }
     if (name == wxS("protocolInfo")) {
         mimeType = Mime(value);
     } else if (name == wxS("size")) {
@@ -131,9 +222,9 @@ void DlnaVideoInfo::Property(const char* name, const char* value, void* info)
     static_cast<DlnaVideoInfo*>(info)->OnProperty(Text(name), Text(value));
 }
 
-void DlnaVideoInfo::Resource(int32_t, const char*, const char* name, const char* value, void* info)
+void DlnaVideoInfo::Resource(int32_t, const char* url, const char* name, const char* value, void* info)
 {
-    static_cast<DlnaVideoInfo*>(info)->OnResource(Text(name), Text(value));
+    static_cast<DlnaVideoInfo*>(info)->OnResource(Text(url), Text(name), Text(value));
 }
 
 // --- songs ---
@@ -156,8 +247,16 @@ void DlnaSongInfo::OnProperty(const wxString& name, const wxString& value)
         musicTrack = value == wxS("object.item.audioItem.musicTrack");
 }
 
-void DlnaSongInfo::OnResource(const wxString& name, const wxString& value)
+void DlnaSongInfo::OnResource(const wxString& url, const wxString& name, const wxString& value)
 {
+    const DlnaPlayedResource::Answer answer = played.Check(url);
+    if (answer == DlnaPlayedResource::SKIP)
+        return;
+    if (answer == DlnaPlayedResource::TAKE_ANEW) {
+        duration.clear();
+        size.clear();
+        mimeType.clear();
+    }
     if (name == wxS("duration"))
         duration = value;
     else if (name == wxS("size"))
@@ -171,7 +270,7 @@ void DlnaSongInfo::Property(const char* name, const char* value, void* info)
     static_cast<DlnaSongInfo*>(info)->OnProperty(Text(name), Text(value));
 }
 
-void DlnaSongInfo::Resource(int32_t, const char*, const char* name, const char* value, void* info)
+void DlnaSongInfo::Resource(int32_t, const char* url, const char* name, const char* value, void* info)
 {
-    static_cast<DlnaSongInfo*>(info)->OnResource(Text(name), Text(value));
+    static_cast<DlnaSongInfo*>(info)->OnResource(Text(url), Text(name), Text(value));
 }

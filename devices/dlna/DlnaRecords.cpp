@@ -125,6 +125,7 @@ void FillDlnaObjectRecord(const DidlObject& object, const DlnaSelectionContext& 
     std::memset(&record, 0, sizeof record);
     CopyDlnaText(record.title, object.title);
     CopyDlnaText(record.objectId, object.id);
+    CopyDlnaText(record.upnpClass, object.upnpClass);
     if (object.upnpClass.compare(0, 16, "object.container") == 0)
     {
         record.isContainer = 1;

@@ -21,6 +21,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/numformatter.h>
 #include <wx/uri.h>
 
 #include <fcntl.h>
@@ -72,6 +73,13 @@ void Update(ContentItem* item, wxString (ContentItem::*get)() const, void (Conte
         (item->*set)(value);
 }
 
+// The URL of the resource the item plays, as the scan chose it.
+wxString PlayedUrl(const ContentItem* item)
+{
+    const DLNAItemRef* ref = item ? item->GetDlnaItemRef() : nullptr;
+    return ref && ref->GetObject() ? wxString::FromUTF8(ref->GetObject()->resourceUrl) : wxString();
+}
+
 bool BrowseDetails(ContentItem* item, DlnaPropertyCallback properties, DlnaResourceCallback resources,
                    void* info)
 {
@@ -111,6 +119,13 @@ bool NodeDLNA::IsListFilling(int)
     return m_scan->IsRunning();
 }
 
+wxString NodeDLNA::GetOrderKey() const
+{
+    if (!m_server)
+        return wxString();
+    return wxString::FromUTF8(m_server->friendlyName).Lower() + wxS("\n") + wxString::FromUTF8(m_server->serverId);
+}
+
 bool NodeDLNA::CanDeleteItems()
 {
     return false;
@@ -118,23 +133,42 @@ bool NodeDLNA::CanDeleteItems()
 
 bool NodeDLNA::IsContentIncomplete()
 {
-    return m_incomplete && !m_scan->IsRunning();
+    return m_scanEnd != DlnaScanEnd::Whole && !m_scan->IsRunning();
+}
+
+wxString NodeDLNA::GetIncompleteReason()
+{
+    if (m_scanEnd == DlnaScanEnd::PageCeiling)
+        return wxString::Format(_("the server lists more than %s entries, the most the program reads"),
+                                wxNumberFormatter::ToString(long(kMaxDlnaPagesPerScan) * kDlnaScanPageSize,
+                                                            wxNumberFormatter::Style_WithThousandsSep));
+    return _("the server stopped answering; choose it again to try again");
+}
+
+bool NodeDLNA::IsScanToRepeat()
+{
+    return m_scanEnd == DlnaScanEnd::Unanswered && !m_scan->IsRunning();
 }
 
 bool NodeDLNA::IsContentLoaded(int mediaType)
 {
-    return ZoltNode::IsContentLoaded(mediaType) && !IsContentIncomplete();
+    return ZoltNode::IsContentLoaded(mediaType) && !IsScanToRepeat();
 }
 
-void NodeDLNA::OnScanEnded(VDThread* thread, bool complete)
+void NodeDLNA::OnScanEnded(VDThread* thread, DlnaScanEnd end)
 {
-    m_incomplete = !complete;
+    m_scanEnd = end;
     m_scan->Release(thread);
 }
 
-bool NodeDLNA::NoteScannedObject(const char* objectId)
+bool NodeDLNA::NoteScannedObject(const DlnaObjectRecord& record)
 {
-    return m_scannedObjects.insert(objectId).second;
+    if (m_scannedObjects.count(record.objectId) || (record.resourceUrl[0] && m_scannedUrls.count(record.resourceUrl)))
+        return false;
+    m_scannedObjects.insert(record.objectId);
+    if (record.resourceUrl[0])
+        m_scannedUrls.insert(record.resourceUrl);
+    return true;
 }
 
 bool NodeDLNA::StartScan()
@@ -166,7 +200,7 @@ bool NodeDLNA::PrepareScan()
         (*each.first)->SetRemoveTempCopies(true);
         fresh = true;
     }
-    if (fresh || IsContentIncomplete())
+    if (fresh || IsScanToRepeat())
         StartScan();
     return true;
 }
@@ -224,6 +258,7 @@ bool NodeDLNA::ReadPhotoMetadata(ContentItem* item)
     auto* photo = dynamic_cast<CIPhoto*>(item);
     if (!photo || !BrowseDetails(item, &DlnaPhotoInfo::Property, &DlnaPhotoInfo::Resource, &info))
         return false;
+    info.ChooseResources();
     Update(photo, &ContentItem::GetThumbnailSource, &ContentItem::SetThumbnailSource, info.thumbnailUrl);
     // The server's name for the photo: its URL's last piece names nothing.
     Update(photo, &ContentItem::GetTitle, &ContentItem::SetTitle, info.title);
@@ -240,6 +275,7 @@ bool NodeDLNA::ReadPhotoMetadata(ContentItem* item)
 bool NodeDLNA::ReadVideoInfo(ContentItem* item)
 {
     DlnaVideoInfo info;
+    info.played.SetPlayedUrl(PlayedUrl(item));
     auto* video = dynamic_cast<CIVideo*>(item);
     if (!video || !BrowseDetails(item, &DlnaVideoInfo::Property, &DlnaVideoInfo::Resource, &info))
         return false;
@@ -262,6 +298,7 @@ bool NodeDLNA::ReadVideoInfo(ContentItem* item)
 bool NodeDLNA::ReadSongInfo(ContentItem* item)
 {
     DlnaSongInfo info;
+    info.played.SetPlayedUrl(PlayedUrl(item));
     auto* song = dynamic_cast<CISong*>(item);
     if (!song || !BrowseDetails(item, &DlnaSongInfo::Property, &DlnaSongInfo::Resource, &info))
         return false;

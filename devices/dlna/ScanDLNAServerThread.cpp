@@ -10,11 +10,13 @@
 #include "devices/dlna/DlnaGlue.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const int kPageSize = 50;
+const char* const kRootId = "0";
 
 // Servers that call their music "Audio" are asked after the usual names.
 const char* const kMusicRootNames[] = {"Music", "Audio", nullptr};
@@ -25,8 +27,18 @@ const char* const kVideoRootNames[] = {"Videos", "Video", nullptr};
 const char* const kMusicItemNames[] = {"All Music", "All Tracks", "All Audio", "All", nullptr};
 const char* const kPhotoItemNames[] = {"All Pictures", "All", nullptr};
 const char* const kVideoItemNames[] = {"All Videos", "All Video", "All", nullptr};
-// The item container when no name matches: the second child.
-const int kFallbackChild = 1;
+
+struct Kind
+{
+    int mediaClass;
+    const char* const* rootNames;
+    const char* const* itemNames;
+};
+const Kind kKinds[] = {
+    {DLNA_CLASS_MUSIC, kMusicRootNames, kMusicItemNames},
+    {DLNA_CLASS_PHOTO, kPhotoRootNames, kPhotoItemNames},
+    {DLNA_CLASS_VIDEO, kVideoRootNames, kVideoItemNames},
+};
 
 int FindFirstName(const DlnaObjectRecord* records, int count, const char* const* names)
 {
@@ -38,13 +50,27 @@ int FindFirstName(const DlnaObjectRecord* records, int count, const char* const*
     return -1;
 }
 
+bool StartsWithNoCase(const char* text, const char* start)
+{
+    for (; *start; ++text, ++start) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(*text) != lower(*start))
+            return false;
+    }
+    return true;
+}
+
+int Bit(int mediaClass)
+{
+    return 1 << mediaClass;
+}
+
 } // namespace
 
 int FindChildByTitle(const DlnaObjectRecord* records, int count, const char* name)
 {
-    const size_t length = std::strlen(name);
     for (int i = 0; i < count; ++i) {
-        if (std::strncmp(records[i].title, name, length) == 0)
+        if (records[i].isContainer && StartsWithNoCase(records[i].title, name))
             return i;
     }
     return -1;
@@ -59,6 +85,22 @@ int MediaTypeOfMime(const char* mimeType)
     if (std::strstr(mimeType, "video"))
         return DLNA_CLASS_VIDEO;
     return DLNA_CLASS_NONE;
+}
+
+int MediaClassOfObject(const DlnaObjectRecord& record)
+{
+    if (record.isContainer)
+        return DLNA_CLASS_NONE;
+    const std::pair<const char*, int> classes[] = {
+        {"object.item.audioItem", DLNA_CLASS_MUSIC},
+        {"object.item.imageItem", DLNA_CLASS_PHOTO},
+        {"object.item.videoItem", DLNA_CLASS_VIDEO},
+    };
+    for (const auto& each : classes) {
+        if (StartsWithNoCase(record.upnpClass, each.first))
+            return each.second;
+    }
+    return MediaTypeOfMime(record.mimeType);
 }
 
 ScanDLNAServerThread::ScanDLNAServerThread(NodeDLNA* node, ContentList* photos, ContentList* music,
@@ -76,7 +118,7 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
 {
     NodeDLNA* node = m_node;
     DlnaServerRecord* server = node->GetServerRecord();
-    std::vector<DlnaObjectRecord> page(kPageSize + 1);
+    std::vector<DlnaObjectRecord> page(kDlnaScanPageSize + 1);
     m_page = page.data();
     m_pagesLeft = kMaxDlnaPagesPerScan;
     int rootCount = 0;
@@ -88,16 +130,15 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
     if (server && rootCount >= 0 && !TestDestroy()) {
         // The root page is copied: the item pages reuse the buffer.
         const std::vector<DlnaObjectRecord> root(page.begin(), page.begin() + rootCount);
-        ScanKind(root.data(), rootCount, kMusicRootNames, kMusicItemNames, DLNA_CLASS_MUSIC);
-        if (!TestDestroy())
-            ScanKind(root.data(), rootCount, kPhotoRootNames, kPhotoItemNames, DLNA_CLASS_PHOTO);
-        if (!TestDestroy())
-            ScanKind(root.data(), rootCount, kVideoRootNames, kVideoItemNames, DLNA_CLASS_VIDEO);
+        ScanKinds(root.data(), rootCount);
     }
     m_page = nullptr;
     // Nothing of the node is touched after it lets go: it may be gone.
     const bool stopped = TestDestroy();
-    node->OnScanEnded(this, !m_cutShort && !stopped);
+    const DlnaScanEnd end = m_cutShort           ? DlnaScanEnd::Unanswered
+                            : m_pagesLeft <= 0 ? DlnaScanEnd::PageCeiling
+                                               : DlnaScanEnd::Whole;
+    node->OnScanEnded(this, stopped ? DlnaScanEnd::Unanswered : end);
     // A scan cut short is told too: the views say the lists are incomplete.
     if (server && !stopped && (rootCount >= 0 || m_cutShort))
         NodeDisk::PostListUpdated(node, 0);
@@ -109,55 +150,96 @@ void ScanDLNAServerThread::OnExit()
     LeaveRegistry();
 }
 
-void ScanDLNAServerThread::ScanKind(const DlnaObjectRecord* rootPage, int rootCount, const char* const* rootNames,
-                                    const char* const* itemNames, int mediaClass)
+void ScanDLNAServerThread::ScanKinds(const DlnaObjectRecord* rootPage, int rootCount)
 {
-    const bool shown = mediaClass == DLNA_CLASS_MUSIC   ? m_node->HasMusic()
-                       : mediaClass == DLNA_CLASS_PHOTO ? m_node->HasPhotos()
-                                                        : m_node->HasVideos();
-    if (!shown)
-        return;
-    const int found = FindFirstName(rootPage, rootCount, rootNames);
-    if (found >= 0)
-        ScanMediaType(rootPage[found], itemNames, mediaClass);
+    int shown = 0;
+    shown |= m_node->HasMusic() ? Bit(DLNA_CLASS_MUSIC) : 0;
+    shown |= m_node->HasPhotos() ? Bit(DLNA_CLASS_PHOTO) : 0;
+    shown |= m_node->HasVideos() ? Bit(DLNA_CLASS_VIDEO) : 0;
+    int containers[3];
+    // The kinds without a container of their own are taken wherever met.
+    int homeless = 0;
+    for (int k = 0; k < 3; ++k) {
+        containers[k] = (shown & Bit(kKinds[k].mediaClass)) ? FindFirstName(rootPage, rootCount, kKinds[k].rootNames)
+                                                             : -1;
+        if (containers[k] < 0)
+            homeless |= shown & Bit(kKinds[k].mediaClass);
+    }
+    for (int k = 0; k < 3 && !IsOver(); ++k) {
+        if (containers[k] >= 0)
+            ScanKindContainer(rootPage[containers[k]], kKinds[k].itemNames, kKinds[k].mediaClass,
+                              Bit(kKinds[k].mediaClass) | homeless);
+    }
+    if (homeless && !IsOver())
+        Walk(kRootId, homeless);
 }
 
-void ScanDLNAServerThread::ScanMediaType(const DlnaObjectRecord& mediaContainer, const char* const* names,
-                                         int mediaClass)
+void ScanDLNAServerThread::ScanKindContainer(const DlnaObjectRecord& container, const char* const* itemNames,
+                                             int mediaClass, int wanted)
 {
-    DlnaObjectRecord container = mediaContainer;
-    container.nextChildIndex = 0;
-    int32_t n = BrowsePage(&container);
-    if (n < 2)
+    DlnaObjectRecord first = container;
+    first.nextChildIndex = 0;
+    if (BrowsePage(&first) <= 0) {
+        // Empty, or not answered: nothing to walk.
+        m_walked.insert(container.objectId);
         return;
-    int chosen = FindFirstName(m_page, container.nextChildIndex, names);
-    if (chosen < 0)
-        chosen = kFallbackChild;
-    if (chosen >= container.nextChildIndex)
-        return;
-    // Its next child index carries the paging position.
-    DlnaObjectRecord items = m_page[chosen];
-    items.nextChildIndex = 0;
-    int32_t before = items.nextChildIndex;
-    n = BrowsePage(&items);
-    ContentList* list = ListOfClass(mediaClass);
-    while (!TestDestroy()) {
-        const int count = items.nextChildIndex - before;
-        if (count <= 0 || n <= 0)
-            break;
-        for (int i = 0; i < count && !TestDestroy(); ++i) {
-            if (MediaTypeOfMime(m_page[i].mimeType) != mediaClass)
-                continue;
-            if (list->GetCount() >= n)
-                break;
-            if (m_node->NoteScannedObject(m_page[i].objectId))
-                AddItem(m_page[i], mediaClass);
+    }
+    const int chosen = FindFirstName(m_page, first.nextChildIndex, itemNames);
+    if (chosen >= 0) {
+        const int metBefore = m_met[mediaClass];
+        // Its page is overwritten by the walk.
+        const std::string allId = m_page[chosen].objectId;
+        Walk(allId.c_str(), wanted);
+        if (m_met[mediaClass] > metBefore) {
+            // The rest of the container views the same items otherwise.
+            m_walked.insert(container.objectId);
+            return;
         }
-        if (TestDestroy())
-            break;
-        before = items.nextChildIndex;
-        n = BrowsePage(&items);
-        PostContentListUpdated();
+    }
+    if (!IsOver())
+        Walk(container.objectId, wanted);
+}
+
+void ScanDLNAServerThread::Walk(const char* containerId, int wanted)
+{
+    // Ids only: a server may hold many thousands of containers.
+    std::vector<std::string> pending{containerId};
+    while (!pending.empty() && !IsOver()) {
+        DlnaObjectRecord parent = {};
+        parent.isContainer = 1;
+        const std::string id = std::move(pending.back());
+        pending.pop_back();
+        if (!m_walked.insert(id).second || id.size() >= sizeof parent.objectId)
+            continue;
+        std::memcpy(parent.objectId, id.c_str(), id.size() + 1);
+        std::vector<std::string> inside;
+        while (!IsOver()) {
+            const int32_t before = parent.nextChildIndex;
+            const int32_t n = BrowsePage(&parent);
+            const int count = parent.nextChildIndex - before;
+            if (n <= 0 || count <= 0)
+                break;
+            for (int i = 0; i < count && !TestDestroy(); ++i) {
+                const DlnaObjectRecord& record = m_page[i];
+                if (record.isContainer) {
+                    inside.push_back(record.objectId);
+                    continue;
+                }
+                const int mediaClass = MediaClassOfObject(record);
+                if (mediaClass == DLNA_CLASS_NONE || !(wanted & Bit(mediaClass)))
+                    continue;
+                ++m_met[mediaClass];
+                if (m_node->NoteScannedObject(record))
+                    AddItem(record, mediaClass);
+            }
+            if (TestDestroy())
+                break;
+            PostContentListUpdated();
+            // The glue fills whole pages until the container ends.
+            if (count < kDlnaScanPageSize)
+                break;
+        }
+        pending.insert(pending.end(), inside.rbegin(), inside.rend());
     }
 }
 
@@ -168,10 +250,15 @@ int32_t ScanDLNAServerThread::BrowsePage(DlnaObjectRecord* parent)
     if (--m_pagesLeft == 0)
         DlnaLogSink("scan", DLNA_LOG_WARN, "%s: the scan ends after %d pages", m_node->GetServerRecord()->serverId,
                     kMaxDlnaPagesPerScan);
-    const int32_t answer = DlnaBrowseChildren(m_node->GetServerRecord(), parent, m_page, kPageSize, nullptr);
+    const int32_t answer = DlnaBrowseChildren(m_node->GetServerRecord(), parent, m_page, kDlnaScanPageSize, nullptr);
     if (answer < 0 && answer != DLNA_ERR_NOT_FOUND)
         m_cutShort = true;
     return answer;
+}
+
+bool ScanDLNAServerThread::IsOver()
+{
+    return m_pagesLeft <= 0 || TestDestroy();
 }
 
 void ScanDLNAServerThread::AddItem(const DlnaObjectRecord& record, int mediaClass)

@@ -669,6 +669,36 @@ TEST_F(DeviceNodesGui, ArrivingDrivesBecomeNodesInCategoryOrderWithoutSelection)
     EXPECT_EQ(m_controller.GetNodeCount(), count);
 }
 
+// A media server's node, placed by its order key (here its device label).
+class KeyedServerNode : public LocalNode
+{
+public:
+    explicit KeyedServerNode(const wxString& key) : LocalNode(ZoltNode::KIND_DLNA, wxString()), m_key(key) {}
+    wxString GetOrderKey() const override { return m_key; }
+
+private:
+    wxString m_key;
+};
+
+TEST_F(DeviceNodesGui, ServersStandInTheirOrderAndKeepItWhenRenamed)
+{
+    Start(SKIN_NODES);
+    m_controller.RegisterDeviceNodeMaker(DEVICE_DLNA_SERVER,
+                                         [](const DeviceInfo& device) { return new KeyedServerNode(device.m_label); });
+    for (const char* name : {"Twin", "Alpha", "Zulu"})
+        ASSERT_NE(m_controller.AddDeviceNode(Drive(DEVICE_DLNA_SERVER, wxString(name).Lower(), name), true), nullptr);
+    EXPECT_EQ(Labels({"My Computer", "Alpha", "Twin", "Zulu", "[Online]", "Facebook", "Flickr"}), TopLabels());
+    m_tree->SelectItem(ItemOf(m_controller.GetNode(2)));
+
+    m_controller.RenameDeviceNode(wxS("twin"), wxS("Twin (Beta)"));
+    EXPECT_EQ(Labels({"My Computer", "Alpha", "Twin (Beta)", "Zulu", "[Online]", "Facebook", "Flickr"}), TopLabels());
+    EXPECT_EQ(m_controller.GetNode(2)->GetName(), wxS("Twin (Beta)"));
+    EXPECT_EQ(m_tree->GetSelection(), ItemOf(m_controller.GetNode(2)));
+    // No node of that root: nothing changes.
+    m_controller.RenameDeviceNode(wxS("gone"), wxS("Gone"));
+    EXPECT_EQ(Labels({"My Computer", "Alpha", "Twin (Beta)", "Zulu", "[Online]", "Facebook", "Flickr"}), TopLabels());
+}
+
 TEST_F(DeviceNodesGui, TheSkinMayIgnoreBlankCds)
 {
     Start(SKIN_NODES);

@@ -264,6 +264,38 @@ TEST(NodeRegistry, AddNodeInsertsAfterItsCategoryAndPassesOnSinkAndMask)
     EXPECT_EQ(registry.GetLibraryNode()->GetName(), wxS("library"));
 }
 
+// A node that names its place among those of its category.
+class KeyedNode : public test::KindNode
+{
+public:
+    KeyedNode(unsigned kind, const wxString& key) : test::KindNode(kind), m_key(key) {}
+    wxString GetOrderKey() const override { return m_key; }
+
+private:
+    wxString m_key;
+};
+
+TEST(NodeRegistry, NodesWithAnOrderKeyStandInItsOrderWhicheverCameFirst)
+{
+    NodeRegistry registry;
+    const auto add = [&registry](unsigned kind, const char* key, const char* name) {
+        auto* node = new KeyedNode(kind, wxString::FromUTF8(key));
+        node->SetName(name);
+        return registry.AddNode(node);
+    };
+    add(ZoltNode::KIND_INTERNET | ZoltNode::KIND_FACEBOOK, "", "web");
+    add(ZoltNode::KIND_DLNA, "twin\nb", "Twin (Beta)");
+    add(ZoltNode::KIND_DLNA, "", "unknown");
+    add(ZoltNode::KIND_DLNA, "gerbera\n1", "gerbera");
+    add(ZoltNode::KIND_DLNA, "twin\na", "Twin (Alpha)");
+    add(ZoltNode::KIND_DISK, "", "disk");
+    add(ZoltNode::KIND_DLNA, "zeta\n1", "Zeta");
+    std::vector<wxString> names;
+    for (int i = 0; i < registry.GetNodeCount(); ++i)
+        names.push_back(registry.GetNode(i)->GetName());
+    EXPECT_EQ(names, (std::vector<wxString>{"disk", "gerbera", "Twin (Alpha)", "Twin (Beta)", "unknown", "Zeta", "web"}));
+}
+
 TEST(NodeRegistry, IsReachedThroughTheProcessWidePointer)
 {
     EXPECT_EQ(GetNodeRegistry(), nullptr);

@@ -29,7 +29,7 @@ ID_PLAY, ID_PAUSE = 6249, 6250
 # The real servers of the namespace: the script that starts each (it returns
 # at once) and the name the server gives itself.
 SERVERS = {"minidlna": ("ZM_DLNA_START_SERVER", SERVER), "gerbera": ("ZM_DLNA_START_GERBERA", "gerbera"),
-           "rygel": ("ZM_DLNA_START_RYGEL", "rygel")}
+           "rygel": ("ZM_DLNA_START_RYGEL", "rygel"), "folders": ("ZM_DLNA_START_FOLDERS", "FolderServer")}
 
 
 def status(dump):

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dlna import dlna_session, expect, play_server_clip, start_server, status, wait_server_node  # noqa: E402
+from dlna import SERVERS, dlna_session, expect, play_server_clip, start_server, status, wait_server_node  # noqa: E402
 from media import thumbnail_cells  # noqa: E402
 from zmsession import run_case  # noqa: E402
 
@@ -28,19 +28,22 @@ def choose_node(session, server, envelope):
         session.click_record(node)
 
 
-def browse_server(program, case, server, photo_names, songs, clip_name):
+def browse_server(program, case, server, photo_names, songs, clip_name, clips=1):
     """The node of the namespace's real server (a key of SERVERS) started
     once the program runs: its photos by the server's names in the status
     bar and the single view, the details view, its songs in the Music mode
-    and its clip in the Videos mode, played at the first Play and named by
-    the server in the status bars of the tiles and the single view."""
+    and its clips in the Videos mode, the first played at the first Play and
+    named by the server in the status bars of the tiles and the single
+    view."""
     session = dlna_session(program, case)
+    # The node's name, as the status bars say it.
+    name = SERVERS[server][1]
     try:
         session.start()
         session.leave_home()
         start_server(server)
         session.click_record(wait_server_node(session, server))
-        session.wait_dump(lambda d: status(d) == "%s, %d photos" % (server, len(photo_names)), 120,
+        session.wait_dump(lambda d: status(d) == "%s, %d photos" % (name, len(photo_names)), 120,
                           "the server's photos, all read, in the status bar")
         grid = session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photo grid")
         session.wait_for(lambda: thumbnail_cells(session) == len(photo_names), 60, "the server's photos drawn")
@@ -54,7 +57,7 @@ def browse_server(program, case, server, photo_names, songs, clip_name):
 
         session.click_record(session.fresh_dump().one(id=ID_SINGLE, visible=True))
         session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
-        session.wait_for(lambda: session.status().startswith("%s: %s, " % (server, current)), 60,
+        session.wait_for(lambda: session.status().startswith("%s: %s, " % (name, current)), 60,
                          "the single view's status naming %r" % current)
         session.screenshot("2-single")
         session.click_record(session.fresh_dump().one(id=ID_SHOW_DETAILS, visible=True))
@@ -66,19 +69,20 @@ def browse_server(program, case, server, photo_names, songs, clip_name):
         # Its songs, and its clip.
         session.click_record(session.fresh_dump().one(id=ID_MUSIC, visible=True))
         choose_node(session, server, "MusicEnvelope")
-        session.wait_dump(lambda d: status(d) == "%s, %d songs" % (server, songs), 60,
+        session.wait_dump(lambda d: status(d) == "%s, %d songs" % (name, songs), 60,
                           "the server's songs in the status bar")
         session.screenshot("4-songs")
         session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
         choose_node(session, server, "VideoEnvelope")
-        session.wait_dump(lambda d: status(d) == "%s, 1 video" % server, 60, "the server's clip in the status bar")
+        videos = "%d video%s" % (clips, "" if clips == 1 else "s")
+        session.wait_dump(lambda d: status(d) == "%s, %s" % (name, videos), 60, "the server's clips in the status bar")
         session.screenshot("5-videos")
         play_server_clip(session, "6-clip-playing")
         session.wait_dump(lambda d: status(d).endswith(" Current: %s" % clip_name), 30,
                           "the tiles' status naming the clip %r" % clip_name)
         session.click_record(session.fresh_dump().one(id=ID_SINGLE_VIDEO, visible=True))
         session.wait_dump(lambda d: d.one(cls="SingleVideoControl", visible=True) and
-                          status(d).startswith("%s: %s" % (server, clip_name)), 30,
+                          status(d).startswith("%s: %s" % (name, clip_name)), 30,
                           "the single view's status naming the clip %r" % clip_name)
         session.screenshot("7-single-clip")
         session.quit()

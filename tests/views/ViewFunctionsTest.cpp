@@ -101,9 +101,11 @@ class StatusNode : public TestNode
 public:
     bool IsLoading() override { return loading; }
     bool IsContentIncomplete() override { return incomplete; }
+    wxString GetIncompleteReason() override { return reason; }
 
     bool loading = false;
     bool incomplete = false;
+    wxString reason;
 };
 
 TEST(ViewFunctions, TheNodeStatusSaysWhileItLoadsAndWhenItsContentIsIncomplete)
@@ -112,18 +114,21 @@ TEST(ViewFunctions, TheNodeStatusSaysWhileItLoadsAndWhenItsContentIsIncomplete)
     {
         bool loading;
         bool incomplete;
+        const char* reason;
         const char* status;
     } cases[] = {
-        {false, false, "Server, 3 photos"},
-        {true, false, "Server (Loading..), 3 photos"},
-        {true, true, "Server (Loading..), 3 photos"},
-        {false, true, "Server (incomplete: the server stopped answering; choose it again to try again), 3 photos"},
+        {false, false, "", "Server, 3 photos"},
+        {true, false, "", "Server (Loading..), 3 photos"},
+        {true, true, "it stopped", "Server (Loading..), 3 photos"},
+        {false, true, "it stopped", "Server (incomplete: it stopped), 3 photos"},
+        {false, true, "", "Server (incomplete), 3 photos"},
     };
     for (const auto& one : cases) {
         StatusNode node;
         node.SetName(wxS("Server"));
         node.loading = one.loading;
         node.incomplete = one.incomplete;
+        node.reason = wxString::FromUTF8(one.reason);
         ContentList list(&node);
         EXPECT_EQ(FormatNodeStatus(&list, wxString(), 3, wxS("photos")), wxString::FromUTF8(one.status));
     }

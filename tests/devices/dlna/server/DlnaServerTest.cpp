@@ -127,9 +127,11 @@ bool OnlyThePairIsUp()
 
 std::vector<DlnaServerRecord> ListServers()
 {
-    std::vector<DlnaServerRecord> records(8);
-    const int32_t count = DlnaListServers(records.data(), int32_t(records.size()));
-    records.resize(count > 0 ? size_t(std::min<int32_t>(count, 8)) : 0);
+    // Room for every server of the namespace.
+    const int32_t capacity = 32;
+    std::vector<DlnaServerRecord> records(capacity);
+    const int32_t count = DlnaListServers(records.data(), capacity);
+    records.resize(count > 0 ? size_t(std::min(count, capacity)) : 0);
     return records;
 }
 
@@ -230,20 +232,31 @@ TEST_F(DlnaServerTest, ListsTheServersSeenEachOnce)
     // sixth announces a MediaServer:2 with a ContentDirectory:3, which
     // answer the actions of version 1 as well.
     std::vector<std::string> fakes = Split(Environment("ZM_DLNA_FAKE_IDS"), ',');
-    ASSERT_EQ(fakes.size(), 6u);
+    ASSERT_EQ(fakes.size(), 14u);
     fakes.erase(fakes.begin() + 4);
     // A server is listed before its appearance is reported, so wait for the
-    // reports of all that are listed: minidlna, gerbera and five fakes.
+    // reports of all that are listed: minidlna twice, gerbera and the fakes.
     DlnaServerRecord gerbera;
     ASSERT_TRUE(WaitFor([&] { return FindServer("gerbera", gerbera); })) << "gerbera never appeared";
+    DlnaServerRecord folders;
+    ASSERT_TRUE(WaitFor([&] { return FindServer("FolderServer", folders); })) << "the folder server never appeared";
     ASSERT_TRUE(WaitFor([&] {
         return g_reports.appeared.count(m_server.serverId) == 1 && g_reports.appeared.count(gerbera.serverId) == 1 &&
+               g_reports.appeared.count(folders.serverId) == 1 &&
                std::all_of(fakes.begin(), fakes.end(),
                            [](const std::string& id) { return g_reports.appeared.count(id) == 1; });
     }));
     DlnaServerRecord records[2];
     std::memset(records, 0x5a, sizeof records);
-    EXPECT_EQ(DlnaListServers(records, 1), 7);
+    EXPECT_EQ(DlnaListServers(records, 1), int32_t(3 + fakes.size()));
+    // What tells servers of one name apart: the model name and the place
+    // of the description.
+    DlnaServerRecord twin;
+    ASSERT_TRUE(FindServer("Twin", twin));
+    EXPECT_TRUE(std::strcmp(twin.modelName, "Alpha") == 0 || std::strcmp(twin.modelName, "Beta") == 0)
+        << twin.modelName;
+    const std::string location = twin.location;
+    EXPECT_EQ(location.rfind(Environment("ZM_DLNA_FAKE_BASE") + "/1", 0), 0u) << location;
     EXPECT_NE(records[0].friendlyName[0], 0x5a);
     EXPECT_EQ(records[1].friendlyName[0], 0x5a);
 

@@ -20,6 +20,8 @@
 #include "tests/devices/disk/TopWindowNotices.h"
 #include "tests/ui/SkinFixture.h"
 #include "ui/ControlsDocument.h"
+#include "views/ContentListTable.h"
+#include "views/PhotoDetailsTable.h"
 #include "views/ViewFunctions.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -236,6 +239,44 @@ std::string FileBytes(const wxString& path)
     return bytes;
 }
 
+// The Browse requests of children the fake server has had so far; 0 for a
+// server of another make.
+size_t BrowsesOf(const char* server)
+{
+    const char* number = std::strncmp(server, "FakeServer", 10) == 0 ? server + 10 : nullptr;
+    if (!number)
+        return 0;
+    std::ifstream browses(Environment("ZM_DLNA_BROWSES"));
+    const std::string prefix = std::string("BROWSE ") + number + " ";
+    size_t count = 0;
+    for (std::string line; std::getline(browses, line);)
+        count += line.compare(0, prefix.size(), prefix) == 0;
+    return count;
+}
+
+// The list's Type column by the items' titles.
+std::map<wxString, wxString> TypesByTitle(ContentList* list)
+{
+    ContentListTable table(list, false);
+    table.SetColumns({ContentListTable::COL_TYPE});
+    std::map<wxString, wxString> types;
+    for (int i = 0; i < list->GetCount(); ++i)
+        types[list->GetItem(i)->GetTitle()] = table.GetValue(i, 0);
+    return types;
+}
+
+// The order keys of the controller's server nodes, in the controller's order.
+std::vector<wxString> DlnaOrderKeys()
+{
+    std::vector<wxString> keys;
+    NodeController* controller = g_world->controller.get();
+    for (int i = 0; i < controller->GetNodeCount(); ++i)
+        if (auto* node = dynamic_cast<NodeDLNA*>(controller->GetNode(i)))
+            if (node->GetServerRecord())
+                keys.push_back(node->GetOrderKey());
+    return keys;
+}
+
 class NodeDLNAServerGui : public testing::Test
 {
 protected:
@@ -289,20 +330,33 @@ TEST_F(NodeDLNAServerGui, BMinidlnaFillsMusicPhotosAndVideos)
     EXPECT_EQ(blue->GetMimeType(), wxS("audio/mpeg"));
     EXPECT_EQ(blue->GetOwner(), server);
 
-    // Each photo's path is its widest resource, as the server lists them.
+    // Each photo's path is its widest resource, as the server lists them,
+    // other than the thumbnails it makes (a JPEG_TN of 160 for a smaller
+    // photo is no better picture).
     ContentList* photos = server->GetContentList(ContentItem::MEDIA_PHOTO);
     ASSERT_EQ(photos->GetCount(), 3);
     std::set<int> widths;
     for (int i = 0; i < photos->GetCount(); ++i) {
         auto* photo = dynamic_cast<CIPhoto*>(photos->GetItem(i));
-        std::map<std::string, int> resources;
+        struct Found
+        {
+            std::map<std::string, int> widths;
+            std::set<std::string> thumbnails;
+        } found;
         DlnaBrowseMetadata(
             server->GetServerRecord(), photo->GetDlnaItemRef()->GetObject(), nullptr,
-            [](int32_t, const char* url, const char* name, const char* value, void* found) {
+            [](int32_t, const char* url, const char* name, const char* value, void* context) {
+                auto* found = static_cast<Found*>(context);
                 if (std::strcmp(name, "resolution") == 0)
-                    (*static_cast<std::map<std::string, int>*>(found))[url] = std::atoi(value);
+                    found->widths[url] = std::atoi(value);
+                if (std::strcmp(name, "protocolInfo") == 0 && std::strstr(value, "JPEG_TN"))
+                    found->thumbnails.insert(url);
             },
-            &resources);
+            &found);
+        std::map<std::string, int> resources;
+        for (const auto& resource : found.widths)
+            if (!found.thumbnails.count(resource.first))
+                resources.insert(resource);
         ASSERT_FALSE(resources.empty());
         std::string widest;
         for (const auto& resource : resources)
@@ -344,15 +398,17 @@ TEST_F(NodeDLNAServerGui, CLayoutsAreFoundByTitle)
     // "Music Videos" comes before "Music" and starts with it.
     EXPECT_EQ(Titles(fake->GetContentList(ContentItem::MEDIA_MUSIC)),
               (std::vector<wxString>{wxS("MV One"), wxS("MV Two")}));
-    // No "All" among By Date, By Folder, Albums: the second child; the
-    // application/ogg item there is music and skipped.
+    // No "All" among By Date, By Folder, Albums: all three, each container's
+    // items before the next container's; the application/ogg item there is
+    // music and skipped.
     ContentList* photos = fake->GetContentList(ContentItem::MEDIA_PHOTO);
-    EXPECT_EQ(Titles(photos), (std::vector<wxString>{wxS("Folder Photo 1"), wxS("Folder Photo 2"), wxS("Local")}));
-    // A media container with one child yields nothing.
-    EXPECT_EQ(fake->GetContentList(ContentItem::MEDIA_VIDEO)->GetCount(), 0);
+    EXPECT_EQ(Titles(photos), (std::vector<wxString>{wxS("Dated"), wxS("Folder Photo 1"), wxS("Folder Photo 2"),
+                                                     wxS("Local"), wxS("Album Photo")}));
+    // The one clip of the only child, "All Video".
+    EXPECT_EQ(Titles(fake->GetContentList(ContentItem::MEDIA_VIDEO)), std::vector<wxString>{wxS("Lonely")});
 
     // A picture a peer names by a file: URL is never read.
-    ContentItem* local = photos->GetItem(2);
+    ContentItem* local = photos->GetItem(3);
     EXPECT_EQ(local->GetPath(), wxS("file:///etc/hostname"));
     EXPECT_FALSE(local->LoadThumbnail(320, 320));
     EXPECT_FALSE(dynamic_cast<CIPhoto*>(local)->LoadFullImage());
@@ -552,7 +608,7 @@ TEST_F(NodeDLNAServerGui, GELocalCopiesAreWholeOrNone)
     EXPECT_EQ(test::CaptureShell(wxS("ls -A ") + test::ShellQuote(cache)), listed) << "a file was left";
 
     // A resource a peer names by a file: URL is neither opened nor copied.
-    ContentItem* named = fake->GetContentList(ContentItem::MEDIA_PHOTO)->GetItem(2);
+    ContentItem* named = fake->GetContentList(ContentItem::MEDIA_PHOTO)->GetItem(3);
     ASSERT_EQ(named->GetPath(), wxS("file:///etc/hostname"));
     EXPECT_EQ(fake->GetLocalFile(named), wxString());
     EXPECT_EQ(fake->OpenItemStream(wxS("file:///etc/hostname")), nullptr);
@@ -621,11 +677,19 @@ TEST_F(NodeDLNAServerGui, HAServerThatPagesForEverIsCutOff)
     NodeDLNA* fake = WaitForNode(wxS("FakeServer4"));
     ASSERT_NE(fake, nullptr);
     Scan(fake);
-    EXPECT_EQ(fake->GetContentList(ContentItem::MEDIA_PHOTO)->GetCount(), 0);
+    ContentList* photos = fake->GetContentList(ContentItem::MEDIA_PHOTO);
+    EXPECT_EQ(photos->GetCount(), 0);
     // The root and the picture container take a page each; a notice after
-    // every further page of pictures (the last of which brings none) and
-    // one at the end.
+    // every further page of pictures and one at the end.
     EXPECT_EQ(m_notices.nodes.size(), size_t(kMaxDlnaPagesPerScan - 1));
+    // Said as such; choosing it again would end the same.
+    ASSERT_TRUE(fake->IsContentIncomplete());
+    EXPECT_TRUE(fake->IsContentLoaded(ContentItem::MEDIA_PHOTO));
+    const wxString status = FormatNodeStatus(photos, wxString(), 0, wxS("photos"));
+    EXPECT_NE(status.Find(wxS("(incomplete: the server lists more than ")), wxNOT_FOUND) << status;
+    EXPECT_EQ(status.Find(wxS("stopped answering")), wxNOT_FOUND) << status;
+    EXPECT_EQ(fake->LoadPhotos(nullptr), photos);
+    EXPECT_FALSE(fake->IsLoading());
 }
 
 // A server of later versions (MediaServer:2, ContentDirectory:3) that keeps
@@ -709,6 +773,155 @@ TEST_F(NodeDLNAServerGui, KGerberaFillsMusicPhotosAndVideos)
     ASSERT_EQ(videos->GetCount(), 1);
     EXPECT_EQ(videos->GetItem(0)->GetTitle(), wxS("clip.mp4"));
     EXPECT_EQ(dynamic_cast<CIVideo*>(videos->GetItem(0))->GetDuration(), 3);
+}
+
+// Servers of every shape a home network has, the fake ones and a minidlna
+// that serves its folders as they are on disk: each node shows every song,
+// photo and clip once, and a scan whose every request was answered says
+// nothing of being incomplete.
+TEST_F(NodeDLNAServerGui, LEveryShapeOfServerShowsAllItsMedia)
+{
+    const struct
+    {
+        const char* server;
+        const char* shape;
+        std::vector<const char*> songs;
+        int photos;
+        std::vector<const char*> videos;
+        int browses;
+    } shapes[] = {
+        {"FakeServer7", "named All containers", {"Named One", "Named Two"}, 2, {"Named Clip"}, 0},
+        {"FakeServer8", "folders only", {"Four", "One", "Three", "Two"}, 125, {"Cam 1", "Cam 2", "Clip 1"}, 0},
+        {"FakeServer9", "lower-case names", {"low one", "low two"}, 2, {"low clip"}, 0},
+        {"FakeServer10", "nested folders", {"Deep", "Shallow"}, 1, {"Nested clip"}, 0},
+        // The root, each kind's container twice (its first page, then its
+        // walk), Loop, and the root again for the clips: no loop.
+        {"FakeServer11", "a container that lists itself", {"Around", "Looped"}, 1, {}, 7},
+        // "Sand again" is "Sand" in another place: the same resource.
+        {"FakeServer12", "no kind containers at all", {"Dance", "Slow dance"}, 3, {"Old film", "Waves"}, 0},
+        {"FolderServer", "minidlna serving its folders", {"Field", "Hill", "Shore", "Tide"}, 4,
+         {"A beach", "B garden", "C street"}, 0},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.shape);
+        NodeDLNA* node = WaitForNode(wxString::FromUTF8(shape.server));
+        ASSERT_NE(node, nullptr);
+        const size_t browsedBefore = BrowsesOf(shape.server);
+        Scan(node);
+        std::vector<wxString> songs = ItemTitles(node->GetContentList(ContentItem::MEDIA_MUSIC));
+        std::sort(songs.begin(), songs.end());
+        EXPECT_EQ(songs, Utf8(shape.songs));
+        ContentList* photos = node->GetContentList(ContentItem::MEDIA_PHOTO);
+        EXPECT_EQ(photos->GetCount(), shape.photos);
+        std::set<wxString> photoTitles;
+        for (int i = 0; i < photos->GetCount(); ++i)
+            photoTitles.insert(photos->GetItem(i)->GetTitle());
+        EXPECT_EQ(int(photoTitles.size()), photos->GetCount()) << "a photo came twice";
+        std::vector<wxString> videos = ItemTitles(node->GetContentList(ContentItem::MEDIA_VIDEO));
+        std::sort(videos.begin(), videos.end());
+        EXPECT_EQ(videos, Utf8(shape.videos));
+        EXPECT_FALSE(node->IsContentIncomplete());
+        EXPECT_EQ(FormatNodeStatus(photos, wxString(), photos->GetCount(), wxS("photos")).Find(wxS("incomplete")),
+                  wxNOT_FOUND);
+        if (shape.browses > 0) {
+            EXPECT_EQ(BrowsesOf(shape.server) - browsedBefore, size_t(shape.browses));
+        }
+    }
+    // The real one's photos are drawn, its songs typed by what they are.
+    NodeDLNA* folders = FindNode(wxS("FolderServer"));
+    ContentList* photos = folders->GetContentList(ContentItem::MEDIA_PHOTO);
+    for (int i = 0; i < photos->GetCount(); ++i) {
+        auto* photo = dynamic_cast<CIPhoto*>(photos->GetItem(i));
+        EXPECT_TRUE(photo->LoadThumbnail(320, 320)) << photo->GetTitle();
+        EXPECT_TRUE(photo->LoadFullImage()) << photo->GetTitle();
+        photo->FreeFullImage();
+    }
+    std::map<wxString, wxString> types = TypesByTitle(folders->GetContentList(ContentItem::MEDIA_MUSIC));
+    EXPECT_EQ(types[wxS("Field")], wxS("flac"));
+    EXPECT_EQ(types[wxS("Hill")], wxS("ogg"));
+    EXPECT_EQ(types[wxS("Shore")], wxS("mp3"));
+}
+
+// A server whose photos carry no resolution, a JPEG_TN beside the picture
+// and the date 0001-01-01: each photo is fetched and drawn from its
+// thumbnail, with its dimensions and date shown as not known.
+TEST_F(NodeDLNAServerGui, MPhotosWithoutAResolutionAreFetched)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer8"));
+    ASSERT_NE(fake, nullptr);
+    ContentList* photos = fake->LoadPhotos(nullptr);
+    ASSERT_TRUE(test::PumpUntil([&] { return !fake->IsLoading(); }, kWaitMs));
+    ASSERT_EQ(photos->GetCount(), 125);
+    PhotoDetailsTable table(photos);
+    table.SetColumns({ContentListTable::COL_DIMENSIONS, ContentListTable::COL_DATE_TAKEN, ContentListTable::COL_TYPE});
+    for (int i = 0; i < 5; ++i) {
+        auto* photo = dynamic_cast<CIPhoto*>(photos->GetItem(i));
+        SCOPED_TRACE(photo->GetTitle());
+        EXPECT_TRUE(photo->GetPath().EndsWith(wxS("/0"))) << photo->GetPath();
+        EXPECT_TRUE(photo->GetThumbnailSource().EndsWith(wxS("/1"))) << photo->GetThumbnailSource();
+        EXPECT_EQ(GetItemStatusName(*photo), photo->GetTitle());
+        EXPECT_FALSE(photo->GetDateTaken().IsValid());
+        // Not known until the picture is read.
+        EXPECT_EQ(table.GetValue(i, 0), wxString());
+        EXPECT_EQ(table.GetValue(i, 1), wxString());
+        EXPECT_EQ(table.GetValue(i, 2), wxS("jpg"));
+        EXPECT_TRUE(photo->LoadThumbnail(320, 320));
+        ASSERT_TRUE(photo->HasThumbnail());
+        // The thumbnail is the small picture, the full one the large.
+        EXPECT_EQ(photo->GetThumbnail()->GetWidth(), 64);
+        EXPECT_TRUE(photo->LoadFullImage());
+        EXPECT_EQ(photo->GetFullImage()->GetWidth(), 640);
+        photo->FreeFullImage();
+    }
+}
+
+// A song offered as its FLAC and as an MP3 copy plays the FLAC; an Ogg
+// song at a URL ending in ".dat" is typed by what it is.
+TEST_F(NodeDLNAServerGui, NSongsPlayTheServersOriginal)
+{
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer8"));
+    ASSERT_NE(fake, nullptr);
+    Scan(fake);
+    ContentList* music = fake->GetContentList(ContentItem::MEDIA_MUSIC);
+    CISong* two = nullptr;
+    for (int i = 0; i < music->GetCount(); ++i)
+        if (music->GetItem(i)->GetTitle() == wxS("Two"))
+            two = dynamic_cast<CISong*>(music->GetItem(i));
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->GetPath().EndsWith(wxS("/two.flac"))) << two->GetPath();
+    EXPECT_EQ(two->GetMimeType(), wxS("audio/flac"));
+    EXPECT_EQ(two->GetFileSize(), 30000000);
+    EXPECT_EQ(two->GetDuration(), 180);
+    std::map<wxString, wxString> types = TypesByTitle(music);
+    EXPECT_EQ(types[wxS("Two")], wxS("flac"));
+    EXPECT_EQ(types[wxS("Four")], wxS("ogg"));
+    EXPECT_EQ(types[wxS("One")], wxS("mp3"));
+}
+
+// Two servers of one friendly name are told apart by their model names,
+// named again as one goes and comes back, and the servers' nodes keep one
+// order whichever answered first.
+TEST_F(NodeDLNAServerGui, OServersOfOneNameAreToldApart)
+{
+    NodeDLNA* alpha = WaitForNode(wxS("Twin (Alpha)"));
+    NodeDLNA* beta = WaitForNode(wxS("Twin (Beta)"));
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(FindNode(wxS("Twin")), nullptr);
+    const std::vector<wxString> keys = DlnaOrderKeys();
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+
+    DlnaOptionValues options;
+    DlnaReadOptions(&options);
+    const std::string betaId(beta->GetRootPath().utf8_str());
+    options.serverCallback(options.serverContext, betaId.c_str(), 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return FindNode(wxS("Twin")) == alpha; }));
+    EXPECT_EQ(FindNode(wxS("Twin (Beta)")), nullptr);
+    options.serverCallback(options.serverContext, betaId.c_str(), 1);
+    ASSERT_TRUE(test::PumpUntil([&] { return FindNode(wxS("Twin (Beta)")) != nullptr; }));
+    EXPECT_EQ(FindNode(wxS("Twin (Alpha)")), alpha);
+    const std::vector<wxString> again = DlnaOrderKeys();
+    EXPECT_EQ(again, keys);
 }
 
 // Last: the real server goes away, and its node with it.

@@ -62,14 +62,20 @@ class Tree:
     "versions": [DEVICE, DIRECTORY]}: a server that answers every
     TotalMatches with 0, one whose description is 350 KB nested 50,000 deep,
     and one whose description gives its MediaServer and ContentDirectory
-    those versions. An entry is a container {"title", "children"} (with
+    those versions; "name" and "model" give the description's friendlyName
+    and modelName. An entry is a container {"title", "children"} (with
     "outage": K, every Browse of its children from index K on fails until
     the file $ZM_DLNA_MENDED exists), an endless container {"title",
     "endless": TOTAL} that claims TOTAL children and answers every page in
     full, an item {"title",
-    "mime", "props", "res"} (res: a list of {"url" or none, "mime",
-    attributes...}), or a run of them: {"items": N, "title": "Song %d",
-    "mime": ...} or {"containers": N, "title": ...}. A container with
+    "mime", "class", "props", "res"} (class: its upnp:class, else one made
+    from its MIME type; res: a list of {"url" or none, "mime", "pn" (the
+    DLNA profile), "file" (the bytes served), "name" (a last piece of the
+    URL), attributes...}), an item {"same": ID} whose resources are those
+    of the object ID, a container's child {"self": true} that is the
+    container itself, {"link": ID} that is the container ID, or a run of
+    them: {"items": N, "title": "Song %d", "mime": ...} or {"containers":
+    N, "title": ...}. A container with
     "whole": true ignores RequestedCount: it answers every Browse with all
     its children from StartingIndex on; one with "frozen": true takes every
     Browse and never answers it, one with "delay": S answers each after S
@@ -84,6 +90,8 @@ class Tree:
         self.unknown_totals = options.get("totals") == "unknown"
         self.description = options.get("description")
         self.versions = options.get("versions", [1, 1])
+        self.name = options.get("name")
+        self.model = options.get("model", "FakeModel")
         self.objects = {"0": {"id": "0", "parent": "-1", "title": "root", "children": []}}
         self.add_children("0", options["tree"])
 
@@ -102,6 +110,9 @@ class Tree:
 
     def add(self, parent, entry):
         siblings = self.objects[parent]["children"]
+        if entry.get("self") or "link" in entry:
+            siblings.append(parent if entry.get("self") else entry["link"])
+            return
         oid = entry.get("id", "%s/%d" % (parent, len(siblings)))
         node = dict(entry, id=oid, parent=parent)
         self.objects[oid] = node
@@ -113,14 +124,18 @@ class Tree:
     def resources(self, node):
         if "children" in node:
             return []
+        if "same" in node:
+            return self.resources(self.objects[node["same"]])
         listed = node.get("res") or [{}]
         found = []
         for k, res in enumerate(listed):
-            url = res.get("url", "%s/res/%s/%d" % (self.base, node["id"], k))
+            name = "/" + res["name"] if "name" in res else ""
+            url = res.get("url", "%s/res/%s/%d%s" % (self.base, node["id"], k, name))
             mime = res.get("mime", node.get("mime", "application/octet-stream"))
             attributes = {key: str(value) for key, value in res.items()
-                          if key not in ("url", "mime", "bytes", "slow", "short")}
-            found.append((url, "http-get:*:%s:*" % mime, attributes))
+                          if key not in ("url", "mime", "bytes", "slow", "short", "pn", "file", "name")}
+            info = "http-get:*:%s:%s" % (mime, "DLNA.ORG_PN=" + res["pn"] if "pn" in res else "*")
+            found.append((url, info, attributes))
         return found
 
     def didl(self, node):
@@ -130,12 +145,12 @@ class Tree:
             return ('<container %s childCount="%d">%s<upnp:class>object.container</upnp:class></container>'
                     % (head, len(node["children"]), title))
         kind = node.get("mime", "").split("/")[0]
+        upnp_class = node.get("class", ITEM_CLASSES.get(kind, "object.item"))
         props = "".join("<%s>%s</%s>" % (name, escape(value), name) for name, value in node.get("props", {}).items())
         res = "".join('<res protocolInfo=%s%s>%s</res>' % (
             quoteattr(info), "".join(" %s=%s" % (key, quoteattr(value)) for key, value in attributes.items()),
             escape(url)) for url, info, attributes in self.resources(node))
-        return "<item %s>%s<upnp:class>%s</upnp:class>%s%s</item>" % (
-            head, title, ITEM_CLASSES.get(kind, "object.item"), props, res)
+        return "<item %s>%s<upnp:class>%s</upnp:class>%s%s</item>" % (head, title, upnp_class, props, res)
 
     def browse(self, oid, flag, start, count):
         node = self.objects.get(oid)
@@ -160,6 +175,8 @@ class Tree:
         node = self.objects.get(oid)
         if node is None or "children" in node:
             return None
+        if "same" in node:
+            return self.resource(node["same"], k)
         listed = node.get("res") or [{}]
         return listed[k] if k < len(listed) else None
 
@@ -203,12 +220,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         if self.path.startswith("/hostile/"):
             return self.hostile(self.path[len("/hostile/"):])
-        wanted = re.fullmatch(r"/(\d+)/res/(.+)/(\d+)", self.path)
+        wanted = re.fullmatch(r"/(\d+)/res/(.+)/(\d+)(?:/[^/]+)?", self.path)
         if wanted and int(wanted.group(1)) in TREES:
             res = TREES[int(wanted.group(1))].resource(wanted.group(2), int(wanted.group(3)))
             if res is None:
                 return self.reply(404, "")
-            data = content(int(res.get("bytes", res.get("size", 1000))))
+            if "file" in res:
+                with open(os.path.join(os.environ["ZM_DLNA_MEDIA"], res["file"]), "rb") as file:
+                    data = file.read()
+            else:
+                data = content(int(res.get("bytes", res.get("size", 1000))))
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Content-Length", str(len(data)))
@@ -236,7 +257,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         tree = TREES.get(n)
         self.reply(200, description(n, deep=50000 if tree and tree.description == "huge" else 0,
-                                    versions=tree.versions if tree else [1, 1]))
+                                    versions=tree.versions if tree else [1, 1],
+                                    name=tree.name if tree else None, model=tree.model if tree else "FakeModel"))
 
     def hostile(self, name):
         if name == "big.xml":
@@ -357,15 +379,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
 <errorDescription>{escape(text)}</errorDescription></UPnPError></detail></s:Fault></s:Body></s:Envelope>""")
 
 
-def description(n, deep=0, versions=(1, 1)):
+def description(n, deep=0, versions=(1, 1), name=None, model="FakeModel"):
     """Server n's description; deep: an element of the device nested so deep;
-    versions: those of its MediaServer and its ContentDirectory."""
+    versions: those of its MediaServer and its ContentDirectory; name and
+    model: its friendly name (else FakeServer<n>) and model name."""
     junk = "<x>" * deep + "</x>" * deep
+    name = escape(name or "FakeServer%d" % n)
     device = MEDIA_SERVER[:-1] + str(versions[0])
     directory = CONTENT_DIRECTORY[:-1] + str(versions[1])
     return f"""<?xml version="1.0"?>
 <root xmlns="urn:schemas-upnp-org:device-1-0"><specVersion><major>1</major><minor>0</minor></specVersion>
-<device><deviceType>{device}</deviceType><friendlyName>FakeServer{n}</friendlyName>
+<device><deviceType>{device}</deviceType><friendlyName>{name}</friendlyName><modelName>{escape(model)}</modelName>
 <UDN>uuid:{fake_id(n)}</UDN><serviceList><service><serviceType>{directory}</serviceType>
 <serviceId>urn:upnp-org:serviceId:ContentDirectory</serviceId><controlURL>/{n}/control</controlURL>
 <eventSubURL>/{n}/events</eventSubURL><SCPDURL>/{n}/scpd.xml</SCPDURL></service></serviceList>{junk}</device></root>"""

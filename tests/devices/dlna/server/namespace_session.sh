@@ -1,11 +1,13 @@
 #!/bin/bash
 # Inside the new network namespace: loopback and a veth pair v0/v1, media
-# made by real tools, minidlna, gerbera and rygel on v0 and the fake servers,
-# then the test on v1. Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
-# With ZM_DLNA_SERVER_LATE=1 the three real servers only read their media and
+# made by real tools, minidlna, gerbera and rygel on v0, a second minidlna
+# that serves its folders as they are on disk ("FolderServer") and the fake
+# servers, then the test on v1.
+# Usage: namespace_session.sh <minidlnad> <test binary> [arguments]
+# With ZM_DLNA_SERVER_LATE=1 the four real servers only read their media and
 # stop: the test starts each when it is ready, by running the script
-# $ZM_DLNA_START_SERVER (minidlna), $ZM_DLNA_START_GERBERA or
-# $ZM_DLNA_START_RYGEL (all return at once).
+# $ZM_DLNA_START_SERVER (minidlna), $ZM_DLNA_START_GERBERA,
+# $ZM_DLNA_START_RYGEL or $ZM_DLNA_START_FOLDERS (all return at once).
 set -eu
 server=$1
 shift
@@ -14,7 +16,7 @@ work=$(mktemp -d)
 pids=()
 finish() {
     status=$?
-    for started in server gerbera rygel; do
+    for started in server gerbera rygel folders; do
         if [ -s "$work/$started.pid" ]; then
             pids+=("$(cat "$work/$started.pid")")
         fi
@@ -24,7 +26,7 @@ finish() {
         wait "$pid" 2>/dev/null || true
     done
     if [ "$status" != 0 ]; then
-        for log in minidlna gerbera rygel; do
+        for log in minidlna gerbera rygel folders; do
             if [ -f "$work/$log.log" ]; then
                 echo "--- $log's log"; tail -60 "$work/$log.log"
             fi
@@ -64,6 +66,25 @@ convert -size 640x480 gradient:green-yellow "$media/pictures/meadow.jpg"
 convert -size 1920x1080 plasma:fractal -seed 7 "$media/pictures/storm.jpg"
 ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 3 -pix_fmt yuv420p "$media/video/clip.mp4"
 
+# The folder server's media, as a user keeps them: songs by artist and
+# album (MP3, FLAC and Ogg), photos by year and album, clips in two folders.
+fmedia=$work/folder-media
+mkdir -p "$fmedia/Music/Ann/Sea" "$fmedia/Music/Bob/Land" "$fmedia/Pictures/2021" "$fmedia/Pictures/2022" \
+    "$fmedia/Pictures/Album 1" "$fmedia/Videos/Camera" "$fmedia/Videos/Clips" "$work/folders-db"
+lame --quiet --tt "Shore" --ta Ann --tl Sea --tn 1 "$work/tone.wav" "$fmedia/Music/Ann/Sea/shore.mp3"
+lame --quiet --tt "Tide" --ta Ann --tl Sea --tn 2 "$work/tone.wav" "$fmedia/Music/Ann/Sea/tide.mp3"
+ffmpeg -loglevel error -i "$work/tone.wav" -metadata title=Field -metadata artist=Bob -metadata album=Land \
+    -c:a flac "$fmedia/Music/Bob/Land/field.flac"
+ffmpeg -loglevel error -i "$work/tone.wav" -metadata title=Hill -metadata artist=Bob -metadata album=Land \
+    -c:a libvorbis "$fmedia/Music/Bob/Land/hill.ogg"
+convert -size 64x48 gradient:red-blue "$fmedia/Pictures/2021/dune.jpg"
+convert -size 320x240 gradient:green-yellow "$fmedia/Pictures/2021/fern.jpg"
+convert -size 200x150 plasma:fractal -seed 3 "$fmedia/Pictures/2022/glacier.jpg"
+convert -size 120x90 gradient:orange-purple "$fmedia/Pictures/Album 1/heath.jpg"
+cp "$media/video/clip.mp4" "$fmedia/Videos/Camera/A beach.mp4"
+cp "$media/video/clip.mp4" "$fmedia/Videos/Camera/B garden.mp4"
+cp "$media/video/clip.mp4" "$fmedia/Videos/Clips/C street.mp4"
+
 # gerbera's media: songs and a photo named beyond ASCII, a clip.
 gmedia=$work/gerbera-media
 mkdir -p "$gmedia/music" "$gmedia/photos" "$gmedia/video" "$work/gerbera"
@@ -94,6 +115,27 @@ cat > "$work/start-server" <<START
 echo \$! > "$work/server.pid"
 START
 chmod +x "$work/start-server"
+# The folder server: one media folder of every kind, and the folder view as
+# the root: the root's containers are the folder's own (Music, Pictures,
+# Videos), with no container of all songs, photos or clips.
+cat > "$work/folders.conf" <<CONF
+network_interface=v0
+port=8202
+media_dir=$fmedia
+root_container=B
+friendly_name=FolderServer
+uuid=4d696e69-444c-164e-9d41-f01de25e7e11
+inotify=no
+db_dir=$work/folders-db
+log_dir=$work/folders-db
+CONF
+cat > "$work/start-folders" <<START
+#!/bin/bash
+# The folder server in the background; its process id lands in folders.pid.
+"$server" -d -f "$work/folders.conf" -P "$work/folders-minidlna.pid" > "$work/folders.log" 2>&1 &
+echo \$! > "$work/folders.pid"
+START
+chmod +x "$work/start-folders"
 # gerbera makes its configuration and database in its home at the first
 # start, which also adds the media.
 if ! command -v gerbera > /dev/null; then
@@ -142,11 +184,14 @@ HOME="$rhome" XDG_CONFIG_HOME="$rhome/config" XDG_CACHE_HOME="$rhome/cache" XDG_
 echo \$! > "$work/rygel.pid"
 START
 chmod +x "$work/start-rygel"
-export ZM_DLNA_START_RYGEL=$work/start-rygel
+export ZM_DLNA_START_RYGEL=$work/start-rygel ZM_DLNA_START_FOLDERS=$work/start-folders
 export ZM_DLNA_UPDATES=$work/updates.jsonl ZM_DLNA_RELEASE=$work/release ZM_DLNA_BROWSES=$work/browses.txt
 export ZM_DLNA_FAKE_PORT=8300
-fakes=6
-python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes" "$here/fake_layouts.json" > "$work/fake.log" 2>&1 &
+# The program's cases need the first six fake servers only: more nodes than
+# the tree shows at once would hide the real servers' nodes from them.
+fakes=${ZM_DLNA_FAKE_COUNT:-14}
+ZM_DLNA_MEDIA=$media python3 "$here/dlna_peer.py" fake-servers 192.0.2.1 "$fakes" "$here/fake_layouts.json" \
+    > "$work/fake.log" 2>&1 &
 pids+=($!)
 "$work/start-server"
 "$work/start-gerbera" -a "$gmedia"
@@ -156,10 +201,17 @@ gerbera_control=http://192.0.2.1:49494/upnp/control/cds
 python3 "$here/dlna_peer.py" wait-titles "$gerbera_control" 120 "Audio/All Audio=3" "Photos/All Photos=2" "Video/All Video=1"
 rygel_control=http://192.0.2.1:49600/Control/MediaExport/RygelContentDirectory
 python3 "$here/dlna_peer.py" wait-titles "$rygel_control" 120 "Music/All=3" "Pictures/All=2" "Videos/All=1"
+# The folder server reads its media once rygel has read its own: rygel's
+# reading of a clip gives up when the machine is too busy.
+"$work/start-folders"
+python3 "$here/dlna_peer.py" wait-line "$work/folders.log" "Initial file scan completed" 120
+folders_control=http://192.0.2.1:8202/ctl/ContentDir
+python3 "$here/dlna_peer.py" wait-titles "$folders_control" 120 "Music/Ann/Sea=2" "Music/Bob/Land=2" \
+    "Pictures/2021=2" "Pictures/2022=1" "Pictures/Album 1=1" "Videos/Camera=2" "Videos/Clips=1"
 if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
     # The servers have read their media: started again later they serve
     # their databases at once instead of answering from a scan under way.
-    for started in server gerbera rygel; do
+    for started in server gerbera rygel folders; do
         first=$(cat "$work/$started.pid")
         kill -TERM "$first"
         while kill -0 "$first" 2>/dev/null; do sleep 0.1; done
