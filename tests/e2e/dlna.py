@@ -72,7 +72,7 @@ def frame_signature(image, rect):
 
 
 def play_server_clip(session, shot):
-    """The first click on Play of the server's clip (three seconds long) on
+    """The first click on Play of the server's clip (eight seconds long) on
     its tile plays it: before it ends, the picture shows in the tile (not
     black), moves from frame to frame, and the time runs past 00:00:00."""
     grid = session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the tiles")

@@ -379,7 +379,7 @@ TEST_F(NodeDLNAServerGui, BMinidlnaFillsMusicPhotosAndVideos)
     ASSERT_EQ(videos->GetCount(), 1);
     auto* clip = dynamic_cast<CIVideo*>(videos->GetItem(0));
     EXPECT_EQ(clip->GetTitle(), wxS("clip"));
-    EXPECT_EQ(clip->GetDuration(), 3);
+    EXPECT_EQ(clip->GetDuration(), 8);
 
     // One notice after each page (120 songs: three; the pictures and the
     // video: one each) and one at the end, all for the node.
@@ -772,7 +772,7 @@ TEST_F(NodeDLNAServerGui, KGerberaFillsMusicPhotosAndVideos)
     ContentList* videos = server->GetContentList(ContentItem::MEDIA_VIDEO);
     ASSERT_EQ(videos->GetCount(), 1);
     EXPECT_EQ(videos->GetItem(0)->GetTitle(), wxS("clip.mp4"));
-    EXPECT_EQ(dynamic_cast<CIVideo*>(videos->GetItem(0))->GetDuration(), 3);
+    EXPECT_EQ(dynamic_cast<CIVideo*>(videos->GetItem(0))->GetDuration(), 8);
 }
 
 // Servers of every shape a home network has, the fake ones and a minidlna

@@ -64,7 +64,7 @@ seq -w 2 120 | xargs -P 8 -I{} lame --quiet --tt "Song {}" --ta Band --tl Many "
 convert -size 64x48 gradient:red-blue "$media/pictures/harbour.jpg"
 convert -size 640x480 gradient:green-yellow "$media/pictures/meadow.jpg"
 convert -size 1920x1080 plasma:fractal -seed 7 "$media/pictures/storm.jpg"
-ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 3 -pix_fmt yuv420p "$media/video/clip.mp4"
+ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 8 -pix_fmt yuv420p "$media/video/clip.mp4"
 
 # The folder server's media, as a user keeps them: songs by artist and
 # album (MP3, FLAC and Ogg), photos by year and album, clips in two folders.
