@@ -3,6 +3,7 @@
 #include <wx/dir.h>
 #include <wx/utils.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,14 @@ long BenchCorpus::GetResidentBytes()
         std::fclose(statm);
     }
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+double BenchCorpus::GetProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long BenchCorpus::GetPeakResidentBytes()

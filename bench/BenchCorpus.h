@@ -28,4 +28,6 @@ public:
     static long GetPeakResidentBytes();
     // Starts the peak over from the resident memory now.
     static void ResetPeakResident();
+    // The processor time of the process so far (user and system, every thread), in seconds.
+    static double GetProcessorSeconds();
 };

@@ -147,6 +147,7 @@ void ImportFolder(benchmark::State& state, const wxString& folder, int mediaType
     platform::ReleaseFreeHeap();
     const long residentBefore = BenchCorpus::GetResidentBytes();
     BenchCorpus::ResetPeakResident();
+    const double processorBefore = BenchCorpus::GetProcessorSeconds();
     const Clock::time_point start = Clock::now();
     if (!thread->Start() || !test::PumpUntil([&] { return sink.m_done; }, kWaitMs)) {
         state.SkipWithError("the import did not end");
@@ -154,6 +155,7 @@ void ImportFolder(benchmark::State& state, const wxString& folder, int mediaType
     }
     state.SetIterationTime(SecondsSince(start));
     state.counters["imported"] = sink.m_imported;
+    state.counters["processor_ms"] = (BenchCorpus::GetProcessorSeconds() - processorBefore) * 1e3;
     const double mib = 1024.0 * 1024.0;
     state.counters["peak_added_mib"] = (BenchCorpus::GetPeakResidentBytes() - residentBefore) / mib;
     state.counters["held_added_mib"] = (BenchCorpus::GetResidentBytes() - residentBefore) / mib;

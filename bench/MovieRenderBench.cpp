@@ -81,7 +81,7 @@ void BM_MovieRender(benchmark::State& state)
     }
     BenchCorpus::SetFileCounters(state, PHOTOS);
 }
-BENCHMARK(BM_MovieRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MovieRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The peer: each JPEG decoded by libavcodec, converted once, encoded for its
 // 50 frames; silence encoded alongside; written by the AVI muxer.
@@ -199,6 +199,6 @@ void BM_MovieRenderDirect(benchmark::State& state)
     }
     BenchCorpus::SetFileCounters(state, PHOTOS);
 }
-BENCHMARK(BM_MovieRenderDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MovieRenderDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

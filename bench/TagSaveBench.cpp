@@ -10,19 +10,9 @@
 
 #include <wx/filefn.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 
 namespace {
-
-double ProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void BM_SongSaveLargeCover(benchmark::State& state)
 {
@@ -44,7 +34,7 @@ void BM_SongSaveLargeCover(benchmark::State& state)
         platform::ReleaseFreeHeap();
         const long residentBefore = BenchCorpus::GetResidentBytes();
         BenchCorpus::ResetPeakResident();
-        const double processorBefore = ProcessorSeconds();
+        const double processorBefore = BenchCorpus::GetProcessorSeconds();
         state.ResumeTiming();
 
         AudioMetaData song(path.wc_str());
@@ -59,7 +49,7 @@ void BM_SongSaveLargeCover(benchmark::State& state)
         }
 
         state.PauseTiming();
-        processor = std::max(processor, ProcessorSeconds() - processorBefore);
+        processor = std::max(processor, BenchCorpus::GetProcessorSeconds() - processorBefore);
         peak = std::max(peak, double(BenchCorpus::GetPeakResidentBytes() - residentBefore));
         state.ResumeTiming();
     }

@@ -31,10 +31,12 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # The display is started as the end-to-end tests start theirs.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
+import media  # noqa: E402
 import zmsession  # noqa: E402
 
 ENV = dict(os.environ, VIPS_CONCURRENCY='1', MAGICK_THREAD_LIMIT='1', OMP_NUM_THREADS='1', LC_ALL='C.UTF-8')
@@ -54,6 +56,13 @@ LIBRARY = 'Trovanel.db'
 # while the library's photos are read).
 START_PAGES = ('main_menu.html', 'VDTUTORIAL.html')
 PAGES_TIMEOUT = 300
+# The sizes of the clips of the video import rows, by zm_bench's argument.
+CLIP_SIZES = {'240': '320x240', '720': '1280x720', '1080': '1920x1080'}
+# The photo grid's log lines at its first cells and at its first picture drawn, and the photos of the fresh library
+# the first-thumbnail row starts on (5,000 at the full scale).
+GRID_SHOWN = 'Thumbnail grid: first cells shown'
+THUMBNAIL_DRAWN = 'Thumbnail grid: first thumbnail drawn'
+THUMBNAIL_PHOTOS = max(100, ROWS // 20)
 
 
 def files_of(folder):
@@ -92,11 +101,11 @@ def quartiles(values):
 class Run:
     """One benchmark of a zm_bench run: its repetitions."""
 
-    def __init__(self, rows, peak):
+    def __init__(self, rows, peak, field='real_time'):
         self.rows = rows
         self.peak = peak
         scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[rows[0]['time_unit']]
-        self.low, self.seconds, self.high = quartiles(sorted(row['real_time'] * scale for row in rows))
+        self.low, self.seconds, self.high = quartiles(sorted(row[field] * scale for row in rows))
 
     def files(self):
         return self.rows[0]['files']
@@ -112,9 +121,9 @@ class Run:
         return statistics.median(row[counter] for row in self.rows)
 
 
-def ours(bindir, pattern, display=False, repetitions=REPETITIONS, env=None):
-    """The benchmarks of zm_bench whose names match pattern, run in one process, by name. Each repetition's line
-    goes to standard error as it ends."""
+def ours(bindir, pattern, display=False, repetitions=REPETITIONS, env=None, field='real_time'):
+    """The benchmarks of zm_bench whose names match pattern, run in one process, by name, timed by field (the
+    wall-clock time, or 'cpu_time'). Each repetition's line goes to standard error as it ends."""
     with tempfile.NamedTemporaryFile('r', suffix='.json') as results:
         # Line-buffered, as its output goes to a pipe or a file.
         _, peak, _ = timed(['stdbuf', '-oL', os.path.join(bindir, 'zm_bench'), '--benchmark_filter=%s' % pattern,
@@ -134,7 +143,7 @@ def ours(bindir, pattern, display=False, repetitions=REPETITIONS, env=None):
         name = '/'.join(part for part in parts if part not in ('real_time', 'manual_time')
                         and not part.startswith('iterations:') and not part.startswith('repeats:'))
         repeated.setdefault(name, []).append(row)
-    return {name: Run(rows, peak) for name, rows in repeated.items()}
+    return {name: Run(rows, peak, field) for name, rows in repeated.items()}
 
 
 class Peer:
@@ -425,6 +434,117 @@ def start_memory(bindir, tree, photos):
          (ROWS, full[4], full[0], full[1], ', %.0f MiB of distinct pages' % full[2] if full[2] else ''))
 
 
+def log_marks(log, marks, stop):
+    """The monotonic time at which each line of marks first stood in the log file, looked at every 5 ms until all
+    have come or stop is set."""
+    seen = {}
+    while not stop.is_set() and len(seen) < len(marks):
+        try:
+            with open(log, encoding='utf-8', errors='replace') as lines:
+                text = lines.read()
+        except OSError:
+            text = ''
+        now = time.monotonic()
+        seen.update((mark, now) for mark in marks if mark not in seen and mark in text)
+        time.sleep(0.005)
+    return seen
+
+
+def first_thumbnail_starts(program, photos, count):
+    """The seconds from the photo grid's first cells to its first picture drawn, as the program's log file tells
+    them: at the first start on a fresh library of count photos (hard links of photos in the user's pictures
+    folder, imported as the grid shows) and at the next start, with nothing left to import."""
+    # Beside the corpus, on its file system, for the hard links.
+    with tempfile.TemporaryDirectory(dir=os.path.dirname(os.path.dirname(photos[0]))) as home:
+        os.environ['ZM_E2E_ARTEFACTS'] = os.path.join(home, 'artefacts')
+        session = zmsession.Session(program, 'bench-first-thumbnail', home=home)
+        # The skin and the library's template beside this program.
+        session.env['ZM_RUNTIME_DIR'] = os.path.dirname(program)
+        pictures = session.user_folder('Pictures')
+        for i in range(count):
+            os.link(photos[i % len(photos)], os.path.join(pictures, 'photo%05d.jpg' % i))
+        session.write_settings(session.installed_settings().replace('LogToFile=0', 'LogToFile=1'))
+        log = session.data_file('Logfile.txt')
+        figures = []
+        try:
+            for start in range(2):
+                if os.path.exists(log):
+                    os.remove(log)
+                session.start()
+                stop, seen = threading.Event(), {}
+                watcher = threading.Thread(target=lambda: seen.update(log_marks(log, (GRID_SHOWN, THUMBNAIL_DRAWN),
+                                                                                stop)))
+                watcher.start()
+                session.leave_home()
+                watcher.join(120)
+                stop.set()
+                watcher.join()
+                if len(seen) < 2:
+                    sys.exit('%s: the photo grid did not log its first cells and picture' % program)
+                figures.append(seen[THUMBNAIL_DRAWN] - seen[GRID_SHOWN])
+                if start == 0:
+                    session.wait_for(lambda: media.library_count(session, 'PICTURES') == count, 600,
+                                     'the first import')
+                    session.wait_dump(lambda d: d.one(cls='ImportProgress', visible=False), what="the import's end")
+                session.end()
+        finally:
+            session.end()
+    return figures
+
+
+def first_thumbnail(bindirs, photos):
+    """The first-thumbnail row of each build of bindirs, ZM_BENCH_IMPORT_REPETITIONS runs of each by turns (a
+    fresh library each); medians with the range and the load average at each run's start."""
+    print('first thumbnail...', flush=True)
+    runs = {bindir: [] for bindir in bindirs}
+    for _ in range(IMPORT_REPETITIONS):
+        for bindir in bindirs:
+            load = os.getloadavg()[0]
+            first, next_start = first_thumbnail_starts(os.path.join(bindir, 'zoltmanager'), photos, THUMBNAIL_PHOTOS)
+            runs[bindir].append((first, next_start, load))
+    for bindir, figures in runs.items():
+        label = '' if len(bindirs) == 1 else ' (%s)' % bindir
+        for field, when in ((0, 'first start, the import running'), (1, 'next start, nothing to import')):
+            values = sorted(run[field] for run in figures)
+            median = statistics.median(values)
+            note('first thumbnail drawn after the photo grid shows%s, %s, %d photos of 12 and 24 MP: %.2f s (%d runs, '
+                 "%.2f-%.2f s; load average %s at each run's start; goal <= 0.5 s, %s)" %
+                 (label, when, THUMBNAIL_PHOTOS, median, len(values), values[0], values[-1],
+                  ' '.join('%.0f' % run[2] for run in figures), 'met' if median <= 0.5 else 'NOT met'))
+
+
+def versus(before, after, corpus):
+    """The rows items of this round changed, the build in before against the one in after, by turns:
+    ZM_BENCH_IMPORT_REPETITIONS runs of each, one repetition a run, medians, the load average beside them."""
+    photos = files_of(os.path.join(corpus, 'photos'))
+    rows = {'song mp3_id3v2.3_cover600k-30s, ms a file, ours / TagLib': '^BM_SongRead/(ours|taglib)/mp3_id3v2.3_cover600k-30s$',
+            'import of 100 camera-like clips': '^BM_ImportVideos/(720|1080)$'}
+    results = {(side, row): [] for side in (before, after) for row in rows}
+    for _ in range(IMPORT_REPETITIONS):
+        for side in (before, after):
+            for row, pattern in rows.items():
+                load = os.getloadavg()[0]
+                results[(side, row)].append((ours(side, pattern, repetitions=1), load))
+    for side in (before, after):
+        songs = results[(side, list(rows)[0])]
+        ratios = sorted(run['BM_SongRead/ours/mp3_id3v2.3_cover600k-30s'].per_file() /
+                        run['BM_SongRead/taglib/mp3_id3v2.3_cover600k-30s'].per_file() for run, _ in songs)
+        ours_ms = statistics.median(run['BM_SongRead/ours/mp3_id3v2.3_cover600k-30s'].per_file() * 1e3
+                                    for run, _ in songs)
+        note('%s: mp3_id3v2.3_cover600k-30s %.3f ms a file, %.2f x TagLib (%.2f-%.2f; goal <= 0.8, %s); load average '
+             '%s' % (side, ours_ms, statistics.median(ratios), ratios[0], ratios[-1],
+                     'met' if statistics.median(ratios) <= 0.8 else 'NOT met', ' '.join('%.0f' % l for _, l in songs)))
+        clips = results[(side, list(rows)[1])]
+        for height in ('720', '1080'):
+            name = 'BM_ImportVideos/' + height
+            cpu = sorted(run[name]['processor_ms'] / run[name]['imported'] for run, _ in clips)
+            rate = statistics.median(run[name]['imported'] / run[name].seconds for run, _ in clips)
+            note('%s: import of 100 camera-like %s clips, %.1f ms of processor time a clip (%.1f-%.1f), %.0f clips/s; '
+                 'load average %s' % (side, CLIP_SIZES[height], statistics.median(cpu), cpu[0], cpu[-1], rate,
+                                       ' '.join('%.0f' % l for _, l in clips)))
+    first_thumbnail([before, after], photos)
+
+
 def main():
     bindir, corpus = sys.argv[1:3]
     # The skin and the library's template are read beside the binaries, wherever the run was started from.
@@ -434,6 +554,9 @@ def main():
     tree = os.path.join(corpus, 'tree')
     if sys.argv[3:] == ['--start-memory']:
         start_memory(bindir, tree, photos)
+        return
+    if sys.argv[3:4] == ['--versus']:
+        versus(os.path.abspath(sys.argv[4]), os.path.abspath(bindir), corpus)
         return
     began = time.strftime('%d %B %Y %H:%M %Z')
     first_load = loads()
@@ -504,9 +627,11 @@ def main():
          (copies.files(), 1 / copies.per_file(), 1 / resize_peer.per_file()))
 
     print('movie...', flush=True)
-    movie = ours(bindir, '^BM_MovieRender(Direct)?(/|$)', repetitions=1)
-    table.add('AVI of 60 photos (2 s each), per photo', movie['BM_MovieRender'], 'libavformat/libavcodec, in process',
-              movie['BM_MovieRenderDirect'], 1.5)
+    # One run of each side, a minute long, timed by the processor time of the process, which a busy machine's
+    # load moves far less than the wall-clock time.
+    movie = ours(bindir, '^BM_MovieRender(Direct)?(/|$)', repetitions=1, field='cpu_time')
+    table.add('AVI of 60 photos (2 s each), per photo, CPU', movie['BM_MovieRender'],
+              'libavformat/libavcodec, in process', movie['BM_MovieRenderDirect'], 1.5)
 
     print('single photo view...', flush=True)
     single = next(iter(ours(bindir, '^BM_SinglePhotoNext(/|$)', display=True, repetitions=1).values()))
@@ -547,10 +672,10 @@ def main():
               'met' if rate >= goal else 'NOT met', run.files() / run.seconds))
     note('walk and stat of the tree: %.0f files/s' % (1 / walk.per_file()))
     for name, run in sorted(ours(bindir, '^BM_ImportVideos/', repetitions=IMPORT_REPETITIONS).items()):
-        note('import of %d videos alone, %s: %.0f imported items/s (iqr %.0f%%), resident memory added %.0f MiB at '
-             'the peak, %.0f MiB held at the end' %
-             (run['imported'], {'240': '320x240', '720': '1280x720', '1080': '1920x1080'}[name.split('/')[1]], run['imported'] / run.seconds,
-              run.spread() * 100, run['peak_added_mib'], run['held_added_mib']))
+        note('import of %d videos alone, %s: %.0f imported items/s (iqr %.0f%%), %.1f ms of processor time per clip, '
+             'resident memory added %.0f MiB at the peak, %.0f MiB held at the end' %
+             (run['imported'], CLIP_SIZES[name.split('/')[1]], run['imported'] / run.seconds, run.spread() * 100,
+              run['processor_ms'] / run['imported'], run['peak_added_mib'], run['held_added_mib']))
 
     print('player library...', flush=True)
     player = next(iter(ours(bindir, '^BM_PlayerLibraryLoad(/|$)', repetitions=1).values()))
@@ -568,6 +693,7 @@ def main():
          (transfer.files(), megabytes, megabytes / transfer.seconds, megabytes / cp.seconds))
 
     start_memory(bindir, tree, photos)
+    first_thumbnail([bindir], photos)
 
     print()
     print('%s on %s; %s at the start, %s at the end' % (began, machine(), first_load, loads()))

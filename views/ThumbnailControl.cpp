@@ -24,6 +24,7 @@
 #include <wx/dcscreen.h>
 #include <wx/dnd.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/xml/xml.h>
 
@@ -496,12 +497,30 @@ void ThumbnailControl::OnPaint(wxPaintEvent&)
     const int columns = GetColumns();
     // The cells before the first row on screen are not visible.
     int position = CalcUnscrolledPosition(wxPoint(0, 0)).y / m_cellHeight * columns;
+    const int firstShown = position;
     for (; position < count; ++position) {
         if (!DrawItem(&dc, PositionToIndex(position), true))
             break;
     }
     FillUncovered(dc, count);
     m_contentList->ResumeLoading();
+    NoteFirstDrawn(firstShown, position);
+}
+
+void ThumbnailControl::NoteFirstDrawn(int firstShown, int endShown)
+{
+    // For the log file: how long the first picture takes once the grid shows.
+    if (!m_cellsNoted && endShown > firstShown) {
+        m_cellsNoted = true;
+        wxLogDebug(wxS("Thumbnail grid: first cells shown"));
+    }
+    for (int position = firstShown; !m_pictureNoted && position < endShown; ++position) {
+        const ContentItem* item = m_contentList->GetItem(PositionToIndex(position));
+        if (item && item->HasThumbnail()) {
+            m_pictureNoted = true;
+            wxLogDebug(wxS("Thumbnail grid: first thumbnail drawn"));
+        }
+    }
 }
 
 void ThumbnailControl::OnSize(wxSizeEvent& event)

@@ -102,6 +102,9 @@ private:
     void ScrollToPosition(int position);
 
     void OnPaint(wxPaintEvent& event);
+    // Logs the first paint that shows cells and the first that shows a
+    // picture, positions firstShown up to endShown having been drawn.
+    void NoteFirstDrawn(int firstShown, int endShown);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
@@ -138,6 +141,9 @@ private:
     std::unique_ptr<WheelRowScroll> m_wheel;
     bool m_pendingReduce = false;
     bool m_dragArmed = false;
+    // Whether the log has been told of the first cells and the first picture drawn.
+    bool m_cellsNoted = false;
+    bool m_pictureNoted = false;
 
     wxDECLARE_CLASS(ThumbnailControl);
     wxDECLARE_EVENT_TABLE();
