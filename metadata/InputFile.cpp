@@ -28,7 +28,7 @@ struct Spare
     std::unique_ptr<uint8_t[]> data;
     uint32_t capacity = 0;
 };
-thread_local Spare t_spares[2];
+thread_local Spare t_spares[3];
 
 } // namespace
 
@@ -48,7 +48,7 @@ std::unique_ptr<InputFile> InputFile::Open(const wchar_t* path)
 InputFile::~InputFile()
 {
     close(m_descriptor);
-    for (Window* window : {&m_head, &m_other}) {
+    for (Window* window : {&m_head, &m_tail, &m_other}) {
         Spare* slot = std::min_element(std::begin(t_spares), std::end(t_spares),
                                        [](const Spare& a, const Spare& b) { return a.capacity < b.capacity; });
         if (window->capacity > slot->capacity && window->capacity <= kSpareLimit) {
@@ -76,28 +76,38 @@ int64_t InputFile::ReadDirect(int64_t offset, void* out, uint32_t count) const
 
 bool InputFile::Fill(Window& window, int64_t start, uint32_t size)
 {
-    // The head keeps what it holds and reads only what is new; a buffer is
-    // reused while it is large enough, and never zero-filled.
-    const uint32_t kept = window.data && window.start == start ? std::min(window.size, size) : 0;
+    // What the window holds from start on is kept and only the rest is read;
+    // a buffer is reused while it is large enough, and never zero-filled.
+    uint32_t kept = 0;
+    const uint8_t* keptBytes = nullptr;
+    if (window.data && start >= window.start && start < window.start + int64_t(window.size)) {
+        keptBytes = window.data.get() + (start - window.start);
+        kept = uint32_t(std::min<int64_t>(window.start + window.size - start, size));
+    }
     if (size > window.capacity) {
         std::unique_ptr<uint8_t[]> data;
+        uint32_t capacity = size;
         for (Spare& spare : t_spares)
             if (!data && spare.capacity >= size) {
                 data = std::move(spare.data);
-                window.capacity = spare.capacity;
+                capacity = spare.capacity;
                 spare.capacity = 0;
             }
-        if (!data) {
+        if (!data)
             data.reset(new uint8_t[size]);
-            window.capacity = size;
-        }
         if (kept)
-            std::memcpy(data.get(), window.data.get(), kept);
+            std::memcpy(data.get(), keptBytes, kept);
         window.data = std::move(data);
+        window.capacity = capacity;
+    } else if (kept && keptBytes != window.data.get()) {
+        std::memmove(window.data.get(), keptBytes, kept);
     }
     window.start = start;
     window.size = 0;
-    if (ReadDirect(start + kept, window.data.get() + kept, size - kept) != int64_t(size - kept))
+    const int64_t read = ReadDirect(start + kept, window.data.get() + kept, size - kept);
+    if (read > 0)
+        m_bytesRead += read;
+    if (read != int64_t(size - kept))
         return false;
     window.size = size;
     return true;
@@ -109,7 +119,7 @@ const uint8_t* InputFile::Bytes(int64_t offset, uint32_t count, uint32_t& got)
     if (offset < 0 || offset >= m_length)
         return nullptr;
     const uint32_t available = uint32_t(std::min<int64_t>(count, m_length - offset));
-    for (const Window* window : {&m_head, &m_other})
+    for (const Window* window : {&m_head, &m_tail, &m_other})
         if (window->Holds(offset, available)) {
             got = available;
             return window->data.get() + (offset - window->start);
@@ -121,9 +131,14 @@ const uint8_t* InputFile::Bytes(int64_t offset, uint32_t count, uint32_t& got)
         const int64_t size = std::min<int64_t>(m_length, std::max<int64_t>({end, 2 * int64_t(m_head.size), kBlock}));
         if (size > UINT32_MAX || !Fill(m_head, 0, uint32_t(size)))
             return nullptr;
+    } else if (offset >= m_length - kBlock) {
+        // The last block, in a window of its own: tags at the end, looked at
+        // early, do not push out the bytes a walk forward still reads.
+        if (!Fill(m_tail, m_length - kBlock, kBlock))
+            return nullptr;
     } else {
         // Elsewhere a block from the offset on, or one that reaches the end of
-        // the file: tags at the end come in one read, a walk forward in few.
+        // the file: a walk forward comes in few reads.
         const int64_t size = std::min<int64_t>(std::max<int64_t>(available, kBlock), m_length);
         const int64_t start = std::min(offset, m_length - size);
         if (!Fill(m_other, start, uint32_t(size)))

@@ -3,10 +3,11 @@
 // which every step of a read shares: format detection, tag parsing and the
 // audio properties all ask it for bytes instead of reading the file again.
 //
-// It keeps two windows of the file: one that starts at offset 0 and grows
-// (tags and headers lie at the start) and one anywhere else, read block by
-// block (frame walks, tags and pages at the end, an MP4 movie atom after its
-// media data).
+// It keeps three windows of the file: one that starts at offset 0 and grows
+// (tags and headers lie at the start), the file's last block (tags and pages
+// at the end) and one anywhere else, read block by block (frame walks, an
+// MP4 movie atom after its media data). A window moved forward keeps the
+// bytes it already holds, so that a read of a file takes each byte once.
 // Bytes given out stay valid until the next request for other bytes.
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     // Copies up to count bytes at offset into out without keeping them (the
     // bulk copy of a save); the bytes copied, -1 on a read error.
     int64_t ReadDirect(int64_t offset, void* out, uint32_t count) const;
+    // The bytes read from the file into the windows so far.
+    int64_t BytesRead() const { return m_bytesRead; }
 
 private:
     struct Window
@@ -44,11 +47,14 @@ private:
     };
 
     InputFile(int descriptor, int64_t length) : m_descriptor(descriptor), m_length(length) {}
-    // Makes window hold size bytes at start; false on a short read.
+    // Makes window hold size bytes at start, reading only those it does not
+    // hold yet; false on a short read.
     bool Fill(Window& window, int64_t start, uint32_t size);
 
     int m_descriptor;
     int64_t m_length;
+    int64_t m_bytesRead = 0;
     Window m_head;
+    Window m_tail;
     Window m_other;
 };

@@ -960,7 +960,9 @@ uint32_t MP3Handler::FindFirstAudioFrame(uint32_t start)
         return 0;
     // The bytes of an ID3v1 tag are never audio, whatever they look like.
     const int64_t audioEnd = InputLength() - (m_hasId3v1 ? 128 : 0);
-    const uint32_t blockSize = 65536;
+    // Small steps: the first frame mostly follows the tag at once, in bytes
+    // the input already holds, and a step past them reads only what is new.
+    const uint32_t blockSize = 4096;
     for (int64_t offset = start; offset + 4 <= audioEnd; offset += blockSize - 3) { // a header may straddle two blocks
         uint32_t got = 0;
         const uint8_t* block = InputBytes(offset, uint32_t(std::min<int64_t>(blockSize, audioEnd - offset)), got);

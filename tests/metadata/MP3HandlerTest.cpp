@@ -1,3 +1,4 @@
+#include "metadata/InputFile.h"
 #include "metadata/MP3Handler.h"
 #include "metadata/MpegFrameHeader.h"
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,25 @@ TEST(MP3Audio, VariableBitRateMonoAndMpeg2)
     ASSERT_TRUE(MpegFrameHeader::DecodeFrameHeader(media::BE32(bytes, 0), info));
     EXPECT_EQ(576, info.samplesPerFrame);
     EXPECT_EQ(22050, info.sampleRate);
+}
+
+// A read with the audio properties takes each byte of the file once at most:
+// the tag whole, and one block each at the audio's start and at the file's
+// end (ID3v1 and the tags before it), however large the cover in the tag.
+TEST(MP3Audio, ReadTakesEachByteOnce)
+{
+    for (const char* name : {"swell_vbr_cover600k.mp3", "swell_cbr_cover600k.mp3", "swell_vbr_tagged.mp3"}) {
+        const wxString path = media::Made(name);
+        std::unique_ptr<InputFile> input = InputFile::Open(path.wc_str());
+        ASSERT_TRUE(input) << name;
+        const InputFile* counted = input.get();
+        FrameProbe file(path.wc_str(), std::move(input));
+        ASSERT_TRUE(file.Read(true)) << name;
+        EXPECT_NEAR(ProbeDuration(path), double(file.GetDuration()), 1.0) << name;
+        const int64_t length = counted->Length();
+        EXPECT_LE(counted->BytesRead(), std::min<int64_t>(length, file.AudioStart() + 64 * 1024))
+            << name << ": " << length << " bytes, the audio from " << file.AudioStart();
+    }
 }
 
 // The audio frames ffmpeg's parser finds after the encoder's summary frame.

@@ -38,6 +38,15 @@ const std::map<wxString, Recipe>& Recipes()
         // ID3v2 in front and ID3v1 behind the audio.
         {"swell_vbr_tagged.mp3", {"swell_vbr.mp3", "cp swell_vbr.mp3 swell_vbr_tagged.mp3 && id3v2 -t Swell"
                                                    " -a Noise swell_vbr_tagged.mp3"}},
+        // A cover of about 600 KB (noise does not compress) in front of the
+        // audio, with an ID3v1 tag behind it.
+        {"cover600k.jpg", {"", "convert -size 1050x1050 xc:gray -seed 3 +noise Random -quality 80 cover600k.jpg"}},
+        {"swell_vbr_cover600k.mp3", {"swell_vbr_tagged.mp3 cover600k.jpg",
+                                     "cp swell_vbr_tagged.mp3 swell_vbr_cover600k.mp3 && eyeD3 --no-config"
+                                     " --add-image cover600k.jpg:FRONT_COVER swell_vbr_cover600k.mp3 > /dev/null"}},
+        {"swell_cbr_cover600k.mp3", {"swell_cbr.mp3 cover600k.jpg",
+                                     "cp swell_cbr.mp3 swell_cbr_cover600k.mp3 && eyeD3 --no-config --to-v2.3"
+                                     " --add-image cover600k.jpg:FRONT_COVER swell_cbr_cover600k.mp3 > /dev/null"}},
         // id3v2 writes ID3v2.3 and ID3v1 tags; genre 17 becomes "(17)".
         {"id3v2tool.mp3", {"song_cbr128.mp3", "cp song_cbr128.mp3 id3v2tool.mp3 && id3v2 -t 'Tool Title'"
                                               " -a 'Tool Artist' -A 'Tool Album' -y 2001 -T 5/9 -g 17"
