@@ -45,6 +45,33 @@ AVCodecContext* MakeContext(const AVStream* stream)
     return context;
 }
 
+// Whether the container's header already tells what the decoders and the
+// properties need of a clip: its length, and of each stream its codec, of a
+// video its size and frame rate, of a sound its rate, channels and bit rate
+// (MP4 and QuickTime clips do). The probe would then only decode the first
+// picture, which the thumbnail decodes again; files without a video keep it.
+bool HeaderTellsEnough(const AVFormatContext* container)
+{
+    if ((container->ctx_flags & AVFMTCTX_NOHEADER) || container->duration == AV_NOPTS_VALUE)
+        return false;
+    bool video = false;
+    for (unsigned i = 0; i < container->nb_streams; ++i) {
+        const AVStream* stream = container->streams[i];
+        const AVCodecParameters* parameters = stream->codecpar;
+        if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            if (parameters->codec_id == AV_CODEC_ID_NONE || parameters->width <= 0 || parameters->height <= 0 ||
+                stream->r_frame_rate.num <= 0 || stream->r_frame_rate.den <= 0)
+                return false;
+            video = true;
+        } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO) {
+            if (parameters->codec_id == AV_CODEC_ID_NONE || parameters->sample_rate <= 0 ||
+                parameters->ch_layout.nb_channels <= 0 || parameters->bit_rate <= 0)
+                return false;
+        }
+    }
+    return video;
+}
+
 // Video pictures are held to the photo reader's pixel ceiling: a frame past
 // it is refused before a buffer is allocated for it. The probe's decoders,
 // which decode a picture of a stream whose container does not tell its pixel
@@ -138,7 +165,7 @@ bool MediaDecoder::Open(const wxString& path)
     m_path = path;
     if (avformat_open_input(&m_container, m_fileName->GetName(), nullptr, nullptr) < 0)
         return false;
-    if (!FindStreamInfo(m_container))
+    if (!HeaderTellsEnough(m_container) && !FindStreamInfo(m_container))
         return false;
 
     // The last stream of each kind wins. Cover pictures that the library

@@ -11,11 +11,33 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
 using test::MustRun;
 using test::ShellQuote;
+
+// Video pictures decoded in this process, wherever the decoding was asked
+// for (the format library's stream probe included): the decoding library's
+// own function, counted on its way.
+std::atomic<int> g_decodedPictures{0};
+
+extern "C" int avcodec_receive_frame(AVCodecContext* context, AVFrame* frame)
+{
+    using Receive = int (*)(AVCodecContext*, AVFrame*);
+    static const Receive receive = reinterpret_cast<Receive>(dlsym(RTLD_NEXT, "avcodec_receive_frame"));
+    const int result = receive(context, frame);
+    if (result == 0 && context->codec_type == AVMEDIA_TYPE_VIDEO)
+        ++g_decodedPictures;
+    return result;
+}
 
 namespace {
 
@@ -350,4 +372,55 @@ TEST_F(MediaDecoderTest, NonAsciiPathsReachBothLibraries)
     WaveBuffer wave;
     EXPECT_TRUE(direct.DecodeToWave(&wave, 0, nullptr, false));
     EXPECT_EQ(132300u * 4, wave.GetUsed());
+}
+
+// A camera's clip (H.264 with AAC sound in MP4 or QuickTime) tells in its
+// header what the library stores of it: opening it and making its thumbnail
+// decode one picture, and the properties are those ffprobe gives. A clip
+// whose header leaves the size or frame rate open is probed as before.
+TEST_F(MediaDecoderTest, CameraClipsDecodeTheirFirstPictureOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* options;
+        int decodes; // -1: not counted
+    };
+    const Case cases[] = {
+        {"camera.mp4", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", 1},
+        {"camera.mov", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", 1},
+        {"camera.ts", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", -1},
+        {"camera.avi", "-c:v mpeg4 -q:v 5 -c:a libmp3lame", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = File(c.name);
+        MustRun(wxString::Format("ffmpeg -v error -y -f lavfi -i \"testsrc2=size=640x360:rate=25:duration=2,"
+                                 "noise=alls=16:allf=t+u\" -f lavfi -i sine=duration=2:sample_rate=48000 %s "
+                                 "-shortest %s", c.options, ShellQuote(path)));
+        auto probe = [&path](const char* stream, const char* entry) {
+            return std::atof(test::CaptureShell(wxString::Format("ffprobe -v error -select_streams %s "
+                                                                 "-show_entries %s -of csv=p=0 %s", stream, entry,
+                                                                 ShellQuote(path))).utf8_str());
+        };
+        g_decodedPictures = 0;
+        MediaDecoder decoder;
+        ASSERT_TRUE(decoder.Open(path));
+        wxSize size;
+        unsigned char* rgb = decoder.GetVideoThumbnail(wxSize(320, 320), size);
+        ASSERT_NE(nullptr, rgb);
+        std::free(rgb);
+        if (c.decodes >= 0)
+            EXPECT_EQ(c.decodes, g_decodedPictures.load());
+        EXPECT_EQ(wxSize(320, 180), size);
+        EXPECT_EQ(wxSize(int(probe("v:0", "stream=width")), int(probe("v:0", "stream=height"))),
+                  decoder.GetVideoSize());
+        EXPECT_EQ(25, decoder.GetFrameRate());
+        EXPECT_EQ(int(probe("v:0", "format=duration") + 0.5), decoder.GetDuration());
+        EXPECT_EQ(int(probe("a:0", "stream=sample_rate")), decoder.GetSampleRate());
+        EXPECT_EQ(int(probe("a:0", "stream=channels")), decoder.GetChannels());
+        EXPECT_EQ(int(probe("a:0", "stream=bit_rate")), decoder.GetBitRate());
+        EXPECT_FALSE(decoder.GetVideoCodecName().empty());
+        EXPECT_FALSE(decoder.GetAudioCodecName().empty());
+    }
 }
