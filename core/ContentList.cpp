@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -30,11 +31,14 @@ long NextSerial()
 const int kMaxThumbnails = 700;
 // ...down to this many.
 const int kThumbnailsAfterEviction = 695;
+// How long the loader waits for a view to finish marking the cells it
+// shows; a view that never ends its marking only delays the loader once.
+const int kMarkingWaitMs = 1000;
 
 } // namespace
 
 ContentList::ContentList()
-    : m_loadDone(m_lock), m_serial(NextSerial())
+    : m_loadDone(m_lock), m_marked(m_lock), m_serial(NextSerial())
 {
     std::lock_guard<std::mutex> lock(g_liveLock);
     LiveLists()[this] = m_serial;
@@ -402,6 +406,13 @@ void ContentList::StopLoader()
 
 void ContentList::ResumeLoading()
 {
+    {
+        wxMutexLocker lock(m_lock);
+        if (m_marking) {
+            m_marking = false;
+            m_marked.Broadcast();
+        }
+    }
     if (!m_autoRestart || m_loader.load())
         return;
     const ContentItem* next = FindNextToLoad();
@@ -416,6 +427,7 @@ void ContentList::ClearHighLoadPriority()
         if (item->GetLoadPriority() == ContentItem::PRIORITY_WANTED_NOW)
             item->SetLoadPriority(ContentItem::PRIORITY_NORMAL);
     }
+    m_marking = true;
 }
 
 ContentItem* ContentList::FindNextToLoad() const
@@ -461,6 +473,14 @@ bool ContentList::EvictOldestThumbnail()
 ContentItem* ContentList::BeginLoad()
 {
     wxMutexLocker lock(m_lock);
+    // While a view marks the cells it shows, the list's order would pick a
+    // cell that is not on screen: the loader waits for the marks.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkingWaitMs);
+    for (auto now = std::chrono::steady_clock::now(); m_marking && now < until; now = std::chrono::steady_clock::now())
+        m_marked.WaitTimeout(
+            static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1);
+    // A marking that never ended is given up once.
+    m_marking = false;
     m_loading = FindNextToLoadLocked();
     return m_loading;
 }

@@ -12,10 +12,12 @@
 // the list's loader is loading its thumbnail: removal waits for that load.
 //
 // Thumbnails: each list runs at most one LoadItemThread, which loads the
-// most wanted items first at 320 x 320 and notifies the sink every five
-// items and at the end. Drawing protocol of the views (GUI thread): before
-// painting ClearHighLoadPriority; for each item drawn Touch, and load
-// priority 2 when its thumbnail is missing; after painting ResumeLoading.
+// most wanted items first at 320 x 320 and notifies the sink at once for an
+// item a view asked for, else every five items, and at the end. Drawing
+// protocol of the views (GUI thread): before painting ClearHighLoadPriority;
+// for each item drawn Touch, and load priority 2 when its thumbnail is
+// missing; after painting ResumeLoading. The loader picks no item between
+// the two, so that it follows what the screen shows.
 // Thumbnails are freed on the GUI thread only (eviction runs when a loader
 // starts), so painting needs no lock.
 
@@ -115,11 +117,13 @@ public:
     wxThreadError StartLoader(int width, int height, wxEvtHandler* sink);
     // Stops a running loader and waits for its end.
     void StopLoader();
-    // Starts a loader with the stored size and sink when auto-restart is on,
-    // none runs, and an item waiting for a thumbnail has priority 1 or more.
+    // Ends a view's marking (see ClearHighLoadPriority); then starts a loader
+    // with the stored size and sink when auto-restart is on, none runs, and
+    // an item waiting for a thumbnail has priority 1 or more.
     void ResumeLoading();
     bool IsLoaderRunning() const { return m_loader.load() != nullptr; }
-    // Every item of priority 2 goes back to 0.
+    // Every item of priority 2 goes back to 0, and the loader waits (a second
+    // at most) for the view's new marks until ResumeLoading.
     void ClearHighLoadPriority();
     // The item to load next: skipping items that hold a thumbnail or failed,
     // the first of priority 2, else of 1, else of 0; null when none is left.
@@ -180,6 +184,10 @@ private:
     mutable wxMutex m_lock;
     // Signalled under m_lock when the loader is done with an item.
     wxCondition m_loadDone;
+    // From ClearHighLoadPriority to ResumeLoading: a view is marking the
+    // cells it shows. Guarded by m_lock; m_marked is signalled at its end.
+    bool m_marking = false;
+    wxCondition m_marked;
     std::vector<ContentItem*> m_items;
     // The item the loader is loading; guarded by m_lock.
     ContentItem* m_loading = nullptr;

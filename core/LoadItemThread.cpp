@@ -22,7 +22,8 @@ LoadItemThread::LoadItemThread(ContentList* list, wxEvtHandler* sink)
 wxThread::ExitCode LoadItemThread::Entry()
 {
     int held = m_list->CountThumbnails();
-    for (int counter = 1;; ++counter) {
+    int unannounced = 0;
+    for (;;) {
         ContentItem* item = m_list->BeginLoad();
         if (!item)
             break;
@@ -30,6 +31,8 @@ wxThread::ExitCode LoadItemThread::Entry()
             m_list->EndLoad();
             break;
         }
+        // A view asked for it (a cell on screen): it is shown as soon as it is loaded.
+        const bool asked = item->GetLoadPriority() >= ContentItem::PRIORITY_RAISED;
         if (!item->HasThumbnail()) {
             if (item->LoadThumbnail(kThumbnailSize, kThumbnailSize)) {
                 ++held;
@@ -44,8 +47,10 @@ wxThread::ExitCode LoadItemThread::Entry()
         m_list->EndLoad();
         if (enough)
             break;
-        if (counter % kItemsPerNotice == 0)
+        if (asked || ++unannounced == kItemsPerNotice) {
             PostLoaded();
+            unannounced = 0;
+        }
     }
     if (!TestDestroy())
         PostLoaded();

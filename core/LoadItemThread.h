@@ -2,7 +2,8 @@
 // The thumbnail loader of one content list: loads the thumbnails its list
 // still lacks, most wanted first, always at 320 x 320 so that one thumbnail
 // serves every view size, and posts wxEVT_THUMBNAILS_LOADED to its sink
-// every five items and once at the end (not when it was stopped). A run
+// after each item a view asked for (a cell on screen), else every five
+// items, and once at the end (not when it was stopped). A run
 // stops once more than 700 thumbnails are held and the item just loaded was
 // not asked for; a view's next request starts a new run.
 //

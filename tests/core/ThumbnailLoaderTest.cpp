@@ -1,6 +1,7 @@
 // The thumbnail loader of a content list: eviction down to 695 when a run
-// starts, the stop after 700, load order by priority, notices every five
-// items and at the end, stopping, and removal of an item while it loads.
+// starts, the stop after 700, load order by priority and by what a view
+// shows, notices at once for cells shown and else every five items and at
+// the end, stopping, and removal of an item while it loads.
 
 #include "core/AppEvents.h"
 #include "core/CISong.h"
@@ -149,6 +150,52 @@ TEST_F(ThumbnailLoader, MostWantedItemsLoadFirst)
         EXPECT_TRUE(m_list.GetItem(i)->HasThumbnail());
         EXPECT_EQ(m_list.GetItem(i)->GetLoadPriority(), ContentItem::PRIORITY_NORMAL);
     }
+}
+
+// A view paints while the loader is between two items: the loader takes
+// no item until the view has marked the cells it shows, then loads those
+// first, telling the view of each at once.
+TEST_F(ThumbnailLoader, CellsOnScreenLoadFirstAndShowAtOnce)
+{
+    AddSongs(40);
+    std::atomic<int> begun{0};
+    std::atomic<bool> releaseFirst{false}, releaseSecondShown{false}, atSecondShown{false};
+    m_node.beforeThumbnail = [&](ContentItem* item) {
+        ++begun;
+        if (item->GetPath() == PathOf(0))
+            WaitFor([&] { return releaseFirst.load(); });
+        if (item->GetPath() == PathOf(21)) {
+            atSecondShown = true;
+            WaitFor([&] { return releaseSecondShown.load(); });
+        }
+    };
+    ASSERT_EQ(m_list.StartLoader(96, 96, &m_sink), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(WaitFor([&] { return begun.load() == 1; }));
+
+    // The paint: the old marks go, the loader finishes its item meanwhile,
+    // and the screen shows items 20 to 27.
+    m_list.ClearHighLoadPriority();
+    releaseFirst = true;
+    EXPECT_FALSE(WaitFor([&] { return begun.load() > 1; }, 50)) << "an item was picked while the view marked";
+    for (int i = 27; i >= 20; --i)
+        m_list.GetItem(i)->SetLoadPriority(ContentItem::PRIORITY_WANTED_NOW);
+    m_list.ResumeLoading();
+
+    ASSERT_TRUE(WaitFor([&] { return atSecondShown.load(); }));
+    test::PumpEventsOnce();
+    EXPECT_EQ(m_sink.notices.size(), 1u) << "the first cell shown is told of before the next loads";
+    releaseSecondShown = true;
+    FinishRun();
+
+    std::vector<wxString> expected = {PathOf(0)};
+    for (int i : {20, 21, 22, 23, 24, 25, 26, 27})
+        expected.push_back(PathOf(i));
+    for (int i = 1; i < 40; ++i)
+        if (i < 20 || i > 27)
+            expected.push_back(PathOf(i));
+    EXPECT_EQ(m_node.ThumbnailPaths(), expected);
+    // One for each cell shown, one every five others (32 of them), one at the end.
+    EXPECT_EQ(m_sink.notices.size(), 8u + 6u + 1u);
 }
 
 TEST_F(ThumbnailLoader, NoticesEveryFiveItemsAndAtTheEnd)
