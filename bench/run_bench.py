@@ -486,7 +486,7 @@ def first_thumbnail_starts(program, photos, count):
                     session.wait_for(lambda: media.library_count(session, 'PICTURES') == count, 600,
                                      'the first import')
                     session.wait_dump(lambda d: d.one(cls='ImportProgress', visible=False), what="the import's end")
-                session.end()
+                    session.quit()
         finally:
             session.end()
     return figures

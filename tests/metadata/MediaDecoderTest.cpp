@@ -384,13 +384,13 @@ TEST_F(MediaDecoderTest, CameraClipsDecodeTheirFirstPictureOnce)
     {
         const char* name;
         const char* options;
-        int decodes; // -1: not counted
+        bool told; // by the header: one decode; else the probe's estimates (the bit rate) are not compared
     };
     const Case cases[] = {
-        {"camera.mp4", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", 1},
-        {"camera.mov", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", 1},
-        {"camera.ts", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", -1},
-        {"camera.avi", "-c:v mpeg4 -q:v 5 -c:a libmp3lame", -1},
+        {"camera.mp4", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", true},
+        {"camera.mov", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", true},
+        {"camera.ts", "-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac", false},
+        {"camera.avi", "-c:v mpeg4 -q:v 5 -c:a libmp3lame", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,8 +410,10 @@ TEST_F(MediaDecoderTest, CameraClipsDecodeTheirFirstPictureOnce)
         unsigned char* rgb = decoder.GetVideoThumbnail(wxSize(320, 320), size);
         ASSERT_NE(nullptr, rgb);
         std::free(rgb);
-        if (c.decodes >= 0)
-            EXPECT_EQ(c.decodes, g_decodedPictures.load());
+        if (c.told) {
+            EXPECT_EQ(1, g_decodedPictures.load());
+            EXPECT_EQ(int(probe("a:0", "stream=bit_rate")), decoder.GetBitRate());
+        }
         EXPECT_EQ(wxSize(320, 180), size);
         EXPECT_EQ(wxSize(int(probe("v:0", "stream=width")), int(probe("v:0", "stream=height"))),
                   decoder.GetVideoSize());
@@ -419,7 +421,6 @@ TEST_F(MediaDecoderTest, CameraClipsDecodeTheirFirstPictureOnce)
         EXPECT_EQ(int(probe("v:0", "format=duration") + 0.5), decoder.GetDuration());
         EXPECT_EQ(int(probe("a:0", "stream=sample_rate")), decoder.GetSampleRate());
         EXPECT_EQ(int(probe("a:0", "stream=channels")), decoder.GetChannels());
-        EXPECT_EQ(int(probe("a:0", "stream=bit_rate")), decoder.GetBitRate());
         EXPECT_FALSE(decoder.GetVideoCodecName().empty());
         EXPECT_FALSE(decoder.GetAudioCodecName().empty());
     }
