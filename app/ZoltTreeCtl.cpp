@@ -16,6 +16,7 @@ wxBEGIN_EVENT_TABLE(ZoltTreeCtl, wxControl)
     EVT_SCROLLWIN(ZoltTreeCtl::OnScroll)
     EVT_TIMER(ZoltTreeCtl::HOVER_TIMER_ID, ZoltTreeCtl::OnHoverTimer)
     EVT_MOUSE_EVENTS(ZoltTreeCtl::OnMouse)
+    EVT_KEY_DOWN(ZoltTreeCtl::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 ZoltTreeCtl::ZoltTreeCtl()
@@ -110,6 +111,14 @@ void ZoltTreeCtl::Expand(ZoltTreeItem* item)
     if (item->GetLevel() >= 2)
         return;
     item->SetExpanded(true);
+    UpdateScrollbar();
+}
+
+void ZoltTreeCtl::Collapse(ZoltTreeItem* item)
+{
+    if (item->GetLevel() >= 2)
+        return;
+    item->SetExpanded(false);
     UpdateScrollbar();
 }
 

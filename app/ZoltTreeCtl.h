@@ -7,7 +7,8 @@
 // application event. Two levels below an invisible root, no more.
 //
 // Items are built in ZoltTreeCtl.cpp, drawing and scrolling are in
-// ZoltTreeCtlDrawing.cpp, the mouse and drag-over hits in ZoltTreeCtlMouse.cpp.
+// ZoltTreeCtlDrawing.cpp, the mouse and drag-over hits in ZoltTreeCtlMouse.cpp,
+// the keys in ZoltTreeCtlKeys.cpp.
 // GUI thread.
 
 #include "app/ZoltTreeItem.h"
@@ -54,6 +55,7 @@ public:
     void SetItemTransferring(ZoltTreeItem* item, bool transferring);
     void SetItemConnected(ZoltTreeItem* item, bool connected);
     void Expand(ZoltTreeItem* item);
+    void Collapse(ZoltTreeItem* item);
     void DeleteItem(ZoltTreeItem* item);
     // Every item goes; no repaint of its own.
     void DeleteAllItems();
@@ -138,6 +140,10 @@ private:
     // A connected level-1 item with its top-level flag has a status part.
     static bool HasStatusArea(const ZoltTreeItem* item);
     void ClearDropHighlights();
+    // Rows that Page Up and Page Down move by: the nodes that fit.
+    int GetPageRows() const;
+    // Scrolls as little as brings the visible row whole into view.
+    void ShowItem(const ZoltTreeItem* item);
     void ClearStatusTip();
 
     void FillBackground(wxDC& dc, int x, int y, int width, int height, bool forceColour) const;
@@ -153,6 +159,7 @@ private:
     void OnScroll(wxScrollWinEvent& event);
     void OnHoverTimer(wxTimerEvent& event);
     void OnMouse(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
     // Absent pictures and fonts are not valid.
     std::unique_ptr<ZoltTreeItem> m_root;

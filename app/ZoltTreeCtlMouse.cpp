@@ -12,6 +12,9 @@
 void ZoltTreeCtl::OnMouse(wxMouseEvent& event)
 {
     m_hoverTimer.Stop();
+    // The keys follow the click, not the button that had them before.
+    if (event.LeftDown() || event.RightDown())
+        SetFocus();
     const int width = GetClientSize().x;
     const int x = event.GetX();
     const int y = event.GetY();

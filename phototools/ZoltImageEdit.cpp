@@ -815,7 +815,7 @@ void ZoltImageEdit::OnApplyRectangle(wxCommandEvent&)
         SetSliderSilently(ID_STRAIGHTEN, 0);
         RefreshView();
     }
-    EnableControls(true);
+    GiveKeysBackAfterRectangle();
 }
 
 void ZoltImageEdit::OnCancelRectangle(wxCommandEvent&)
@@ -824,7 +824,18 @@ void ZoltImageEdit::OnCancelRectangle(wxCommandEvent&)
         return;
     EndRectangle();
     m_picture->Refresh();
+    GiveKeysBackAfterRectangle();
+}
+
+void ZoltImageEdit::GiveKeysBackAfterRectangle()
+{
     EnableControls(true);
+    // The window manager gives the keyboard of the Apply bar that went to
+    // a window of its choosing, the main window behind as often as not: it
+    // stays here, on the tool that drew the rectangle.
+    Raise();
+    if (wxWindow* tool = FindWindow(m_rectMode == 1 ? ID_RED_EYE : ID_CROP))
+        tool->SetFocus();
 }
 
 void ZoltImageEdit::OnEffect(wxCommandEvent&)

@@ -147,6 +147,8 @@ private:
     void BeginRectangleAt(const wxRect& rectangle);
     // Ends the rectangle and drops its Apply/Cancel panel.
     void EndRectangle();
+    // The controls back on and the keyboard on the rectangle's tool.
+    void GiveKeysBackAfterRectangle();
     // The segments of the saved picture must stop turning it when the user
     // turned, mirrored or flipped a photo that viewers turn.
     bool NeedsUpright() const;

@@ -2,6 +2,8 @@
 
 #include "core/SmallDialogs.h"
 
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/window.h>
 
 namespace {
@@ -46,6 +48,13 @@ void DefaultButtonKeys::HookKeys(wxWindow* window)
 void DefaultButtonKeys::OnKeyDown(wxKeyEvent& event)
 {
     m_pressedKey = event.GetKeyCode();
+    // GTK flips a focused check box or radio button on Return as on Space;
+    // here Return belongs to the default button, which must see the boxes as
+    // the user left them.
+    const wxObject* source = event.GetEventObject();
+    if (m_pressedKey == KEY_RETURN && m_defaultButton &&
+        (dynamic_cast<const wxCheckBox*>(source) || dynamic_cast<const wxRadioButton*>(source)))
+        return;
     event.Skip();
 }
 

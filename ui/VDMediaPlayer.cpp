@@ -452,9 +452,10 @@ void VDMediaPlayer::OnMediaLoaded(wxMediaEvent&)
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
     RefreshRect(m_timeRect, true);
+    // The keyboard stays where the user has it: a song change while they
+    // type must not take their letters.
     if (m_autoPlay)
         PostClick(ID_PLAY);
-    SetFocus();
 }
 
 void VDMediaPlayer::OnMediaFinished(wxMediaEvent&)

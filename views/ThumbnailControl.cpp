@@ -650,24 +650,27 @@ void ThumbnailControl::ScrollToPosition(int position)
 bool ThumbnailControl::MoveCurrent(int keyCode, bool control, bool shift)
 {
     const int current = m_contentList->GetCurrent();
-    if (current < 0)
-        return false;
-    const int from = IndexToPosition(current);
+    // With nothing current, the first arrow starts at the first photo.
+    const int from = current < 0 ? -1 : IndexToPosition(current);
     const int columns = GetColumns();
-    int to = from;
-    switch (keyCode) {
-    case WXK_UP: to = from - columns; break;
-    case WXK_DOWN: to = from + columns; break;
-    case WXK_LEFT: to = from - 1; break;
-    default: to = from + 1; break;
+    int to = 0;
+    if (from >= 0) {
+        switch (keyCode) {
+        case WXK_UP: to = from - columns; break;
+        case WXK_DOWN: to = from + columns; break;
+        case WXK_LEFT: to = from - 1; break;
+        default: to = from + 1; break;
+        }
     }
     if (to < 0 || to >= GetVisibleCount())
         return false;
     const int index = PositionToIndex(to);
     m_contentList->SetCurrent(index);
     ScrollToPosition(to);
+    // A plain arrow moves to one photo; no mouse release follows to let go
+    // of the others, so they go now.
     if (!control && !shift)
-        m_pendingReduce = true;
+        ClearSelection();
     SelectAt(to, index, from, control, shift);
     return true;
 }

@@ -97,7 +97,8 @@ private:
     void SelectAt(int position, int index, int anchorPosition, bool control, bool shift);
     void SelectRange(int from, int to);
     void PostItemEvent(wxEventType type, int value);
-    // Moves the current item by a key; false when it stays.
+    // Moves the current item by a key, to the first one when none is
+    // current; false when it stays.
     bool MoveCurrent(int keyCode, bool control, bool shift);
     void ScrollToPosition(int position);
 

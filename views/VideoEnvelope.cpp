@@ -286,6 +286,12 @@ void VideoEnvelope::ShowSingle()
     m_singleView->SetSize(GetViewRect(GetClientSize().x, GetClientSize().y));
     SetView(m_singleView);
     Latch(ID_SHOW_SINGLE);
+    // Its keys play and step the clips at once, however the view was chosen.
+    VideoPlayer* player = m_singleView->GetPlayer();
+    if (player && player->IsShown())
+        player->SetFocusIgnoringChildren();
+    else
+        m_singleView->SetFocus();
 }
 
 void VideoEnvelope::ShowDetails()

@@ -8,12 +8,18 @@ program, which control: the listing names it).
    Escape closes it;
 2. the home page has the keyboard: Tab reaches its "Photos" tile and Return
    follows it;
-3. the photo grid has the keyboard; Photo > Single photo, chosen by keys,
-   shows the first photo on its own and Right steps to the next one;
-4. Ctrl+E: the editor has the keyboard; Tab reaches the effects, Down
-   chooses one, the Apply bar that comes has the keyboard and Return applies
-   it; Tab reaches Save and Return writes the photo (its file checked by
-   ImageMagick); Escape closes the editor;
+3. the photo grid has the keyboard: the first Right makes the first photo
+   current; Ctrl+A, Right and Delete ask for the one photo moved to, and
+   Escape keeps it; Return shows it on its own and Right steps to the next
+   one;
+4. Ctrl+E: the editor has the keyboard; Tab reaches the crop tool and
+   Return draws the rectangle, whose Apply bar has the keyboard: Return
+   crops, and the keyboard stays in the editor, where Left changes neither
+   its photo nor the one the main window shows; Tab reaches the effects,
+   Down chooses one, the Apply bar that comes has the keyboard and Return
+   applies it; Tab reaches Save and Return writes the photo (its file
+   checked by ImageMagick: cropped, without its colours); Escape closes the
+   editor;
 5. F5: the slideshow window has the keyboard, Return plays the show and
    Escape ends it, Escape closes the window;
 6. Ctrl+P: the print tool has the keyboard; Tab reaches the rows slider and
@@ -22,19 +28,27 @@ program, which control: the listing names it).
    PDF, read by pdfinfo); Escape
    closes the tool;
 7. Music: Tab reaches the "Music" tool and Return shows the songs; Tab
-   reaches the song list and Return plays the first song, whose player then
-   has the keyboard; Alt+F opens the File menu while it plays, Escape closes
-   it;
-8. Music > Song information...: a title typed and Return saves it (the file
+   reaches the song list and Return plays the first song, the keyboard
+   staying in the list; Alt+F opens the File menu while it plays, Escape
+   closes it; letters typed into the search field while the next song
+   starts are all kept;
+8. Tab reaches the tree: the arrows go to the playlist, which the song list
+   then shows, and back to the library; Down at the tree's last node keeps
+   the keyboard in the tree and removes nothing;
+9. Music > Song information...: a title typed and Return saves it (the file
    checked by ffprobe); on the write-protected second song the save is
    refused in a message box, Return closes the box and the window has the
    keyboard again: Escape closes it;
-9. Ctrl+Q ends the program with status 0.
+10. a photo, a song and a clip new in the user's folders: Ctrl+I opens the
+   import dialog with the keyboard on its first check box, and Return
+   starts the search with every box as it was: all three are imported;
+11. Ctrl+Q ends the program with status 0.
 
 The program runs as an ordinary user, whom the file mode stops.
 """
 import hashlib
 import os
+import pwd
 import re
 import subprocess
 import sys
@@ -42,13 +56,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from keyboard import stop_key_repeat  # noqa: E402
-from music import new_box  # noqa: E402
+from music import ID_SEARCH_FIELD, new_box  # noqa: E402
 from protected_song import ordinary_user  # noqa: E402
 from song_properties import ID_OK, ID_SONG_LIST, ID_SONG_TITLE, file_tags  # noqa: E402
 from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
 ID_MUSIC, ID_PAUSE = 6177, 6250
-ID_EFFECTS, ID_SAVE = 10050, 10023
+ID_EFFECTS, ID_SAVE, ID_CROP = 10050, 10023, 10014
 ID_SLIDESHOW_PLAYER = 6013
 ID_ROWS, ID_ROWS_VALUE, ID_PRINT = 6130, 10008, 10014
 TITLE = "Road Title"
@@ -171,29 +185,77 @@ def shown_photo(session):
 
 
 def grid_and_single_view(session):
-    """3. The grid has the keyboard; the single view by the menu. The path
-    of the photo shown last."""
+    """3. The grid has the keyboard; the first arrow makes a photo current,
+    a plain arrow after Ctrl+A leaves one photo to delete; Return opens the
+    single view. The path of the photo shown last."""
     session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the photo grid")
     media.wait_photos(session)
     now = focused(session)
     expect(now and now.cls == "ThumbnailControl", "the keyboard is in %r, not the grid" % now)
-    # A grid just entered has no current photo for its arrows to move from
-    # (nor for Return to open): Photo > Single photo shows the first one.
-    choose_menu_item(session, "Single photo", "the single view")
-    session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
-    first = session.wait_for(lambda: shown_photo(session), 30, "the photo alone")
+    session.key("Right")
+    first = session.wait_for(lambda: shown_photo(session), 30, "a current photo after the first Right")
+    session.key("ctrl+a")
     session.key("Right")
     second = session.wait_for(lambda: shown_photo(session) not in (None, first) and shown_photo(session), 30,
-                              "the next photo after Right")
+                              "the next photo after Ctrl+A and Right")
+    session.key("Delete")
+    prompt = session.wait_dump(lambda d: d.one(cls="DlgDBDeletePrompt", visible=True), what="the removal prompt")
+    keyboard_in(session, "^%s$" % re.escape(prompt.label), "the removal prompt")
+    question = [r.label for r in prompt.descendants() if r.label.startswith("Remove ")]
+    expect(question == ['Remove "%s" from:' % second], "the prompt asks %r, not for %s alone" % (question, second))
+    session.screenshot("3-removal-prompt")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(cls="DlgDBDeletePrompt", visible=True), what="the prompt to close")
+    expect(media.library_count(session, "PICTURES") == media.PHOTO_COUNT, "Escape removed a photo")
+    keyboard_in(session, "^Content Zolt$", "the main window after the prompt")
+    session.key("Return")
+    session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
+    session.wait_for(lambda: shown_photo(session) == second, 30, "%s alone" % second)
+    session.key("Right")
+    third = session.wait_for(lambda: shown_photo(session) not in (None, second) and shown_photo(session), 30,
+                             "the next photo after Right")
     session.screenshot("3-single-view")
-    return os.path.join(session.home, "Pictures", media.PHOTO_ALBUM, second)
+    return os.path.join(session.home, "Pictures", media.PHOTO_ALBUM, third)
+
+
+def editor_photo(session):
+    """The photo the editor's title names."""
+    found = re.search(r"photo\d+\.jpg", session.run(["xdotool", "getwindowfocus", "getwindowname"], check=False))
+    return found.group(0) if found else None
+
+
+def sides(path):
+    return subprocess.run(["identify", "-format", "%w %h", path], stdout=subprocess.PIPE, text=True,
+                          check=True).stdout
+
+
+def crop(session, path):
+    """The crop by keys; the keyboard stays in the editor after its Apply
+    bar, where Left steps neither the editor nor the main window."""
+    tab_to(session, lambda r: r.id == ID_CROP, "the crop tool")
+    session.key("Return")
+    session.wait_dump(lambda d: d.one(cls="VDApplyDlg", visible=True), what="the crop's Apply bar")
+    session.wait_dump(lambda d: d.focused() and d.focused().id == ID_OK and within(d.focused(), lambda r: r.cls ==
+                      "VDApplyDlg"), 30, "the keyboard on the crop's Apply")
+    session.key("Return")
+    session.wait_dump(lambda d: not d.one(cls="VDApplyDlg", visible=True), what="the crop's Apply bar to go")
+    keyboard_in(session, "^Enhance image: ", "the editor after the crop")
+    shown = shown_photo(session)
+    session.key("Left")
+    # Whatever Left did has been done once the listing after it comes.
+    session.fresh_dump()
+    keyboard_in(session, "^Enhance image: ", "the editor after Left")
+    expect(editor_photo(session) == os.path.basename(path), "Left took the editor to %s" % editor_photo(session))
+    expect(shown_photo(session) == shown, "Left stepped the main window to %s" % shown_photo(session))
+    session.screenshot("4-cropped")
 
 
 def edit_photo(session, path):
-    """4. An effect applied and saved by keys alone."""
-    before, colour = digest(path), saturation(path)
+    """4. A crop and an effect applied and saved by keys alone."""
+    before, colour, size = digest(path), saturation(path), sides(path)
     session.key("ctrl+e")
     keyboard_in(session, "^Enhance image: ", "the photo editor")
+    crop(session, path)
     tab_to(session, lambda r: r.id == ID_EFFECTS, "the effects")
     session.key("Down")
     bar = session.wait_dump(lambda d: d.one(cls="VDApplyDlg", visible=True), what="the Apply bar")
@@ -208,6 +270,10 @@ def edit_photo(session, path):
     session.wait_for(lambda: digest(path) != before, 30, "the photo written")
     after = saturation(path)
     expect(after < colour / 2, "the saved photo keeps its colours: saturation %.3f, was %.3f" % (after, colour))
+    # The crop takes the middle half each way, to a pixel as the zoom rounds.
+    cropped = [int(n) for n in sides(path).split()]
+    expect(all(abs(2 * now - was) <= 4 for now, was in zip(cropped, (int(n) for n in size.split()))),
+           "the saved photo is %s, not the crop of %s" % (sides(path), size))
     session.screenshot("4-editor-saved")
     session.key("Escape")
     session.wait_dump(lambda d: not d.one(name="Edit", visible=True), what="the editor to close")
@@ -271,9 +337,18 @@ def print_to_file(session):
     keyboard_in(session, "^Content Zolt$", "the main window after printing")
 
 
+def player_title(session):
+    """The title the music player bar shows, or None."""
+    dump = session.dump()
+    bars = [r for r in dump.all() if r.name == "MusicPlayer" and r.visible] if dump else []
+    titles = [r.label for r in bars[0].descendants() if r.cls == "VDMediaPlayerTitle"] if bars else []
+    return titles[0] if titles else None
+
+
 def play_song(session):
-    """7. Music by its tool, a song played from the list, the File menu
-    opened while it plays."""
+    """7. Music by its tool, a song played from the list (the keyboard stays
+    there), letters typed while the next song starts, the File menu opened
+    while it plays."""
     tab_to(session, lambda r: r.id == ID_MUSIC, "the Music tool")
     session.key("Return")
     session.wait_dump(lambda d: d.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True), what="the songs")
@@ -284,14 +359,69 @@ def play_song(session):
         bars = [r for r in d.all() if r.name == "MusicPlayer" and r.visible]
         return bars and [r for r in bars[0].descendants() if r.id == ID_PAUSE and r.visible]
     session.wait_dump(playing, 30, "the song playing")
+    first = session.wait_for(lambda: player_title(session), 30, "the first song's title")
     now = focused(session)
-    expect(now and within(now, lambda r: r.name == "MusicPlayer"), "the keyboard is in %r, not the player" % now)
+    expect(now and within(now, lambda r: r.id == ID_SONG_LIST), "the keyboard is in %r, not the song list" % now)
+
+    # The second song starts while the search field has the keyboard: the
+    # letters typed after it reach the field too.
+    tab_to(session, lambda r: r.id == ID_SEARCH_FIELD, "the search field")
+    session.type_text("Song ")
+    session.wait_for(lambda: player_title(session) not in (None, first), 60, "the next song")
+    session.type_text("1")
+    now = focused(session)
+    expect(now and now.id == ID_SEARCH_FIELD, "the song change took the keyboard to %r" % now)
+    session.wait_for(lambda: session.status().endswith(", 1 song"), 30, "the one song named Song 1")
+    session.screenshot("7-search-while-the-song-changes")
+    session.key("ctrl+a", "BackSpace")
+    session.wait_for(lambda: session.status().endswith("%d songs" % media.SONG_COUNT), 30, "every song again")
+
+    session.wait_dump(playing, 30, "the second song playing")
     before = session.x_windows()
     session.key("alt+f")
     session.wait_for(lambda: [w for w in session.x_windows() if w not in before], 30, "the File menu open")
     session.screenshot("7-file-menu-while-playing")
     session.key("Escape")
     session.wait_for(lambda: not [w for w in session.x_windows() if w not in before], 30, "the File menu to close")
+
+
+def tree_by_keys(session):
+    """8. The tree by its keys: to the playlist and back; Down at its last
+    node keeps the keyboard there and removes nothing."""
+    tree = tab_to(session, lambda r: r.cls == "ZoltTreeCtl", "the tree")
+
+    def selected(d):
+        rows = [r for r in d.find(cls="ZoltTreeItem") if r.value == 1]
+        return rows[0].label if rows else None
+    start = session.wait_dump(lambda d: [selected(d)], what="the tree's selection")[0]
+    rows = [r for r in session.fresh_dump().find(cls="ZoltTreeItem") if r.visible]
+    labels = [r.label for r in rows]
+    expect(media.PLAYLIST in labels, "no playlist row among %s" % labels)
+    for _ in range(len(labels)):
+        if selected(session.fresh_dump()) == media.PLAYLIST:
+            break
+        session.key("Down")
+    session.wait_dump(lambda d: selected(d) == media.PLAYLIST, 30, "the playlist chosen by Down")
+    session.wait_for(lambda: session.status().startswith(media.PLAYLIST), 30, "the playlist's songs")
+    session.screenshot("8-playlist")
+    for _ in range(len(labels)):
+        if selected(session.fresh_dump()) == start:
+            break
+        session.key("Up")
+    session.wait_dump(lambda d: selected(d) == start, 30, "back at %s by Up" % start)
+    session.key("End")
+    last = session.wait_dump(lambda d: [selected(d)] if selected(d) != start else None, 30, "the last node")[0]
+    session.key("Down")
+    session.key("Down")
+    dump = session.fresh_dump()
+    expect(selected(dump) == last, "Down at the last node went to %s" % selected(dump))
+    now = dump.focused()
+    expect(now and now.cls == "ZoltTreeCtl", "Down at the last node took the keyboard to %r" % now)
+    expect(dump.one(cls="ZoltTreeItem", label=media.PLAYLIST), "the playlist left the tree")
+    expect(media.album_names(session, "PlaylistMaster") == [media.PLAYLIST], "the playlist left the library")
+    session.key("Home")
+    session.wait_dump(lambda d: selected(d) != last, 30, "the first node by Home")
+    session.screenshot("8-tree")
 
 
 def song_properties(session, title, what):
@@ -339,6 +469,35 @@ def tag_songs(session):
     expect(digest(song) == locked_digest, "the locked song was rewritten")
 
 
+def import_by_return(session):
+    """10. New media in the user's folders; Ctrl+I and Return on the first
+    check box import every type."""
+    media.make_photos(os.path.join(session.home, "Pictures", "Later"), 1, first=7)
+    media.make_songs(os.path.join(session.home, "Music", "Later"), 1)
+    subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                    "testsrc=duration=2:size=320x240:rate=10", "-c:v", "mpeg4",
+                    os.path.join(session.home, "Videos", "clip.mp4")], check=True)
+    # The user's own, as the rest of the home.
+    owner = pwd.getpwnam(session.user)
+    for folder in ("Pictures/Later", "Music/Later", "Videos"):
+        subprocess.run(["chown", "-R", "%d:%d" % (owner.pw_uid, owner.pw_gid), os.path.join(session.home, folder)],
+                       check=True)
+    session.key("ctrl+i")
+    dialog = session.wait_dump(lambda d: d.one(name="DlgImportMedia", visible=True), what="the import dialog")
+    keyboard_in(session, "^%s$" % re.escape(dialog.label), "the import dialog")
+    box = session.wait_dump(lambda d: [d.focused()] if d.focused() and d.focused().cls == "VDCheckBox" else None,
+                            30, "the keyboard on a check box")[0]
+    # Photos, Videos and Music, and the focused box among them.
+    ticked = [r.id for r in session.fresh_dump().find(cls="VDCheckBox", visible=True) if r.value == 1]
+    expect(len(ticked) >= 3 and box.id in ticked, "the dialog opens with the boxes %s ticked" % ticked)
+    session.screenshot("10-import-dialog")
+    session.key("Return")
+    session.wait_dump(lambda d: not d.one(name="DlgImportMedia", visible=True), what="the import dialog to close")
+    counts = {"PICTURES": media.PHOTO_COUNT + 1, "MUSIC": media.SONG_COUNT + 1, "VIDEOS": 1}
+    session.wait_for(lambda: all(media.library_count(session, t) == n for t, n in counts.items()), 60,
+                     "the new photo, song and clip in the library (Return on the box %d)" % box.id)
+
+
 def keyboard_road(program):
     session = Session(program, "keyboard_road", screen=SMALL_SCREEN, user=ordinary_user())
     try:
@@ -350,7 +509,9 @@ def keyboard_road(program):
         slideshow(session)
         print_to_file(session)
         play_song(session)
+        tree_by_keys(session)
         tag_songs(session)
+        import_by_return(session)
         keyboard_in(session, "^Content Zolt$", "the main window at the end")
         session.key("ctrl+q")
         session.wait_exit()

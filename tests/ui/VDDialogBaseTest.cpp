@@ -15,7 +15,9 @@
 #include "ui/VDDialogBase.h"
 #include "ui/VDFrameBase.h"
 
+#include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -175,6 +177,52 @@ TEST_F(DialogKeysScreenGui, AFocusedSkinnedButtonTakesReturnAndSpaceInPlaceOfThe
         // A default button clicked by the release as well would come later.
         test::PumpUntil([] { return false; }, 400);
         EXPECT_EQ(clicks, std::vector<int>{c.focused}) << "one click, of the focused button";
+        dialog->Destroy();
+    }
+    EXPECT_TRUE(m_asserts.Failures().empty());
+}
+
+TEST_F(DialogKeysScreenGui, ReturnOnABoxClicksTheDefaultWithTheBoxAsItWasAndSpaceTicks)
+{
+    struct Case
+    {
+        const char* what;
+        bool radio;
+        int key;
+        int result;
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"Return on a ticked check box", false, WXK_RETURN, wxID_OK, true},
+        {"Space on a ticked check box", false, WXK_SPACE, NO_END, false},
+        {"Return on a radio button", true, WXK_RETURN, wxID_OK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VDDialogBase* dialog = MakeDialog({wxID_OK, wxID_CANCEL});
+        wxCheckBox* box = nullptr;
+        wxRadioButton* radio = nullptr;
+        wxWindow* target = nullptr;
+        if (c.radio) {
+            new wxRadioButton(dialog, wxID_ANY, wxS("one"), wxPoint(10, 100), wxDefaultSize, wxRB_GROUP);
+            radio = new wxRadioButton(dialog, wxID_ANY, wxS("two"), wxPoint(100, 100));
+            target = radio;
+        } else {
+            box = new wxCheckBox(dialog, wxID_ANY, wxS("Photos"), wxPoint(10, 100));
+            box->SetValue(true);
+            target = box;
+        }
+        dialog->SetDefaultButtons(wxID_OK, wxID_CANCEL);
+        std::vector<bool> seenByOk;
+        dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+            seenByOk.push_back(box ? box->GetValue() : radio->GetValue());
+            event.Skip();
+        });
+        EXPECT_EQ(RunWithKeys(dialog, {c.key}, target), c.result);
+        EXPECT_EQ(box ? box->GetValue() : radio->GetValue(), c.ticked);
+        if (c.result == wxID_OK) {
+            EXPECT_EQ(seenByOk, std::vector<bool>{c.ticked}) << "one click, with the box as it was";
+        }
         dialog->Destroy();
     }
     EXPECT_TRUE(m_asserts.Failures().empty());

@@ -311,6 +311,23 @@ TEST_F(VDMediaPlayerScreenGui, KeysTheBarAndItsViewLeaveReachTheMenusAndTheNextC
     EXPECT_NE(std::find(viewKeys.begin(), viewKeys.end(), WXK_TAB), viewKeys.end());
 }
 
+TEST_F(VDMediaPlayerScreenGui, ANewSongLeavesTheKeyboardWhereTheUserHasIt)
+{
+    auto* field = new wxTextCtrl(m_owner, wxID_ANY);
+    m_owner->GetSizer()->Add(field);
+    m_frame->Layout();
+    m_frame->Raise();
+    field->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([field] { return wxWindow::FindFocus() == field; }));
+
+    for (const char* path : {"/m/one.mp3", "/m/two.ogg"}) {
+        m_player->SetCurrentItem(AddSong(wxString::FromUTF8(path)));
+        ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+        test::PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(wxWindow::FindFocus(), field) << path;
+    }
+}
+
 TEST_F(VDMediaPlayerGui, TheEndOfTheMediaRewindsAndPauses)
 {
     m_player->SetCurrentItem(AddSong(wxS("/m/song.mp3")));

@@ -145,6 +145,45 @@ TEST_F(ThumbnailControlGui, ANarrowWindowShowsOneColumnAndArrowsMoveByOne)
     EXPECT_EQ(m_list->GetCurrent(), 4);
 }
 
+struct ArrowCase
+{
+    const char* what;
+    int current;
+    bool selectAll;
+    int key;
+    bool control;
+    bool shift;
+    int expectedCurrent;
+    std::vector<int> expectedSelected;
+};
+
+TEST_F(ThumbnailControlGui, APlainArrowSelectsThePhotoItMovesToAloneAndTheFirstArrowStartsAtTheFirst)
+{
+    ASSERT_TRUE(LoadSkin(SkinWithSizes(wxS(R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8"/>)"))));
+    MakeList(6);
+    ThumbnailControl* view = MakeView(116 * 3 + 20);
+    ASSERT_EQ(view->GetColumns(), 3);
+    const ArrowCase cases[] = {
+        {"after Ctrl+A", 0, true, WXK_RIGHT, false, false, 1, {1}},
+        {"after Ctrl+A, down", 1, true, WXK_DOWN, false, false, 4, {4}},
+        {"nothing current, right", -1, false, WXK_RIGHT, false, false, 0, {0}},
+        {"nothing current, up", -1, true, WXK_UP, false, false, 0, {0}},
+        {"Shift keeps the range", 1, false, WXK_RIGHT, false, true, 2, {1, 2}},
+        {"Ctrl adds", 0, false, WXK_RIGHT, true, false, 1, {0, 1}},
+    };
+    for (const ArrowCase& c : cases) {
+        m_list->SetAllSelected(false);
+        m_list->SetCurrent(c.current);
+        if (c.current >= 0)
+            m_list->GetItem(c.current)->SetSelected(true);
+        if (c.selectAll)
+            Key(view, 'A', true);
+        Key(view, c.key, c.control, c.shift);
+        EXPECT_EQ(m_list->GetCurrent(), c.expectedCurrent) << c.what;
+        EXPECT_EQ(Selected(), c.expectedSelected) << c.what;
+    }
+}
+
 TEST_F(ThumbnailControlGui, TheWheelScrollsARowANotch)
 {
     ASSERT_TRUE(LoadSkin(SkinWithSizes(wxS(R"(<Sizes ThumbSize="100" BetweenThumbsMargin="8"/>)"))));

@@ -376,6 +376,29 @@ TEST_F(VideoEnvelopeGui, SingleViewStepsRoundAndLetsGoWhenLeft)
     EXPECT_EQ(Tiles()->GetInlinePlayer()->GetVideoArea(), m_envelope->GetMediaCtrl()->GetParent());
 }
 
+TEST_F(VideoEnvelopeGui, TheSingleViewChosenByItsCommandTakesTheKeysThatStepAndPlay)
+{
+    AddVideos(3);
+    Show();
+    Tiles()->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([this] { return Tiles()->HasFocus(); }));
+    for (wxEventType type : {wxEVT_MENU, wxEVT_BUTTON}) {
+        Command(wxEVT_BUTTON, VideoEnvelope::ID_SHOW_THUMBNAILS);
+        m_list.SetCurrent(0);
+        Command(type, VideoEnvelope::ID_SHOW_SINGLE);
+        VideoPlayer* player = m_envelope->GetSingleView()->GetPlayer();
+        ASSERT_TRUE(test::PumpUntil([player] { return wxWindow::FindFocus() == player; }));
+        Key(player, WXK_RIGHT);
+        EXPECT_EQ(1, m_list.GetCurrent());
+        Key(player, WXK_LEFT);
+        EXPECT_EQ(0, m_list.GetCurrent());
+        Key(player, WXK_SPACE);
+        EXPECT_TRUE(test::PumpUntil([this] { return m_envelope->GetMediaCtrl()->GetState() == wxMEDIASTATE_PLAYING; }));
+        Key(player, WXK_SPACE);
+        EXPECT_TRUE(test::PumpUntil([this] { return m_envelope->GetMediaCtrl()->GetState() == wxMEDIASTATE_PAUSED; }));
+    }
+}
+
 TEST_F(VideoEnvelopeGui, AWebNodesVideoOpensInTheBrowserOncePerVisit)
 {
     WebVideoNode web;
