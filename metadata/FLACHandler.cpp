@@ -92,7 +92,7 @@ bool FLACHandler::ScanFile()
         return fail();
 
     std::vector<Block> blocks;
-    int streamInfo = -1, comment = -1, picture = -1;
+    int streamInfo = -1, comment = -1;
     int64_t offset = streamOffset + 4;
     for (bool last = false; !last;) {
         uint8_t header[4];
@@ -105,13 +105,14 @@ bool FLACHandler::ScanFile()
         last = header[0] & kLastBlock;
         if (block.type == kInvalidBlock || block.length > fileLength - offset - 4)
             return fail();
+        uint8_t pictureType[4];
+        if (block.type == kPicture && block.length >= 4 && ReadInput(4, pictureType) == 4)
+            block.pictureType = ReadBE32(pictureType);
         const int index = int(blocks.size());
         if (block.type == kStreamInfo && streamInfo < 0)
             streamInfo = index;
         else if (block.type == kVorbisComment && comment < 0)
             comment = index;
-        else if (block.type == kPicture)
-            picture = index;
         blocks.push_back(block);
         offset += 4 + int64_t(block.length);
     }
@@ -122,7 +123,6 @@ bool FLACHandler::ScanFile()
     m_blocks = std::move(blocks);
     m_streamInfoBlock = streamInfo;
     m_commentBlockIndex = comment;
-    m_pictureBlockIndex = picture;
     m_fileLength = fileLength;
     m_audioOffset = offset;
     m_hasId3v1 = hasId3v1;
@@ -183,23 +183,38 @@ bool FLACHandler::ReadComments()
 void FLACHandler::ReadPicture()
 {
     m_hasEmbeddedArt = false;
-    if (m_pictureBlockIndex >= 0 && OpenInput()) {
-        ByteHolder body;
-        const bool parsed = ReadBlockBody(m_blocks[m_pictureBlockIndex], body) && ParsePicture(body);
-        if (CloseInput() && parsed) {
-            // The PICTURE block is the picture; copies in the comments go.
-            RemoveComment(kCoverArt);
-            RemoveComment(kCoverArtMime);
-            m_hasEmbeddedArt = true;
-            return;
-        }
+    m_pictureBlockIndex = -1;
+    const bool hasPictureBlock =
+        std::any_of(m_blocks.begin(), m_blocks.end(), [](const Block& block) { return block.type == kPicture; });
+    if (!hasPictureBlock) {
+        LoadCoverArtComments();
+        return;
     }
-    LoadCoverArtComments();
-}
-
-bool FLACHandler::ParsePicture(const ByteHolder& body)
-{
-    return ParsePictureBlock(body, m_embeddedArt);
+    // With PICTURE blocks, the comments are no cover, even when no block
+    // parses: taken as one, they would be written over the blocks.
+    if (!OpenInput())
+        return;
+    AlbumArt chosen;
+    int index = -1;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        ByteHolder body;
+        AlbumArt art;
+        uint32_t type = 0;
+        if (m_blocks[i].type != kPicture || !ReadBlockBody(m_blocks[i], body) || !ParsePictureBlock(body, art, &type))
+            continue;
+        chosen = std::move(art);
+        index = int(i);
+        if (type == kFrontCover)
+            break;
+    }
+    if (!CloseInput() || index < 0)
+        return;
+    // The PICTURE block is the picture; copies in the comments go.
+    RemoveComment(kCoverArt);
+    RemoveComment(kCoverArtMime);
+    m_embeddedArt = std::move(chosen);
+    m_pictureBlockIndex = index;
+    m_hasEmbeddedArt = true;
 }
 
 void FLACHandler::LoadCoverArtComments()
@@ -260,47 +275,64 @@ void FLACHandler::BuildCommentBlock()
     m_commentBlock = BuildCommentList();
 }
 
+int FLACHandler::ReplacedPictureBlock() const
+{
+    if (m_pictureBlockIndex >= 0 && m_blocks[m_pictureBlockIndex].pictureType == kFrontCover)
+        return m_pictureBlockIndex;
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+        if (m_blocks[i].type == kPicture && m_blocks[i].pictureType == kFrontCover)
+            return int(i);
+    return m_pictureBlockIndex;
+}
+
 bool FLACHandler::BuildMetadata()
 {
     m_metadata = ByteHolder();
     if (m_commentBlock.Length() > kMaxBlockLength || m_pictureBlock.Length() > kMaxBlockLength || !OpenInput())
         return false;
+    // Only the picture the user changed is replaced or dropped; every other
+    // picture is the file's own and stays as it was.
+    const int replaced = m_pictureBlock.Length() ? ReplacedPictureBlock() : -1;
+    const int removed = m_removePicture ? m_pictureBlockIndex : -1;
     ByteHolder metadata;
     metadata.Append("fLaC", 4);
     uint32_t lastHeader = 0;
-    bool commentPlaced = false, picturePlaced = false;
+    int placed = 0, savedPicture = -1;
+    bool commentPlaced = false;
     auto place = [&](uint8_t type, const ByteHolder& body) {
         lastHeader = metadata.Length();
         AppendBlock(metadata, type, body.Data(), body.Length());
+        return placed++;
     };
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         const Block& block = m_blocks[i];
         if (int(i) == m_commentBlockIndex) {
             place(kVorbisComment, m_commentBlock);
             commentPlaced = true;
-        } else if (block.type == kPicture && m_removePicture) {
+        } else if (int(i) == removed) {
             continue;
-        } else if (block.type == kPicture && m_pictureBlock.Length()) {
-            // The new cover takes the place of every picture, so that no reader shows an old one.
-            place(kPicture, m_pictureBlock);
-            picturePlaced = true;
+        } else if (int(i) == replaced) {
+            savedPicture = place(kPicture, m_pictureBlock);
         } else {
             ByteHolder body;
             if (!ReadBlockBody(block, body)) {
                 CloseInput();
                 return false;
             }
-            place(block.type, body);
+            const int at = place(block.type, body);
+            if (int(i) == m_pictureBlockIndex)
+                savedPicture = at;
         }
     }
     if (!commentPlaced)
         place(kVorbisComment, m_commentBlock);
-    if (!picturePlaced && m_pictureBlock.Length())
-        place(kPicture, m_pictureBlock);
+    if (m_pictureBlock.Length() && replaced < 0)
+        savedPicture = place(kPicture, m_pictureBlock);
     metadata.Data()[lastHeader] |= kLastBlock;
     if (!CloseInput())
         return false;
     m_metadata = std::move(metadata);
+    m_savedPictureBlockIndex = savedPicture;
     return true;
 }
 
@@ -329,6 +361,7 @@ bool FLACHandler::Save(const wchar_t* target)
     if (saved && inPlace) {
         // The offsets must describe the new file for the next save.
         m_writable = ScanFile();
+        m_pictureBlockIndex = m_savedPictureBlockIndex;
     } else {
         RestorePendingState(std::move(state));
     }

@@ -3,7 +3,9 @@
 #include "core/MediaFileTypes.h"
 #include "core/PictureHeader.h"
 #include "core/PictureSizing.h"
+#include "core/RegularFile.h"
 #include "metadata/FlacDecoder.h"
+#include "metadata/TagCodecs.h"
 #include "platform/AnsiFilePath.h"
 
 extern "C" {
@@ -17,12 +19,16 @@ extern "C" {
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +143,79 @@ struct PacketDeleter
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 
+// A source named by a scheme ("http://") is a stream; anything else is a file.
+bool IsLocalPath(const wxString& path)
+{
+    const size_t scheme = path.find(wxS("://"));
+    if (scheme == wxString::npos || scheme == 0)
+        return true;
+    for (size_t i = 0; i < scheme; ++i) {
+        const wxUniChar c = path[i];
+        if (!(wxIsalnum(c) || c == '+' || c == '-' || c == '.'))
+            return true;
+    }
+    return false;
+}
+
+// FFmpeg reads the INFO list of a RIFF file (WAV, AVI) by the sizes it
+// claims, allocating each entry at its claimed size, bounded only by the
+// list's: a list claiming more than the file holds lets a file of kilobytes
+// take gigabytes. Walks the chunk headers as FFmpeg does (into the lists of
+// an AVI's header, over its frames); true when every INFO list lies within
+// the file, or the file is no RIFF file.
+bool InfoListsFitFile(int fd)
+{
+    struct stat info;
+    uint8_t head[12];
+    if (::fstat(fd, &info) != 0 || ::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head))
+        return true;
+    const bool bigEndian = std::memcmp(head, "RIFX", 4) == 0;
+    if (!bigEndian && std::memcmp(head, "RIFF", 4) != 0 && std::memcmp(head, "RF64", 4) != 0)
+        return true;
+    const int64_t size = info.st_size;
+    uint64_t dataSize = 0; // an RF64 file's, from its ds64 chunk
+    for (int64_t at = 12; at + 8 <= size;) {
+        uint8_t chunk[12];
+        const ssize_t got = ::pread(fd, chunk, sizeof chunk, at);
+        if (got < 8)
+            break;
+        uint64_t length = bigEndian ? ReadBE32(chunk + 4) : ReadLE32(chunk + 4);
+        uint8_t ds64[8];
+        if (std::memcmp(chunk, "ds64", 4) == 0 && length >= 24 && ::pread(fd, ds64, 8, at + 16) == 8)
+            dataSize = ReadLE64(ds64);
+        if (std::memcmp(chunk, "data", 4) == 0 && length == 0xFFFFFFFF && dataSize)
+            length = dataSize;
+        const bool list = got == 12 && std::memcmp(chunk, "LIST", 4) == 0;
+        if (list && std::memcmp(chunk + 8, "INFO", 4) == 0 && uint64_t(size - at - 8) < length)
+            return false;
+        if (list && std::memcmp(chunk + 8, "movi", 4) != 0 && length >= 4) {
+            at += 12;
+            continue;
+        }
+        if (uint64_t(size - at - 8) < length)
+            break;
+        at += 8 + int64_t(length) + int64_t(length & 1);
+    }
+    return true;
+}
+
+// A local source must be a regular file (a FIFO would hold the opening for
+// good) whose INFO lists lie within it; says why not.
+bool IsOpenableFile(const wxString& path)
+{
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
+        if (errno == EINVAL)
+            wxLogError(_("'%s' is not a regular file; it is not opened."), path);
+        return false;
+    }
+    const bool fits = InfoListsFitFile(fd);
+    ::close(fd);
+    if (!fits)
+        wxLogError(_("The file '%s' is damaged: its INFO list claims more bytes than the file holds."), path);
+    return fits;
+}
+
 } // namespace
 
 void MediaDecoder::InitLibrary()
@@ -156,6 +235,8 @@ MediaDecoder::~MediaDecoder()
 bool MediaDecoder::Open(const wxString& path)
 {
     Close();
+    if (IsLocalPath(path) && !IsOpenableFile(path))
+        return false;
     if (GetAudioFileType(path) == FlacAudioType) {
         m_flacDecoder = std::make_unique<FlacDecoder>();
         return m_flacDecoder->Open(path);

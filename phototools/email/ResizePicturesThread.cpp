@@ -59,14 +59,11 @@ void ResizePicturesThread::Post(const wxEventType& type)
     m_sink->QueueEvent(event);
 }
 
-wxString ResizePicturesThread::MakeCopyPath(const wxString& photoPath) const
+wxString ResizePicturesThread::MakeCopyPath(int number) const
 {
-    // A hidden name would keep the folder from being deleted.
-    wxString name = wxFileName(photoPath).GetName();
-    while (name.StartsWith(wxS(".")))
-        name.erase(0, 1);
-    if (name.empty())
-        name = wxS("photo");
+    // Named by number, never after the photo: the mail program's command
+    // line carries the name, and a photo's name is anyone's text.
+    const wxString name = wxString::Format(wxS("Photo %d"), number);
     wxString path = JoinPath(m_folder, name + wxS(".jpg"));
     for (int n = 2; wxFileName::Exists(path); ++n)
         path = JoinPath(m_folder, wxString::Format(wxS("%s-%d.jpg"), name, n));
@@ -91,7 +88,7 @@ wxThread::ExitCode ResizePicturesThread::Entry()
         if (scaled) {
             // A file of its own without the photo's segments: nothing of
             // where or with what the photo was taken goes out with it.
-            const wxString path = MakeCopyPath(photo->GetPath());
+            const wxString path = MakeCopyPath(i + 1);
             JPEGFile plain;
             const bool saved = plain.SaveImage(scaled.get(), path);
             if (TestDestroy())

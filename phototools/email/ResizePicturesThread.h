@@ -41,8 +41,8 @@ protected:
     void OnExit() override;
 
 private:
-    // A new path in the folder named after the photo, ending in ".jpg".
-    wxString MakeCopyPath(const wxString& photoPath) const;
+    // A new path in the folder for the copy of the number-th photo: "Photo 1.jpg".
+    wxString MakeCopyPath(int number) const;
     void Post(const wxEventType& type);
 
     std::unique_ptr<ContentList> m_items;

@@ -1,5 +1,7 @@
 #include "metadata/FLACHandler.h"
 
+#include "core/Md5Digest.h"
+
 #include "tests/metadata/MediaFiles.h"
 #include "tests/metadata/VorbisTestSupport.h"
 
@@ -131,6 +133,16 @@ Bytes PictureBytes(const AlbumArt* art)
     return art ? Bytes(art->data.Data(), art->data.Data() + art->ByteSize()) : Bytes();
 }
 
+// Each picture as mutagen reads it: its type, MIME type and the MD5 of its data.
+Entries MutagenPictures(const wxString& path)
+{
+    return vorbis::Lines(media::Python("import hashlib, sys\n"
+                                       "from mutagen.flac import FLAC\n"
+                                       "for p in FLAC(sys.argv[1]).pictures:\n"
+                                       "    print(p.type, p.mime, hashlib.md5(p.data).hexdigest())",
+                                       path));
+}
+
 std::string Mime(const AlbumArt* art)
 {
     std::string text;
@@ -239,6 +251,29 @@ std::vector<size_t> BlockOffsets(const Bytes& flac)
             break;
     }
     return blocks;
+}
+
+std::vector<Block> PictureBlocks(const wxString& path)
+{
+    std::vector<Block> pictures;
+    for (const Block& block : FlacLayout(path).blocks)
+        if (block.type == 6)
+            pictures.push_back(block);
+    return pictures;
+}
+
+// The bytes of a FLAC file without a leading tag with a block added after its last one.
+Bytes WithLastBlock(const Bytes& flac, uint8_t type, const Bytes& body)
+{
+    const size_t last = BlockOffsets(flac).back();
+    const size_t end = last + 4 + (size_t(flac[last + 1]) << 16 | flac[last + 2] << 8 | flac[last + 3]);
+    Bytes out(flac.begin(), flac.begin() + long(end));
+    out[last] &= 0x7F;
+    out.insert(out.end(), {uint8_t(0x80 | type), uint8_t(body.size() >> 16), uint8_t(body.size() >> 8),
+                           uint8_t(body.size())});
+    out.insert(out.end(), body.begin(), body.end());
+    out.insert(out.end(), flac.begin() + long(end), flac.end());
+    return out;
 }
 
 class FlacSave : public testing::Test
@@ -431,35 +466,78 @@ TEST_F(FlacSave, PicturesAreRemovedAndAdded)
     EXPECT_EQ(bmp, PictureBytes(file.GetAlbumArt()));
 }
 
-// A new cover replaces each picture block in its place: none of the old ones
-// stays for a reader that shows the first.
-TEST_F(FlacSave, EveryPictureIsReplaced)
+// A new cover replaces the front cover, else the picture read, in its place;
+// a removal drops the picture read. Every other picture stays byte for byte,
+// also through a second save by the same handler.
+TEST_F(FlacSave, OnlyTheChangedPictureIsWritten)
 {
-    const wxString path = media::CopyTo(dir, "song_plain.flac");
-    const wxString back = media::Made("photo.png"), front = media::Made("cover.jpg");
-    ASSERT_EQ("", Metaflac("--import-picture-from=" + test::ShellQuote("4||||" + back) +
-                           " --import-picture-from=" + test::ShellQuote(front), path));
-    FLACHandler file(path.wc_str());
-    ASSERT_TRUE(file.Read(true));
-    EXPECT_EQ(test::ReadBytes(front), PictureBytes(file.GetAlbumArt())); // the last one
+    const wxString front = media::Made("cover.jpg"), back = media::Made("photo.png"), artist = media::Made("photo.gif");
+    const wxString bmp = media::Made("photo.bmp");
+    const std::string newCover = "3 image/bmp " + Md5Digest().DigestFile(std::string(bmp.utf8_str()));
+    const int kNew = -1, kNone = -2;
+    const struct
+    {
+        const char* name;
+        std::vector<wxString> imports; // metaflac's picture specifications, in order
+        int read;                      // the picture read first
+        bool remove;                   // else a new cover is set
+        std::vector<int> after;        // each picture saved: the one of the same index before, or kNew
+        int readAfter;                 // the picture read from the saved file: as above, or kNone
+    } cases[] = {
+        {"front, back and artist: a new cover", {"3||||" + front, "4||||" + back, "8||||" + artist}, 0, false,
+         {kNew, 1, 2}, kNew},
+        {"back, front and artist: a new cover", {"4||||" + back, "3||||" + front, "8||||" + artist}, 1, false,
+         {0, kNew, 2}, kNew},
+        {"back and artist: the one read is replaced", {"4||||" + back, "8||||" + artist}, 1, false, {0, kNew}, kNew},
+        {"front and back: the cover removed", {"3||||" + front, "4||||" + back}, 0, true, {1}, 1},
+        {"the cover alone removed", {"3||||" + front}, 0, true, {}, kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = media::CopyTo(dir, "song_plain.flac", "pictures.flac");
+        wxString options;
+        for (const wxString& spec : c.imports)
+            options += " --import-picture-from=" + test::ShellQuote(spec);
+        ASSERT_EQ("", Metaflac(options, path));
+        const std::vector<Block> before = PictureBlocks(path);
+        const Entries pictures = MutagenPictures(path);
+        ASSERT_EQ(c.imports.size(), before.size());
+        ASSERT_EQ(c.imports.size(), pictures.size());
 
-    const Bytes gif = test::ReadBytes(media::Made("photo.gif"));
-    ASSERT_TRUE(file.SetAlbumArt(gif.data(), uint32_t(gif.size()), kImageGif));
-    ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ("type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/gif\n"
-              "type: 6 (PICTURE)\ntype: 3 (Cover (front))\nMIME type: image/gif",
-              PictureList(path));
-    EXPECT_EQ(gif, ExportedPicture(path, dir)); // metaflac's first
-    EXPECT_EQ("", FlacTest(path));
-    FLACHandler again(path.wc_str());
-    ASSERT_TRUE(again.Read(true));
-    EXPECT_EQ(gif, PictureBytes(again.GetAlbumArt()));
+        FLACHandler file(path.wc_str());
+        ASSERT_TRUE(file.Read(true));
+        EXPECT_EQ(test::ReadBytes(c.imports[size_t(c.read)].AfterLast('|')), PictureBytes(file.GetAlbumArt()));
+        if (c.remove)
+            ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
+        else
+            ASSERT_TRUE(file.SetAlbumArtFromFile(bmp.wc_str()));
+        ASSERT_TRUE(file.Save(nullptr));
+        // A second save of the same handler finds the picture where the first put it.
+        file.SetTitle(L"Second save");
+        ASSERT_TRUE(file.Save(nullptr));
+        EXPECT_EQ("", FlacTest(path));
 
-    // Removing the picture removes them all.
-    ASSERT_TRUE(file.SetAlbumArtFromFile(nullptr));
-    ASSERT_TRUE(file.Save(nullptr));
-    EXPECT_EQ("", PictureList(path));
-    EXPECT_EQ("", FlacTest(path));
+        const std::vector<Block> after = PictureBlocks(path);
+        const Entries saved = MutagenPictures(path);
+        ASSERT_EQ(c.after.size(), after.size());
+        ASSERT_EQ(c.after.size(), saved.size());
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (c.after[i] == kNew) {
+                EXPECT_EQ(newCover, saved[i]);
+            } else {
+                EXPECT_EQ(before[size_t(c.after[i])].body, after[i].body);
+                EXPECT_EQ(pictures[size_t(c.after[i])], saved[i]);
+            }
+        }
+        FLACHandler again(path.wc_str());
+        ASSERT_TRUE(again.Read(true));
+        const Bytes expected = c.readAfter == kNew    ? test::ReadBytes(bmp)
+                               : c.readAfter == kNone ? Bytes()
+                                                      : test::ReadBytes(c.imports[size_t(c.readAfter)].AfterLast('|'));
+        EXPECT_EQ(expected, PictureBytes(again.GetAlbumArt()));
+        wxRemoveFile(path);
+    }
 }
 
 TEST_F(FlacSave, FileWithoutCommentBlockGainsOne)
@@ -576,7 +654,8 @@ TEST(FlacMalformed, DamagedCopiesReadFalseAndAreNeverWritten)
     EXPECT_EQ(0, zero.GetSampleRate());
 }
 
-// A PICTURE block that does not read is no picture, and is written back as it was.
+// A PICTURE block that does not read is no picture, and is written back as
+// it was; a picture beside it that reads is the cover.
 TEST(FlacMalformed, PicturesThatDoNotReadAreKeptAsTheyAre)
 {
     test::TempDir dir;
@@ -599,9 +678,10 @@ TEST(FlacMalformed, PicturesThatDoNotReadAreKeptAsTheyAre)
         const char* name;
         Bytes bytes;
         size_t index; // of the block
+        Bytes cover;
     } cases[] = {
-        {"a data length past the block", pastItsBlock, 3},
-        {"an empty block", empty, 4},
+        {"a data length past the block", pastItsBlock, 3, Bytes()},
+        {"an empty block after the cover", empty, 4, test::ReadBytes(media::Made("cover.jpg"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,8 +690,8 @@ TEST(FlacMalformed, PicturesThatDoNotReadAreKeptAsTheyAre)
         const Layout before = FlacLayout(path);
         FLACHandler file(path.wc_str());
         ASSERT_TRUE(file.Read(true));
-        EXPECT_FALSE(file.HasAlbumArt());
-        EXPECT_EQ(nullptr, file.GetAlbumArt());
+        EXPECT_EQ(!c.cover.empty(), file.HasAlbumArt());
+        EXPECT_EQ(c.cover, PictureBytes(file.GetAlbumArt()));
         EXPECT_EQ(44100, file.GetSampleRate());
         file.GetArtist();
         EXPECT_EQ("Test Artist", media::Utf8(file.GetValueBuffer().Data()));
@@ -622,6 +702,65 @@ TEST(FlacMalformed, PicturesThatDoNotReadAreKeptAsTheyAre)
         EXPECT_EQ(before.blocks[c.index], after.blocks[c.index]);
         EXPECT_EQ(before.audio, after.audio);
         EXPECT_EQ("TITLE=Written", RawEntries(path).at(0));
+    }
+}
+
+// Beside pictures that parse, a cut or empty last PICTURE block and leftover
+// COVERART comments: a save with no change, or a title edit, keeps every
+// PICTURE block byte for byte, and the comments are never taken for the cover.
+TEST(FlacMalformed, PictureBlocksThatDoNotParseLeaveTheOthersAlone)
+{
+    test::TempDir dir;
+    const wxString front = media::Made("cover.jpg"), back = media::Made("photo.png"), leftover = media::Made("photo.gif");
+    Bytes cut = {0, 0, 0, 3, 0, 0, 0, 10};
+    for (char letter : std::string("image/jpeg"))
+        cut.push_back(uint8_t(letter));
+    cut.resize(cut.size() + 20, 0); // no description, no dimensions
+    cut.insert(cut.end(), {0, 0, 0x0B, 0xB8}); // 3,000 bytes of picture, of which 100 follow
+    cut.resize(cut.size() + 100, 0xD8);
+    const struct
+    {
+        const char* name;
+        std::vector<wxString> imports;
+        Bytes last; // the body of the PICTURE block added last
+        Bytes read;
+    } cases[] = {
+        {"front and back, a cut last block", {"3||||" + front, "4||||" + back}, cut, test::ReadBytes(front)},
+        {"front, an empty last block", {"3||||" + front}, Bytes(), test::ReadBytes(front)},
+        {"a cut block alone", {}, cut, Bytes()},
+    };
+    for (const auto& c : cases) {
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (edit ? ", title edited" : ", no change"));
+            const wxString path = media::CopyTo(dir, "song_plain.flac", "pictures.flac");
+            wxString options = "--set-tag=TITLE=Kept --set-tag=COVERARTMIME=image/gif --set-tag=" +
+                               test::ShellQuote("COVERART=" + vorbis::Base64Of(leftover));
+            for (const wxString& spec : c.imports)
+                options += " --import-picture-from=" + test::ShellQuote(spec);
+            ASSERT_EQ("", Metaflac(options, path));
+            ASSERT_TRUE(test::WriteBytes(path, WithLastBlock(test::ReadBytes(path), 6, c.last)));
+            const std::string audio = FlacLayout(path).audio;
+            const std::vector<Block> pictures = PictureBlocks(path);
+            const Entries entries = RawEntries(path);
+            ASSERT_EQ(3u, entries.size());
+
+            FLACHandler file(path.wc_str());
+            ASSERT_TRUE(file.Read(true));
+            EXPECT_EQ(c.read, PictureBytes(file.GetAlbumArt()));
+            EXPECT_EQ(!c.read.empty(), file.HasAlbumArt());
+            if (edit)
+                file.SetTitle(L"Edited");
+            ASSERT_TRUE(file.Save(nullptr));
+
+            EXPECT_EQ(audio, FlacLayout(path).audio);
+            EXPECT_EQ(pictures, PictureBlocks(path));
+            // The comments go with a picture that reads; without one they stay as they were.
+            Entries expected = {edit ? "TITLE=Edited" : "TITLE=Kept"};
+            if (c.read.empty())
+                expected.insert(expected.end(), entries.begin() + 1, entries.end());
+            EXPECT_EQ(expected, RawEntries(path));
+            wxRemoveFile(path);
+        }
     }
 }
 

@@ -18,8 +18,11 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 using test::MustRun;
 using test::ShellQuote;
@@ -423,5 +426,85 @@ TEST_F(MediaDecoderTest, CameraClipsDecodeTheirFirstPictureOnce)
         EXPECT_EQ(int(probe("a:0", "stream=channels")), decoder.GetChannels());
         EXPECT_FALSE(decoder.GetVideoCodecName().empty());
         EXPECT_FALSE(decoder.GetAudioCodecName().empty());
+namespace {
+
+// The peak resident size of the process since the last ResetPeak, in KiB.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// A WAV of sox's with a LIST INFO chunk after its audio: a title whose chunk
+// claims titleClaim bytes, inside a list that claims listClaim (0: their own
+// sizes).
+wxString WaveWithInfo(const wxString& path, unsigned long titleClaim, unsigned long listClaim)
+{
+    MustRun("sox -n -r 44100 -c 2 -b 16 " + ShellQuote(path) + " synth 2.3 sine 440");
+    MustRun(wxString::Format("python3 -c '"
+                             "import struct, sys\n"
+                             "data = bytearray(open(sys.argv[1], \"rb\").read())\n"
+                             "title = b\"Made Title\\0\\0\"\n"
+                             "info = b\"INFO\" + b\"INAM\" + struct.pack(\"<I\", %lu or len(title)) + title\n"
+                             "data += b\"LIST\" + struct.pack(\"<I\", %lu or len(info)) + info\n"
+                             "data[4:8] = struct.pack(\"<I\", len(data) - 8)\n"
+                             "open(sys.argv[1], \"wb\").write(data)' ",
+                             titleClaim, listClaim) +
+            ShellQuote(path));
+    return path;
+}
+
+} // namespace
+
+// FFmpeg allocates an INFO entry at the size it claims, within the list's
+// claim: a 400 KB WAV whose list claims 4 GB took hundreds of megabytes. Such
+// a file is refused at once, with its cause; an honest list reads as ffprobe
+// reads it.
+TEST_F(MediaDecoderTest, InfoListsPastTheFilesEndAreRefusedBeforeFfmpegReadsThem)
+{
+    const wxString honest = WaveWithInfo(File("honest.wav"), 0, 0);
+    EXPECT_EQ("Made Title", test::CaptureShell("ffprobe -v error -show_entries format_tags=title -of csv=p=0 " +
+                                               ShellQuote(honest)));
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(honest));
+    EXPECT_EQ("Made Title", decoder.GetTitle());
+    EXPECT_EQ(2, decoder.GetDuration());
+
+    const wxString hostile = WaveWithInfo(File("hostile.wav"), 778UL << 20, 0xFFFFFFF0UL);
+    EXPECT_LT(wxFileName::GetSize(hostile).GetValue(), 500000u);
+    test::RecordingLog log;
+    ResetPeak();
+    const long before = PeakKiB();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(decoder.Open(hostile));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(PeakKiB() - before, 100 * 1024) << "the growth of the peak resident size";
+    EXPECT_EQ(wxString::Format("The file '%s' is damaged: its INFO list claims more bytes than the file holds.\n",
+                               hostile),
+              log.Texts(wxLOG_Error));
+    EXPECT_EQ(0, decoder.GetDuration());
+}
+
+// Opening a FIFO would wait for a writer for good, whichever library reads it.
+TEST_F(MediaDecoderTest, OnlyRegularFilesAreOpened)
+{
+    for (const char* name : {"fifo.wav", "fifo.flac", "fifo.mp4"}) {
+        SCOPED_TRACE(name);
+        const wxString fifo = File(name);
+        test::RecordingLog log;
+        bool opened = true;
+        EXPECT_TRUE(test::ReturnsOnAFifo(fifo, [&] { opened = MediaDecoder().Open(fifo); }));
+        EXPECT_FALSE(opened);
+        wxLog::FlushActive(); // what the reading thread logged
+        EXPECT_EQ(wxString::Format("'%s' is not a regular file; it is not opened.\n", fifo), log.Texts(wxLOG_Error));
     }
 }

@@ -1,6 +1,7 @@
 // The e-mail wizard under a display: the photo limit, the size labels and a
 // language change, Send through a recording stand-in of the desktop's mail
-// program with the progress shown photo by photo, a refusing mail program,
+// program with the progress shown photo by photo, a photo's name kept from
+// the mail program, a refusing mail program,
 // a cancelled resize and the Send after it, the single window, and the
 // page states.
 
@@ -133,6 +134,27 @@ TEST_F(EmailPhotoWizardGui, SendShowsEachPhotoAndHandsTheCopiesToTheMailProgram)
     }
     // The copies stay for the mail program, which reads them later.
     EXPECT_TRUE(wxDirExists(folder));
+}
+
+// The mail program builds its compose fields from the attachments' paths
+// without quoting them: a photo's name must never get there.
+TEST_F(EmailPhotoWizardGui, APhotosNameNeverReachesTheMailProgram)
+{
+    const wxString photo = m_media.File(wxS("holiday',bcc='someone@example.org',subject='x.jpg"));
+    ASSERT_TRUE(test::MakeExifJpeg(photo, 64, 48));
+    auto photos = test::MakePhotoList(&m_gated, {photo});
+    EmailPhotoWizard* wizard = Open(photos.get());
+    ASSERT_NE(wizard, nullptr);
+    Click(wizard->GetPhotosPage(), EmailPhotosPanel::ID_SEND);
+    ASSERT_TRUE(WaitClosed());
+    EXPECT_TRUE(m_ui.messages.empty());
+    const wxArrayString arguments = m_stub.Arguments();
+    ASSERT_EQ(arguments.size(), 2u);
+    EXPECT_EQ(arguments[0], wxS("--attach"));
+    EXPECT_EQ(wxFileName(arguments[1]).GetFullName(), wxS("Photo 1.jpg"));
+    EXPECT_EQ(test::ImageShape(arguments[1]), wxS("JPEG 64x48"));
+    for (const wxString& argument : arguments)
+        EXPECT_FALSE(argument.Contains(wxS("'")) || argument.Contains(wxS("bcc"))) << argument;
 }
 
 TEST_F(EmailPhotoWizardGui, AMailProgramThatRefusesIsReportedAndTheCopiesGo)

@@ -113,7 +113,7 @@ TEST_F(ResizePictures, ThreeLargePhotosBecomeSmallCopiesWithoutMetadata)
     ASSERT_EQ(copies.size(), 3u);
     for (size_t i = 0; i < copies.size(); ++i) {
         EXPECT_EQ(wxFileName(copies[i]).GetPath(), m_copies.Path());
-        EXPECT_EQ(wxFileName(copies[i]).GetName(), wxFileName(photos[i]).GetName());
+        EXPECT_EQ(wxFileName(copies[i]).GetFullName(), wxString::Format(wxS("Photo %zu.jpg"), i + 1));
         EXPECT_EQ(test::ImageShape(copies[i]), wxS("JPEG 640x480"));
         EXPECT_EQ(test::ExifListing(copies[i]), wxString()) << copies[i];
     }
@@ -177,21 +177,26 @@ TEST_F(ResizePictures, APhotoThatCannotBeReadIsLeftOutAndTheOthersAreWritten)
     const wxArrayString copies = Run(photos, ResizePicturesThread::SIZE_SMALL, events);
     EXPECT_EQ(events.trace, "pppd");
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(wxFileName(copies[0]).GetName(), wxFileName(photos[0]).GetName());
-    EXPECT_EQ(wxFileName(copies[1]).GetName(), wxFileName(photos[2]).GetName());
+    EXPECT_EQ(wxFileName(copies[0]).GetFullName(), wxS("Photo 1.jpg"));
+    EXPECT_EQ(wxFileName(copies[1]).GetFullName(), wxS("Photo 3.jpg"));
 }
 
-TEST_F(ResizePictures, CopiesOfPhotosOfTheSameNameKeepApart)
+// A photo's name is anyone's text and goes nowhere: the copies are numbered,
+// and a second run into the same folder overwrites none of them.
+TEST_F(ResizePictures, CopiesAreNumberedWhateverThePhotosAreNamed)
 {
-    test::TempDir other;
-    const wxString twin = other.File(wxS("small-0.jpg"));
-    const std::vector<wxString> photos = Photos({"small"});
-    ASSERT_TRUE(wxCopyFile(photos[0], twin));
-    EventTrace events;
-    const wxArrayString copies = Run({photos[0], twin}, ResizePicturesThread::SIZE_ORIGINAL, events);
-    ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(wxFileName(copies[0]).GetFullName(), wxS("small-0.jpg"));
-    EXPECT_EQ(wxFileName(copies[1]).GetFullName(), wxS("small-0-2.jpg"));
+    const std::vector<wxString> photos = Photos({"small", "small"});
+    const wxString odd = m_media.File(wxS("holiday',bcc='someone@example.org',subject='x.jpg"));
+    ASSERT_TRUE(wxCopyFile(photos[0], odd));
+    for (const char* second : {"", "-2"}) {
+        EventTrace events;
+        const wxArrayString copies = Run({odd, photos[1]}, ResizePicturesThread::SIZE_ORIGINAL, events);
+        ASSERT_EQ(copies.size(), 2u);
+        for (size_t i = 0; i < copies.size(); ++i) {
+            EXPECT_EQ(wxFileName(copies[i]).GetFullName(), wxString::Format(wxS("Photo %zu%s.jpg"), i + 1, second));
+            EXPECT_EQ(test::ImageShape(copies[i]), wxS("JPEG 400x300"));
+        }
+    }
 }
 
 TEST_F(ResizePictures, AStopDuringTheThirdOfTenPhotosEndsWithOneDoneEvent)
