@@ -1,5 +1,6 @@
 #include "core/JPEGFile.h"
 
+#include "core/JpegDecodeWatch.h"
 #include "core/LosslessJpegTurn.h"
 #include "core/MediaFileTypes.h"
 #include "core/PictureHeader.h"
@@ -7,6 +8,7 @@
 #include "core/PictureSizing.h"
 #include "core/ReplacingFileStream.h"
 #include "core/UprightMarkers.h"
+#include "core/VDThread.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -52,6 +54,8 @@ struct ErrorManager
     bool dataMissing;
     // The picture claimed more pixels or memory than the ceilings allow.
     bool tooLarge;
+    // A decoder's watch (see JpegDecodeWatch.h); null for an encoder.
+    const JpegDecodeWatch* watch;
 };
 
 ErrorManager* GetErrorManager(j_common_ptr cinfo)
@@ -67,7 +71,8 @@ void ExitOnError(j_common_ptr cinfo)
     // Without a backing store, libjpeg's memory ceiling ends in one of these.
     if (code == JERR_IMAGE_TOO_BIG || code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
         errors->tooLarge = true;
-    if (errors->verbose && !errors->tooLarge)
+    const bool watched = errors->watch && (errors->watch->tooManyScans || errors->watch->stopped);
+    if (errors->verbose && !errors->tooLarge && !watched)
         (*cinfo->err->output_message)(cinfo);
     std::longjmp(errors->jump, 1);
 }
@@ -93,6 +98,7 @@ jpeg_error_mgr* SetUpErrors(ErrorManager& errors, bool verbose)
     errors.sourceDry = false;
     errors.dataMissing = false;
     errors.tooLarge = false;
+    errors.watch = nullptr;
     return &errors.pub;
 }
 
@@ -242,6 +248,9 @@ bool FitsInImage(JDIMENSION width, JDIMENSION height)
 struct Refusal
 {
     bool tooLarge = false;
+    bool tooManyScans = false;
+    // The worker thread decoding it was asked to stop: nothing to tell.
+    bool stopped = false;
     unsigned long long width = 0;
     unsigned long long height = 0;
 };
@@ -320,9 +329,13 @@ bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, 
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
     StreamSource source;
+    JpegDecodeWatch watch{};
     cinfo.err = SetUpErrors(errors, verbose);
+    errors.watch = &watch;
     if (setjmp(errors.jump)) {
         refusal.tooLarge = errors.tooLarge;
+        refusal.tooManyScans = watch.tooManyScans;
+        refusal.stopped = watch.stopped;
         jpeg_destroy_decompress(&cinfo);
         image.Destroy();
         markers.clear();
@@ -330,6 +343,7 @@ bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, 
     }
 
     jpeg_create_decompress(&cinfo);
+    WatchJpegDecode(cinfo, watch);
     cinfo.mem->max_memory_to_use = MAX_DECODER_MEMORY;
     AttachSource(cinfo, source, stream);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kMaxMarkerLength);
@@ -414,13 +428,60 @@ bool DecodeJpeg(wxInputStream& stream, wxImage& image, JPEGMarkerList& markers, 
     return true;
 }
 
-void LogTooLarge(const wxString& name, const Refusal& refusal)
+// The toolkit's handlers cannot be asked to stop: their reads fail instead
+// once the worker thread decoding is asked to (see JpegDecodeWatch.h).
+class StoppableInputStream : public wxFilterInputStream
 {
-    if (name.empty())
+public:
+    explicit StoppableInputStream(wxInputStream& stream)
+        : wxFilterInputStream(stream)
+    {
+    }
+
+    bool IsSeekable() const override { return m_parent_i_stream->IsSeekable(); }
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        if (VDThread::IsStopRequestedHere()) {
+            m_lasterror = wxSTREAM_READ_ERROR;
+            return 0;
+        }
+        const size_t read = m_parent_i_stream->Read(buffer, size).LastRead();
+        m_lasterror = m_parent_i_stream->GetLastError();
+        return read;
+    }
+    wxFileOffset OnSysSeek(wxFileOffset offset, wxSeekMode mode) override
+    {
+        return m_parent_i_stream->SeekI(offset, mode);
+    }
+    wxFileOffset OnSysTell() const override { return m_parent_i_stream->TellI(); }
+};
+
+// Says why a picture was not decoded, naming it when a name is known. A
+// picture past a ceiling is told always, a damaged one when verbose.
+void LogRefusal(const wxString& name, const Refusal& refusal, bool verbose)
+{
+    if (refusal.stopped)
+        return;
+    if (refusal.tooLarge && name.empty())
         wxLogError(_("A picture of %llu x %llu pixels is too large to open."), refusal.width, refusal.height);
-    else
+    else if (refusal.tooLarge)
         wxLogError(_("The picture '%s' is too large to open: %llu x %llu pixels."), name, refusal.width,
                    refusal.height);
+    else if (refusal.tooManyScans && name.empty())
+        wxLogError(_("A JPEG picture of more than %d scans is not opened."), MAX_JPEG_SCANS);
+    else if (refusal.tooManyScans)
+        wxLogError(_("The picture '%s' is not opened: it has more than %d scans."), name, MAX_JPEG_SCANS);
+    else if (verbose && name.empty())
+        wxLogError(_("A picture cannot be read: it is damaged or cut short."));
+    else if (verbose)
+        wxLogError(_("The picture '%s' cannot be read: it is damaged or cut short."), name);
+}
+
+void LogMissing(const wxString& path)
+{
+    wxLogError(_("The picture '%s' is missing: its file was moved, renamed or deleted."), path);
 }
 
 // libtiff turns pictures of the orientations 2 to 4 itself, and of 5 to 8
@@ -441,10 +502,7 @@ bool DecodeScaledJpeg(wxInputStream& stream, wxImage& image, wxSize& wantedSize,
     Refusal refusal;
     if (DecodeJpeg(stream, image, exif, false, &wantedSize, &fullSize, false, refusal, nullptr))
         return true;
-    if (refusal.tooLarge)
-        LogTooLarge(name, refusal);
-    else
-        wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
+    LogRefusal(name, refusal, true);
     return false;
 }
 
@@ -455,33 +513,38 @@ bool DecodePicture(wxInputStream& stream, wxImage& image, JPEGMarkerList& marker
                    const wxString& name, bool verbose, JPEGEncoding* encoding)
 {
     PictureHeader header;
+    Refusal refusal;
     if (!ReadPictureHeader(stream, header)) {
         if (verbose && GetPhotoFileType(name) == wxBITMAP_TYPE_JPEG)
-            wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
+            LogRefusal(name, refusal, verbose);
         else if (verbose)
-            wxLogError(_("Can't load image from file '%s': unknown image format."), name);
+            wxLogError(_("The file '%s' is not a picture of a known type."), name);
         return false;
     }
-    Refusal refusal;
     if (header.type == wxBITMAP_TYPE_JPEG) {
         if (DecodeJpeg(stream, image, markers, allMarkers, nullptr, nullptr, verbose, refusal, encoding))
             return true;
-        if (refusal.tooLarge)
-            LogTooLarge(name, refusal);
-        else if (verbose)
-            wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
+        LogRefusal(name, refusal, verbose);
         return false;
     }
     if (!header.IsWithinLimits()) {
+        refusal.tooLarge = true;
         refusal.width = header.width;
         refusal.height = header.height;
-        LogTooLarge(name, refusal);
+        LogRefusal(name, refusal, verbose);
         return false;
     }
+    bool loaded;
     {
-        std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
-        if (!image.LoadFile(stream, header.type))
-            return false;
+        // The handlers' own words name no file: ours below do.
+        wxLogNull quiet;
+        StoppableInputStream stoppable(stream);
+        loaded = image.LoadFile(stoppable, header.type);
+        refusal.stopped = VDThread::IsStopRequestedHere();
+    }
+    if (!loaded) {
+        LogRefusal(name, refusal, verbose);
+        return false;
     }
     if (header.type == wxBITMAP_TYPE_TIFF && SwapsSides(header.orientation))
         image = OrientPicture(image, TiffOrientationLeft(header.orientation));
@@ -528,7 +591,7 @@ bool JPEGFile::Load(const wxString& path)
     // with them.
     const bool jpegName = GetPhotoFileType(path) == wxBITMAP_TYPE_JPEG;
     if (!wxFileName::FileExists(path)) {
-        wxLogError(_("Can't load image from file '%s': file does not exist."), path);
+        LogMissing(path);
     } else {
         wxFileInputStream file(path);
         wxBufferedInputStream buffered(file, kFileReadSize);
@@ -624,10 +687,8 @@ bool JPEGFile::ReadJpeg(wxInputStream& stream, bool verbose)
     JPEGEncoding encoding;
     const bool loaded = DecodeJpeg(stream, *m_image, m_markers, true, nullptr, nullptr, verbose, refusal, &encoding);
     m_encoding = loaded ? encoding : JPEGEncoding();
-    if (!loaded && refusal.tooLarge)
-        LogTooLarge(wxString(), refusal);
-    else if (!loaded && verbose)
-        wxLogError(_("JPEG: Couldn't load - file is probably corrupted."));
+    if (!loaded)
+        LogRefusal(wxString(), refusal, verbose);
     Settle(loaded);
     return loaded;
 }
@@ -777,7 +838,7 @@ bool LoadPicture(wxImage& image, const wxString& path, bool verbose)
 {
     if (!wxFileName::FileExists(path)) {
         if (verbose)
-            wxLogError(_("Can't load image from file '%s': file does not exist."), path);
+            LogMissing(path);
         return false;
     }
     wxFileInputStream file(path);

@@ -1,5 +1,7 @@
 #include "core/LosslessJpegTurn.h"
 
+#include "core/JpegDecodeWatch.h"
+
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -95,6 +97,7 @@ bool WriteOptimised(const unsigned char* data, size_t size, std::vector<unsigned
     jpeg_compress_struct target;
     Errors errors;
     VectorDestination destination;
+    JpegDecodeWatch watch{};
     source.err = jpeg_std_error(&errors.pub);
     target.err = &errors.pub;
     errors.pub.error_exit = JumpBack;
@@ -107,6 +110,7 @@ bool WriteOptimised(const unsigned char* data, size_t size, std::vector<unsigned
         return false;
     }
     jpeg_create_decompress(&source);
+    WatchJpegDecode(source, watch);
     jpeg_mem_src(&source, data, static_cast<unsigned long>(size));
     jpeg_read_header(&source, TRUE);
     jvirt_barray_ptr* blocks = jpeg_read_coefficients(&source);
@@ -144,7 +148,7 @@ bool TurnJpegLosslessly(const unsigned char* data, size_t size, int orientation,
     unsigned char* turned = nullptr;
     unsigned long turnedSize = 0;
     const bool done = tjTransform(handle, data, static_cast<unsigned long>(size), 1, &turned, &turnedSize, &transform,
-                                  TJFLAG_STOPONWARNING) == 0;
+                                  TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) == 0;
     std::vector<unsigned char> written;
     const bool kept = done && WriteOptimised(turned, turnedSize, written);
     tjFree(turned);

@@ -80,6 +80,13 @@ bool VDThread::IsStopRequested() const
     return m_life->stopRequested.load();
 }
 
+bool VDThread::IsStopRequestedHere()
+{
+    // Null on the GUI thread and on threads the toolkit did not make.
+    auto* thread = dynamic_cast<VDThread*>(wxThread::This());
+    return thread && thread->TestDestroy();
+}
+
 std::shared_ptr<VDThread::Lifetime> VDThread::RequestStop()
 {
     m_life->stopRequested = true;

@@ -50,6 +50,10 @@ public:
     // Whether a stop was requested; unlike TestDestroy, callable from any
     // thread while the thread object is known to be alive.
     bool IsStopRequested() const;
+    // TestDestroy of the calling thread when it is a worker (false on any
+    // other): work that cannot reach its thread (a picture's decode) asks
+    // this at its checkpoints.
+    static bool IsStopRequestedHere();
 
 protected:
     // Unregisters the thread from its exit hook; nothing when the registry

@@ -1,5 +1,7 @@
 #include "core/JPEGFile.h"
 
+#include "core/LosslessJpegTurn.h"
+
 #include "tests/app/RecordingLog.h"
 #include "tests/common/TestSupport.h"
 
@@ -10,12 +12,15 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -233,7 +238,7 @@ TEST(JPEGFile, FailedLoadsLeaveNothingAndSayWhy)
         EXPECT_FALSE(file.Load(path));
         EXPECT_EQ(nullptr, file.GetImage());
         EXPECT_TRUE(file.GetMarkers().empty());
-        EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("JPEG: Couldn't load - file is probably corrupted."));
+        EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("The picture '" + path + "' cannot be read: it is damaged or cut short."));
 
         wxImage thumbnail;
         wxSize wanted(100, 100), full;
@@ -250,7 +255,8 @@ TEST(JPEGFile, FailedLoadsLeaveNothingAndSayWhy)
     test::RecordingLog log;
     EXPECT_FALSE(file.Load(dir.File("absent.jpg")));
     EXPECT_EQ(nullptr, file.GetImage());
-    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("Can't load image from file '" + dir.File("absent.jpg") + "': file does not exist."));
+    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("The picture '" + dir.File("absent.jpg") +
+                                                "' is missing: its file was moved, renamed or deleted."));
     EXPECT_FALSE(file.Save(dir.File("out.jpg")));
 }
 
@@ -321,6 +327,55 @@ TEST(JPEGFile, HugeClaimedSizesAreRefusedBeforeDecoding)
         wxSize wanted(320, 320), full;
         EXPECT_TRUE(LoadImageThumbnail(thumbnail, dir.File(name), wanted, full)) << name;
         EXPECT_EQ(wxSize(64, 64), full);
+    }
+}
+
+// 10,000 repeats of a scan, each a pass over four megapixels: 21 s for a
+// decoder that runs them all. Every decode stops after a few hundred.
+TEST(JPEGFile, EndlessScansAreRefusedEverywhere)
+{
+    const wxString path = test::FixturePath("photo_many_scans.jpg");
+    const std::string bytes = ReadBytes(path);
+    const wxString expected = "The picture '" + path + "' is not opened: it has more than 300 scans.";
+    const struct
+    {
+        const char* name;
+        std::function<bool()> decode;
+        wxString message;
+    } cases[] = {
+        {"JPEGFile::Load", [&] { return JPEGFile().Load(path); }, expected},
+        {"LoadPicture", [&] { wxImage image; return LoadPicture(image, path, false); }, expected},
+        {"LoadImageThumbnail",
+         [&] {
+             wxImage image;
+             wxSize wanted(160, 160), full;
+             return LoadImageThumbnail(image, path, wanted, full);
+         },
+         expected},
+        {"JPEGFile::ReadJpeg",
+         [&] {
+             wxMemoryInputStream stream(bytes.data(), bytes.size());
+             return JPEGFile().ReadJpeg(stream, false);
+         },
+         "A JPEG picture of more than 300 scans is not opened."},
+        {"TurnJpegLosslessly",
+         [&] {
+             std::vector<unsigned char> out;
+             return TurnJpegLosslessly(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 6, out);
+         },
+         wxString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingLog log;
+        // Processor time, not the wall clock of a busy machine: some 20 s
+        // for every scan, well under one for a few hundred.
+        const std::clock_t start = std::clock();
+        EXPECT_FALSE(c.decode());
+        EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 5.0);
+        if (!c.message.empty()) {
+            EXPECT_TRUE(log.Texts(wxLOG_Error).Contains(c.message)) << log.Texts(wxLOG_Error);
+        }
     }
 }
 

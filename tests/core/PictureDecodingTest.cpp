@@ -408,7 +408,7 @@ TEST_F(PictureDecoding, HeadersTellTypeAndSizeFromTheBytes)
     test::RecordingLog log;
     wxImage picture;
     EXPECT_FALSE(LoadPicture(picture, stream, "a.ppm", true));
-    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("unknown image format")) << log.Texts(wxLOG_Error);
+    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains("The file 'a.ppm' is not a picture of a known type.")) << log.Texts(wxLOG_Error);
 }
 
 // The sides a JPEG's frame header claims, as ImageMagick reads them, from
