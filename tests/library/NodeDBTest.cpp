@@ -552,6 +552,7 @@ TEST_F(NodeDBTest, SavingASongKeepsThePictureAndTheTotalItsFileHolds)
         ASSERT_NE(song, nullptr);
         // The album's cover in the library: the file's own picture, re-encoded, or one of the library's.
         const wxString album = song->GetAlbum().empty() ? wxString(wxS("Lone Album")) : song->GetAlbum();
+        const std::unique_ptr<ContentItem> read(song->Clone());
         song->SetAlbum(album.wx_str());
         ASSERT_TRUE(node.SetAlbumCover(album, c.cover == Cover::Changed ? other : wxImage(cover)));
         if (c.cover == Cover::Deleted) {
@@ -562,6 +563,7 @@ TEST_F(NodeDBTest, SavingASongKeepsThePictureAndTheTotalItsFileHolds)
         song->SetCoverChanged(c.cover != Cover::Kept);
 
         song->SetTitle(wxS("Only the title"));
+        song->NoteEditsSince(static_cast<const CISong&>(*read));
         ASSERT_TRUE(node.WriteSongInfo(song, true));
         EXPECT_FALSE(song->IsCoverChanged());
         const wxString after = PictureAndTrack(path);
@@ -611,7 +613,9 @@ TEST_F(NodeDBTest, SavingASongAddsNoItemItsFileDidNotHave)
         ASSERT_NE(song, nullptr);
         // No library cover to give a file without a picture (the test above has that).
         node.DeleteAlbumCover(song->GetAlbum());
+        const std::unique_ptr<ContentItem> read(song->Clone());
         song->SetTitle(wxS("Only the title"));
+        song->NoteEditsSince(static_cast<const CISong&>(*read));
         ASSERT_TRUE(node.WriteSongInfo(song, true));
         wxString added;
         for (const wxString& name : wxSplit(TagNames(path), ' ', 0))
