@@ -14,14 +14,19 @@ sanitized=${ZM_SANITIZE_BUILD_DIR:-$root/build-asan}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$build"
+# Most tests wait on a display, a server or a player more than they compute:
+# three at once for each processor keep the processors busy. Those that
+# compute for long count as two processors (PROCESSORS), so that no more
+# than a few of them run together.
+jobs=$(($(nproc) * 3))
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$(nproc)" --output-on-failure || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$jobs" --output-on-failure || status=$?
 
 ZM_BUILD_DIR=$sanitized ZM_BUILD_TARGETS="runtime_resources tests_core tests_metadata" "$root/scripts/build.sh" \
     -DZM_SANITIZE=address,undefined -DZM_FIXTURE_DIR="$build/fixtures"
 cd "$sanitized"
 sanitized_status=0
-env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$(nproc)" -L headless -L '^(core|metadata)$' --output-on-failure \
+env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$jobs" -L headless -L '^(core|metadata)$' --output-on-failure \
     || sanitized_status=$?
 # The failures are told again last, where a reader of the long log looks first.
 if [ "$status" -ne 0 ]; then
