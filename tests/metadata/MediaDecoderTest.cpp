@@ -426,6 +426,9 @@ TEST_F(MediaDecoderTest, CameraClipsDecodeTheirFirstPictureOnce)
         EXPECT_EQ(int(probe("a:0", "stream=channels")), decoder.GetChannels());
         EXPECT_FALSE(decoder.GetVideoCodecName().empty());
         EXPECT_FALSE(decoder.GetAudioCodecName().empty());
+    }
+}
+
 namespace {
 
 // The peak resident size of the process since the last ResetPeak, in KiB.
