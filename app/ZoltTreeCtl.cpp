@@ -2,6 +2,8 @@
 
 #include "app/ZoltTreeCtlEvent.h"
 #include "app/ZoltTreeDropTarget.h"
+#include "core/RescannableNode.h"
+#include "core/ZoltNode.h"
 #include "ui/FontSpec.h"
 #include "ui/SkinGraphics.h"
 
@@ -16,6 +18,7 @@ wxBEGIN_EVENT_TABLE(ZoltTreeCtl, wxControl)
     EVT_SCROLLWIN(ZoltTreeCtl::OnScroll)
     EVT_TIMER(ZoltTreeCtl::HOVER_TIMER_ID, ZoltTreeCtl::OnHoverTimer)
     EVT_MOUSE_EVENTS(ZoltTreeCtl::OnMouse)
+    EVT_KEY_DOWN(ZoltTreeCtl::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 ZoltTreeCtl::ZoltTreeCtl()
@@ -126,6 +129,16 @@ void ZoltTreeCtl::DeleteAllItems()
 {
     m_lastDropItem = nullptr;
     m_root->DeleteChildren();
+}
+
+void ZoltTreeCtl::OnKeyDown(wxKeyEvent& event)
+{
+    const ZoltTreeItem* selected = GetSelection();
+    auto* node = selected && event.GetKeyCode() == WXK_F5 && !event.HasAnyModifiers()
+                     ? dynamic_cast<RescannableNode*>(selected->GetData())
+                     : nullptr;
+    if (!node || !node->ScanAgain(true))
+        event.Skip();
 }
 
 void ZoltTreeCtl::SelectItem(ZoltTreeItem* item)

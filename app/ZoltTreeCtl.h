@@ -153,6 +153,9 @@ private:
     void OnScroll(wxScrollWinEvent& event);
     void OnHoverTimer(wxTimerEvent& event);
     void OnMouse(wxMouseEvent& event);
+    // F5 reads the chosen node's content again where the node can; other
+    // keys, and F5 elsewhere, go on to the menus.
+    void OnKeyDown(wxKeyEvent& event);
 
     // Absent pictures and fonts are not valid.
     std::unique_ptr<ZoltTreeItem> m_root;
