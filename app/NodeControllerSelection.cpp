@@ -8,6 +8,7 @@
 #include "core/ApiKeys.h"
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
+#include "core/RescannableNode.h"
 #include "core/UserInterface.h"
 #include "core/ZoltContentDataObject.h"
 #include "core/ZoltNode.h"
@@ -94,14 +95,20 @@ void NodeController::OnNodeSelected(ZoltTreeItem* item)
     ZoltNode* node = item->GetData();
     const int mediaType = GetMediaType();
     EnvelopeBase* envelope = GetCurrentEnvelope();
-    if (!node->IsContentLoaded(mediaType) && !ReportMissingSettings(node)) {
+    if (node->IsContentLoaded(mediaType)) {
+        // Chosen again: a source that changed since is read again.
+        if (auto* source = dynamic_cast<RescannableNode*>(node))
+            source->ScanAgain(false);
+    } else if (!ReportMissingSettings(node)) {
         node->LoadMedia(mediaType, envelope, true);
         if (node->IsContentLoaded(mediaType)) {
             ZoltTreeItem* nodeItem = GetNodeItemOf(item);
             if (!nodeItem->HasChildren())
                 AddAlbumItems(nodeItem);
             GetTree()->SetItemConnected(nodeItem, true);
-        } else {
+        } else if (!node->IsContentIncomplete()) {
+            // A node that knows why it read nothing says so in its own
+            // state, behind no box.
             ReportConnectionFailure(node);
         }
     }

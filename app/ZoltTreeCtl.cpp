@@ -2,6 +2,7 @@
 
 #include "app/ZoltTreeCtlEvent.h"
 #include "app/ZoltTreeDropTarget.h"
+#include "core/ZoltNode.h"
 #include "ui/FontSpec.h"
 #include "ui/SkinGraphics.h"
 

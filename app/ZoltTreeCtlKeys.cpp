@@ -1,9 +1,12 @@
 // The node tree's keys: the arrows, Home, End and the page keys select a row
 // and bring it into view, Left and Right close and open a node, Return acts
-// as a click. Every arrow stays in the tree, so that none of them moves the
+// as a click and F5 reads a node again. Every arrow stays in the tree, so that none of them moves the
 // keyboard onto the buttons below it.
 
 #include "app/ZoltTreeCtl.h"
+
+#include "core/RescannableNode.h"
+#include "core/ZoltNode.h"
 
 #include <algorithm>
 
@@ -58,6 +61,14 @@ void ZoltTreeCtl::OnKeyDown(wxKeyEvent& event)
         if (selected)
             SelectItem(selected);
         return;
+    case WXK_F5: {
+        // The chosen node reads its content again where it can; F5 elsewhere
+        // goes on to the menus.
+        auto* node = selected ? dynamic_cast<RescannableNode*>(selected->GetData()) : nullptr;
+        if (!node || !node->ScanAgain(true))
+            event.Skip();
+        return;
+    }
     default:
         event.Skip();
         return;

@@ -5,11 +5,13 @@
 // item carries a DLNAItemRef to the server object it came from and reads its
 // details from the server. Pictures are fetched over http(s) only.
 
+#include "core/RescannableNode.h"
 #include "core/ZoltNode.h"
 
 #include <wx/object.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -30,7 +32,7 @@ enum class DlnaScanEnd
     PageCeiling
 };
 
-class NodeDLNA : public ZoltNode, public wxObject
+class NodeDLNA : public ZoltNode, public wxObject, public RescannableNode
 {
 public:
     // The default set's "DLNA" node: no server, no kind bit, no icon and no
@@ -63,7 +65,12 @@ public:
     ContentList* LoadVideos(wxEvtHandler* sink) override;
     ContentList* LoadMusic(wxEvtHandler* sink) override;
     // Starts the scan unless one runs; false without a server record.
-    bool StartScan();
+    // onlyWhenChanged: the scan first asks the server's SystemUpdateID and
+    // browses only when it differs from the one the last scan began with.
+    bool StartScan(bool onlyWhenChanged = false);
+    // F5 on the node (always), or the node chosen again: a scan that adds
+    // what the server holds now. False without a server record.
+    bool ScanAgain(bool always) override;
 
     // The picture at the URL, whatever its type; never scaled here. A server
     // that takes no connection is named in a logged error.
@@ -100,6 +107,10 @@ public:
     DlnaServerRecord* GetServerRecord() const { return m_server; }
     // From the scan thread, once it touches the node no more.
     void OnScanEnded(VDThread* thread, DlnaScanEnd end);
+    DlnaScanEnd GetScanEnd() const { return m_scanEnd; }
+    // From the scan thread: keeps the server's SystemUpdateID as the scan
+    // began; true when it differs from the one kept before.
+    bool TakeUpdateId(uint32_t id);
     // From the scan thread: true the first time the server object is seen
     // (by its id, and by its resource's URL, which the server's other views
     // of the same item share), so a scan again adds only what the one
@@ -121,6 +132,8 @@ private:
     DlnaServerRecord* m_server = nullptr;
     std::unique_ptr<ScanThreadSlot> m_scan;
     std::atomic<DlnaScanEnd> m_scanEnd{DlnaScanEnd::Whole};
+    // The server's SystemUpdateID when the last scan began; -1 not known.
+    std::atomic<int64_t> m_updateId{-1};
     // The objects made into items; the running scan's alone.
     std::set<std::string> m_scannedObjects;
     std::set<std::string> m_scannedUrls;

@@ -176,6 +176,7 @@ void VDMediaPlayer::SetCurrentItem(ContentItem* item)
     } else {
         m_media->Pause();
         m_rewound = false;
+        m_startHold.Hold();
         ShowPaused();
         *m_currentItem = item;
         SetLoadState(LOAD_NONE);
@@ -291,7 +292,7 @@ int VDMediaPlayer::GetProgressPercent()
 {
     // A media not loaded yet, or rewound, is at its start whatever position
     // the engine still reports (the item before's, or the end).
-    if (!m_media || GetLoadState() != LOAD_LOADED || m_rewound)
+    if (!m_media || GetLoadState() != LOAD_LOADED || IsAtStart())
         return 0;
     const wxFileOffset length = m_media->Length();
     if (length < 1)
@@ -305,11 +306,16 @@ void VDMediaPlayer::ApplyVolume()
         m_media->SetVolume(m_volumeSlider->GetValue() / 10.0);
 }
 
+bool VDMediaPlayer::IsAtStart()
+{
+    return m_rewound || m_startHold.IsHeld(m_media);
+}
+
 wxString VDMediaPlayer::GetTimeText()
 {
     switch (GetLoadState()) {
     case LOAD_LOADED:
-        return FormatDuration(static_cast<int>(m_media && !m_rewound ? m_media->Tell() / 1000 : 0)) + m_durationText;
+        return FormatDuration(static_cast<int>(m_media && !IsAtStart() ? m_media->Tell() / 1000 : 0)) + m_durationText;
     case LOAD_LOADING:
         return _("Loading...") + m_durationText;
     default:
@@ -336,6 +342,8 @@ void VDMediaPlayer::OnPlayClick(wxCommandEvent& event)
         break;
     case LOAD_LOADED:
         if (m_media) {
+            if (m_rewound || m_startHold.IsHeld(m_media))
+                m_startHold.Hold();
             if (m_rewound)
                 m_media->Seek(0, wxFromStart);
             m_media->Play();
@@ -372,6 +380,7 @@ void VDMediaPlayer::OnProgressChanged(VDSliderEvent& event)
         return;
     const wxInt64 target = static_cast<wxInt64>(m_media->Length()) * event.GetValue() / 100;
     m_rewound = false;
+    m_startHold.Release();
     m_timer.Stop();
     m_media->Seek(target, wxFromStart);
     RefreshTimeText();
@@ -400,7 +409,7 @@ void VDMediaPlayer::OnTimer(wxTimerEvent&)
         m_progressSlider->SetValue(GetProgressPercent());
     RefreshTimeText();
     if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
-        GiveUp(PlaybackWatch::GetNoteFormat(), item);
+        GiveUp(IsServerUnreachable(item) ? GetUnreachableFormat() : PlaybackWatch::GetNoteFormat(), item);
         return;
     }
     WatchStream();
@@ -423,11 +432,21 @@ void VDMediaPlayer::WatchStream()
     if (++m_stillTicks * TIMER_MS < STALL_MS)
         return;
     m_stillTicks = 0;
+    if (!IsServerUnreachable(item))
+        return;
+    GiveUp(GetUnreachableFormat(), item);
+}
+
+bool VDMediaPlayer::IsServerUnreachable(const ContentItem* item)
+{
     // A live server answers a connection at once; a dead one refuses it or
     // lets the short wait run out.
-    if (DownloadBuffer::CanConnect(item->GetPath(), PROBE_MS))
-        return;
-    GiveUp(_("%s: the server cannot be reached"), item);
+    return item->GetPath().StartsWith(wxS("http://")) && !DownloadBuffer::CanConnect(item->GetPath(), PROBE_MS);
+}
+
+wxString VDMediaPlayer::GetUnreachableFormat()
+{
+    return _("%s: the server cannot be reached");
 }
 
 void VDMediaPlayer::GiveUp(const wxString& format, const ContentItem* item)

@@ -12,6 +12,7 @@
 // playback starts and when the media ends. GUI thread.
 
 #include "ui/BitmapFrame.h"
+#include "ui/PlayStartHold.h"
 #include "ui/PlaybackWatch.h"
 #include "ui/ToolItem.h"
 #include "ui/WindowTreeDump.h"
@@ -142,6 +143,12 @@ private:
     // when its server takes no connection: the engines report nothing of a
     // server that stops answering.
     void WatchStream();
+    // Rewound, or played from the start while the engine still reports the
+    // position of before: the time and the progress show the start.
+    bool IsAtStart();
+    // Whether the item comes from an http server that takes no connection.
+    static bool IsServerUnreachable(const ContentItem* item);
+    static wxString GetUnreachableFormat();
     // Stops the media at its start, shows play and says why in the title's
     // place.
     void GiveUp(const wxString& format, const ContentItem* item);
@@ -193,6 +200,7 @@ private:
     wxFileOffset m_stillPosition = -1;
     int m_stillTicks = 0;
     PlaybackWatch m_watch;
+    PlayStartHold m_startHold;
     FrameBitmaps m_background;
 
     static const int TIMER_ID = 1;

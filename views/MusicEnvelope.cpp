@@ -504,8 +504,15 @@ void MusicEnvelope::OnPlaySong(wxCommandEvent& event)
     if (index < 0)
         index = std::max(m_contentList->GetCurrent(), 0);
     ContentItem* item = m_contentList->GetItem(index);
-    if (!item || item->IsPlaying())
+    if (!item)
         return;
+    if (item == m_playingItem) {
+        // The song the bar holds: it goes on when it plays; paused it goes
+        // on, and ended or given up on by the engine it plays from its start.
+        if (m_player->IsPlayShown())
+            m_player->Play();
+        return;
+    }
     m_player->SetPlayList(m_contentList);
     m_player->PlayIndex(index);
 }

@@ -31,6 +31,9 @@ public:
     void PlayIndex(int index);
     // Takes a deleted song off the play list.
     void RemoveItem(ContentItem* item);
+    // The play tool's click on the song held: paused it goes on, ended or
+    // given up on it plays from its start.
+    void Play() { PostClick(ID_PLAY); }
 
     // A song its node cannot open is refused with a message.
     void SetCurrentItem(ContentItem* item) override;

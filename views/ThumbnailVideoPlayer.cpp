@@ -165,6 +165,7 @@ void ThumbnailVideoPlayer::SetItem(ContentItem* item)
     } else {
         *m_currentItemCell = item;
         m_rewound = false;
+        m_startHold.Hold();
         ShowPaused();
         SetLoadState(0);
         if (m_media)
@@ -224,6 +225,8 @@ void ThumbnailVideoPlayer::OnPlay(wxCommandEvent&)
         break;
     case 2:
         if (m_media) {
+            if (m_rewound || m_startHold.IsHeld(m_media))
+                m_startHold.Hold();
             if (m_rewound)
                 m_media->Seek(0, wxFromStart);
             m_media->Play();
@@ -275,7 +278,7 @@ void ThumbnailVideoPlayer::ShowPaused()
 
 int ThumbnailVideoPlayer::GetProgressPercent()
 {
-    if (!m_media || m_rewound)
+    if (!m_media || IsAtStart())
         return 0;
     const wxFileOffset length = m_media->Length();
     if (length <= 0)
@@ -288,6 +291,7 @@ void ThumbnailVideoPlayer::OnSeek(VDSliderEvent& event)
     if (GetLoadState() != 2 || !m_media)
         return;
     m_rewound = false;
+    m_startHold.Release();
     m_media->Seek(static_cast<wxInt64>(m_media->Length()) * event.GetValue() / 100, wxFromStart);
     RefreshTimeArea();
 }
@@ -354,12 +358,17 @@ void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)
     RefreshTimeArea();
 }
 
+bool ThumbnailVideoPlayer::IsAtStart()
+{
+    return m_rewound || m_startHold.IsHeld(m_media);
+}
+
 wxString ThumbnailVideoPlayer::GetTimeText()
 {
     const wxString note = GetNote();
     if (!note.empty())
         return note;
-    if (GetLoadState() == 2 && m_media && !m_rewound)
+    if (GetLoadState() == 2 && m_media && !IsAtStart())
         return FormatSecondsAsHms(static_cast<int>(m_media->Tell() / 1000)) + m_durationText;
     return wxS("00:00:00") + m_durationText;
 }

@@ -9,6 +9,7 @@
 // panel last drew it, one record of class "ThumbnailVideoPlayerTime" below
 // the panel. GUI thread.
 
+#include "ui/PlayStartHold.h"
 #include "ui/PlaybackWatch.h"
 #include "ui/ToolItem.h"
 #include "ui/WindowTreeDump.h"
@@ -98,6 +99,9 @@ private:
     void OnMediaStop(wxMediaEvent& event);
     // Stopped at the start, collapsed to the thumbnail, play shown.
     void Rewind();
+    // Rewound, or played from the start while the engine still reports the
+    // position of before: the time and the progress show the start.
+    bool IsAtStart();
     void OnLeftDown(wxMouseEvent& event);
     void OnVideoDoubleClick(wxCommandEvent& event);
     void ForwardDoubleClick(wxMouseEvent& event);
@@ -118,6 +122,7 @@ private:
     // Stopped at the clip's end (here or elsewhere) and not played since.
     bool m_rewound = false;
     PlaybackWatch m_watch;
+    PlayStartHold m_startHold;
     // The name of the item the engine gave up on: a note says so in the
     // time text's place while the item is current, until it plays again.
     wxString m_noteTitle;

@@ -1,5 +1,6 @@
 #include "devices/dlna/DlnaGlue.h"
 
+#include "core/DownloadBuffer.h"
 #include "devices/dlna/DidlLite.h"
 #include "devices/dlna/DlnaDescription.h"
 #include "devices/dlna/DlnaHttpStream.h"
@@ -50,6 +51,8 @@ constexpr auto kSearchInterval = std::chrono::seconds(60);
 // Seconds a server stays known without a new announcement when it names no max-age.
 constexpr int kDefaultMaxAge = 1800;
 constexpr int kSearchWaitSeconds = 3;
+// How long a server's old place is given to take a connection.
+constexpr long kMoveProbeMs = 1000;
 // A Browse result larger than this is refused rather than parsed.
 constexpr size_t kMaxResultBytes = 16 * 1024 * 1024;
 constexpr size_t kEnvelopeBytes = 64 * 1024;
@@ -469,20 +472,52 @@ void ReportServer(const std::string& id, bool appeared)
         callback(context, id.c_str(), appeared ? 1 : 0);
 }
 
-void HandleSighting(const Sighting& sighting)
+// The known server of that UDN, or the end. Under g_serversMutex.
+std::vector<Server>::iterator FindServerOfUdn(const std::string& udn)
 {
-    std::string vanished;
+    return std::find_if(g_servers.begin(), g_servers.end(), [&](const Server& server) { return server.udn == udn; });
+}
+
+// Whether the sighting only renews what is known: the server is known and
+// stays, at its place, or at another while its old place still takes a
+// connection (a server that serves on two interfaces). Then its expiry is
+// renewed.
+bool RenewServer(const Sighting& sighting)
+{
+    std::string oldLocation;
     {
         std::lock_guard<std::mutex> lock(g_serversMutex);
-        auto known = std::find_if(g_servers.begin(), g_servers.end(),
-                                  [&](const Server& server) { return server.udn == sighting.udn; });
+        const auto known = FindServerOfUdn(sighting.udn);
+        if (known == g_servers.end() || sighting.gone)
+            return false;
+        if (known->location == sighting.location)
+        {
+            known->expiry = ExpiryOf(sighting.maxAge);
+            return true;
+        }
+        oldLocation = known->location;
+    }
+    // Not under the lock: the probe may take its whole time.
+    if (!DownloadBuffer::CanConnect(wxString::FromUTF8(oldLocation), kMoveProbeMs))
+        return false;
+    std::lock_guard<std::mutex> lock(g_serversMutex);
+    const auto known = FindServerOfUdn(sighting.udn);
+    if (known != g_servers.end())
+        known->expiry = ExpiryOf(sighting.maxAge);
+    return true;
+}
+
+void HandleSighting(const Sighting& sighting)
+{
+    if (RenewServer(sighting))
+        return;
+    std::string vanished;
+    {
+        // Gone, or started again elsewhere: its URLs are the old place's.
+        std::lock_guard<std::mutex> lock(g_serversMutex);
+        const auto known = FindServerOfUdn(sighting.udn);
         if (known != g_servers.end())
         {
-            if (!sighting.gone)
-            {
-                known->expiry = ExpiryOf(sighting.maxAge);
-                return;
-            }
             vanished = known->id;
             g_servers.erase(known);
         }
@@ -1034,6 +1069,27 @@ int32_t DlnaBrowseMetadata(const DlnaServerRecord* server, const DlnaObjectRecor
             ++index;
         }
     }
+    return 0;
+}
+
+int32_t DlnaGetSystemUpdateId(const DlnaServerRecord* server, uint32_t* id)
+{
+    if (!server || !id)
+        return DLNA_ERR_NULL_ARG;
+    std::string controlUrl;
+    if (!ControlUrlOf(server->serverId, controlUrl))
+        return DLNA_ERR_NOT_FOUND;
+    IXML_Document* response = nullptr;
+    const int status = SendAction(controlUrl, "GetSystemUpdateID", {}, &response);
+    if (status != UPNP_E_SUCCESS)
+        return status;
+    const std::string text = ElementText(response, "Id");
+    ixmlDocument_free(response);
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value > UINT32_MAX)
+        return UPNP_E_BAD_RESPONSE;
+    *id = uint32_t(value);
     return 0;
 }
 

@@ -12,7 +12,9 @@
 // interface that is up, not loopback, with IPv4; "none": no discovery),
 // searches for media servers about every minute and reports a server's first
 // sight and its end (byebye or expiry) through the server callback, on that
-// thread. Browsing, listing and the stream calls run on the caller's thread.
+// thread. A known server announced at another place, where the old one no
+// longer takes a connection, was started again there: it is reported gone,
+// then seen anew from its new description. Browsing, listing and the stream calls run on the caller's thread.
 
 #include "core/DlnaRecordTypes.h"
 
@@ -120,6 +122,11 @@ int32_t DlnaBrowseChildren(DlnaServerRecord* server, DlnaObjectRecord* parent, D
 int32_t DlnaBrowseMetadata(const DlnaServerRecord* server, const DlnaObjectRecord* object,
                            DlnaPropertyCallback propertyCallback, DlnaResourceCallback resourceCallback,
                            void* context);
+
+// ContentDirectory's GetSystemUpdateID into id: the number a server changes
+// whenever its content changes. 0 on success, DLNA_ERR_NOT_FOUND when the
+// glue knows no such server, else the failure's code.
+int32_t DlnaGetSystemUpdateId(const DlnaServerRecord* server, uint32_t* id);
 
 // ContentDirectory's UpdateObject on the server's control URL with the two
 // tag value lists as given; 0 when the server answered with status 200 and

@@ -9,6 +9,7 @@
 #include "core/JPEGFile.h"
 #include "core/PictureSizing.h"
 #include "core/ProgramFolders.h"
+#include "core/UserInterface.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/disk/NodeDisk.h"
 #include "devices/disk/ScanThreadSlot.h"
@@ -171,13 +172,24 @@ bool NodeDLNA::NoteScannedObject(const DlnaObjectRecord& record)
     return true;
 }
 
-bool NodeDLNA::StartScan()
+bool NodeDLNA::TakeUpdateId(uint32_t id)
+{
+    return m_updateId.exchange(id) != int64_t(id);
+}
+
+bool NodeDLNA::StartScan(bool onlyWhenChanged)
 {
     if (!m_server)
         return false;
     if (!m_scan->IsRunning())
-        m_scan->Start(new ScanDLNAServerThread(this, m_photoList, m_musicList, m_videoList));
+        m_scan->Start(new ScanDLNAServerThread(this, m_photoList, m_musicList, m_videoList, onlyWhenChanged));
     return true;
+}
+
+bool NodeDLNA::ScanAgain(bool always)
+{
+    // The lists are made by the first load; a node never loaded has none.
+    return m_photoList && m_musicList && m_videoList && StartScan(!always);
 }
 
 bool NodeDLNA::PrepareScan()
@@ -229,9 +241,11 @@ bool NodeDLNA::LoadFullImage(JPEGFile* holder, const wxString& path, const wxStr
     if (!holder)
         return false;
     if (!buffer.Download(path)) {
-        // A server gone without a word: the cause is worth telling.
+        // A server gone without a word: the cause is worth telling, in a box
+        // whatever the log is set to.
         if (buffer.GetFailure() == ExchangeFailure::Unreachable)
-            wxLogError(_("%s cannot be reached: the photo was not fetched."), GetName());
+            ShowMessageBox(wxString::Format(_("%s cannot be reached: the photo was not fetched."), GetName()),
+                           _("Photo"), wxOK | wxCENTRE);
         return false;
     }
     wxMemoryInputStream stream(buffer.GetData(), buffer.GetSize());

@@ -104,9 +104,18 @@ int MediaClassOfObject(const DlnaObjectRecord& record)
 }
 
 ScanDLNAServerThread::ScanDLNAServerThread(NodeDLNA* node, ContentList* photos, ContentList* music,
-                                           ContentList* videos)
-    : m_node(node), m_music(music), m_photos(photos), m_videos(videos)
+                                           ContentList* videos, bool onlyWhenChanged)
+    : m_node(node), m_onlyWhenChanged(onlyWhenChanged), m_music(music), m_photos(photos), m_videos(videos)
 {
+}
+
+bool ScanDLNAServerThread::TakeUpdateId()
+{
+    uint32_t id = 0;
+    // A server that does not tell it is browsed when asked to be.
+    const bool changed =
+        DlnaGetSystemUpdateId(m_node->GetServerRecord(), &id) == 0 && m_node->TakeUpdateId(id);
+    return changed || !m_onlyWhenChanged;
 }
 
 bool ScanDLNAServerThread::IsUsingNode(const ZoltNode* node) const
@@ -118,6 +127,14 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
 {
     NodeDLNA* node = m_node;
     DlnaServerRecord* server = node->GetServerRecord();
+    if (server && !TakeUpdateId()) {
+        // Nothing changed: the last scan's end stands. The views hear of the
+        // end, which they showed as loading meanwhile.
+        node->OnScanEnded(this, node->GetScanEnd());
+        if (!TestDestroy())
+            NodeDisk::PostListUpdated(node, 0);
+        return 0;
+    }
     std::vector<DlnaObjectRecord> page(kDlnaScanPageSize + 1);
     m_page = page.data();
     m_pagesLeft = kMaxDlnaPagesPerScan;

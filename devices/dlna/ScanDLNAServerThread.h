@@ -19,7 +19,11 @@
 //
 // A scan skips the objects the node already made items of: after a scan cut
 // short (a request the server did not answer), the next one adds what that
-// one missed.
+// one missed, and a scan again adds what the server gained since.
+//
+// Each scan first reads the server's SystemUpdateID, which the server
+// changes with its content (a file added, its indexing done): a scan asked
+// for only when that changed ends at once when it did not.
 //
 // A scan browses at most kMaxDlnaPagesPerScan pages: a server that claims a
 // huge total, or pages on for ever, cannot keep it going without end.
@@ -59,8 +63,11 @@ int MediaClassOfObject(const DlnaObjectRecord& record);
 class ScanDLNAServerThread : public VDThread
 {
 public:
-    // Neither the node nor its lists are owned.
-    ScanDLNAServerThread(NodeDLNA* node, ContentList* photos, ContentList* music, ContentList* videos);
+    // Neither the node nor its lists are owned. onlyWhenChanged: the scan
+    // browses only when the server's SystemUpdateID differs from the one the
+    // node's last scan began with; else it ends at once.
+    ScanDLNAServerThread(NodeDLNA* node, ContentList* photos, ContentList* music, ContentList* videos,
+                         bool onlyWhenChanged = false);
 
     bool IsUsingNode(const ZoltNode* node) const override;
 
@@ -90,7 +97,12 @@ private:
     bool IsOver();
     void PostContentListUpdated();
 
+    // Keeps the server's SystemUpdateID with the node; whether the scan is
+    // to browse.
+    bool TakeUpdateId();
+
     NodeDLNA* m_node;
+    bool m_onlyWhenChanged;
     ContentList* m_music;
     ContentList* m_photos;
     ContentList* m_videos;

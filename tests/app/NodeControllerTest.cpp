@@ -5,6 +5,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/ProgramFolders.h"
+#include "core/RescannableNode.h"
 #include "devices/disk/DeviceInfo.h"
 #include "devices/dlna/DlnaGlue.h"
 #include "devices/import/ImportProgress.h"
@@ -65,6 +66,8 @@ public:
     ContentList* SelectPhotoAlbum(const wxString&) override { return this->m_albumList; }
     bool DeletePhotoAlbum(const wxString& name) override { return Delete(name); }
     bool DeletePlaylist(const wxString& name) override { return Delete(name); }
+    bool IsContentIncomplete() override { return !reason.empty(); }
+    wxString GetIncompleteReason() override { return reason; }
 
     // Media mask of the types offered; 0 offers every type.
     int offers = 0;
@@ -72,6 +75,8 @@ public:
     bool albums = true;
     bool deletes = true;
     int loadCount = 0;
+    // Why a load read nothing; empty: it says nothing.
+    wxString reason;
     test::AlbumNameList albumNames;
     std::vector<wxString> deleted;
 
@@ -94,6 +99,22 @@ private:
 
 class PlainNode : public ZoltNode
 {
+};
+
+// A node of a source that changes: records each asking to scan again.
+class ServerNode : public SourceNode<PlainNode>, public RescannableNode
+{
+public:
+    using SourceNode::SourceNode;
+    bool ScanAgain(bool always) override
+    {
+        scansAgain.push_back(always);
+        return scans;
+    }
+
+    // Whether the node reads its content again when asked, and each asking.
+    bool scans = false;
+    std::vector<bool> scansAgain;
 };
 
 using LocalNode = SourceNode<PlainNode>;
@@ -295,6 +316,8 @@ TEST_F(NodeControllerGui, AFailedLoadTellsTheUserUnlessTheWebSignInDid)
         {"disk", false, false, "Unable to Connect to Removable Drive"},
         {"web", true, false, "Unable to Connect to Facebook,\n\nPlease verify that you have a valid internet"},
         {"web, sign-in window closed", true, true, nullptr},
+        // Its status says why, as soon as it is shown.
+        {"disk that tells why", false, false, nullptr},
     };
     Start(SKIN_NODES);
     auto* disk = new LocalNode(ZoltNode::KIND_DISK, wxS("Removable Drive"));
@@ -304,9 +327,13 @@ TEST_F(NodeControllerGui, AFailedLoadTellsTheUserUnlessTheWebSignInDid)
         SCOPED_TRACE(c.name);
         ZoltNode* node = c.web ? static_cast<ZoltNode*>(facebook) : disk;
         facebook->SetLoginFailed(c.loginFailed);
+        disk->reason = c.message || c.web ? wxString() : wxS("the server stopped answering");
         ZoltTreeItem* item = ItemOf(node) ? ItemOf(node) : m_controller.InsertNodeItem(node, -1);
         m_ui.messages.clear();
         m_tree->SelectItem(item);
+        // The node's own list is shown, whatever it says.
+        EXPECT_EQ(node->GetContentList(ContentItem::MEDIA_PHOTO),
+                  m_envelopes[ContentItem::MEDIA_PHOTO]->GetContentList());
         if (c.message) {
             ASSERT_EQ(1u, m_ui.messages.size());
             EXPECT_TRUE(m_ui.messages[0].text.StartsWith(wxString::FromUTF8(c.message))) << m_ui.messages[0].text;
@@ -315,6 +342,46 @@ TEST_F(NodeControllerGui, AFailedLoadTellsTheUserUnlessTheWebSignInDid)
             EXPECT_TRUE(m_ui.messages.empty());
         }
         EXPECT_FALSE(item->IsConnected());
+    }
+}
+
+// A node chosen again once loaded is asked to read its content again if its
+// source changed; F5 in the tree asks the chosen node to read it again, and
+// goes on to the menus (the slideshow's shortcut) when the node cannot.
+TEST_F(NodeControllerGui, ANodeChosenAgainOrF5ScansItAgain)
+{
+    Start(SKIN_NODES);
+    auto* server = new ServerNode(ZoltNode::KIND_DLNA, wxS("Server"));
+    m_controller.AddNode(server);
+    ZoltTreeItem* item = ItemOf(server) ? ItemOf(server) : m_controller.InsertNodeItem(server, -1);
+    // Loaded as its item was made, each choice asks.
+    m_tree->SelectItem(item);
+    EXPECT_EQ(server->scansAgain, std::vector<bool>{false});
+    m_tree->SelectItem(ItemOf(library));
+    m_tree->SelectItem(item);
+    EXPECT_EQ(server->scansAgain, (std::vector<bool>{false, false}));
+
+    const struct
+    {
+        const char* name;
+        int key;
+        bool scans;
+        std::vector<bool> asked;
+        bool taken;
+    } cases[] = {
+        {"F5, the node scans", WXK_F5, true, {true}, true},
+        {"F5, the node cannot", WXK_F5, false, {true}, false},
+        {"another key", WXK_F6, true, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->scansAgain.clear();
+        server->scans = c.scans;
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.SetEventObject(m_tree);
+        EXPECT_EQ(m_tree->GetEventHandler()->ProcessEvent(key), c.taken);
+        EXPECT_EQ(server->scansAgain, c.asked);
     }
 }
 

@@ -7,17 +7,40 @@ Ogg), Pictures (by year and album) and Videos (Camera, Clips), and no
 container of all songs, photos or clips. Its node shows all four photos
 drawn, named by the server in the status bar and the single view, its four
 songs in the Music mode and its three clips in the Videos mode, the first
-played at the first Play, and says nothing of a scan cut short."""
+played at the first Play, and says nothing of a scan cut short. A clip
+copied into the server's folder while the program runs shows after F5 on
+the server's node."""
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dlna import status, wait_server_node  # noqa: E402
 from dlna_gerbera import browse_server  # noqa: E402
-from zmsession import run_case  # noqa: E402
+from zmsession import expect, run_case  # noqa: E402
+
+
+def add_clip_and_scan_again(session):
+    """A clip copied into the server's Videos/Clips, as a file manager's copy
+    ends (moved in whole); the node clicked in the tree has the keys, and F5
+    there shows the fourth clip."""
+    media = os.environ["ZM_DLNA_FOLDER_MEDIA"]
+    made = os.path.join(media, "..", "D pier.mp4")
+    shutil.copyfile(os.path.join(media, "Videos", "Camera", "A beach.mp4"), made)
+    os.replace(made, os.path.join(media, "Videos", "Clips", "D pier.mp4"))
+    session.click_record(wait_server_node(session, "folders", 30))
+    focused = session.wait_dump(lambda d: d.focused() if d.focused() and d.focused().cls == "ZoltTreeCtl" else None,
+                                10, "the keys with the tree after a click on the node")
+    expect(focused is not None, "the tree has not the keys")
+    session.key("F5")
+    session.wait_dump(lambda d: status(d).startswith("FolderServer, 4 videos"), 60,
+                      "the added clip after F5 on the node")
+    session.screenshot("8-after-f5")
 
 
 def dlna_folders(program):
-    browse_server(program, "dlna_folders", "folders", ("dune", "fern", "glacier", "heath"), 4, "A beach", clips=3)
+    browse_server(program, "dlna_folders", "folders", ("dune", "fern", "glacier", "heath"), 4, "A beach", clips=3,
+                  then=add_clip_and_scan_again)
 
 
 if __name__ == "__main__":

@@ -28,13 +28,14 @@ def choose_node(session, server, envelope):
         session.click_record(node)
 
 
-def browse_server(program, case, server, photo_names, songs, clip_name, clips=1):
+def browse_server(program, case, server, photo_names, songs, clip_name, clips=1, then=None):
     """The node of the namespace's real server (a key of SERVERS) started
     once the program runs: its photos by the server's names in the status
     bar and the single view, the details view, its songs in the Music mode
     and its clips in the Videos mode, the first played at the first Play and
     named by the server in the status bars of the tiles and the single
-    view."""
+    view. then(session), when given, goes on from there in the Videos
+    mode."""
     session = dlna_session(program, case)
     # The node's name, as the status bars say it.
     name = SERVERS[server][1]
@@ -85,6 +86,8 @@ def browse_server(program, case, server, photo_names, songs, clip_name, clips=1)
                           status(d).startswith("%s: %s" % (name, clip_name)), 30,
                           "the single view's status naming the clip %r" % clip_name)
         session.screenshot("7-single-clip")
+        if then:
+            then(session)
         session.quit()
     finally:
         session.end()

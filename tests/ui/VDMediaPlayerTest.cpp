@@ -501,6 +501,73 @@ TEST_F(VDMediaPlayerGui, AnEngineThatStopsOnItsOwnIsToldButNotAnEndOrAPause)
 
 }
 
+// A play from the start shows the start while the engine still reports the
+// position it had before: a new song's first play, and a song played again
+// after the engine gave up on it. Once the engine reports where the play
+// can be, what it reports is shown.
+TEST_F(VDMediaPlayerGui, APlayFromTheStartShowsTheStartWhileTheEngineReportsThePositionBefore)
+{
+    const auto time = [this] {
+        Tick();
+        return m_player->GetTimeText();
+    };
+    m_player->SetCurrentItem(AddSong(wxS("/m/first.mp3")));
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    Fake()->SetPositionMs(45000);
+    ASSERT_EQ(wxS("00:45 / 03:25"), time());
+
+    // The engine goes on reporting the first song's position.
+    m_player->SetCurrentItem(AddSong(wxS("/m/second.mp3"), 6));
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    EXPECT_EQ(wxS("00:00 / 00:06"), time());
+    EXPECT_EQ(0, m_player->GetProgressSlider()->GetValue());
+    Fake()->SetPositionMs(400);
+    EXPECT_EQ(wxS("00:00 / 00:06"), time());
+    Fake()->SetPositionMs(5000);
+    EXPECT_EQ(wxS("00:05 / 00:06"), time());
+
+    // Given up on at 00:05, and played again: the engine still says 00:05.
+    Fake()->ReportStop();
+    test::PumpEventsOnce();
+    Tick();
+    Tick();
+    ASSERT_TRUE(m_player->IsPlayShown());
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    Fake()->SetPositionMs(5000);
+    EXPECT_EQ(wxS("00:00 / 00:06"), time());
+    Fake()->SetPositionMs(300);
+    EXPECT_EQ(wxS("00:00 / 00:06"), time());
+    Fake()->SetPositionMs(1200);
+    EXPECT_EQ(wxS("00:01 / 00:06"), time());
+}
+
+// The engine giving up on a song whose server takes no connection any more
+// (killed without a word) says that the server cannot be reached.
+TEST_F(VDMediaPlayerGui, AnEngineGivingUpOnAGoneServersSongSaysTheServerCannotBeReached)
+{
+    test::TempDir root;
+    auto server = std::make_unique<test::LoopbackServer>(root.Path());
+    ASSERT_TRUE(server->IsRunning());
+    CISong* song = AddSong(server->Url("/file/song.mp3"));
+    song->SetTitle(wxS("Heimweh"));
+    m_player->SetCurrentItem(song);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+    Click(m_player, VDMediaPlayer::ID_PLAY);
+    ASSERT_TRUE(WaitPlaying());
+    server.reset();
+    Fake()->ReportStop();
+    test::PumpEventsOnce();
+    Tick();
+    Tick();
+    EXPECT_TRUE(m_player->IsPlayShown());
+    EXPECT_EQ(wxS("Heimweh: the server cannot be reached"), m_player->GetItemTitle());
+}
+
 TEST_F(VDMediaPlayerGui, WithoutAMediaControlOnlyTheNullItemIsTaken)
 {
     auto* bare = new TestPlayer(m_owner);

@@ -467,6 +467,35 @@ TEST_F(MusicEnvelopeGui, PlayFromTheMenuStopAndARemovedDrive)
     m_envelope->SetContent(nullptr);
 }
 
+// The row of the song the bar holds, double-clicked again: a song playing
+// goes on untouched; one the engine gave up on is asked for again from its
+// start.
+TEST_F(MusicEnvelopeGui, TheSameRowAgainPlaysTheSongTheEngineGaveUpOn)
+{
+    ContentList list(&m_node);
+    list.SetOwnsItems(false);
+    list.Append(AddSong(wxS("/m/a.mp3")), false);
+    m_envelope->SetContent(&list);
+    ContentItem* song = list.GetItem(0);
+    Command(wxEVT_PLAY_SONG, wxID_ANY, 0);
+    ASSERT_TRUE(WaitPlaying(song));
+    test::FakeMediaBackend* engine = test::FakeMediaBackend::Of(m_envelope->GetPlayer()->GetMediaCtrl());
+    engine->SetPositionMs(5000);
+    test::g_fakeMedia.seeks.clear();
+    Command(wxEVT_PLAY_SONG, wxID_ANY, 0);
+    test::PumpEventsOnce();
+    EXPECT_TRUE(test::g_fakeMedia.seeks.empty()) << "a song playing goes on";
+    EXPECT_EQ(wxMEDIASTATE_PLAYING, m_envelope->GetPlayer()->GetMediaCtrl()->GetState());
+
+    engine->ReportStop();
+    ASSERT_TRUE(test::PumpUntil([this] { return m_envelope->GetPlayer()->IsPlayShown(); }));
+    ASSERT_EQ(wxMEDIASTATE_STOPPED, m_envelope->GetPlayer()->GetMediaCtrl()->GetState());
+    Command(wxEVT_PLAY_SONG, wxID_ANY, 0);
+    ASSERT_TRUE(WaitPlaying(song));
+    EXPECT_EQ(std::vector<wxLongLong>{0}, test::g_fakeMedia.seeks);
+    m_envelope->SetContent(nullptr);
+}
+
 TEST_F(MusicEnvelopeGui, DeletingThePlayingSongResetsThePlayerAndLibraryOnlyKeepsTheFile)
 {
     ContentList* list = MakeLibrary({{"a", "A", 1}, {"b", "A", 2}, {"c", "B", 1}});

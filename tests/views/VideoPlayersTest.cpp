@@ -470,6 +470,28 @@ TEST_F(VideoPlayersGui, PauseClickAndTheEndOfTheMediaPauseTheInlinePlayer)
     EXPECT_FALSE(player->IsTimerRunning());
 }
 
+// A clip played after another shows its own start while the engine still
+// reports where the clip before was, then the position the engine reports.
+TEST_F(VideoPlayersGui, InlinePlayerShowsANewClipsStartNotThePositionBefore)
+{
+    g_fakeMedia.duration = 65000;
+    ThumbnailVideoPlayer* player = MakeInlinePlayer();
+    player->Bind(AddVideo(wxS("/v/first.avi"), 65, 320, 240));
+    Click(player, 6249);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    Fake()->SetPositionMs(10000);
+    ASSERT_EQ(wxS("00:00:10 / 00:01:05"), player->GetTimeText());
+
+    player->SetItem(AddVideo(wxS("/v/second.avi"), 3, 320, 240));
+    Fake()->SetPositionMs(10000);
+    Click(player, 6249);
+    ASSERT_TRUE(test::PumpUntil([this] { return m_loadState == 2 && m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+    EXPECT_EQ(wxS("00:00:00 / 00:00:03"), player->GetTimeText());
+    Fake()->SetPositionMs(1500);
+    EXPECT_EQ(wxS("00:00:01 / 00:00:03"), player->GetTimeText());
+    player->Unbind();
+}
+
 // An engine that stops on its own while the tile plays has given up on the
 // clip: the tile shows its thumbnail, play, and the note in the time's
 // place until it plays again. A stop that the finish follows is the end.
@@ -489,6 +511,9 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAnEngineThatStopsOnItsOwnButNotAnEnd)
         SCOPED_TRACE(ends ? "ends" : "gives up");
         Click(player, 6249);
         ASSERT_TRUE(test::PumpUntil([this] { return m_media->GetState() == wxMEDIASTATE_PLAYING; }));
+        // Played from the start: the engine's first position is the start.
+        Fake()->SetPositionMs(0);
+        EXPECT_EQ(wxS("00:00:00 / 00:01:05"), player->GetTimeText());
         Fake()->SetPositionMs(30000);
         EXPECT_EQ(wxS("00:00:30 / 00:01:05"), player->GetTimeText());
         Fake()->ReportStop();

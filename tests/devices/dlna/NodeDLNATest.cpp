@@ -14,6 +14,8 @@
 
 namespace {
 
+// The box is shown whatever the log is set to: with the log going to its
+// file (recorded here), the user is still told.
 TEST(NodeDLNATest, APhotoOfAServerThatCannotBeReachedSaysSoAndOtherFailuresDoNot)
 {
     test::TempDir root;
@@ -25,17 +27,17 @@ TEST(NodeDLNATest, APhotoOfAServerThatCannotBeReachedSaysSoAndOtherFailuresDoNot
     NodeDLNA node;
     node.SetName(wxS("Den Server"));
     JPEGFile holder;
-    {
-        // The server answers, though not with a photo.
-        test::RecordingLog log;
-        EXPECT_FALSE(node.LoadFullImage(&holder, missing, wxS("image/jpeg")));
-        EXPECT_EQ(log.Texts(wxLOG_Error), wxString());
-    }
+    test::RecordingUserInterface ui;
+    test::RecordingLog log;
+    // The server answers, though not with a photo.
+    EXPECT_FALSE(node.LoadFullImage(&holder, missing, wxS("image/jpeg")));
+    EXPECT_TRUE(ui.messages.empty());
     // Killed without a word.
     server.reset();
-    test::RecordingLog log;
     EXPECT_FALSE(node.LoadFullImage(&holder, gone, wxS("image/jpeg")));
-    EXPECT_EQ(log.Texts(wxLOG_Error), wxS("Den Server cannot be reached: the photo was not fetched.\n"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, wxS("Den Server cannot be reached: the photo was not fetched."));
+    EXPECT_EQ(log.Texts(wxLOG_Error), wxString());
 }
 
 } // namespace

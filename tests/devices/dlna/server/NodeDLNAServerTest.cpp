@@ -924,6 +924,116 @@ TEST_F(NodeDLNAServerGui, OServersOfOneNameAreToldApart)
     EXPECT_EQ(again, keys);
 }
 
+// The folder server's SystemUpdateID, or -1 when it does not answer.
+int64_t UpdateIdOf(NodeDLNA* node)
+{
+    uint32_t id = 0;
+    return DlnaGetSystemUpdateId(node->GetServerRecord(), &id) == 0 ? int64_t(id) : -1;
+}
+
+// Makes a one-second MP3 titled so by lame and moves it into the folder
+// server's folder (a path below its media), as a copy into a watched folder
+// ends; then waits until the server has taken it in.
+void AddServerSong(NodeDLNA* node, const wxString& folder, const wxString& title)
+{
+    const int64_t before = UpdateIdOf(node);
+    ASSERT_GE(before, 0);
+    const wxString media = wxString::FromUTF8(Environment("ZM_DLNA_FOLDER_MEDIA"));
+    const wxString made = media + wxS("/../") + title + wxS(".mp3");
+    ASSERT_EQ(test::RunShell(wxS("lame --quiet --tt ") + test::ShellQuote(title) + wxS(" ") +
+                             test::ShellQuote(wxString::FromUTF8(Environment("ZM_DLNA_TONE"))) + wxS(" ") +
+                             test::ShellQuote(made)),
+              0);
+    ASSERT_TRUE(wxRenameFile(made, media + wxS("/") + folder + wxS("/") + title + wxS(".mp3")));
+    ASSERT_TRUE(test::PumpUntil([&] { return UpdateIdOf(node) > before; }, kWaitMs)) << title;
+}
+
+// Songs added to the folder server while its node stands: choosing the node
+// again scans it again once the server's SystemUpdateID changed, and only
+// then; F5 scans it again whatever the server says. Each song comes once.
+// Servers that do not tell their SystemUpdateID are scanned again by F5
+// alone.
+TEST_F(NodeDLNAServerGui, PASongAddedOnTheServerIsFoundByAScanAgain)
+{
+    NodeDLNA* folders = WaitForNode(wxS("FolderServer"));
+    ASSERT_NE(folders, nullptr);
+    Scan(folders);
+    ContentList* music = folders->GetContentList(ContentItem::MEDIA_MUSIC);
+    const auto sorted = [](std::vector<wxString> titles) {
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    const auto scanAgain = [](NodeDLNA* node, bool always) {
+        EXPECT_TRUE(node->ScanAgain(always));
+        ASSERT_TRUE(test::PumpUntil([&] { return !node->IsLoading(); }, kWaitMs));
+        test::TopWindowNotices::Drain();
+    };
+    // Nothing changed: chosen again, the node reads nothing new.
+    scanAgain(folders, false);
+    EXPECT_EQ(sorted(ItemTitles(music)), Utf8({"Field", "Hill", "Shore", "Tide"}));
+
+    AddServerSong(folders, wxS("Music/Ann/Sea"), wxS("Wave"));
+    scanAgain(folders, false);
+    EXPECT_EQ(sorted(ItemTitles(music)), Utf8({"Field", "Hill", "Shore", "Tide", "Wave"}));
+    EXPECT_FALSE(folders->IsContentIncomplete());
+    const int photos = folders->GetContentList(ContentItem::MEDIA_PHOTO)->GetCount();
+    EXPECT_EQ(photos, 4);
+
+    AddServerSong(folders, wxS("Music/Bob/Land"), wxS("Brook"));
+    scanAgain(folders, true);
+    EXPECT_EQ(sorted(ItemTitles(music)), Utf8({"Brook", "Field", "Hill", "Shore", "Tide", "Wave"}));
+    EXPECT_EQ(folders->GetContentList(ContentItem::MEDIA_PHOTO)->GetCount(), photos);
+
+    // A fake server answers no GetSystemUpdateID: chosen again, it is not
+    // browsed; F5 browses it again and adds nothing twice.
+    NodeDLNA* fake = WaitForNode(wxS("FakeServer7"));
+    ASSERT_NE(fake, nullptr);
+    Scan(fake);
+    const size_t browsed = BrowsesOf("FakeServer7");
+    scanAgain(fake, false);
+    EXPECT_EQ(BrowsesOf("FakeServer7"), browsed);
+    scanAgain(fake, true);
+    EXPECT_GT(BrowsesOf("FakeServer7"), browsed);
+    EXPECT_EQ(sorted(ItemTitles(fake->GetContentList(ContentItem::MEDIA_MUSIC))), Utf8({"Named One", "Named Two"}));
+}
+
+// The folder server killed without a word and started again on another
+// port with the same UDN: its node is made again from the new description,
+// and its songs are read and played from the new place.
+TEST_F(NodeDLNAServerGui, QAServerStartedAgainElsewhereIsServedFromThere)
+{
+    NodeDLNA* folders = WaitForNode(wxS("FolderServer"));
+    ASSERT_NE(folders, nullptr);
+    ASSERT_NE(wxString::FromUTF8(folders->GetServerRecord()->location).Find(wxS(":8202/")), wxNOT_FOUND);
+    const pid_t server = pid_t(std::atol(Environment("ZM_DLNA_FOLDERS_PID").c_str()));
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(kill(server, SIGKILL), 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return kill(server, 0) != 0; }, kWaitMs));
+    ASSERT_EQ(test::RunShell(test::ShellQuote(wxString::FromUTF8(Environment("ZM_DLNA_START_FOLDERS"))) +
+                             wxS(" -p 8203")),
+              0);
+    NodeDLNA* moved = nullptr;
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+            moved = FindNode(wxS("FolderServer"));
+            return moved && wxString::FromUTF8(moved->GetServerRecord()->location).Find(wxS(":8203/")) != wxNOT_FOUND;
+        },
+        kWaitMs));
+    Scan(moved);
+    ContentList* music = moved->GetContentList(ContentItem::MEDIA_MUSIC);
+    ASSERT_EQ(music->GetCount(), 6);
+    for (int i = 0; i < music->GetCount(); ++i) {
+        const ContentItem* song = music->GetItem(i);
+        EXPECT_NE(song->GetPath().Find(wxS(":8203/")), wxNOT_FOUND) << song->GetPath();
+        EXPECT_EQ(dynamic_cast<const CISong*>(song)->GetDuration(), 1) << song->GetTitle();
+    }
+    ItemStreamHandle stream = moved->OpenItemStream(music->GetItem(0)->GetPath());
+    ASSERT_NE(stream, nullptr);
+    char block[16];
+    EXPECT_GT(moved->ReadItemStream(stream, block, sizeof block), 0);
+    moved->CloseItemStream(stream);
+}
+
 // Last: the real server goes away, and its node with it.
 TEST_F(NodeDLNAServerGui, ZAServerThatEndsTakesItsNode)
 {

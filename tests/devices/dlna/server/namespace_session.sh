@@ -117,7 +117,8 @@ START
 chmod +x "$work/start-server"
 # The folder server: one media folder of every kind, and the folder view as
 # the root: the root's containers are the folder's own (Music, Pictures,
-# Videos), with no container of all songs, photos or clips.
+# Videos), with no container of all songs, photos or clips. It watches its
+# folders: a file added while a test runs is served at once.
 cat > "$work/folders.conf" <<CONF
 network_interface=v0
 port=8202
@@ -125,14 +126,15 @@ media_dir=$fmedia
 root_container=B
 friendly_name=FolderServer
 uuid=4d696e69-444c-164e-9d41-f01de25e7e11
-inotify=no
+inotify=yes
 db_dir=$work/folders-db
 log_dir=$work/folders-db
 CONF
 cat > "$work/start-folders" <<START
 #!/bin/bash
-# The folder server in the background; its process id lands in folders.pid.
-"$server" -d -f "$work/folders.conf" -P "$work/folders-minidlna.pid" > "$work/folders.log" 2>&1 &
+# The folder server in the background (its arguments added, such as
+# "-p PORT"); its process id lands in folders.pid.
+"$server" -d -f "$work/folders.conf" -P "$work/folders-minidlna.pid" "\$@" >> "$work/folders.log" 2>&1 &
 echo \$! > "$work/folders.pid"
 START
 chmod +x "$work/start-folders"
@@ -219,6 +221,7 @@ if [ "${ZM_DLNA_SERVER_LATE:-}" = 1 ]; then
     done
 else
     export ZM_DLNA_SERVER_PID=$(cat "$work/server.pid") ZM_DLNA_GERBERA_PID=$(cat "$work/gerbera.pid")
+    export ZM_DLNA_FOLDERS_PID=$(cat "$work/folders.pid")
     # Counts of 0 may still come while the scan's last writes settle: wait
     # until all music ("1$4"), all pictures ("3$B") and all videos ("2$8")
     # are listed.
@@ -226,7 +229,7 @@ else
         python3 "$here/dlna_peer.py" wait-browse "http://192.0.2.1:8200/ctl/ContentDir" "${kind%%:*}" "${kind##*:}" 120
     done
 fi
-export ZM_DLNA_MEDIA=$media
+export ZM_DLNA_MEDIA=$media ZM_DLNA_FOLDER_MEDIA=$fmedia ZM_DLNA_TONE=$work/tone.wav
 export ZM_DLNA_FAKE_IDS=$(python3 "$here/dlna_peer.py" fake-ids "$fakes")
 export ZM_DLNA_FAKE_BASE=http://192.0.2.1:$ZM_DLNA_FAKE_PORT
 "$@"
