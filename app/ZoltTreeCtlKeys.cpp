@@ -1,7 +1,7 @@
 // The node tree's keys: the arrows, Home, End and the page keys select a row
 // and bring it into view, Left and Right close and open a node, Return acts
-// as a click and F5 reads a node again. Every arrow stays in the tree, so that none of them moves the
-// keyboard onto the buttons below it.
+// as a click and F5 reads a node again. Every arrow stays in the tree, so
+// that none of them moves the keyboard onto the buttons below it.
 
 #include "app/ZoltTreeCtl.h"
 
