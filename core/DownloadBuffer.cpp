@@ -26,7 +26,6 @@ const wxString kDownloadMaxBytesEntry = wxS("/Network/DownloadMaxBytes");
 
 namespace {
 
-const long kMaxRedirects = 10;
 // Growth beyond the incoming chunk, so that small replies need no second step.
 const uint32_t kGrowthSlack = 2048;
 
@@ -99,8 +98,7 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadBuffer::WriteCallback);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    RedirectGuard::Follow(handle);
     RedirectGuard guard;
     guard.Apply(handle);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
@@ -127,10 +125,7 @@ bool DownloadBuffer::Download(const wxString& url, const char* user, const char*
         m_failure = ExchangeFailure::TooLarge;
     else if (result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST)
         m_failure = ExchangeFailure::Unreachable;
-    if (guard.WasRefused())
-        wxLogWarning(_("The answer from %s pointed to an address of this computer or its local network, "
-                       "which is not followed."),
-                     DescribeUrlForLog(url));
+    guard.TellRefusal(url);
     return ok;
 }
 

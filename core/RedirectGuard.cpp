@@ -1,5 +1,10 @@
 #include "core/RedirectGuard.h"
 
+#include "core/CurlSetup.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,6 +13,8 @@
 #include <cstring>
 
 namespace {
+
+const long kMaxRedirects = 10;
 
 // In host order.
 RedirectGuard::AddressClass ClassifyIpv4(uint32_t address)
@@ -61,24 +68,67 @@ bool RedirectGuard::MayFollow(AddressClass origin, AddressClass target)
     return target == ADDRESS_PUBLIC || target == origin;
 }
 
+void RedirectGuard::Follow(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+}
+
 void RedirectGuard::Apply(CURL* handle)
 {
     curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &RedirectGuard::OpenSocket);
     curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &RedirectGuard::CheckRequest);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, this);
+}
+
+void RedirectGuard::Release(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
+}
+
+bool RedirectGuard::Admit(AddressClass target)
+{
+    if (!m_hasOrigin) {
+        m_hasOrigin = true;
+        m_origin = target;
+    } else if (!MayFollow(m_origin, target)) {
+        m_refused = true;
+        return false;
+    }
+    return true;
+}
+
+int RedirectGuard::CheckRequest(void* data, char* peer, char*, int, int)
+{
+    sockaddr_in6 v6{};
+    sockaddr_in v4{};
+    const sockaddr* address = nullptr;
+    if (peer && inet_pton(AF_INET, peer, &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        address = reinterpret_cast<const sockaddr*>(&v4);
+    } else if (peer && inet_pton(AF_INET6, peer, &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        address = reinterpret_cast<const sockaddr*>(&v6);
+    }
+    const AddressClass target = address ? Classify(address) : ADDRESS_LOOPBACK;
+    return static_cast<RedirectGuard*>(data)->Admit(target) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
+void RedirectGuard::TellRefusal(const wxString& url) const
+{
+    if (m_refused)
+        wxLogWarning(_("The answer from %s pointed to an address of this computer or its local network, "
+                       "which is not followed."),
+                     DescribeUrlForLog(url));
 }
 
 curl_socket_t RedirectGuard::OpenSocket(void* data, curlsocktype purpose, curl_sockaddr* address)
 {
-    auto* self = static_cast<RedirectGuard*>(data);
-    if (purpose == CURLSOCKTYPE_IPCXN) {
-        const AddressClass target = Classify(&address->addr);
-        if (!self->m_hasOrigin) {
-            self->m_hasOrigin = true;
-            self->m_origin = target;
-        } else if (!MayFollow(self->m_origin, target)) {
-            self->m_refused = true;
-            return CURL_SOCKET_BAD;
-        }
-    }
+    if (purpose == CURLSOCKTYPE_IPCXN && !static_cast<RedirectGuard*>(data)->Admit(Classify(&address->addr)))
+        return CURL_SOCKET_BAD;
     return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }

@@ -11,6 +11,7 @@
 #include "core/MediaFileTypes.h"
 #include "core/PictureSizing.h"
 #include "core/ProgramFolders.h"
+#include "core/RedirectGuard.h"
 #include "core/ReplacingFileStream.h"
 #include "core/TextUtils.h"
 #include "core/UserInterface.h"
@@ -450,7 +451,12 @@ bool NodeInternet::PerformRequest(CURL* handle, const char* method, const wxStri
         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     }
+    // Whatever follows redirects follows them only where the policy lets it.
+    RedirectGuard redirects;
+    redirects.Apply(handle);
     const CURLcode result = curl_easy_perform(handle);
+    RedirectGuard::Release(handle);
+    redirects.TellRefusal(url);
     if (upload) {
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/ApiKeys.h"
 #include "core/CIPhoto.h"
+#include "core/RedirectGuard.h"
 #include "core/TextEncoding.h"
 #include "core/UserInterface.h"
 #include "core/XmlFunctions.h"
@@ -99,7 +100,7 @@ CURL* NodePartnerSite::PrepareRequestHandle(CURL* handle, std::unique_lock<std::
         handle = PrepareCurl();
     }
     if (handle)
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        RedirectGuard::Follow(handle);
     return handle;
 }
 
@@ -158,7 +159,7 @@ bool NodePartnerSite::UploadPhoto(ContentItem* item)
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(NewCurl(), &curl_easy_cleanup);
     if (!handle)
         return false;
-    curl_easy_setopt(handle.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    RedirectGuard::Follow(handle.get());
     wxString text;
     if (!PostForm(handle.get(), wxString::FromUTF8(m_uploadUrl.c_str()),
                   {{"ofoto_xml", document, wxString(), std::string()}, {"image_file", std::string(), file.GetPath(), type}},

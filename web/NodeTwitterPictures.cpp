@@ -4,6 +4,7 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/CurlSetup.h"
+#include "core/RedirectGuard.h"
 #include "core/TextEncoding.h"
 #include "core/UserInterface.h"
 #include "core/XmlFunctions.h"
@@ -99,7 +100,7 @@ int NodeTwitterPictures::HttpGet(const std::string& url, wxString* answer, CURL*
     }
     if (!handle)
         return CURLE_FAILED_INIT;
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    RedirectGuard::Follow(handle);
     long status = 0;
     PerformRequest(handle, "GET", wxString::FromUTF8(url.c_str()), answer, &status);
     if (status == 0)

@@ -2,6 +2,7 @@
 
 #include "core/CurlGlobal.h"
 #include "core/CurlSetup.h"
+#include "core/RedirectGuard.h"
 
 #include <upnp/upnp.h>
 
@@ -73,8 +74,7 @@ int DlnaHttpStream::Open(const std::string& url, long timeLimit, const DlnaHttpP
     }
     else
     {
-        curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 5L);
+        RedirectGuard::Follow(m_easy);
         curl_easy_setopt(m_easy, CURLOPT_FAILONERROR, 1L);
     }
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
@@ -86,10 +86,13 @@ int DlnaHttpStream::Open(const std::string& url, long timeLimit, const DlnaHttpP
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &DlnaHttpStream::OnData);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     EndCurlWhenWorkerStops(m_easy);
+    m_redirects.Apply(m_easy);
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
         return UPNP_E_OUTOF_MEMORY;
     // The head has come when the first bytes wait or the transfer ended.
-    if (!Pump())
+    const bool opened = Pump();
+    m_redirects.TellRefusal(wxString::FromUTF8(url.c_str()));
+    if (!opened)
         return m_result == CURLE_HTTP_RETURNED_ERROR ? UPNP_E_FILE_NOT_FOUND : UPNP_E_SOCKET_CONNECT;
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_status);
     curl_off_t length = -1;

@@ -1,9 +1,11 @@
 #pragma once
 // One resource read over HTTP(S) as a stream the caller pulls from: the
 // transfer advances only while the caller reads, and at most one block waits
-// in memory. Only http: and https: are fetched, redirects included (a POST
-// follows none). A transfer on a VDThread asked to stop fails within about
-// a second.
+// in memory. Only http: and https: are fetched, redirects included under
+// the program's redirect policy (a POST follows none). A transfer on a
+// VDThread asked to stop fails within about a second.
+
+#include "core/RedirectGuard.h"
 
 #include <atomic>
 #include <cstddef>
@@ -58,6 +60,8 @@ private:
     bool Pump();
 
     CURL* m_easy = nullptr;
+    // Outlives the transfers of m_easy.
+    RedirectGuard m_redirects;
     // What a POST sends; libcurl reads them during the transfer.
     std::string m_body;
     curl_slist* m_headers = nullptr;

@@ -9,6 +9,7 @@
 #include "core/JsonValue.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
+#include "tests/app/RecordingLog.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/devices/import/PanelFixture.h"
 #include "tests/web/WebFixture.h"
@@ -282,6 +283,19 @@ TEST_F(PartnerTest, UploadAnswersRegisterOnceOrShowTheirMessage)
     const size_t albums = node->GetAlbums().size();
     EXPECT_FALSE(node->CreatePhotoAlbum(wxS("Refused")));
     EXPECT_EQ(node->GetAlbums().size(), albums);
+}
+
+// An upload follows the service's redirect only where the program's one
+// policy lets it: never from the service to this computer's networks.
+TEST_F(PartnerTest, AnUploadIsNotRedirectedIntoThisComputersNetworks)
+{
+    const wxString target = m_service.Url("/goto/http://169.254.169.254/upload");
+    m_config.Get().Write(wxS("/APIKeys/KGUploadServer"), target);
+    auto node = SignedInKodak();
+    ASSERT_TRUE(node->IsReady());
+    test::RecordingLog log;
+    EXPECT_FALSE(node->TransferItem(MakeDiskPhoto(wxS("one.jpg"), wxS("One"), wxS("Holidays"))));
+    EXPECT_TRUE(log.Texts(wxLOG_Warning).Contains(target)) << log.Texts(wxLOG_Warning);
 }
 
 TEST_F(PartnerTest, TinyPicSignsInWithItsSignatureAndUploadsThroughThePartner)

@@ -8,6 +8,7 @@
 #include "core/ContentList.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
+#include "tests/app/RecordingLog.h"
 #include "tests/core/NodeFakes.h"
 #include "tests/devices/import/PanelFixture.h"
 #include "tests/web/WebFixture.h"
@@ -217,6 +218,27 @@ TEST_F(TwitterPicturesTest, UploadsSendTheirPartsAndRegisterThePicture)
     m_disk.GetContentList(ContentItem::MEDIA_VIDEO)->Add(video, true);
     EXPECT_FALSE(pic.TransferItem(video));
     EXPECT_EQ(m_service.RequestsTo("/api/uploadAndPost", true).size(), 2u) << "a video makes no request";
+}
+
+// A GET follows redirects as far as the program's one policy lets it: ten at
+// most, and from the service to no address of this computer's networks.
+TEST_F(TwitterPicturesTest, RedirectsFollowTheProgramsPolicy)
+{
+    NodeTwitgoo node;
+    const auto redirected = [this](const wxString& url, int count) {
+        wxString chain = url;
+        for (int i = 0; i < count; ++i)
+            chain = m_service.Url("/goto/") + chain;
+        return std::string(chain.utf8_str());
+    };
+    wxString answer;
+    EXPECT_EQ(node.HttpGet(redirected(m_service.Url("/empty"), 10), &answer), 0);
+    EXPECT_NE(node.HttpGet(redirected(m_service.Url("/empty"), 11), &answer), 0);
+
+    test::RecordingLog log;
+    const std::string url = redirected(wxS("http://169.254.169.254/latest/meta-data/"), 1);
+    EXPECT_NE(node.HttpGet(url, &answer), 0);
+    EXPECT_TRUE(log.Texts(wxLOG_Warning).Contains(wxString::FromUTF8(url.c_str()))) << log.Texts(wxLOG_Warning);
 }
 
 TEST_F(TwitterPicturesTest, UploadErrorsShowOnTheGuiThreadAndOnlyCredentialErrorsSignOut)

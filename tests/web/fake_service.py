@@ -11,6 +11,7 @@ Paths:
   /status/N         status N with a short body
   /slow-upload      reads a posted body slowly (0.1 s per 16 KiB), then 200
   /utf8-split       "é€" sent one byte per write, 50 ms apart
+  /goto/URL         302 to URL as it stands, whatever the method
   /login            a page that sends the browser on to /callback?code=C1
   /callback         the page a sign-in ends on
 
@@ -674,7 +675,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def answer(self, body):
         parsed = urllib.parse.urlsplit(self.path)
         path = parsed.path
-        if path.startswith("/v2.12/"):
+        if self.path.startswith("/goto/"):
+            self.send_response(302)
+            self.send_header("Location", self.path[len("/goto/"):])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif path.startswith("/v2.12/"):
             self.graph(path, body)
         elif path == "/v2.3/me/videos" and self.command == "POST":
             self.video_upload(body)
