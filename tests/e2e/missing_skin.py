@@ -37,8 +37,8 @@ def missing_skin(program):
             session.answer_box(box)
 
             session.main_window = session.wait_for(session.find_main_window, 120, "the main window (%s)" % tag)
-            dump = session.wait_dump(lambda d: d.one(name="frame", cls="wxFrame") and d.find(cls="wxMenu"), 60,
-                                     "the frame with its menus (%s)" % tag)
+            dump = session.wait_dump(lambda d: d if d.one(name="frame", cls="wxFrame") and d.find(cls="wxMenu") else None,
+                                     60, "the frame with its menus (%s)" % tag)
             expect(len(dump.find(cls="wxMenu")) >= 3, "the menu bar holds %d menus" % len(dump.find(cls="wxMenu")))
             session.screenshot("%s-main-window" % tag)
             session.quit()
