@@ -31,6 +31,7 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -77,13 +78,8 @@ bool ZoltApp::OnInit()
     Bind(wxEVT_TIMER, &ZoltApp::OnEndTimer, this, m_endTimer.GetId());
     platform::InstallEndRequestHandler([this](int) { OnEndRequest(); });
     SetAppName(ReadInstalledAppName());
-    if (IsAnotherInstanceRunning()) {
-        ShowMessageBox(wxString::Format(wxGetTranslation(wxS("%s is already running with the library\n%s\n\nOnly one "
-                                                             "may use a library at a time: this start ends.")),
-                                        GetAppName(), JoinPath(GetUserDataFolder(), wxS("Trovanel.db"))),
-                       GetAppName(), wxOK | wxICON_INFORMATION);
+    if (!TakeInstanceLock())
         return false;
-    }
     // The skin's layouts combine sizer flags that the toolkit would warn about.
     wxSizerFlags::DisableConsistencyChecks();
     wxInitAllImageHandlers();
@@ -96,6 +92,7 @@ bool ZoltApp::OnInit()
     SetMenuManagerInstance(&m_menuManager);
     SetGraphicsFolderInstance(&m_graphicsFolder);
     SetPhotoToolServices(&m_toolOpeners);
+    UseOwnSkinIfMissing();
 
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
         ResolveProgramPath(config->Read(wxS("/Paths/Languages"), wxString())));
@@ -146,10 +143,41 @@ int ZoltApp::OnExit()
     return 0;
 }
 
-bool ZoltApp::IsAnotherInstanceRunning()
+bool ZoltApp::TakeInstanceLock()
 {
-    // Without a lock the program still starts: running twice beats not at all.
-    return m_instanceLock.Take(GetLockPath()) == platform::InstanceLock::LOCK_HELD_ELSEWHERE;
+    const wxString lockPath = GetLockPath();
+    const wxString library = JoinPath(GetUserDataFolder(), wxS("Trovanel.db"));
+    switch (m_instanceLock.Take(lockPath)) {
+    case platform::InstanceLock::LOCK_TAKEN:
+        return true;
+    case platform::InstanceLock::LOCK_HELD_ELSEWHERE:
+        ShowMessageBox(wxString::Format(wxGetTranslation(wxS("%s is already running with the library\n%s\n\nOnly one "
+                                                             "may use a library at a time: this start ends.")),
+                                        GetAppName(), library),
+                       GetAppName(), wxOK | wxICON_INFORMATION);
+        return false;
+    case platform::InstanceLock::LOCK_UNAVAILABLE:
+        break;
+    }
+    // A folder that cannot be written: the settings' message tells so, and
+    // the run writes nothing there, so a second start harms nothing.
+    if (CheckWritableFolder(GetUserDataFolder()) != 0)
+        return true;
+    const int error = m_instanceLock.GetError();
+    wxString cause;
+    if (error == ELOOP)
+        cause = _("it is a symbolic link");
+    else if (error == EACCES || error == EPERM)
+        cause = _("it belongs to another user, or you may not write it");
+    else
+        cause = wxString(std::strerror(error));
+    ShowMessageBox(wxString::Format(_("The library\n%s\ncannot be locked: its lock file\n%s\ncannot be used "
+                                      "(%s).\n\nWithout the lock two starts could use the library at once: this "
+                                      "start ends. Remove the lock file (a start as another user, with sudo for "
+                                      "example, may have left it) and start again."),
+                                    library, lockPath, cause),
+                   GetAppName(), wxOK | wxICON_ERROR);
+    return false;
 }
 
 wxConfigBase* ZoltApp::LoadConfiguration()
@@ -201,6 +229,29 @@ void ZoltApp::StartLogFile()
     m_previousLog = wxLog::SetActiveTarget(target);
     if (m_previousLog)
         m_previousLog->Flush();
+}
+
+void ZoltApp::UseOwnSkinIfMissing()
+{
+    const wxString configured = GetGraphicsFolder();
+    if (wxFileName::FileExists(ControlsDocument::GetPath()))
+        return;
+    const wxString settings = JoinPath(GetUserDataFolder(), wxS("Config.txt"));
+    m_graphicsFolder.SetFolderForRun(
+        ReadConfigFile(GetProgramFolderPath(wxS("Config.txt")))->Read(wxS("/Paths/Graphics"), wxS("graphics")));
+    const wxString own = GetGraphicsFolder();
+    if (own != configured && wxFileName::FileExists(ControlsDocument::GetPath())) {
+        ShowMessageBox(wxString::Format(_("The skin folder\n%s\nnamed in the settings\n%s\nis missing or holds no skin "
+                                          "(Controls.xml).\n\nThe program's own skin is used:\n%s"),
+                                        configured, settings, own),
+                       _("Skin"), wxOK | wxICON_WARNING);
+        return;
+    }
+    ShowMessageBox(wxString::Format(_("The program's skin folder\n%s\nis missing or holds no skin (Controls.xml): "
+                                      "windows show without their menus and pictures.\n\nInstall the program "
+                                      "again."),
+                                    own),
+                   _("Skin"), wxOK | wxICON_ERROR);
 }
 
 bool ZoltApp::CheckForUpdates(const wxString& localeName)

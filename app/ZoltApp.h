@@ -49,7 +49,10 @@ public:
     bool IsEndRequested() const { return m_endRequested; }
 
 private:
-    bool IsAnotherInstanceRunning();
+    // Takes the single-instance lock beside the library; false, with the
+    // user told why, when this start must end: another one holds it, or it
+    // cannot be taken in a folder that could be written.
+    bool TakeInstanceLock();
     // A signal asked the program to end: the modal windows end as by their
     // Cancel, then the main window closes as by its close button, stopping
     // running jobs without asking.
@@ -58,6 +61,9 @@ private:
     // ended, back in the main loop: the code that opened them still runs.
     void OnEndTimer(wxTimerEvent& event);
     void StartLogFile();
+    // A skin folder of the settings that is missing or holds no skin is
+    // named to the user, and the installed settings' folder serves instead.
+    void UseOwnSkinIfMissing();
     void ShowSplash();
     // False when the user chose to quit while it was being made.
     bool CreateMainFrame();

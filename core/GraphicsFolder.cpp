@@ -34,14 +34,27 @@ bool HasLanguageFolder(const wxString& graphics, const wxString& name)
     return false;
 }
 
+// The folder a "/Paths/Graphics" value names, absolute, ending in a separator.
+wxString ResolveGraphicsFolder(const wxString& setting)
+{
+    wxFileName folder = wxFileName::DirName(ResolveProgramPath(setting));
+    folder.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                     wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+}
+
 } // namespace
 
 wxString GetGraphicsFolder()
 {
-    wxFileName folder = wxFileName::DirName(ResolveProgramPath(ReadSetting(wxS("/Paths/Graphics"), wxString())));
-    folder.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
-                     wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
-    return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    if (g_instance && !g_instance->m_folderForRun.empty())
+        return g_instance->m_folderForRun;
+    return ResolveGraphicsFolder(ReadSetting(wxS("/Paths/Graphics"), wxString()));
+}
+
+void GraphicsFolder::SetFolderForRun(const wxString& setting)
+{
+    m_folderForRun = ResolveGraphicsFolder(setting);
 }
 
 void GraphicsFolder::LoadAppIcon()

@@ -7,7 +7,8 @@
 #include <wx/string.h>
 
 // The graphics folder ("/Paths/Graphics" under the program folder), absolute,
-// ending in a separator. Read from the configuration at every call.
+// ending in a separator. Read from the configuration at every call, unless
+// the published instance was given a folder for the run (SetFolderForRun).
 wxString GetGraphicsFolder();
 
 class GraphicsFolder
@@ -19,6 +20,10 @@ public:
     // extension) from the graphics folder; a missing file leaves the icon empty.
     void LoadAppIcon();
     const wxIcon& GetAppIcon() const { return m_icon; }
+
+    // The folder a "/Paths/Graphics" value names serves for the rest of the
+    // run in place of the configured one, whose setting is left as it is.
+    void SetFolderForRun(const wxString& setting);
 
     // Chooses the language sub-folder for a canonical locale name such as
     // "fr_FR": the full name, else its first two letters, whichever names a
@@ -36,7 +41,11 @@ public:
     wxString GetGraphicsPath(const wxString& name, bool isFolder) const;
 
 private:
+    friend wxString GetGraphicsFolder();
+
     wxString m_language;
+    // Empty while the configured folder serves.
+    wxString m_folderForRun;
     wxIcon m_icon;
 };
 

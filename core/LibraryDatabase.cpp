@@ -43,7 +43,11 @@ wxString HeadOfReport(const wxString& report)
     wxString head;
     for (size_t line = 0; line < kReportLinesShown; ++line)
         head << lines[line] << wxS("\n");
-    return head + wxString::Format(_("and %zu more lines, in the log"), lines.size() - kReportLinesShown);
+    const size_t more = lines.size() - kReportLinesShown;
+    // The report is logged at debug level, which only a log file keeps.
+    if (wxLog::IsLevelEnabled(wxLOG_Debug, wxString(wxLOG_COMPONENT)))
+        return head + wxString::Format(_("and %zu more lines, in the log file"), more);
+    return head + wxString::Format(_("and %zu more lines"), more);
 }
 
 } // namespace
@@ -192,8 +196,10 @@ bool LibraryDatabase::CheckUserCopy(wxSQLite3Database& user, wxSQLite3Database& 
         const wxString integrity = user.ExecuteQuery("PRAGMA quick_check").GetAsString(0);
         if (integrity != wxS("ok")) {
             // The report runs to a hundred lines: the question quotes its
-            // head, the log keeps it whole.
-            wxLogInfo("The integrity check of the library %s failed:\n%s", m_userPath, integrity);
+            // head, the log file keeps it whole. Logged at debug level, as
+            // the toolkit would show a message of any other level in a box
+            // of its own, taller than the screen.
+            wxLogDebug("The integrity check of the library %s failed:\n%s", m_userPath, integrity);
             *problem = wxString::Format(_("its integrity check failed (%s)"), HeadOfReport(integrity));
             return false;
         }

@@ -29,10 +29,13 @@ bool IsFileAtPath(int fd, const wxString& path)
 InstanceLock::Result InstanceLock::Take(const wxString& path)
 {
     Release();
+    m_error = 0;
     for (;;) {
         const int fd = ::open(path.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd < 0)
+        if (fd < 0) {
+            m_error = errno;
             return LOCK_UNAVAILABLE;
+        }
         int locked;
         do
             locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -40,7 +43,10 @@ InstanceLock::Result InstanceLock::Take(const wxString& path)
         if (locked != 0) {
             const int error = errno;
             ::close(fd);
-            return error == EWOULDBLOCK ? LOCK_HELD_ELSEWHERE : LOCK_UNAVAILABLE;
+            if (error == EWOULDBLOCK)
+                return LOCK_HELD_ELSEWHERE;
+            m_error = error;
+            return LOCK_UNAVAILABLE;
         }
         if (IsFileAtPath(fd, path)) {
             m_fd = fd;

@@ -20,8 +20,9 @@ public:
         LOCK_TAKEN,
         // A live process holds it.
         LOCK_HELD_ELSEWHERE,
-        // The file cannot be made or locked (a folder that cannot be
-        // written, a file system without locks): nobody can be told apart.
+        // The file cannot be made, opened or locked (a folder that cannot
+        // be written, a file of another user, a symbolic link, a file system
+        // without locks): nobody can be told apart. GetError says why.
         LOCK_UNAVAILABLE
     };
 
@@ -33,11 +34,14 @@ public:
     // Takes the lock on the file at path, made (0600) when missing; never
     // waits. Any lock this object held before is let go first.
     Result Take(const wxString& path);
+    // The system's error number of the last LOCK_UNAVAILABLE; 0 otherwise.
+    int GetError() const { return m_error; }
 
 private:
     void Release();
 
     int m_fd = -1;
+    int m_error = 0;
     wxString m_path;
 };
 

@@ -29,9 +29,14 @@ ControlsDocument::~ControlsDocument()
         g_instance = nullptr;
 }
 
+wxString ControlsDocument::GetPath()
+{
+    return GetGraphicsFolder() + wxS("Controls.xml");
+}
+
 bool ControlsDocument::Load()
 {
-    const wxString path = GetGraphicsFolder() + wxS("Controls.xml");
+    const wxString path = GetPath();
     // Without a skin the program still runs; only a broken one is worth an error.
     if (!wxFileName::FileExists(path)) {
         wxLogVerbose(wxS("No skin at %s; windows keep the toolkit's look."), path);

@@ -71,6 +71,8 @@ public:
     // Loads "Controls.xml" from the graphics folder as UTF-8; the answer is
     // also kept as the loaded flag. A parse error is reported in the log.
     bool Load();
+    // Where Load looks: "Controls.xml" in the graphics folder.
+    static wxString GetPath();
     bool IsLoaded() const { return m_loaded; }
 
     // The first top-level element of that name, or, with a sub-name, the

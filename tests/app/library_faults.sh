@@ -3,6 +3,8 @@
 # A broken library is named to the user once at start. Quitting leaves it as
 # it was; a fresh start keeps it aside, renamed with the date, and the
 # program runs on a new library. Both ways the program ends with status 0.
+# A library whose integrity report runs to a hundred lines brings the
+# question alone, within the screen: the report is left to the log file.
 source "$(dirname "$0")/session.sh"
 zm_begin "$1" "$2"
 zm_session
@@ -35,4 +37,23 @@ sqlite3 "$library" "SELECT count(*) FROM PICTURES" >/dev/null || fail "the fresh
 
 # Sound again: no question at the next start.
 zm_session
+
+rm -f "$library"*
+sqlite3 "$library" "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n
+  WHERE i < 3000) INSERT INTO Filler SELECT printf('%0500d', i) FROM n;
+  PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE name = 'Filler'"
+[ "$(sqlite3 "$library" "PRAGMA quick_check" | wc -l)" -gt 50 ] || fail "the library's report is short"
+zm_start
+zm_wait_box "$zm_pid" ".*"
+[ "$(xdotool getwindowname "$zm_box")" = "Database Error" ] ||
+  fail "the first box is '$(xdotool getwindowname "$zm_box")', not the question"
+zm_wait_box "$zm_pid" "Database Error"
+boxes=$(zm_list_windows "$zm_pid")
+[ "$(echo "$boxes" | wc -l)" = 1 ] ||
+  fail "boxes besides the question: $(for b in $boxes; do xdotool getwindowname "$b"; done)"
+height=$(xdotool getwindowgeometry --shell "$zm_box" | sed -n 's/^HEIGHT=//p')
+screen=$(xdotool getdisplaygeometry | cut -d' ' -f2)
+[ "$height" -le "$screen" ] || fail "the question is $height px high on a $screen px screen"
+python3 "$(dirname "$0")/close_window.py" "$zm_box"
+zm_wait_exit
 echo "ok"

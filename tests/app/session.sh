@@ -4,6 +4,7 @@
 #   zm_begin PROGRAM TITLE   sets up the home; exports the environment
 #   zm_start                 starts the program; its pid in $zm_pid (killed
 #                            at the end should it still run)
+#   zm_start_without_override  the same, with file modes binding the superuser
 #   zm_wait_window           waits for its window, closing the tutorial the
 #                            settings ask for; the id in $zm_window
 #   zm_list_windows PID [PATTERN]  the visible windows of a process
@@ -51,6 +52,18 @@ zm_start() {
     unshare -n env $preload "$zm_program" &
   else
     env $preload "$zm_program" &
+  fi
+  zm_pid=$!
+  zm_pids+=("$zm_pid")
+}
+
+# Starts the program as zm_start does, without the superuser's power over
+# files whatever their mode and owner.
+zm_start_without_override() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --bounding-set -dac_override,-dac_read_search "$zm_program" &
+  else
+    "$zm_program" &
   fi
   zm_pid=$!
   zm_pids+=("$zm_pid")

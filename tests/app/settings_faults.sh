@@ -8,16 +8,7 @@ zm_begin "$1" "$2"
 config=$(zm_user_file Config.txt)
 zm_session
 
-# The superuser reads files whatever their mode: drop that power for the run.
 run_plain() { "$zm_program" & zm_pid=$!; zm_pids+=("$zm_pid"); }
-run_without_override() {
-  if [ "$(id -u)" = 0 ]; then
-    setpriv --bounding-set -dac_override,-dac_read_search "$zm_program" &
-  else
-    "$zm_program" &
-  fi
-  zm_pid=$!; zm_pids+=("$zm_pid")
-}
 
 # Answers the settings message and closes the program; fails unless it ends with 0.
 answer_and_close() {
@@ -30,7 +21,7 @@ answer_and_close() {
 # 1. Unreadable: untouched, content and mode.
 chmod 000 "$config"
 before=$(md5sum <"$config")
-run_without_override
+zm_start_without_override
 answer_and_close
 [ "$(stat -c %a "$config")" = 0 ] || fail "the unreadable file's mode changed to $(stat -c %a "$config")"
 [ "$(md5sum <"$config")" = "$before" ] || fail "the unreadable file changed"

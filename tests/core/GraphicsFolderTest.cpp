@@ -121,6 +121,25 @@ TEST_F(GraphicsFolderTest, InstancePointerIsWhatTheApplicationPublished)
     SetGraphicsFolderInstance(nullptr);
 }
 
+// A folder given for the run serves every lookup of the published instance,
+// whatever the settings then say, and leaves the setting as it was.
+TEST_F(GraphicsFolderTest, AFolderForTheRunServesInPlaceOfTheSetting)
+{
+    wxFileName::Mkdir(Graphics(wxString()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString setting = m_config->Read(wxS("/Paths/Graphics"));
+    m_folder.SetFolderForRun(wxS("skin"));
+    EXPECT_EQ(m_config->Read(wxS("/Paths/Graphics")), setting);
+    EXPECT_EQ(GetGraphicsFolder(), m_dir.Path() + wxS("/graphics/"));  // not published: the setting serves
+    SetGraphicsFolderInstance(&m_folder);
+    EXPECT_EQ(GetGraphicsFolder(), GetProgramFolderPath(wxS("skin/")));
+    EXPECT_EQ(m_folder.FindGraphicsFile(wxS("a.png")), GetProgramFolderPath(wxS("skin/a.png")));
+    m_config->Write(wxS("/Paths/Graphics"), wxS("other"));
+    EXPECT_EQ(GetGraphicsFolder(), GetProgramFolderPath(wxS("skin/")));
+    SetGraphicsFolderInstance(nullptr);
+    EXPECT_EQ(GetGraphicsFolder(), GetProgramFolderPath(wxS("other/")));
+    m_config->Write(wxS("/Paths/Graphics"), setting);
+}
+
 class GraphicsFolderGui : public GraphicsFolderTest
 {
 };

@@ -395,7 +395,12 @@ TEST_F(BrokenLibraryTest, BrokenCopyIsToldOnceAndKeptAsideForAFreshStartOrLeftWh
             EXPECT_LE(ui.messages[0].text.Freq('\n'), 12u) << ui.messages[0].text;
             if (c.logged) {
                 EXPECT_EQ(ui.messages[0].text.find(c.logged), wxString::npos) << ui.messages[0].text;
-                EXPECT_NE(log.Texts(wxLOG_Info).find(c.logged), wxString::npos) << log.Texts(wxLOG_Info);
+                // For the log file only: the toolkit shows any level above
+                // debug in a box of its own, which a whole report makes
+                // taller than the screen.
+                EXPECT_NE(log.Texts(wxLOG_Debug).find(c.logged), wxString::npos) << log.Texts(wxLOG_Debug);
+                for (const auto& record : log.records)
+                    EXPECT_GT(record.level, wxLOG_Info) << record.text;
             }
             const wxString kept = reply == wxYES ? aside : UserPath();
             if (folder) {

@@ -4,7 +4,10 @@ while the first start's tutorial is up, and one with none. Each shows one box
 saying that the program runs already, above the first instance's windows, and
 ends, once answered or asked to end by SIGTERM; the first instance runs on
 with its settings untouched, and once it has ended, a start with the other
-runtime folder runs."""
+runtime folder runs. Then a lock that cannot be opened, a dangling symbolic
+link or a file of another user (as a start with sudo leaves it): the start
+says so in one box and ends once answered, and neither the library nor the
+lock file is touched."""
 import hashlib
 import os
 import signal
@@ -25,7 +28,7 @@ class SecondStart:
     """A start of the program beside the session's, with its own runtime
     folder (None: without one) and window listing."""
 
-    def __init__(self, session, runtime, tag):
+    def __init__(self, session, runtime, tag, prefix=()):
         self.session = session
         env = dict(session.env, ZM_WINDOW_DUMP=os.path.join(session.home, "windows-%s.txt" % tag))
         if runtime:
@@ -34,7 +37,8 @@ class SecondStart:
         else:
             env.pop("XDG_RUNTIME_DIR", None)
         self.stderr = open(os.path.join(session.artefacts, "stderr-%s.txt" % tag), "w")
-        self.process = subprocess.Popen([session.program], env=env, stdout=self.stderr, stderr=self.stderr)
+        self.process = subprocess.Popen(list(prefix) + [session.program], env=env, stdout=self.stderr,
+                                        stderr=self.stderr)
 
     def windows(self, title=None):
         return list_windows.program_windows(self.session.display, self.process.pid, title)
@@ -76,6 +80,45 @@ def answer_over_tutorial(session, tutorial):
     session.close_window(tutorial)
 
 
+def unusable_lock(session):
+    """Lock files that cannot be opened: each start tells so and ends, the
+    library and the lock untouched."""
+    lock = session.lock_path()
+    library = [session.data_file(name) for name in ("Trovanel.db", "Config.txt")]
+    before = [digest(path) for path in library]
+    # The superuser opens files whatever their owner: that power is dropped.
+    no_override = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search"] if os.getuid() == 0 else []
+
+    def dangling():
+        os.symlink(os.path.join(os.path.dirname(lock), "nowhere"), lock)
+
+    def foreign():
+        with open(lock, "w") as file:
+            file.write("1\n")
+        os.chmod(lock, 0o600)
+        if os.getuid() == 0:
+            os.chown(lock, 65534, 65534)
+        else:
+            os.chmod(lock, 0)
+
+    for tag, make in (("dangling-lock", dangling), ("foreign-lock", foreign)):
+        make()
+        made = os.lstat(lock)
+        start = SecondStart(session, os.path.join(session.home, "run"), tag, no_override)
+        box = start.wait_box()
+        session.screenshot(tag)
+        session.answer_box(box)
+        start.wait_end()
+        after = os.lstat(lock)
+        expect((after.st_mode, after.st_uid, after.st_size) == (made.st_mode, made.st_uid, made.st_size),
+               "%s: the lock file changed" % tag)
+        expect(not os.path.lexists(os.path.join(os.path.dirname(lock), "nowhere")), "%s: the link was followed" % tag)
+        for name in ("Trovanel.db-wal", "Trovanel.db-shm", "Trovanel.db-journal"):
+            expect(not os.path.exists(session.data_file(name)), "%s: the library was opened (%s)" % (tag, name))
+        expect([digest(path) for path in library] == before, "%s: the library or the settings changed" % tag)
+        os.remove(lock)
+
+
 def second_start(program):
     session = Session(program, "second_start")
     try:
@@ -101,6 +144,8 @@ def second_start(program):
         session.env["XDG_RUNTIME_DIR"] = os.path.join(session.home, "run-other")
         session.start()
         session.quit()
+
+        unusable_lock(session)
     finally:
         session.end()
 

@@ -509,6 +509,13 @@ class Session:
     def key(self, *keys):
         self.run(["xdotool", "key", "--clearmodifiers"] + list(keys))
 
+    def answer_box(self, box):
+        """Return to a box, once it has the keyboard focus."""
+        self.run(["xdotool", "windowfocus", "--sync", box], check=False)
+        self.wait_for(lambda: self.run(["xdotool", "getwindowfocus"], check=False).strip() == box, 30,
+                      "the box to have the focus")
+        self.key("Return")
+
     def type_text(self, text):
         self.run(["xdotool", "type", "--delay", "20", text])
 

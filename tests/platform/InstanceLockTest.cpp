@@ -11,9 +11,11 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 
-#include <unistd.h>
-
+#include <cerrno>
+#include <functional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -75,11 +77,44 @@ TEST(InstanceLock, ALiveHolderHoldsItUntilItDies)
     EXPECT_TRUE(HoldWithFlock(holder, path));
 }
 
-TEST(InstanceLock, AFileThatCannotBeMadeLocksNothing)
+TEST(InstanceLock, AFileThatCannotBeMadeOrOpenedLocksNothingAndSaysWhy)
 {
-    test::TempDir dir;
-    platform::InstanceLock lock;
-    EXPECT_EQ(lock.Take(dir.Path() + wxS("/missing/ZoltManager-user")), platform::InstanceLock::LOCK_UNAVAILABLE);
+    struct Case
+    {
+        const char* name;
+        // Puts what stands at the path; the path's name within dir.
+        std::function<wxString(const test::TempDir&)> make;
+        int error;
+    };
+    const Case cases[] = {
+        {"in a missing folder", [](const test::TempDir&) { return wxString(wxS("missing/ZoltManager-user")); },
+         ENOENT},
+        {"a dangling symbolic link",
+         [](const test::TempDir& dir) {
+             EXPECT_EQ(::symlink(dir.File(wxS("nowhere")).fn_str(), dir.File(wxS("ZoltManager-user")).fn_str()), 0);
+             return wxString(wxS("ZoltManager-user"));
+         },
+         ELOOP},
+        {"a folder",
+         [](const test::TempDir& dir) {
+             EXPECT_TRUE(wxMkdir(dir.File(wxS("ZoltManager-user"))));
+             return wxString(wxS("ZoltManager-user"));
+         },
+         EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const wxString path = dir.Path() + wxS("/") + c.make(dir);
+        platform::InstanceLock lock;
+        EXPECT_EQ(lock.Take(path), platform::InstanceLock::LOCK_UNAVAILABLE);
+        EXPECT_EQ(lock.GetError(), c.error);
+        // A dangling link is never followed to make its target.
+        EXPECT_FALSE(wxFileExists(dir.File(wxS("nowhere"))));
+        // Taken afterwards, the error is forgotten.
+        EXPECT_EQ(lock.Take(dir.File(wxS("free"))), platform::InstanceLock::LOCK_TAKEN);
+        EXPECT_EQ(lock.GetError(), 0);
+    }
 }
 
 } // namespace
