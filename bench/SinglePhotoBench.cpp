@@ -5,11 +5,13 @@
 #include "bench/BenchCorpus.h"
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
+#include "core/ThreadRegistry.h"
 #include "devices/disk/NodeDisk.h"
 #include "views/SinglePhotoControl.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -33,6 +35,7 @@ void BM_SinglePhotoNext(benchmark::State& state)
         return;
     }
     const std::vector<wxString>& files = BenchCorpus::GetFiles(wxS("photos"));
+    ThreadRegistry threads;
     CountingDisk node;
     ContentList list(&node);
     for (size_t i = 0; i < files.size() && i < static_cast<size_t>(kSteppedPhotos); ++i)
@@ -48,6 +51,11 @@ void BM_SinglePhotoNext(benchmark::State& state)
     node.decodes = 0;
     for (auto _ : state) {
         view->ShowNext();
+        // Decoded on a thread of its own, handed back through the event loop.
+        while (view->IsLoadingFullImage()) {
+            wxMicroSleep(200);
+            wxTheApp->ProcessPendingEvents();
+        }
         if (view->GetPictureRect().IsEmpty()) {
             state.SkipWithError("a photo of the corpus did not show");
             break;
@@ -58,6 +66,7 @@ void BM_SinglePhotoNext(benchmark::State& state)
     BenchCorpus::SetFileCounters(state, 1);
     view->Deactivate();
     frame->Destroy();
+    threads.StopAllThreads(false);
     wxTheApp->ProcessPendingEvents();
 }
 BENCHMARK(BM_SinglePhotoNext)->Unit(benchmark::kMillisecond)->UseRealTime();

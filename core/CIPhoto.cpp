@@ -69,17 +69,23 @@ bool CIPhoto::LoadFullImage()
     SetFullImageLoaded(false);
     if (!GetOwner())
         return false;
-    m_fullImage.reset(new JPEGFile);
-    // A node that claims success without a picture has failed all the same.
-    if (!GetOwner()->LoadFullImage(m_fullImage.get(), GetPath(), GetMimeType()) || !GetFullImage()
-        || !GetFullImage()->IsOk()) {
-        FreeFullImage();
+    auto file = std::make_unique<JPEGFile>();
+    if (!GetOwner()->LoadFullImage(file.get(), GetPath(), GetMimeType()))
         return false;
-    }
+    SetFullImage(std::move(file));
+    return m_fullImage != nullptr;
+}
+
+void CIPhoto::SetFullImage(std::unique_ptr<JPEGFile> file)
+{
+    FreeFullImage();
+    // A node that claims success without a picture has failed all the same.
+    if (!file || !file->GetImage() || !file->GetImage()->IsOk())
+        return;
+    m_fullImage = std::move(file);
     m_width = GetFullImage()->GetWidth();
     m_height = GetFullImage()->GetHeight();
     SetFullImageLoaded(true);
-    return true;
 }
 
 bool CIPhoto::SaveFullImage()

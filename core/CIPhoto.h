@@ -29,6 +29,9 @@ public:
 
     // Loads the full image through the owner once; width and height follow it.
     virtual bool LoadFullImage();
+    // Holds file, loaded through the owner elsewhere (on a worker thread), as
+    // the full image, as LoadFullImage would. GUI thread.
+    void SetFullImage(std::unique_ptr<JPEGFile> file);
     // Writes the held full image over the file and, when a thumbnail is held,
     // reloads the thumbnail from the new file; the file size is read afresh.
     // GUI thread.

@@ -294,6 +294,17 @@ ContentList* ZoltNode::LoadPhotos(wxEvtHandler*)
     return nullptr;
 }
 
+bool ZoltNode::ReadChangedItem(ContentItem* item)
+{
+    if (!item)
+        return false;
+    const std::int64_t now = GetFileSize(item->GetPath());
+    if (now < 0 || now == item->GetFileSize())
+        return false;
+    item->SetFileSize(now);
+    return true;
+}
+
 bool ZoltNode::LoadFullImage(JPEGFile*, const wxString&, const wxString&)
 {
     return false;

@@ -172,6 +172,11 @@ public:
     // Whether items' details should be read again before they are edited.
     virtual bool NeedsDetailsReload();
     virtual bool PhotoFileExists(ContentItem* item);
+    // The item's file as it is now: when its size differs from the one the
+    // item holds (a file replaced under the same name), what the node keeps
+    // of it is read again (the library its row) and the item takes the new
+    // size; true then. GUI thread.
+    virtual bool ReadChangedItem(ContentItem* item);
     // Stores the song's fields in the node; intoFile also writes the tags of
     // its file.
     virtual bool WriteSongInfo(ContentItem* item, bool intoFile);

@@ -64,12 +64,10 @@ bool DBPictureTable::AddPicture(const wxString& path, PictureRecord& record)
     return InsertPicture(record);
 }
 
-bool DBPictureTable::InsertPicture(PictureRecord& record)
+bool DBPictureTable::ReadFromFile(PictureRecord& record, wxFileOffset minimum, wxString& dateText)
 {
     wxFileOffset length = 0;
-    if (!GetMediaFileLength(record.path, length))
-        return false;
-    if (m_skipSmallFiles && length < MinimumFileSize)
+    if (!GetMediaFileLength(record.path, length) || length < minimum)
         return false;
     record.fileSize = length;
 
@@ -87,7 +85,7 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
     }
     // A file without any date still gets a row; it reads back as today.
     record.dateTaken = taken;
-    wxString dateText;
+    dateText.clear();
     if (taken.IsValid()) {
         const wxDateTime::Tm tm = taken.GetTm(wxDateTime::Local);
         record.year = tm.year;
@@ -95,17 +93,37 @@ bool DBPictureTable::InsertPicture(PictureRecord& record)
         record.day = tm.mday;
         dateText = taken.Format(wxS("%Y-%m-%d %H:%M:%S"), wxDateTime::Local);
     }
-    // The record ends as a read of the new row would fill it.
+    // The record ends as a read of the row would fill it.
     record.storedDate = ParsePictureDate(dateText);
-    record.rating = PictureRecord().rating;
     record.removed = false;
+    return true;
+}
+
+bool DBPictureTable::InsertPicture(PictureRecord& record)
+{
+    wxString dateText;
+    if (!ReadFromFile(record, m_skipSmallFiles ? MinimumFileSize : 0, dateText))
+        return false;
+    record.rating = PictureRecord().rating;
     return ExecuteReportedUpdate(
         wxS("INSERT INTO PICTURES (PictureFilePath, PictureDateYear, PictureDateMonth, PictureDateDay, FileSize, "
             "PictureDate, Title, Description, Keywords, Longitude, Latitude, PictureDateAdded) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) RETURNING PictureID"),
-        {record.path, record.year, record.month, record.day, std::int64_t(length), dateText, record.title,
+        {record.path, record.year, record.month, record.day, record.fileSize, dateText, record.title,
          record.description, record.keywords, record.longitude, record.latitude},
         true, &record.id);
+}
+
+bool DBPictureTable::RereadPicture(PictureRecord& record)
+{
+    wxString dateText;
+    if (!ReadFromFile(record, 0, dateText))
+        return false;
+    return ExecuteUpdate(wxS("UPDATE PICTURES SET PictureDateYear = ?, PictureDateMonth = ?, PictureDateDay = ?, "
+                             "FileSize = ?, PictureDate = ?, Title = ?, Description = ?, Keywords = ?, "
+                             "Longitude = ?, Latitude = ? WHERE PictureID = ?"),
+                         {record.year, record.month, record.day, record.fileSize, dateText, record.title,
+                          record.description, record.keywords, record.longitude, record.latitude, record.id});
 }
 
 bool DBPictureTable::UpdatePicture(PictureRecord& record)

@@ -50,6 +50,9 @@ public:
     bool InsertPicture(PictureRecord& record);
     // Writes the editable fields to the row with the record's path.
     bool UpdatePicture(PictureRecord& record);
+    // Reads the row of the record's id again from its file, as InsertPicture
+    // fills a new one; its rating and album memberships stay.
+    bool RereadPicture(PictureRecord& record);
     // A query of the rows (clause: "WHERE ...", "ORDER BY ..." or nothing)
     // for ReadPicture.
     bool SelectPictures(const wxString& clause = wxString(), const SQLParams& params = SQLParams());
@@ -64,6 +67,11 @@ public:
     bool DeletePictureById(const PictureRecord& record);
 
 private:
+    // The record's fields that come from its file (length and metadata), as
+    // a read of the row written with them would give; dateText is the row's
+    // date. False when the file cannot be read or is shorter than minimum.
+    bool ReadFromFile(PictureRecord& record, wxFileOffset minimum, wxString& dateText);
+
     bool m_skipSmallFiles = true;
 };
 

@@ -21,6 +21,10 @@
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
+#include <wx/wxsqlite3.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -184,6 +188,44 @@ bool NodeDB::HasSongFile(const wxString& path)
 // The album list borrows its items, one of which may be the deleted one's:
 // each record delete empties it first.
 
+int NodeDB::DropGoneFilesUnder(const wxString& folder)
+{
+    if (folder.empty() || !wxDirExists(folder))
+        return 0;
+    const wxString prefix = folder.EndsWith(wxS("/")) ? folder : folder + wxS("/");
+    DBPictureTable pictures(m_database.get());
+    DBVideoTable videos(m_database.get());
+    DBMusicTable songs(m_database.get());
+    const struct
+    {
+        DBTable& table;
+        const wchar_t* column;
+        std::function<bool(const wxString&)> drop;
+    } kinds[] = {
+        {pictures, L"PictureFilePath", [&](const wxString& path) { return pictures.DeletePictureByPath(path); }},
+        {videos, L"VideoFilePath", [&](const wxString& path) { return videos.DeleteVideoByPath(path); }},
+        {songs, L"SongFilePath", [&](const wxString& path) { return songs.DeleteSongByPath(path); }},
+    };
+    int dropped = 0;
+    for (const auto& kind : kinds) {
+        // Read whole before any row goes.
+        std::vector<wxString> gone;
+        const wxString column(kind.column);
+        if (!kind.table.Query(wxS("SELECT ") + column + wxS(" FROM ") + kind.table.GetTableName() +
+                                  wxS(" WHERE substr(") + column + wxS(", 1, ?) = ?"),
+                              {static_cast<int>(prefix.length()), prefix}))
+            continue;
+        while (wxSQLite3ResultSet* row = kind.table.NextRow()) {
+            const wxString path = row->GetAsString(0);
+            if (!wxFileExists(path))
+                gone.push_back(path);
+        }
+        for (const wxString& path : gone)
+            dropped += kind.drop(path) ? 1 : 0;
+    }
+    return dropped;
+}
+
 bool NodeDB::DeletePhotoRecord(const wxString& path)
 {
     m_albumList->Clear();
@@ -303,6 +345,19 @@ bool NodeDB::SaveImage(JPEGFile* holder, const wxString& path)
     PictureRecord record;
     if (pictures.GetPictureByPath(path, record) && !record.removed)
         pictures.UpdatePicture(record);
+    return true;
+}
+
+bool NodeDB::ReadChangedItem(ContentItem* item)
+{
+    if (!NodeDisk::ReadChangedItem(item))
+        return false;
+    auto* photo = dynamic_cast<CIPhoto*>(item);
+    DBPictureTable pictures(m_database.get());
+    PictureRecord record;
+    if (photo && pictures.GetPictureByPath(photo->GetPath(), record) && !record.removed &&
+        pictures.RereadPicture(record))
+        ApplyPictureRecord(*photo, record);
     return true;
 }
 

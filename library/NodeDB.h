@@ -70,6 +70,11 @@ public:
     // The library holds a row for the file.
     bool HasVideoFile(const wxString& path);
     bool HasSongFile(const wxString& path) override;
+    // Drops the rows, and album memberships, of the library's files under
+    // folder that are gone from disk (a sub-folder renamed or deleted); the
+    // number dropped. Only for a folder that exists: a drive not mounted
+    // loses nothing. Any thread.
+    int DropGoneFilesUnder(const wxString& folder);
     // Remove the item's row and memberships; the file stays.
     bool DeletePhotoRecord(const wxString& path);
     bool DeleteVideoRecord(const wxString& path);
@@ -107,6 +112,9 @@ public:
     // file's existence is.
     bool LoadThumbnail(wxImage& image, const wxString& path, const wxSize& size, ContentItem* item) override;
     bool PhotoFileExists(ContentItem* item) override;
+    // A photo's row is read again from its changed file, as an import reads
+    // a new one (its rating and albums kept), and the item takes it.
+    bool ReadChangedItem(ContentItem* item) override;
     // As a disk node does; then the row takes the file's new size.
     bool SaveImage(JPEGFile* holder, const wxString& path) override;
     // The details come from the row.

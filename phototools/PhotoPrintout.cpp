@@ -2,12 +2,14 @@
 
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
+#include "core/LastErrorLog.h"
 #include "core/PictureSizing.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/dcprint.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +114,30 @@ bool PhotoPrintout::OnPrintPage(int page)
 {
     if (wxDC* dc = GetDC())
         DrawPage(*dc, m_singlePage != -1 ? m_singlePage : page, 0, 0);
+    return true;
+}
+
+bool PhotoPrintout::CanReadPhotos(wxString& failure)
+{
+    if (!m_items)
+        return true;
+    const int perPage = m_rows * m_columns;
+    const int first = m_singlePage > 0 ? (m_singlePage - 1) * perPage : 0;
+    const int end = m_singlePage > 0 ? std::min(m_items->GetCount(), m_singlePage * perPage) : m_items->GetCount();
+    for (int index = first; index < end; ++index) {
+        auto* photo = dynamic_cast<CIPhoto*>(m_items->GetItem(index));
+        if (!photo || photo->IsFullImageLoaded())
+            continue;
+        LastErrorLog errors;
+        if (photo->LoadFullImage()) {
+            photo->FreeFullImage();
+            continue;
+        }
+        failure = errors.GetLastError();
+        if (failure.empty())
+            failure = wxString::Format(_("The picture '%s' cannot be read."), photo->GetPath());
+        return false;
+    }
     return true;
 }
 

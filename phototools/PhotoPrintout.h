@@ -43,6 +43,10 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     // The single page when one is set, else that page, without margins.
     bool OnPrintPage(int page) override;
+    // Whether every photo the print takes (the single page's, or all) can be
+    // read, each loaded in turn as a print loads it; else failure says why,
+    // naming the first that cannot. A print must not leave a cell blank.
+    bool CanReadPhotos(wxString& failure);
 
     // Draws one grid page on the page rectangle less the margins: each photo
     // scaled to fit its cell less a gap of 7 screen pixels on every side,

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/ContentList.h"
+#include "core/UserInterface.h"
 #include "phototools/PhotoPrintPreview.h"
 #include "phototools/PhotoPrintout.h"
 #include "ui/ControlsDocument.h"
@@ -296,6 +297,14 @@ void PrintPhotos::PrintPages(bool all)
     const wxPrintOrientation orientation = m_portrait->IsSelected() ? wxPORTRAIT : wxLANDSCAPE;
     m_printData.SetOrientation(orientation);
     m_printPrintout->SetSinglePage(all ? -1 : m_preview->GetCurrentPage());
+    // The preview draws thumbnails held from before: a photo whose file is
+    // gone or damaged since would print as a blank cell.
+    wxString failure;
+    if (!m_printPrintout->CanReadPhotos(failure)) {
+        m_printPrintout->SetSinglePage(-1);
+        ShowMessageBox(failure + wxS(" ") + _("Nothing was printed."), _("Print"), wxOK | wxICON_ERROR, this);
+        return;
+    }
     wxPrintData chosen = m_printData;
     const bool printed = SendToPrinter(*m_printPrintout, chosen);
     m_printPrintout->SetSinglePage(-1);

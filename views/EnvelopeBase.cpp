@@ -476,6 +476,8 @@ struct DeleteTexts
     const char* fromAlbum;
     const char* caption;
     const char* kept;
+    // The selection holds none that the view shows.
+    const char* noneShown;
     // "%d photos", singular and plural.
     const char* one;
     const char* many;
@@ -487,15 +489,15 @@ DeleteTexts TextsFor(int mediaType)
     case ContentItem::MEDIA_VIDEO:
         return {wxTRANSLATE("You can not delete video(s) from %s."), wxTRANSLATE("Remove Video(s) from Album?"),
                 wxTRANSLATE("Confirm Delete"), wxTRANSLATE("%d video(s) could not be deleted and were kept."),
-                wxTRANSLATE("%d video"), wxTRANSLATE("%d videos")};
+                wxTRANSLATE("No video shown is selected: nothing was deleted."), wxTRANSLATE("%d video"), wxTRANSLATE("%d videos")};
     case ContentItem::MEDIA_MUSIC:
         return {wxTRANSLATE("You can not delete songs(s) from %s."), wxTRANSLATE("Remove song(s) from playlist?"),
                 wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d song(s) could not be deleted and were kept."),
-                wxTRANSLATE("%d song"), wxTRANSLATE("%d songs")};
+                wxTRANSLATE("No song shown is selected: nothing was deleted."), wxTRANSLATE("%d song"), wxTRANSLATE("%d songs")};
     default:
         return {wxTRANSLATE("You can not delete photo(s) from %s."), wxTRANSLATE("Remove Photo(s) from Album?"),
                 wxTRANSLATE("Confirm delete"), wxTRANSLATE("%d photo(s) could not be deleted and were kept."),
-                wxTRANSLATE("%d photo"), wxTRANSLATE("%d photos")};
+                wxTRANSLATE("No photo shown is selected: nothing was deleted."), wxTRANSLATE("%d photo"), wxTRANSLATE("%d photos")};
     }
 }
 
@@ -530,8 +532,13 @@ void EnvelopeBase::DeleteSelectedItems(int mediaType)
         return;
     }
     const std::unique_ptr<ContentList> going = CloneShownSelection(m_contentList, m_view, mediaType);
-    if (going->GetCount() == 0)
+    if (going->GetCount() == 0) {
+        // A selection the view hides (a timeline filter, a search) would
+        // otherwise make the command do nothing without a word.
+        if (CloneShownSelection(m_contentList, nullptr, mediaType)->GetCount() > 0)
+            ShowMessageBox(Translated(texts.noneShown), Translated(texts.caption), wxOK, this);
         return;
+    }
     const bool album = m_contentList->GetAlbumFlag() != 0;
     int choice = DlgDBDeletePrompt::CHOICE_NONE;
     if ((node->GetKindBits() & ZoltNode::KIND_LIBRARY) && !album) {

@@ -91,8 +91,9 @@ protected:
     // library's prompt naming the file or the count, or the node's, album's
     // or playlist's question), deletes through the node and takes what went
     // out of the lists; what the node kept is counted, with the cause when
-    // the file could not go. Nothing while a tool window is open or when
-    // nothing shown is selected.
+    // the file could not go. Nothing while a tool window is open; when
+    // nothing shown is selected, nothing either, said when the selection is
+    // all hidden.
     void DeleteSelectedItems(int mediaType);
     // Called for each item the delete command is about to hand to its node,
     // which may delete it: an envelope lets go of what it holds of it.

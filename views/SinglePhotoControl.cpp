@@ -3,11 +3,13 @@
 #include "core/CIPhoto.h"
 #include "core/ContentList.h"
 #include "core/JPEGFile.h"
+#include "core/PictureSizing.h"
 #include "core/ZoltNode.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
 #include "ui/VDSliderEvent.h"
+#include "views/FullImageThread.h"
 #include "views/ViewFunctions.h"
 
 #include <wx/brush.h>
@@ -27,6 +29,8 @@ namespace {
 const long long MEGAPIXEL = 1048576;
 const int DEFAULT_SIDE = 320;
 const int CURSOR_HOT_SPOT = 5;
+// The side of the thumbnails the lists' loaders make.
+const int THUMBNAIL_SIDE = 320;
 
 } // namespace
 
@@ -65,7 +69,10 @@ SinglePhotoControl::SinglePhotoControl(wxWindow* parent, wxWindowID id, const wx
     m_normalCursor = *wxSTANDARD_CURSOR;
 }
 
-SinglePhotoControl::~SinglePhotoControl() = default;
+SinglePhotoControl::~SinglePhotoControl()
+{
+    StopLoading();
+}
 
 wxCursor SinglePhotoControl::LoadCursor(const wxString& name)
 {
@@ -182,14 +189,6 @@ CIPhoto* SinglePhotoControl::GetCurrentPhoto() const
     return dynamic_cast<CIPhoto*>(m_contentList->GetItem(m_contentList->GetCurrent()));
 }
 
-void SinglePhotoControl::EnableStepTools(bool enable)
-{
-    for (wxWindow* tool : {m_previousTool, m_nextTool}) {
-        if (tool)
-            tool->Enable(enable);
-    }
-}
-
 wxImage* SinglePhotoControl::GetFullImage()
 {
     CIPhoto* photo = m_contentList && m_contentList->GetCount() > 0 ? GetCurrentPhoto() : nullptr;
@@ -199,25 +198,70 @@ wxImage* SinglePhotoControl::GetFullImage()
     }
     if (photo->GetFullImage())
         return photo->GetFullImage();
-    if (photo == m_failedPhoto)
-        return nullptr;
-    bool loaded = false;
-    {
-        wxBusyCursor busy;
-        EnableStepTools(false);
-        // Why a photo does not load is told at its first visit only: later
-        // visits show the background, as they would once the user knows.
-        std::unique_ptr<wxLogNull> quiet(m_toldFailures.count(photo->GetPath()) ? new wxLogNull : nullptr);
-        loaded = photo->LoadFullImage();
-        EnableStepTools(true);
+    if (photo != m_failedPhoto && !IsLoadingFullImage())
+        StartLoading(photo);
+    return nullptr;
+}
+
+bool SinglePhotoControl::IsLoadingFullImage() const
+{
+    const CIPhoto* photo = GetCurrentPhoto();
+    return m_load && photo && photo == m_loadingPhoto && photo->GetPath() == m_loadingPath;
+}
+
+void SinglePhotoControl::StartLoading(CIPhoto* photo)
+{
+    StopLoading();
+    m_scaledBitmap = wxNullBitmap;
+    m_scaledSource = nullptr;
+    if (ZoltNode* node = photo->GetOwner()) {
+        m_load = std::make_shared<FullImageHandover>(this);
+        m_loadingPhoto = photo;
+        m_loadingPath = photo->GetPath();
+        // A thread that fails to start is deleted by Start.
+        if ((new FullImageThread(m_load, node, photo->GetPath(), photo->GetMimeType()))->Start())
+            return;
+        StopLoading();
     }
-    if (!loaded) {
-        m_scaledBitmap = wxNullBitmap;
+    m_failedPhoto = photo;
+    m_failure.clear();
+}
+
+void SinglePhotoControl::StopLoading()
+{
+    if (m_load)
+        m_load->Abandon();
+    m_load.reset();
+    m_loadingPhoto = nullptr;
+    m_loadingPath.clear();
+}
+
+void SinglePhotoControl::TakeFullImage(std::shared_ptr<FullImageHandover> handover,
+                                       std::shared_ptr<FullImageResult> result)
+{
+    if (!m_load || handover != m_load)
+        return;
+    CIPhoto* photo = IsLoadingFullImage() ? GetCurrentPhoto() : nullptr;
+    StopLoading();
+    if (!photo)
+        return;
+    photo->SetFullImage(std::move(result->file));
+    if (const wxImage* image = photo->GetFullImage()) {
+        // A file replaced under the same name: its size and row are read
+        // again, and its thumbnail is the picture now shown.
+        if (photo->GetOwner() && photo->GetOwner()->ReadChangedItem(photo)) {
+            const wxSize thumbnail = FitSizeToBox(image->GetWidth(), image->GetHeight(), THUMBNAIL_SIDE,
+                                                  THUMBNAIL_SIDE, true);
+            photo->SetThumbnail(image->Scale(thumbnail.x, thumbnail.y, wxIMAGE_QUALITY_BOX_AVERAGE));
+        }
+    } else {
         m_failedPhoto = photo;
-        m_toldFailures.insert(photo->GetPath());
-        return nullptr;
+        m_failure = result->failure;
     }
-    return photo->GetFullImage();
+    if (m_actualWanted)
+        ShowActualSize();
+    else
+        FitToWindow();
 }
 
 SinglePhotoControl::ZoomFactor SinglePhotoControl::GetZoomFactor() const
@@ -259,6 +303,7 @@ void SinglePhotoControl::ForgetScaled()
     m_scaledBitmap = wxNullBitmap;
     m_scaledSource = nullptr;
     m_failedPhoto = nullptr;
+    m_failure.clear();
 }
 
 void SinglePhotoControl::SetZoom(int percent)
@@ -336,6 +381,8 @@ void SinglePhotoControl::OnPaint(wxPaintEvent&)
     dc.Clear();
     if (m_scaledBitmap.IsOk()) {
         dc.DrawBitmap(m_scaledBitmap, GetPictureRect().GetPosition());
+    } else if (IsLoadingFullImage()) {
+        DrawThumbnail(dc);
     } else if (m_failedPhoto && m_failedPhoto == GetCurrentPhoto()) {
         // A photo that cannot be shown is marked as such, as in the grid,
         // in a box no larger than the view's default.
@@ -343,6 +390,25 @@ void SinglePhotoControl::OnPaint(wxPaintEvent&)
         const int side = std::min({client.x, client.y, DEFAULT_SIDE});
         DrawBrokenPictureMark(dc, wxRect((client.x - side) / 2, (client.y - side) / 2, side, side));
     }
+}
+
+void SinglePhotoControl::DrawThumbnail(wxDC& dc)
+{
+    const CIPhoto* photo = GetCurrentPhoto();
+    const wxImage* thumbnail = photo ? photo->GetThumbnail() : nullptr;
+    if (!thumbnail || !thumbnail->IsOk())
+        return;
+    // As large as the photo will be shown once fitted: the library knows its
+    // size, else the thumbnail's own shape fills the area.
+    const wxSize client = GetClientSize();
+    const bool sized = photo->GetWidth() > 0 && photo->GetHeight() > 0;
+    const wxSize box(sized ? std::min(client.x, photo->GetWidth()) : client.x,
+                     sized ? std::min(client.y, photo->GetHeight()) : client.y);
+    const wxSize fitted = FitSizeToBox(thumbnail->GetWidth(), thumbnail->GetHeight(), box.x, box.y);
+    if (fitted.x < 1 || fitted.y < 1)
+        return;
+    const wxBitmap scaled(thumbnail->Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_NORMAL));
+    dc.DrawBitmap(scaled, (client.x - fitted.x) / 2, (client.y - fitted.y) / 2);
 }
 
 void SinglePhotoControl::OnEraseBackground(wxEraseEvent&)
@@ -404,6 +470,7 @@ void SinglePhotoControl::ShowZoom()
 
 void SinglePhotoControl::FitToWindow()
 {
+    m_actualWanted = false;
     SelectTools(false, false);
     const int fit = GetFitZoom();
     SetZoomValue(fit);
@@ -415,7 +482,7 @@ void SinglePhotoControl::FitToWindow()
 void SinglePhotoControl::ShowActualSize()
 {
     SelectTools(false, false);
-    GetFullImage();
+    m_actualWanted = !GetFullImage();
     const ZoomFactor factor = GetZoomFactor();
     const int actual = 100 * factor.denominator / factor.numerator;
     SetZoomValue(actual);
@@ -492,6 +559,12 @@ void SinglePhotoControl::UpdateStatusText()
         text = wxString::Format(wxS("%s: %s, %dx%d, %s, %d%%"), node ? wxGetTranslation(node->GetName()) : wxString(),
                                 GetItemStatusName(*photo), image->GetWidth(), image->GetHeight(), sizeText,
                                 static_cast<int>(m_zoom * 100 + 1e-6));
+    } else if (photo && photo == m_failedPhoto) {
+        const ZoltNode* node = m_contentList->GetOwner();
+        const wxString why = !m_failure.empty()
+                                 ? m_failure
+                                 : wxString::Format(_("The picture '%s' cannot be shown."), GetItemStatusName(*photo));
+        text = node ? wxGetTranslation(node->GetName()) + wxS(": ") + why : why;
     }
     SetStatusText(text);
 }

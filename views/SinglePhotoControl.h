@@ -11,6 +11,11 @@
 // of the full image. The factor is kept as a fraction, so that actual size is
 // exactly one image pixel per screen pixel. Without a slider in the skin the
 // view keeps the value and range itself (maximum 100). GUI thread.
+//
+// The full image is loaded on a worker thread (FullImageThread.h), the
+// photo's thumbnail shown meanwhile, so that no picture holds the window. A
+// photo that cannot be loaded shows the broken-picture mark, and the status
+// text says why, naming the file.
 
 #include "views/ControlBase.h"
 
@@ -18,9 +23,11 @@
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
 
-#include <set>
+#include <memory>
 
 class CIPhoto;
+class FullImageHandover;
+struct FullImageResult;
 class VDSlider;
 class wxImage;
 
@@ -59,8 +66,14 @@ public:
     // Rescales the full image into the shown bitmap and repaints.
     void RefreshWindow() override;
 
-    // The current photo's full image, loaded through its node; null without one.
+    // The current photo's full image; null without one, and while it is
+    // being loaded (which this starts when it is not held yet).
     wxImage* GetFullImage();
+    // Whether the current photo's full image is being loaded.
+    bool IsLoadingFullImage() const;
+    // A load's result, from its thread; dropped when the view let go of the
+    // load meanwhile.
+    void TakeFullImage(std::shared_ptr<FullImageHandover> handover, std::shared_ptr<FullImageResult> result);
     // The slider's percentage as the zoom; the picture is rescaled only when
     // the zoom or the photo changed.
     void SetZoom(int percent);
@@ -105,11 +118,16 @@ private:
     CIPhoto* GetCurrentPhoto() const;
     void SetZoomValue(int value);
     void SetZoomMinimum(int minimum);
-    void EnableStepTools(bool enable);
     void SelectTools(bool fit, bool actual);
     // Rezooms, republishes and repaints while the view is shown.
     void ShowZoom();
     void ForgetScaled();
+    void StartLoading(CIPhoto* photo);
+    // Lets go of the load under way, if any; its thread ends by itself.
+    void StopLoading();
+    // The current photo's thumbnail fitted into the client area, drawn while
+    // its full image loads.
+    void DrawThumbnail(wxDC& dc);
     void ShowIndex(int index);
     // A tool button clicked took the keyboard: the arrow keys step through
     // the photos again only while the view has it.
@@ -139,10 +157,16 @@ private:
     wxBitmap m_scaledBitmap;
     const wxImage* m_scaledSource = nullptr;
     // The photo whose image did not load, shown with the broken-picture
-    // mark; not tried again until the view moves on or refreshes.
+    // mark; not tried again until the view moves on or refreshes. Why, in
+    // the load's words (empty when it said nothing).
     const CIPhoto* m_failedPhoto = nullptr;
-    // The photos whose failure to load the user was told of.
-    std::set<wxString> m_toldFailures;
+    wxString m_failure;
+    // The load under way, of this photo at this path.
+    std::shared_ptr<FullImageHandover> m_load;
+    const CIPhoto* m_loadingPhoto = nullptr;
+    wxString m_loadingPath;
+    // Actual size was asked for while the photo loaded.
+    bool m_actualWanted = false;
     wxWindow* m_nextTool = nullptr;
     wxWindow* m_previousTool = nullptr;
     wxWindow* m_rotateLeftTool = nullptr;

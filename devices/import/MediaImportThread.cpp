@@ -138,7 +138,7 @@ wxThread::ExitCode MediaImportThread::Entry()
     if (m_data.m_scanMode == MediaImportData::SCAN_STANDARD_FOLDERS)
         ScanStandardFolders();
     else if (m_data.m_scanMode == MediaImportData::SCAN_ONE_FOLDER && !m_data.m_folder.empty())
-        ScanFolder(m_data.m_folder, false);
+        ScanRoot(m_data.m_folder, false);
     if (m_unreadable)
         wxLogDebug("Import skipped %d file(s) that could not be read", m_unreadable);
     // A first import stopped, or missing a write, runs again at the next
@@ -183,18 +183,28 @@ void MediaImportThread::ScanStandardFolders()
             continue;
         const int command = GetXmlAttrInt(tool, wxS("ID")) + SKIN_ID_OFFSET;
         if (command == kPhotosCommand) {
-            ScanFolder(platform::GetUserFolder(platform::UserFolder::Pictures), true);
+            ScanRoot(platform::GetUserFolder(platform::UserFolder::Pictures), true);
         } else if (command == kVideosCommand) {
-            ScanFolder(platform::GetUserFolder(platform::UserFolder::Videos), true);
+            ScanRoot(platform::GetUserFolder(platform::UserFolder::Videos), true);
         } else if (command == kMusicCommand) {
             // Pictures in a music folder are cover art, never photos.
             const int types = m_data.m_mediaTypes;
             m_data.m_mediaTypes &= ~kPhotoBit;
-            ScanFolder(platform::GetUserFolder(platform::UserFolder::Music), true);
+            ScanRoot(platform::GetUserFolder(platform::UserFolder::Music), true);
             m_data.m_mediaTypes = types;
         }
     }
-    ScanFolder(platform::GetUserFolder(platform::UserFolder::Desktop), true);
+    ScanRoot(platform::GetUserFolder(platform::UserFolder::Desktop), true);
+}
+
+void MediaImportThread::ScanRoot(const wxString& folder, bool noAlbums)
+{
+    // A folder renamed or deleted under it leaves rows of files that are
+    // gone: they go first, so that the files found again under the new name
+    // are the only rows of them.
+    if (m_library && !folder.empty() && !TestDestroy())
+        m_library->DropGoneFilesUnder(folder);
+    ScanFolder(folder, noAlbums);
 }
 
 void MediaImportThread::ScanFolder(const wxString& folder, bool noAlbums)

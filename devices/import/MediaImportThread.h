@@ -16,7 +16,9 @@
 // files were left out when the library's disk refused them, a full disk
 // above all; else no payload). Receivers delete payloads.
 //
-// A file that cannot be read is skipped and the walk goes on; the run keeps
+// Before a folder given to it (or a standard folder) is walked, the library's
+// rows of files under it that are gone from disk are dropped with their album
+// memberships. A file that cannot be read is skipped and the walk goes on; the run keeps
 // a tally of them for the log. Each folder's rows and album memberships are
 // committed in one transaction.
 
@@ -49,6 +51,8 @@ private:
     // The pictures, videos and music folders of the media types the skin's
     // main frame offers, in skin order, then the desktop.
     void ScanStandardFolders();
+    // The rows of files gone from under folder are dropped, then it is scanned.
+    void ScanRoot(const wxString& folder, bool noAlbums);
     void ScanFolder(const wxString& folder, bool noAlbums);
     // Adds the file when it is of a chosen media type and new to the library;
     // a non-empty album name files it there.

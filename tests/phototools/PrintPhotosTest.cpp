@@ -780,6 +780,49 @@ TEST_F(PrintPhotosGui, APrintThatFailsIsReportedAndChangesNothing)
     EXPECT_EQ("", tool->GetPrintData().GetPrinterName().ToStdString());
 }
 
+// The preview still draws the thumbnail of a photo whose file went (its
+// folder renamed) or was cut short since: the print is refused with the
+// reason, naming the file, and nothing is written instead of a blank cell.
+// Mended, the same print writes both pages (pdfinfo counts them).
+TEST_F(PrintPhotosGui, APhotoThatCannotBeReadIsRefusedNotPrintedBlank)
+{
+    const struct
+    {
+        const char* name;
+        const char* spoil;
+        const char* why;
+    } cases[] = {
+        {"gone", "mv %s %s.away", "' is missing: its file was moved, renamed or deleted."},
+        {"cut short", "cp %s %s.away && truncate -s 200 %s", "' cannot be read: it is damaged or cut short."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingUserInterface ui;
+        auto list = MakeColours(2, wxSize(640, 480));
+        auto tool = Open(list.get());
+        Slide(tool->GetRowsSlider(), 1);
+        Slide(tool->GetColumnsSlider(), 1);
+        const wxString path = test::ShellQuote(list->GetItem(1)->GetPath());
+        ASSERT_EQ(0, test::RunShell(wxString::Format(c.spoil, path, path, path)));
+        Click(tool.get(), PrintPhotos::ID_PRINT_ALL);
+        EXPECT_EQ(0, tool->sends);
+        EXPECT_FALSE(wxFileExists(tool->file));
+        ASSERT_EQ(1u, ui.messages.size());
+        EXPECT_EQ(ui.messages[0].text, wxS("The picture '") + list->GetItem(1)->GetPath() + c.why +
+                                           wxS(" Nothing was printed."));
+
+        ASSERT_EQ(0, test::RunShell(wxString::Format(wxS("mv %s.away %s"), path, path)));
+        Click(tool.get(), PrintPhotos::ID_PRINT_ALL);
+        EXPECT_EQ(1, tool->sends);
+        const wxString pdf = m_out.File(wxS("out.pdf"));
+        ASSERT_EQ(0, test::RunShell("ps2pdf " + test::ShellQuote(tool->file) + " " + test::ShellQuote(pdf)));
+        EXPECT_EQ(test::CaptureShell("pdfinfo " + test::ShellQuote(pdf) + " | awk '/^Pages:/ { print $2 }'"),
+                  wxS("2"));
+        wxRemoveFile(tool->file);
+        wxRemoveFile(pdf);
+    }
+}
+
 TEST_F(PrintPhotosGui, OpenerOpensOneToolByItsName)
 {
     auto list = MakeColours(2);

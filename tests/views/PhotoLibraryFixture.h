@@ -31,11 +31,14 @@ protected:
     // loader's notices queued to it; the loader stops first, as the frame's
     // close stops every thread before its windows go, so that it never posts
     // to the destroyed envelope. What the code logs goes to the test's
-    // output, not to a box that would wait inside a modal run.
+    // output, not to a box that would wait inside a modal run. The single
+    // view's loads, which it lets go of without waiting, end before the
+    // nodes they read go.
     void TearDown() override
     {
         if (m_library)
             m_library->StopLoaders();
+        m_threads.StopAllThreads(false);
         if (m_envelope)
             m_envelope->Destroy();
         m_envelope = nullptr;

@@ -5,6 +5,8 @@
 // node, read back with identify and exiv2, also where the file cannot be
 // written; the arrow keys keep stepping after any tool was clicked.
 
+#include "core/LibraryDatabase.h"
+#include "core/VDThread.h"
 #include "devices/disk/NodeDisk.h"
 #include "library/DBPictureTable.h"
 #include "tests/app/RecordingLog.h"
@@ -21,7 +23,10 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 #include <unistd.h>
@@ -90,11 +95,19 @@ protected:
         return list;
     }
 
+    // Events handled, and the photo they brought loaded on its thread.
+    void Settle()
+    {
+        PumpAll();
+        EXPECT_TRUE(test::PumpUntil([&] { return !m_single->IsLoadingFullImage(); }));
+        PumpAll();
+    }
+
     void Command(wxEventType type, int id)
     {
         wxCommandEvent command(type, id);
         m_envelope->GetEventHandler()->ProcessEvent(command);
-        PumpAll();
+        Settle();
     }
 
     void KeyUp(int code)
@@ -103,7 +116,7 @@ protected:
         key.m_keyCode = code;
         key.SetEventObject(m_single);
         m_single->GetEventHandler()->ProcessEvent(key);
-        PumpAll();
+        Settle();
     }
 
     VDSlider* Slider() const { return dynamic_cast<VDSlider*>(m_envelope->FindWindow(6128)); }
@@ -120,7 +133,22 @@ protected:
         return shot.ConvertToImage();
     }
 
-    NodeDisk m_disk;
+    // A card whose photos' full images wait while m_held is set, as a slow
+    // disk or a huge picture would, until their thread is asked to stop.
+    class HeldDisk : public NodeDisk
+    {
+    public:
+        std::atomic<bool> m_held{false};
+
+        bool LoadFullImage(JPEGFile* holder, const wxString& path, const wxString& mimeType) override
+        {
+            while (m_held && !VDThread::IsStopRequestedHere())
+                wxMilliSleep(5);
+            return !VDThread::IsStopRequestedHere() && NodeDisk::LoadFullImage(holder, path, mimeType);
+        }
+    };
+
+    HeldDisk m_disk;
     SinglePhotoControl* m_single = nullptr;
 };
 
@@ -281,6 +309,9 @@ TEST_F(SinglePhotoGui, WithoutASliderTheViewKeepsItsOwnZoomRange)
     view->SetClientSize(400, 300);
     view->SetContentList(list);
     view->Activate();
+    // The photo loads on its thread.
+    ASSERT_TRUE(test::PumpUntil([&] { return !view->IsLoadingFullImage(); }));
+    PumpAll();
     EXPECT_EQ(view->GetZoomMaximum(), 100);
     EXPECT_EQ(view->GetZoomValue(), 25) << "fit";
     EXPECT_EQ(view->GetZoomMinimum(), 25);
@@ -420,6 +451,41 @@ TEST_F(SinglePhotoGui, ATurnedPhotoIsFittedAgainAndTellsItsNewFileSize)
 
 // Opened from the grid by its tool, the single view has the keyboard: the
 // Right key, pressed for real, steps at once.
+// A photo of the library replaced on disk under the same name while its list
+// is shown (its old thumbnail held): shown on its own, its file's new size is
+// told, its row is read again from the new file (size and date, read back
+// from the library) and its thumbnail is the new picture.
+TEST_F(SinglePhotoGui, APhotoReplacedOnDiskIsReadAgainWhenShown)
+{
+    ContentList* list = MakeLibrary(2, wxS("400x300"), {wxS("2009:05:01 10:00:00"), wxS("2009:06:01 10:00:00")});
+    m_envelope->SetContent(list);
+    PumpAll();
+    auto* photo = static_cast<CIPhoto*>(list->GetItem(0));
+    ASSERT_TRUE(test::PumpUntil([&] { return photo->HasThumbnail(); }));
+    const wxString path = photo->GetPath();
+    const wxString replacement = m_media.File(wxS("new.jpg"));
+    ASSERT_EQ(0, test::RunShell(wxString::Format(
+                     wxS("convert -size 200x100 xc:red -quality 90 '%s' && "
+                         "exiv2 -M'set Exif.Photo.DateTimeOriginal 2019:03:04 05:06:07' '%s' && mv '%s' '%s'"),
+                     replacement, replacement, replacement, path)));
+    ASSERT_NE(wxFileName::GetSize(path), photo->GetFileSize());
+
+    list->SetCurrent(0);
+    Command(wxEVT_BUTTON, 6100);
+    EXPECT_TRUE(m_single->GetStatusText().StartsWith(wxS("My Computer: ") + path + wxS(", 200x100, ") +
+                                                     SizeText(path) + wxS(", ")))
+        << m_single->GetStatusText();
+    EXPECT_EQ(test::CaptureShell(wxString::Format(wxS("sqlite3 '%s' \"SELECT FileSize, PictureDate FROM PICTURES "
+                                                      "WHERE PictureFilePath = '%s'\""),
+                                                  m_library->GetDatabase()->GetUserPath(), path)),
+              wxString::Format(wxS("%llu|2019-03-04 05:06:07"), wxFileName::GetSize(path).GetValue()));
+    const wxImage* thumbnail = photo->GetThumbnail();
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->GetSize(), wxSize(200, 100));
+    EXPECT_GT(thumbnail->GetRed(100, 50), 200);
+    EXPECT_LT(thumbnail->GetGreen(100, 50), 50);
+}
+
 TEST_F(SinglePhotoGui, TheSingleViewTakesTheFocusSoArrowKeysStepAtOnce)
 {
     MakePhotos(3);
@@ -439,39 +505,101 @@ TEST_F(SinglePhotoGui, TheSingleViewTakesTheFocusSoArrowKeysStepAtOnce)
     EXPECT_TRUE(test::PumpUntil([&] { return list->GetCurrent() == 0; }));
 }
 
-// The loader says why once; every visit shows the broken-picture mark (its
-// red cross meets at the view's middle) on the background, with an empty
-// status and the step tools enabled, and no message box each time.
-TEST_F(SinglePhotoGui, APhotoThatDoesNotLoadIsToldOfOnlyAtItsFirstVisit)
+// A photo that cannot be shown: every visit shows the broken-picture mark
+// (its red cross meets at the view's middle) on the background, the status
+// says why in the program's words, naming the file, the step tools stay
+// enabled, and no box is shown at all.
+TEST_F(SinglePhotoGui, APhotoThatCannotBeShownIsMarkedAndToldInTheStatus)
 {
-    MakePhotos(3);
+    MakePhotos(4);
     ContentList* list = ShowDiskPhotos();
-    const wxString broken = list->GetItem(1)->GetPath();
-    ASSERT_EQ(0, test::RunShell(wxS("truncate -s 300 ") + test::ShellQuote(broken)));
+    const struct
+    {
+        const char* name;
+        wxString command;
+        const char* why;
+    } cases[] = {
+        {"cut short", wxS("truncate -s 300 "), "' cannot be read: it is damaged or cut short."},
+        {"gone from disk", wxS("rm "), "' is missing: its file was moved, renamed or deleted."},
+        {"endless scans", wxS("cp ") + test::ShellQuote(test::FixturePath(wxS("photo_many_scans.jpg"))) + wxS(" "),
+         "' is not opened: it has more than 300 scans."},
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(0, test::RunShell(cases[i].command + test::ShellQuote(list->GetItem(i + 1)->GetPath())));
     test::RecordingLog log;
     list->SetCurrent(0);
     Command(wxEVT_BUTTON, 6100);
     ASSERT_TRUE(m_envelope->IsSingleViewActive());
-    for (int visit = 1; visit <= 3; ++visit) {
-        SCOPED_TRACE(visit);
+    for (int visit = 1; visit <= 2; ++visit) {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << cases[i].name << ", visit " << visit);
+            Command(wxEVT_BUTTON, SinglePhotoControl::ID_NEXT);
+            ASSERT_EQ(list->GetCurrent(), i + 1);
+            EXPECT_EQ(m_single->GetStatusText(),
+                      wxS("Card: The picture '") + list->GetItem(i + 1)->GetPath() + cases[i].why);
+            EXPECT_TRUE(m_single->GetPictureRect().IsEmpty());
+            const wxPoint middle(m_single->GetClientSize().x / 2, m_single->GetClientSize().y / 2);
+            wxImage screen;
+            EXPECT_TRUE(test::PumpUntil([&] {
+                screen = Screen();
+                return screen.GetRed(middle.x, middle.y) > 150 && screen.GetGreen(middle.x, middle.y) < 80;
+            }, 3000)) << "the mark's cross, not the background";
+            EXPECT_EQ(screen.GetRed(5, 5) + screen.GetGreen(5, 5) + screen.GetBlue(5, 5), 0) << "background";
+            EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_NEXT)->IsEnabled());
+            EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_PREVIOUS)->IsEnabled());
+        }
         Command(wxEVT_BUTTON, SinglePhotoControl::ID_NEXT);
-        ASSERT_EQ(list->GetCurrent(), 1);
-        EXPECT_EQ(m_single->GetStatusText(), wxString());
-        EXPECT_TRUE(m_single->GetPictureRect().IsEmpty());
-        const wxPoint middle(m_single->GetClientSize().x / 2, m_single->GetClientSize().y / 2);
-        wxImage screen;
-        EXPECT_TRUE(test::PumpUntil([&] {
-            screen = Screen();
-            return screen.GetRed(middle.x, middle.y) > 150 && screen.GetGreen(middle.x, middle.y) < 80;
-        }, 3000)) << "the mark's cross, not the background";
-        EXPECT_EQ(screen.GetRed(5, 5) + screen.GetGreen(5, 5) + screen.GetBlue(5, 5), 0) << "background";
-        EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_NEXT)->IsEnabled());
-        EXPECT_TRUE(m_envelope->FindWindow(SinglePhotoControl::ID_PREVIOUS)->IsEnabled());
-        Command(wxEVT_BUTTON, SinglePhotoControl::ID_PREVIOUS);
         ASSERT_TRUE(m_single->GetStatusText().Contains(list->GetItem(0)->GetPath()));
     }
-    EXPECT_EQ(log.records.size(), 1u) << log.Texts(wxLOG_Error);
-    EXPECT_TRUE(log.Texts(wxLOG_Error).Contains(wxS("corrupted"))) << log.Texts(wxLOG_Error);
+    EXPECT_TRUE(log.records.empty()) << log.Texts(wxLOG_Error);
+}
+
+// The full picture loads on a thread of its own: while a photo's node takes
+// its time, the window answers, shows the photo's thumbnail, steps on, and
+// an end request (every thread stopped, as the frame's close does) does not
+// wait for the load.
+TEST_F(SinglePhotoGui, ASlowPhotoHoldsNeitherTheWindowNorAnEndRequest)
+{
+    MakePhotos(2);
+    ContentList* list = ShowDiskPhotos();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->GetItem(0)->HasThumbnail() && list->GetItem(1)->HasThumbnail(); }));
+    m_disk.m_held = true;
+    list->SetCurrent(0);
+    wxCommandEvent single(wxEVT_BUTTON, 6100);
+    m_envelope->GetEventHandler()->ProcessEvent(single);
+    PumpAll();
+    ASSERT_TRUE(m_envelope->IsSingleViewActive());
+    EXPECT_TRUE(m_single->IsLoadingFullImage());
+    EXPECT_EQ(m_single->GetFullImage(), nullptr);
+    wxImage screen;
+    const wxPoint middle(m_single->GetClientSize().x / 2, m_single->GetClientSize().y / 2);
+    EXPECT_TRUE(test::PumpUntil([&] {
+        screen = Screen();
+        return screen.GetRed(middle.x, middle.y) + screen.GetGreen(middle.x, middle.y) +
+                   screen.GetBlue(middle.x, middle.y) > 60;
+    }, 3000)) << "the thumbnail meanwhile";
+
+    wxCommandEvent next(wxEVT_BUTTON, SinglePhotoControl::ID_NEXT);
+    m_envelope->GetEventHandler()->ProcessEvent(next);
+    PumpAll();
+    EXPECT_EQ(list->GetCurrent(), 1);
+    EXPECT_TRUE(m_single->IsLoadingFullImage());
+
+    const auto start = std::chrono::steady_clock::now();
+    m_threads.StopAllThreads(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "it waited for the held load";
+    PumpAll();
+    EXPECT_FALSE(m_single->IsLoadingFullImage()) << "the stopped load answered";
+
+    // Let go, the photo shown is loaded again and shown whole.
+    m_disk.m_held = false;
+    m_single->Refresh();
+    Settle();
+    ASSERT_NE(m_single->GetFullImage(), nullptr);
+    EXPECT_EQ(m_single->GetFullImage()->GetSize(), wxSize(80, 60));
+    EXPECT_TRUE(m_single->GetStatusText().StartsWith(wxS("Card: ") + list->GetItem(1)->GetPath() + wxS(", 80x60, ")))
+        << m_single->GetStatusText();
+    EXPECT_FALSE(list->GetItem(0)->IsFullImageLoaded()) << "the load let go of is not kept";
 }
 
 // A tool button clicked for real takes the keyboard on the press; after the

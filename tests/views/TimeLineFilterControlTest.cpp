@@ -308,6 +308,26 @@ TEST_F(TimeLineFilterGui, CommandsOnTheSelectionLeaveThePhotosTheBarHides)
     EXPECT_EQ(m_list->IndexOf(shown), -1);
 }
 
+// A selection the bar hides whole: Delete says that no photo shown is
+// selected, asks nothing and deletes nothing.
+TEST_F(TimeLineFilterGui, DeleteOverAHiddenSelectionSaysNothingShownIsSelected)
+{
+    ShowTimeline({wxS("2021:06:01 10:00:00"), wxS("2023:06:01 10:00:00")});
+    ContentItem* hidden = m_list->GetItem(0);
+    hidden->SetSelected(true);
+    Click(YearButton(2023));
+    ASSERT_EQ(m_grid->GetVisibleCount(), 1);
+    ASSERT_TRUE(hidden->IsSelected());
+
+    wxCommandEvent remove(wxEVT_MENU, PhotoEnvelope::ID_DELETE);
+    m_envelope->GetEventHandler()->ProcessEvent(remove);
+    PumpAll();
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, wxS("No photo shown is selected: nothing was deleted."));
+    EXPECT_EQ(m_list->GetCount(), 2);
+    EXPECT_TRUE(wxFileName::FileExists(hidden->GetPath()));
+}
+
 // Tab, pressed for real from the grid, reaches every button of the bar that
 // a click works: the years, the months and the days shown and enabled, the
 // years also when the bar had been through the toolkit's idle time without

@@ -247,6 +247,42 @@ TEST_F(MediaImport, FolderRunImportsEachNewFileIntoTheFolderAlbumOnce)
     EXPECT_EQ(m_tree.m_items.size(), 3u);
 }
 
+// A folder renamed on disk between two imports: the second drops the rows of
+// the files gone (photos, songs and clips) and their album memberships, and
+// takes in the files under the new name once; rows of another folder, and of
+// one that is not there at all (a drive not mounted), are left alone.
+TEST_F(MediaImport, ARenamedFolderLeavesNoRowsOfFilesThatAreGone)
+{
+    for (const char* name : {"a.jpg", "b.jpg"})
+        Put(wxString("Pictures/Trip/") + name, wxS("photo_exif.jpg"));
+    Put(wxS("Pictures/Trip/song.mp3"), wxS("song_id3v24.mp3"));
+    Put(wxS("Pictures/Trip/clip.avi"), wxS("video.avi"));
+    Put(wxS("Pictures/Home/c.jpg"), wxS("photo_exif.jpg"));
+    const wxString pictures = Media(wxS("Pictures"));
+    Run(FolderRun(pictures));
+    const wxString elsewhere = Media(wxS("Stick/d.jpg"));
+    PutAt(elsewhere, wxS("photo_exif.jpg"));
+    ASSERT_NE(m_library->AddPhotoFile(elsewhere, false), nullptr);
+    ASSERT_EQ(0, test::RunShell("rm -r " + ShellQuote(Media(wxS("Stick")))));
+    ASSERT_EQ(Cli(wxS("SELECT count(*) FROM PICTURES")), wxS("4"));
+
+    ASSERT_TRUE(wxRenameFile(Media(wxS("Pictures/Trip")), Media(wxS("Pictures/Journey"))));
+    Run(FolderRun(pictures));
+    EXPECT_EQ(Cli(wxS("SELECT PictureFilePath FROM PICTURES ORDER BY PictureFilePath")),
+              Media(wxS("Pictures/Home/c.jpg")) + wxS("\n") + Media(wxS("Pictures/Journey/a.jpg")) + wxS("\n") +
+                  Media(wxS("Pictures/Journey/b.jpg")) + wxS("\n") + Media(wxS("Stick/d.jpg")));
+    EXPECT_EQ(Cli(wxS("SELECT (SELECT group_concat(SongFilePath) FROM MUSIC), "
+                      "(SELECT group_concat(VideoFilePath) FROM VIDEOS)")),
+              Media(wxS("Pictures/Journey/song.mp3")) + wxS("|") + Media(wxS("Pictures/Journey/clip.avi")));
+    EXPECT_EQ(Cli(wxS("SELECT count(*) FROM Album a LEFT JOIN PICTURES p ON p.PictureID = a.ContentID "
+                      "WHERE p.PictureID IS NULL")),
+              wxS("0"))
+        << "no membership of a dropped row";
+    EXPECT_EQ(Cli(wxS("SELECT m.AlbumName, count(*) FROM AlbumMaster m JOIN Album a ON a.AlbumID = m.AlbumID "
+                      "GROUP BY m.AlbumName ORDER BY m.AlbumName")),
+              wxS("Home|1\nJourney|2"));
+}
+
 TEST_F(MediaImport, OnlyMediaFilesOfTheChosenTypesAreTaken)
 {
     struct Case
