@@ -2,6 +2,7 @@
 
 #include "core/GraphicsFolder.h"
 #include "core/Version.h"
+#include "ui/BrowserWindowKeys.h"
 #include "ui/VDTrnspStaticText.h"
 
 #include <wx/filename.h>
@@ -19,6 +20,7 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxString& title, const wxSize& 
     sizer->Add(m_versionText, 0, wxLEFT | wxTOP | wxBOTTOM, 20);
     sizer->Add(m_browser, 1, wxEXPAND);
     SetSizer(sizer);
+    HookBrowserWindowKeys(this, m_browser);
     // A skin without credits shows the version alone.
     const GraphicsFolder* folder = GetGraphicsFolderInstance();
     const wxString credits = folder ? folder->FindGraphicsFile(wxS("credits.html"), wxS("html")) : wxString();

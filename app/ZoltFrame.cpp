@@ -34,6 +34,7 @@
 #include "phototools/email/EmailPhotoWizard.h"
 #include "properties/MultiFingerprintManager.h"
 #include "ui/AppState.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/ControlsDocument.h"
 #include "ui/SkinGraphics.h"
 #include "ui/VDBitmapButton.h"
@@ -494,7 +495,7 @@ void ZoltFrame::OnAbout(wxCommandEvent&)
 {
     const wxString name = wxConfigBase::Get()->Read(wxS("/AppName"), wxS("Zolt Manager"));
     AboutDialog dialog(this, wxGetTranslation(wxS("About ")) + name, wxSize(400, 500));
-    dialog.CentreOnScreen(wxBOTH);
+    CentreWhenShown(&dialog, wxBOTH | wxCENTRE_ON_SCREEN);
     dialog.ShowModal();
 }
 

@@ -12,6 +12,7 @@
 #include "properties/MultiFingerprintManager.h"
 #include "properties/MusicPreferences.h"
 #include "properties/SingleFingerprintManager.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 
@@ -107,7 +108,7 @@ MusicProperties::MusicProperties(ContentList* items, wxWindow* parent, bool sing
     SetSize(size);
     SetDefaultButtons(wxID_OK, wxID_CANCEL, true);
     UpdateButtons();
-    Centre(wxBOTH);
+    CentreWhenShown(this, wxBOTH);
 }
 
 MusicProperties::~MusicProperties()

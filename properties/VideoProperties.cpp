@@ -9,6 +9,7 @@
 #include "core/UserInterface.h"
 #include "properties/VideoFingerprintManager.h"
 #include "ui/DlgShowInfo.h"
+#include "ui/CentreWhenShown.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLCheckBox.h"
@@ -63,7 +64,7 @@ VideoProperties::VideoProperties(ContentList* items, wxWindow* parent, bool look
     SetMinSize(DoGetBestSize());
     SetSize(DoGetBestSize());
     PushBitmapSizerHandlers(this);
-    Centre(wxBOTH);
+    CentreWhenShown(this, wxBOTH);
     SetFocus();
 }
 

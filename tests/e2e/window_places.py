@@ -7,7 +7,9 @@ not in the screen's corner.
    centred on the screen as well);
 2. the geotag window, opened the first time: over the photo area;
 3. the help page: over the main window;
-4. the movie maker: centred on the screen.
+4. About, opened the first time: centred on the screen, with the keyboard,
+   and closed by Escape;
+5. the movie maker: centred on the screen.
 """
 import os
 import re
@@ -17,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
-ID_GEOTAG, ID_HELP = 6142, 6144
+ID_GEOTAG, ID_HELP, ID_ABOUT = 6142, 6144, 6120
 ID_VIDEOS, ID_MOVIE_MAKER = 6109, 6241
 # Window frames and rounding: how far a centre may lie from the one asked.
 TOLERANCE = 24
@@ -95,13 +97,27 @@ def window_places(program):
         session.screenshot("3-help")
         close_titled(session, help_page)
 
-        # 4. The movie maker in the middle of the screen.
+        # 4. About, the first of the run, in the middle of the screen; it
+        # has the keyboard, and Escape closes it.
+        expect(session.choose_menu_command(ID_ABOUT) == "sent", "About could not be chosen")
+        def about_window(dump):
+            return next((r for r in dump.tops if r.label.startswith("About ")), None)
+        about = wait_centred(session, about_window,
+                             lambda d: (0, 0) + SMALL_SCREEN, "About in the middle of the screen")
+        session.screenshot("4-about")
+        xid = session.wait_for(lambda: session.find_window("^%s$" % re.escape(about.label)), 30, "About's window")
+        session.wait_for(lambda: session.run(["xdotool", "getwindowfocus"], check=False).strip() == xid, 30,
+                         "the keyboard in About")
+        session.key("Escape")
+        session.wait_dump(lambda d: not (about_window(d) and about_window(d).shown), what="Escape to close About")
+
+        # 5. The movie maker in the middle of the screen.
         session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
         tool = session.wait_dump(lambda d: d.one(id=ID_MOVIE_MAKER, visible=True), what="the movie-maker tool")
         session.click_record(tool)
         wait_centred(session, lambda d: top_named(d, name="MovieMaker"), lambda d: (0, 0) + SMALL_SCREEN,
                      "the movie maker in the middle of the screen")
-        session.screenshot("4-movie-maker")
+        session.screenshot("5-movie-maker")
         session.quit()
     finally:
         session.end()
