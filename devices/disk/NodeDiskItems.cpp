@@ -305,8 +305,7 @@ bool NodeDisk::WriteSongTags(CISong* song)
     // The file keeps its own picture unless the user changed the album's
     // cover; a file without one gets the library's cover of its album.
     wxString cover;
-    const wxString album = tags.GetAlbum() ? wxString(tags.GetAlbum()) : wxString();
-    const bool libraryCover = GetAlbumCoverPath(album, cover);
+    const bool libraryCover = GetAlbumCoverPath(song->GetAlbum(), cover);
     if (song->IsCoverChanged())
         tags.SetAlbumArtFromFile(libraryCover ? cover.wc_str() : nullptr);
     else if (libraryCover && !tags.HasAlbumArt())

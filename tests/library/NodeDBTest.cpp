@@ -645,8 +645,7 @@ TEST_F(NodeDBTest, SavingASongKeepsThePictureAndTheTotalItsFileHolds)
 }
 
 // A save of a song whose title alone changed adds no item its file did not
-// have, but the title where it had none and, in WMA, the extended twins of
-// the content description that its setters always write.
+// have, but the title where it had none (in WMA with its extended twin).
 TEST_F(NodeDBTest, SavingASongAddsNoItemItsFileDidNotHave)
 {
     NodeRegistry registry;
@@ -661,7 +660,7 @@ TEST_F(NodeDBTest, SavingASongAddsNoItemItsFileDidNotHave)
         {"song_id3v23.mp3", ""},          {"song_cbr128.mp3", "tit2"},
         {"song_tagged.m4a", ""},          {"song_plain.m4a", "\u00A9nam"},
         {"song_tagged.ogg", ""},          {"song_plain.ogg", "title"},
-        {"song_tagged.flac", ""},         {"song_tagged.wma", "wm/author wm/description wm/title"},
+        {"song_tagged.flac", ""},         {"song_tagged.wma", "wm/title"},
         {"song_plain.wma", "wm/title"},
     };
     for (const auto& c : cases) {
