@@ -117,7 +117,8 @@ def frame_maker(program):
         # 4. Saved into the pictures folder and the library's album.
         click_shown(session, lambda d: visible_control(maker_record(d), ID_SAVE), "the Save button")
         saved = os.path.join(pictures, "FrameMaker Images", "FramedImage1.jpg")
-        session.wait_for(lambda: os.path.isfile(saved), 30, "the framed picture")
+        # The name is held by an empty file until the picture replaces it whole.
+        session.wait_for(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, 30, "the framed picture")
         size = subprocess.run(["identify", "-format", "%m %wx%h", saved], capture_output=True, text=True).stdout
         expect(size == "JPEG 640x480", "the framed picture is %r" % size)
         # The walnut frame's dark brown border (91,58,30).

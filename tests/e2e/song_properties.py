@@ -231,13 +231,17 @@ def clean_both_songs(session, grid, cleaned):
         if not window:
             return None
         labels = {r.label for r in window.descendants() if r.visible}
-        return window if "Early Hours" in labels and any(text.startswith("2 Songs") for text in labels) else None
+        if "Early Hours" not in labels or not any(text.startswith("2 Songs") for text in labels):
+            return None
+        # The window stays greyed while it still fills the row, and lays the
+        # row out anew once done: on a busy machine a click on the greyed
+        # button went nowhere.
+        copy = [r for r in window.descendants() if r.id == ID_COPY_ALBUM_TAGS and r.visible and r.enabled]
+        return copy[0] if copy else None
 
-    window = session.wait_dump(album_row, 120, "the album row of both songs")
+    copy = session.wait_dump(album_row, 120, "the album row of both songs with its Copy tags button enabled")
     session.screenshot("album-rows")
-    copy = [r for r in window.descendants() if r.id == ID_COPY_ALBUM_TAGS and r.visible]
-    expect(copy, "no Copy tags button on the album row")
-    session.click_record(copy[0])
+    session.click_record(copy)
     dialog = session.wait_dump(lambda d: d.one(id=ID_TAG_PREFERENCES_DIALOG, visible=True), 30,
                                "the tag-cleaning preferences")
     bold = [r for r in dialog.descendants() if r.label == "Bold AutoClean" and r.visible]
