@@ -19,15 +19,20 @@ from dlna import status, wait_server_node  # noqa: E402
 from dlna_gerbera import browse_server  # noqa: E402
 from zmsession import expect, run_case  # noqa: E402
 
+ID_SHOW_THUMBNAILS = 6230
+
 
 def add_clip_and_scan_again(session):
     """A clip copied into the server's Videos/Clips, as a file manager's copy
-    ends (moved in whole); the node clicked in the tree has the keys, and F5
-    there shows the fourth clip."""
+    ends (moved in whole); back in the tiles, the node clicked in the tree
+    has the keys, and F5 there shows the fourth clip."""
     media = os.environ["ZM_DLNA_FOLDER_MEDIA"]
     made = os.path.join(media, "..", "D pier.mp4")
     shutil.copyfile(os.path.join(media, "Videos", "Camera", "A beach.mp4"), made)
     os.replace(made, os.path.join(media, "Videos", "Clips", "D pier.mp4"))
+    # Back to the tiles, whose status counts the clips.
+    session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
+    session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the tiles again")
     session.click_record(wait_server_node(session, "folders", 30))
     focused = session.wait_dump(lambda d: d.focused() if d.focused() and d.focused().cls == "ZoltTreeCtl" else None,
                                 10, "the keys with the tree after a click on the node")
