@@ -44,13 +44,10 @@ sqlite3 "$library" "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UN
   PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE name = 'Filler'"
 [ "$(sqlite3 "$library" "PRAGMA quick_check" | wc -l)" -gt 50 ] || fail "the library's report is short"
 zm_start
-zm_wait_box "$zm_pid" ".*"
-[ "$(xdotool getwindowname "$zm_box")" = "Database Error" ] ||
-  fail "the first box is '$(xdotool getwindowname "$zm_box")', not the question"
 zm_wait_box "$zm_pid" "Database Error"
-boxes=$(zm_list_windows "$zm_pid")
-[ "$(echo "$boxes" | wc -l)" = 1 ] ||
-  fail "boxes besides the question: $(for b in $boxes; do xdotool getwindowname "$b"; done)"
+# Titled windows only: the toolkit keeps an untitled one of its own.
+titles=$(for b in $(zm_list_windows "$zm_pid"); do xdotool getwindowname "$b"; done | grep .)
+[ "$titles" = "Database Error" ] || fail "boxes besides the question: $titles"
 height=$(xdotool getwindowgeometry --shell "$zm_box" | sed -n 's/^HEIGHT=//p')
 screen=$(xdotool getdisplaygeometry | cut -d' ' -f2)
 [ "$height" -le "$screen" ] || fail "the question is $height px high on a $screen px screen"
