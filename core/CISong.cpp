@@ -52,6 +52,28 @@ void CISong::CopyTo(ContentItem* target) const
     song->m_comment = m_comment;
     song->m_albumArtist = m_albumArtist;
     song->m_coverChanged = m_coverChanged;
+    song->m_editedTags = m_editedTags;
+}
+
+void CISong::NoteEditsSince(const CISong& before)
+{
+    const struct
+    {
+        Tag tag;
+        bool changed;
+    } tags[] = {{TAG_TITLE, GetTitle() != before.GetTitle()},
+                {TAG_ARTIST, m_artist != before.m_artist},
+                {TAG_ALBUM, m_album != before.m_album},
+                {TAG_ALBUM_ARTIST, m_albumArtist != before.m_albumArtist},
+                {TAG_COMPOSER, m_composer != before.m_composer},
+                {TAG_GENRE, m_genre != before.m_genre},
+                {TAG_YEAR, m_year != before.m_year},
+                {TAG_COMMENT, m_comment != before.m_comment},
+                {TAG_TRACK, m_track != before.m_track}};
+    for (const auto& entry : tags) {
+        if (entry.changed)
+            m_editedTags |= entry.tag;
+    }
 }
 
 bool CISong::Matches(const wxString& upperSearch) const

@@ -84,6 +84,26 @@ public:
     bool IsCoverChanged() const { return m_coverChanged; }
     void SetCoverChanged(bool changed) { m_coverChanged = changed; }
 
+    // The tags edited since the song was read. A save into the file writes
+    // these alone, onto the file's tags as they are then: the file may have
+    // been replaced under the library since.
+    enum Tag
+    {
+        TAG_TITLE = 1 << 0,
+        TAG_ARTIST = 1 << 1,
+        TAG_ALBUM = 1 << 2,
+        TAG_ALBUM_ARTIST = 1 << 3,
+        TAG_COMPOSER = 1 << 4,
+        TAG_GENRE = 1 << 5,
+        TAG_YEAR = 1 << 6,
+        TAG_COMMENT = 1 << 7,
+        TAG_TRACK = 1 << 8
+    };
+    int GetEditedTags() const { return m_editedTags; }
+    // Adds the tags whose values differ from before's.
+    void NoteEditsSince(const CISong& before);
+    void ClearEditedTags() { m_editedTags = 0; }
+
 private:
     wxString m_album;
     wxString m_artist;
@@ -97,4 +117,5 @@ private:
     wxString m_year;
     wxString m_comment;
     bool m_coverChanged = false;
+    int m_editedTags = 0;
 };

@@ -13,6 +13,33 @@
 
 #include <set>
 
+namespace {
+
+wxString CountOf(int count, bool videos)
+{
+    return videos ? wxString::Format(wxPLURAL("%d video", "%d videos", count), count)
+                  : wxString::Format(wxPLURAL("%d photo", "%d photos", count), count);
+}
+
+// "1 photo", "2 videos", "2 photos, 1 video": what the strip holds, by the
+// items' own kinds; an empty strip by the tool's media type.
+wxString CountItems(const ContentList* items, int mediaType)
+{
+    int photos = 0;
+    int videos = 0;
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+        if (items->GetItem(i)->GetMediaType() == ContentItem::MEDIA_VIDEO)
+            ++videos;
+        else
+            ++photos;
+    }
+    if (photos > 0 && videos > 0)
+        return CountOf(photos, false) + wxS(", ") + CountOf(videos, true);
+    return CountOf(photos + videos, videos > 0 || (photos == 0 && mediaType == ContentItem::MEDIA_VIDEO));
+}
+
+} // namespace
+
 wxIMPLEMENT_DYNAMIC_CLASS(PhotoWizardBase, VDFrameBase);
 
 wxBEGIN_EVENT_TABLE(PhotoWizardBase, VDFrameBase)
@@ -119,8 +146,7 @@ void PhotoWizardBase::UpdateTitle()
         SetTitle(wxGetTranslation(m_title));
         return;
     }
-    SetTitle(wxString::Format(wxS("%s (%d %s)"), wxGetTranslation(m_title), m_items ? m_items->GetCount() : 0,
-                              m_mediaType == 2 ? _("videos") : _("photos")));
+    SetTitle(wxString::Format(wxS("%s (%s)"), wxGetTranslation(m_title), CountItems(m_items, m_mediaType)));
 }
 
 void PhotoWizardBase::EnableStripEditing()

@@ -16,6 +16,7 @@
 
 #include <wx/intl.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -29,6 +30,7 @@ bool MultiFingerprintManager::ApplyResult(CISong* song, const TrackMatch* result
     if (!song || !result)
         return false;
     AlbumMatch* match = result->candidates.empty() ? nullptr : result->candidates.front();
+    const std::unique_ptr<ContentItem> before(song->Clone());
     song->SetChecked(true);
     // An empty value is one the service did not give.
     auto apply = [conservative](const wxString& current, const wxString& value, auto set) {
@@ -48,6 +50,7 @@ bool MultiFingerprintManager::ApplyResult(CISong* song, const TrackMatch* result
         apply(song->GetYear(), match->year, [&](const wxString& v) { song->SetYear(v.wc_str()); });
     }
     song->SetTagsCleaned(true);
+    song->NoteEditsSince(static_cast<const CISong&>(*before));
     SetModified(true);
 
     ZoltNode* owner = song->GetOwner();

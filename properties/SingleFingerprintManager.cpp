@@ -10,6 +10,7 @@
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
 #include "core/ZoltNode.h"
+#include "devices/disk/NodeDisk.h"
 #include "metadata/AudioMetaData.h"
 #include "phototools/PhotoProperties.h"
 
@@ -21,6 +22,8 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
+
+#include <memory>
 
 #include "ui/VDAnimateCtl.h"
 #include "ui/XMLCombo.h"
@@ -104,6 +107,13 @@ void SingleFingerprintManager::SetItems(ContentList* items, bool reloadDetails)
     parent->SetLabel(IsCleanMode() ? _("Clean single track") : _("Song properties"));
     PropertiesManagerBase::SetItems(items, reloadDetails);
     ContentList* edited = GetEditedItems();
+    // The fields show the files' tags, not the library's older copy of them:
+    // a file may have been replaced since it was read.
+    for (int i = 0; edited && i < edited->GetCount(); ++i) {
+        auto* song = dynamic_cast<CISong*>(edited->GetItem(i));
+        if (song && song->IsEditable())
+            NodeDisk::ReadSongTags(song);
+    }
     m_currentSong = edited && edited->GetCount() > 0 ? dynamic_cast<CISong*>(edited->GetItem(0)) : nullptr;
 
     ShowCurrentTags();
@@ -370,6 +380,7 @@ void SingleFingerprintManager::ApplyFieldsToItem(ContentItem* item)
     auto* song = dynamic_cast<CISong*>(item ? item : m_currentSong);
     if (!song)
         return;
+    const std::unique_ptr<ContentItem> before(song->Clone());
     const wxString placeholder = MultipleValues();
     auto apply = [&](wxWindow* field, const wxString& current, auto store) {
         wxString text;
@@ -405,6 +416,7 @@ void SingleFingerprintManager::ApplyFieldsToItem(ContentItem* item)
     apply(m_commentField, song->GetCommentWithoutMarker(), [&](const wxString& t) { song->SetComment(t); });
     apply(m_yearField, song->GetYear(), [&](const wxString& t) { song->SetYear(t.wc_str()); });
     apply(m_albumArtistField, song->GetAlbumArtist(), [&](const wxString& t) { song->SetAlbumArtist(t.wc_str()); });
+    song->NoteEditsSince(static_cast<const CISong&>(*before));
 
     const wxString key = m_albumField->GetValue();
     if (!m_coverChanged || key.empty() || key == placeholder || !song->GetOwner())

@@ -443,7 +443,8 @@ void ThumbnailControl::UpdateStatusText()
     const int count = GetVisibleCount();
     wxString text = FormatNodeStatus(m_contentList, prefix, count, wxPLURAL("photo", "photos", count));
     if (m_timeline && !m_timeline->GetFilterText().empty())
-        text += wxString::Format(wxS(" for %s"), m_timeline->GetFilterText());
+        // The filter text starts with its own blank.
+        text += wxS(" for") + m_timeline->GetFilterText();
     if (const ContentItem* current = m_contentList->GetItem(m_contentList->GetCurrent()))
         text += wxString::Format(wxS(" Current: %s"), GetItemStatusName(*current));
     SetStatusText(text);

@@ -468,7 +468,29 @@ void ThumbnailStrip::OnPaint(wxPaintEvent&)
         x += m_gap + m_normalFrame.GetWidth();
     }
     if (m_addCell && m_instruction.IsOk())
-        dc.DrawBitmap(m_instruction, x, top);
+        DrawAddCell(dc, x, top);
+}
+
+wxString ThumbnailStrip::GetDropText() const
+{
+    switch (m_mediaType) {
+    case ContentItem::MEDIA_PHOTO: return _("Drop photos");
+    case ContentItem::MEDIA_VIDEO: return _("Drop videos");
+    default: return _("Drop photos or videos");
+    }
+}
+
+void ThumbnailStrip::DrawAddCell(wxDC& dc, int x, int top) const
+{
+    dc.DrawBitmap(m_instruction, x, top);
+    // The picture's plus fills its upper half; the words go below it.
+    const int margin = 4;
+    const wxRect below(x + margin, top + m_instruction.GetHeight() * 3 / 5, m_instruction.GetWidth() - 2 * margin,
+                       m_instruction.GetHeight() * 2 / 5 - margin);
+    const wxFont font = GetFont().Smaller();
+    dc.SetFont(font);
+    dc.SetTextForeground(wxColour(0x3e, 0x4c, 0x59));
+    dc.DrawLabel(WrapTextToWidth(dc, GetDropText(), below.width, 2, font), below, wxALIGN_CENTRE_HORIZONTAL | wxALIGN_TOP);
 }
 
 void ThumbnailStrip::PostSelectionChanged(int index)

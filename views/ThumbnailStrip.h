@@ -96,6 +96,9 @@ public:
     int GetFirstVisible() const { return m_firstVisible; }
     int GetVisibleCount() const { return m_visibleCount; }
     bool HasAddCell() const { return m_addCell; }
+    // What the add cell says under its picture: what may be dropped, by the
+    // media type.
+    wxString GetDropText() const;
     bool HasCaptions() const { return m_captions; }
     VDBitmapButton* GetScrollButton(bool right) const { return right ? m_rightButton : m_leftButton; }
     wxTimer& GetScrollTimer(bool right) { return right ? m_rightTimer : m_leftTimer; }
@@ -110,6 +113,7 @@ private:
     int GetCellTop() const;
     void DrawBackground(wxDC& dc) const;
     void DrawCell(wxDC& dc, int index, int x, int top);
+    void DrawAddCell(wxDC& dc, int x, int top) const;
     void TakeFocus();
     void KeepIfOutside(ContentItem* item);
     void PostListUpdated();

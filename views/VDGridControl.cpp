@@ -374,6 +374,13 @@ void VDGridControl::OnKeyDown(wxKeyEvent& event)
     } else if (code == WXK_UP || code == WXK_DOWN) {
         m_armed = true;
         event.Skip();
+    } else if ((code == WXK_HOME || code == WXK_END) && !event.ShiftDown() && GetNumberRows() > 0) {
+        // The first or last row, the columns left where they are: the grid's
+        // own keys would scroll to the first or last column too.
+        m_armed = true;
+        const int next = code == WXK_HOME ? 0 : GetNumberRows() - 1;
+        SelectOnlyRow(next);
+        MakeCellVisible(next, GetFirstDisplayedColumn());
     } else if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
         if (row >= 0)
             SendEvent(wxEVT_GRID_CELL_LEFT_DCLICK, row, GetGridCursorCol());

@@ -25,6 +25,26 @@ wxString TextOrEmpty(const wchar_t* text)
     return text ? wxString(text) : wxString();
 }
 
+// Title and comment always; with keepAbsent the song keeps its other texts
+// where the file has none (the setters ignore null).
+void TakeSongTags(CISong& song, AudioMetaData& tags, bool keepAbsent)
+{
+    auto text = [keepAbsent](const wchar_t* value) -> const wchar_t* {
+        return value || keepAbsent ? value : L"";
+    };
+    song.SetTitle(TextOrEmpty(tags.GetTitle()));
+    song.SetComposer(text(tags.GetComposer()));
+    song.SetAlbum(text(tags.GetAlbum()));
+    song.SetGenre(text(tags.GetGenre()));
+    song.SetYear(text(tags.GetYear()));
+    song.SetTrack(tags.GetTrackNumber());
+    song.SetComment(TextOrEmpty(tags.GetComment()));
+    song.SetDuration(static_cast<int>(tags.GetDuration()));
+    song.SetBitRate(tags.GetBitrate() / 1000);
+    song.SetArtist(text(tags.GetArtist()));
+    song.SetAlbumArtist(text(tags.GetAlbumArtist()));
+}
+
 } // namespace
 
 NodeDisk::NodeDisk()
@@ -160,20 +180,8 @@ bool NodeDisk::ReadSongInfo(ContentItem* item)
     if (!tags.Read(true))
         return false;
 
-    // Title and comment always; the other texts only when the file has them
-    // (the setters ignore null).
-    song->SetTitle(TextOrEmpty(tags.GetTitle()));
-    song->SetComposer(tags.GetComposer());
+    TakeSongTags(*song, tags, true);
     const wxString album = TextOrEmpty(tags.GetAlbum());
-    song->SetAlbum(tags.GetAlbum());
-    song->SetGenre(tags.GetGenre());
-    song->SetYear(tags.GetYear());
-    song->SetTrack(tags.GetTrackNumber());
-    song->SetComment(TextOrEmpty(tags.GetComment()));
-    song->SetDuration(static_cast<int>(tags.GetDuration()));
-    song->SetBitRate(tags.GetBitrate() / 1000);
-    song->SetArtist(tags.GetArtist());
-    song->SetAlbumArtist(tags.GetAlbumArtist());
 
     // An album that has its cover decodes no further ones (nor one that
     // could never be found again under an empty name).
@@ -185,6 +193,18 @@ bool NodeDisk::ReadSongInfo(ContentItem* item)
         if (LoadPicture(picture, bytes, path, false))
             SaveAlbumCover(album, picture);
     }
+    return true;
+}
+
+bool NodeDisk::ReadSongTags(CISong* song)
+{
+    AudioMetaData tags(song->GetPath().wc_str());
+    if (!tags.Read(true))
+        return false;
+    // The file's comment alone: a cleaned song's label is the file's too.
+    song->SetTagsCleaned(false);
+    TakeSongTags(*song, tags, false);
+    song->SetFileSize(-1);
     return true;
 }
 

@@ -46,9 +46,14 @@ public:
     static ItemStreamHandle OpenFileStream(const wxString& path);
     static int ReadFileStream(ItemStreamHandle handle, void* buffer, int size);
     static void CloseFileStream(ItemStreamHandle handle);
-    // The song's fields into its file's tags (with the library's cover of its
-    // album; the track number only when set), saved in place.
+    // The song's edited tags (CISong::GetEditedTags) onto its file's tags as
+    // they are now (with the library's cover of its album; the track number
+    // only when set), saved in place; then the song takes the file's tags.
     static bool WriteSongTags(CISong* song);
+    // The song takes its file's tags, duration and bit rate as they are now,
+    // a tag the file lacks emptied, and asks its size again; false, the song
+    // unchanged, when the file cannot be read.
+    static bool ReadSongTags(CISong* song);
     // From the scan thread, once it touches the node no more.
     void OnScanEnded(VDThread* thread) { m_scan.Release(thread); }
     // The skin's "blank_video_thumb.png" as the video's thumbnail, unless it

@@ -296,7 +296,12 @@ bool NodeDisk::WriteSongTags(CISong* song)
             NoteWriteFailure(ENOENT, song->GetPath());
         return false;
     }
-    tags.SetAlbum(song->GetAlbum().wc_str());
+    const int edited = song->GetEditedTags();
+    auto put = [&](CISong::Tag tag, void (AudioMetaData::*set)(const wchar_t*), const wxString& value) {
+        if (edited & tag)
+            (tags.*set)(value.wc_str());
+    };
+    put(CISong::TAG_ALBUM, &AudioMetaData::SetAlbum, song->GetAlbum());
     // The file keeps its own picture unless the user changed the album's
     // cover; a file without one gets the library's cover of its album.
     wxString cover;
@@ -305,18 +310,22 @@ bool NodeDisk::WriteSongTags(CISong* song)
         tags.SetAlbumArtFromFile(libraryCover ? cover.wc_str() : nullptr);
     else if (libraryCover && !tags.HasAlbumArt())
         tags.SetAlbumArtFromFile(cover.wc_str());
-    tags.SetArtist(song->GetArtist().wc_str());
-    tags.SetComment(song->GetComment().wc_str());
-    tags.SetComposer(song->GetComposer().wc_str());
-    tags.SetYear(song->GetYear().wc_str());
-    tags.SetGenre(song->GetGenre().wc_str());
-    tags.SetTitle(song->GetTitle().wc_str());
-    tags.SetAlbumArtist(song->GetAlbumArtist().wc_str());
-    if (song->GetTrack() != 0)
+    put(CISong::TAG_ARTIST, &AudioMetaData::SetArtist, song->GetArtist());
+    put(CISong::TAG_COMMENT, &AudioMetaData::SetComment, song->GetComment());
+    put(CISong::TAG_COMPOSER, &AudioMetaData::SetComposer, song->GetComposer());
+    put(CISong::TAG_YEAR, &AudioMetaData::SetYear, song->GetYear());
+    put(CISong::TAG_GENRE, &AudioMetaData::SetGenre, song->GetGenre());
+    put(CISong::TAG_TITLE, &AudioMetaData::SetTitle, song->GetTitle());
+    put(CISong::TAG_ALBUM_ARTIST, &AudioMetaData::SetAlbumArtist, song->GetAlbumArtist());
+    if ((edited & CISong::TAG_TRACK) && song->GetTrack() != 0)
         tags.SetTrackNumber(song->GetTrack());
     if (!tags.Save())
         return false;
     song->SetCoverChanged(false);
+    song->ClearEditedTags();
+    // The library keeps what the file now holds, not its older values of
+    // the tags nobody edited.
+    ReadSongTags(song);
     return true;
 }
 

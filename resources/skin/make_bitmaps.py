@@ -1054,8 +1054,9 @@ def draw_thumbnail_strip():
              ("strip_frame_focused.png", ACCENT_TINT, ACCENT, 2.0))
     for name, fill, edge, width in looks:
         single(name, w, h, VIEW_BG, rrect(1.5, 1.5, w - 1.5, h - 1.5, 6, fill=fill, stroke=edge, width=width))
+    # The strip writes under the plus what may be dropped on it.
     hint = rrect(1.5, 1.5, w - 1.5, h - 1.5, 6, fill=VIEW_BG, stroke=DISABLED, width=1.2) + \
-        " " + icon("plus", ICON, w / 2.0, 40, 28, 2.4) + " " + text(w / 2.0, 80, "Drop photos", 11, ICON)
+        " " + icon("plus", ICON, w / 2.0, 40, 28, 2.4)
     single("strip_instruction.png", w, h, VIEW_BG, hint)
     for part, pw in (("left", 8), ("mid", 8), ("right", 8)):
         single(f"strip_bg_{part}.png", pw, 116, VIEW_BG, "")

@@ -76,7 +76,7 @@ def frame_maker(program):
         # 1. The frame maker on the selected photo, once however often asked.
         expect(session.choose_menu_command(ID_FRAME_MAKER) == "sent", "Create > Frame maker could not be chosen")
         maker = session.wait_dump(lambda d: maker_record(d), what="the frame maker")
-        expect(maker.label == "Frame Maker (1 photos)", "the frame maker's title is %r" % maker.label)
+        expect(maker.label == "Frame Maker (1 photo)", "the frame maker's title is %r" % maker.label)
         session.wait_dump(lambda d: preview(d, "gold.jpg") and preview(d, "walnut.jpg"), what="the frames")
         session.screenshot("1-frame-maker")
         expect(session.choose_menu_command(ID_FRAME_MAKER) == "sent", "Create > Frame maker could not be chosen again")

@@ -552,6 +552,7 @@ TEST_F(NodeDBTest, SavingASongKeepsThePictureAndTheTotalItsFileHolds)
         ASSERT_NE(song, nullptr);
         // The album's cover in the library: the file's own picture, re-encoded, or one of the library's.
         const wxString album = song->GetAlbum().empty() ? wxString(wxS("Lone Album")) : song->GetAlbum();
+        const std::unique_ptr<ContentItem> read(song->Clone());
         song->SetAlbum(album.wx_str());
         ASSERT_TRUE(node.SetAlbumCover(album, c.cover == Cover::Changed ? other : wxImage(cover)));
         if (c.cover == Cover::Deleted) {
@@ -562,6 +563,7 @@ TEST_F(NodeDBTest, SavingASongKeepsThePictureAndTheTotalItsFileHolds)
         song->SetCoverChanged(c.cover != Cover::Kept);
 
         song->SetTitle(wxS("Only the title"));
+        song->NoteEditsSince(static_cast<const CISong&>(*read));
         ASSERT_TRUE(node.WriteSongInfo(song, true));
         EXPECT_FALSE(song->IsCoverChanged());
         const wxString after = PictureAndTrack(path);
@@ -583,8 +585,7 @@ TEST_F(NodeDBTest, SavingASongKeepsThePictureAndTheTotalItsFileHolds)
 }
 
 // A save of a song whose title alone changed adds no item its file did not
-// have, but the title where it had none and, in WMA, the extended twins of
-// the content description that its setters always write.
+// have, but the title where it had none (in WMA with its extended twin).
 TEST_F(NodeDBTest, SavingASongAddsNoItemItsFileDidNotHave)
 {
     NodeRegistry registry;
@@ -599,7 +600,7 @@ TEST_F(NodeDBTest, SavingASongAddsNoItemItsFileDidNotHave)
         {"song_id3v23.mp3", ""},          {"song_cbr128.mp3", "tit2"},
         {"song_tagged.m4a", ""},          {"song_plain.m4a", "\u00A9nam"},
         {"song_tagged.ogg", ""},          {"song_plain.ogg", "title"},
-        {"song_tagged.flac", ""},         {"song_tagged.wma", "wm/author wm/description wm/title"},
+        {"song_tagged.flac", ""},         {"song_tagged.wma", "wm/title"},
         {"song_plain.wma", "wm/title"},
     };
     for (const auto& c : cases) {
@@ -611,7 +612,9 @@ TEST_F(NodeDBTest, SavingASongAddsNoItemItsFileDidNotHave)
         ASSERT_NE(song, nullptr);
         // No library cover to give a file without a picture (the test above has that).
         node.DeleteAlbumCover(song->GetAlbum());
+        const std::unique_ptr<ContentItem> read(song->Clone());
         song->SetTitle(wxS("Only the title"));
+        song->NoteEditsSince(static_cast<const CISong&>(*read));
         ASSERT_TRUE(node.WriteSongInfo(song, true));
         wxString added;
         for (const wxString& name : wxSplit(TagNames(path), ' ', 0))

@@ -138,8 +138,10 @@ TEST_F(NodeDBTransfer, SongTagsGoIntoTheFileAndTheRow)
     ASSERT_TRUE(m_library->AddSongFile(path));
     auto* song = dynamic_cast<CISong*>(m_library->GetContentList(ContentItem::MEDIA_MUSIC)->FindByPath(path));
     ASSERT_NE(song, nullptr);
+    const std::unique_ptr<ContentItem> read(song->Clone());
     song->SetTitle(wxS("Renamed"));
     song->SetArtist(wxS("Someone Else"));
+    song->NoteEditsSince(static_cast<const CISong&>(*read));
     ASSERT_TRUE(song->SaveTags(true));
     EXPECT_EQ(Cli(wxS("SELECT Title, Artist FROM MUSIC")), wxS("Renamed|Someone Else"));
     const wxString tags =

@@ -100,26 +100,31 @@ TEST_F(PhotoWizardBaseGui, SelectedOnlyCopiesTheSelectionAndKeepsOnlyTheCurrentS
     CloseTool(all);
 }
 
-TEST_F(PhotoWizardBaseGui, TitleCountsItemsOfTheToolsMediaType)
+// The title counts and names what the strip holds, one in the singular; an
+// empty strip names what the tool takes.
+TEST_F(PhotoWizardBaseGui, TitleCountsAndNamesTheItems)
 {
     struct Case
     {
         int mediaType;
-        int count;
+        int photos;
+        int videos;
         const wchar_t* title;
     };
     const Case cases[] = {
-        {1, 1, L"Slide Show (1 photos)"},
-        {2, 2, L"Slide Show (2 videos)"},
-        {0, 0, L"Slide Show (0 photos)"},
+        {1, 1, 0, L"Slide Show (1 photo)"},  {1, 3, 0, L"Slide Show (3 photos)"},
+        {2, 0, 2, L"Slide Show (2 videos)"}, {0, 0, 1, L"Slide Show (1 video)"},
+        {0, 2, 1, L"Slide Show (2 photos, 1 video)"}, {0, 0, 0, L"Slide Show (0 photos)"},
+        {2, 0, 0, L"Slide Show (0 videos)"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
         ContentList list(&m_node);
         list.SetOwnsItems(true);
-        for (int i = 0; i < c.count; ++i)
-            list.Append(c.mediaType == 2 ? static_cast<ContentItem*>(new CIVideo(m_media.File(wxString::Format("v%d.mp4", i))))
-                                         : new CIPhoto(m_media.File(wxString::Format("p%d.jpg", i))),
-                        false);
+        for (int i = 0; i < c.photos; ++i)
+            list.Append(new CIPhoto(m_media.File(wxString::Format("p%d.jpg", i))), false);
+        for (int i = 0; i < c.videos; ++i)
+            list.Append(new CIVideo(m_media.File(wxString::Format("v%d.mp4", i))), false);
         auto* tool = new TestTool(&list, m_parent, c.mediaType, false);
         EXPECT_EQ(wxString(c.title), tool->GetTitle());
         CloseTool(tool);
@@ -139,7 +144,7 @@ TEST_F(PhotoWizardBaseGui, ListUpdatesOfThisToolsNodeRebuildTheTitle)
     EXPECT_EQ(wxS("Slide Show (2 photos)"), tool->GetTitle());
     tool->GetItems()->RemoveAt(0);
     SendListUpdated(tool, 0, nullptr);
-    EXPECT_EQ(wxS("Slide Show (1 photos)"), tool->GetTitle());
+    EXPECT_EQ(wxS("Slide Show (1 photo)"), tool->GetTitle());
 
     // The strip's own removal reaches the title through its posted event.
     tool->EnableStripEditing();

@@ -142,7 +142,7 @@ TEST_F(VDOpenCropDlgGui, OkWritesTheWholePhotoAndReportsItThenNothing)
     for (int n = 0; n < 50; ++n)
         ASSERT_TRUE(test::WriteTextFile(m_out.File(wxString::Format(wxS("SBImage%d.jpg"), n)), wxS("kept")));
     Open(false);
-    EXPECT_EQ(m_dialog->GetTitle(), wxS("Select image (1 photos)"));
+    EXPECT_EQ(m_dialog->GetTitle(), wxS("Select image (1 photo)"));
     EXPECT_EQ(m_dialog->GetTemplatesFolder(), GetGraphicsFolder() + wxS("SBTemplates"));
     EXPECT_TRUE(test::SaveScreenshot(m_dialog, wxS("crop_rectangle_mode")));
 

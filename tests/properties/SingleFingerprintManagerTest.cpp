@@ -422,6 +422,52 @@ TEST_F(SingleFingerprintManagerGui, ATitleChangeKeepsTheFilesOwnPicture)
     EXPECT_EQ(Song(a)->GetFileSize(), std::int64_t(wxFileName::GetSize(a).GetValue()));
 }
 
+// Title, track, artist and album of an MP3 as mutagen reads them.
+wxString MutagenTags(const wxString& path)
+{
+    return test::CaptureShell(wxS("/usr/bin/python3 -c ") +
+                              test::ShellQuote(wxS("import sys\nfrom mutagen.easyid3 import EasyID3\n"
+                                                   "t = EasyID3(sys.argv[1])\n"
+                                                   "print('|'.join(t.get(k, [''])[0] for k in "
+                                                   "('title', 'tracknumber', 'artist', 'album')))")) +
+                              wxS(" ") + test::ShellQuote(path));
+}
+
+// A song's file replaced under the library by another song's (moved over
+// it, as a tag editor or a sync tool does): the window shows the file's own
+// tags, not the library's, and a save writes the edited title alone onto the
+// file as it is then, though it was replaced once more while the window was
+// open. The library then holds what the file holds.
+TEST_F(SingleFingerprintManagerGui, ASaveWritesOnlyTheEditedTagOntoTheFileAsItIsNow)
+{
+    const wxString a = AddSong(wxS("a.mp3"));
+    const auto replace = [&](const wxString& title, const wxString& track, const wxString& artist) {
+        const wxString other = m_media.File(wxS("other.mp3"));
+        ASSERT_TRUE(wxCopyFile(test::FixturePath(wxS("song_id3v23.mp3")), other));
+        ASSERT_EQ(0, test::RunShell(wxS("mid3v2 -t ") + test::ShellQuote(title) + wxS(" -T ") + track +
+                                    wxS(" -a ") + test::ShellQuote(artist) + wxS(" -A 'Other Album' ") +
+                                    test::ShellQuote(other)));
+        ASSERT_EQ(0, test::RunShell(wxS("mv ") + test::ShellQuote(other) + wxS(" ") + test::ShellQuote(a)));
+    };
+    replace(wxS("Other Song"), wxS("6"), wxS("Other Artist"));
+    ASSERT_EQ(3, Song(a)->GetTrack()) << "the library's older copy";
+
+    Open(Items(3));
+    EXPECT_EQ(wxS("Other Song"), Value(Field::FIELD_TITLE));
+    EXPECT_EQ(wxS("6"), Value(Field::FIELD_TRACK));
+    EXPECT_EQ(wxS("Other Artist"), Value(Field::FIELD_ARTIST));
+    EXPECT_EQ(wxS("Other Album"), Value(Field::FIELD_ALBUM));
+
+    replace(wxS("Third Song"), wxS("9"), wxS("Third Artist"));
+    Type(Field::FIELD_TITLE, wxS("New Title"));
+    Press(wxID_OK);
+    EXPECT_TRUE(WindowGone(3000));
+    EXPECT_EQ(wxS("New Title|9|Third Artist|Other Album"), MutagenTags(a));
+    EXPECT_EQ(9, Song(a)->GetTrack());
+    EXPECT_EQ(wxS("Third Artist"), Song(a)->GetArtist());
+    EXPECT_EQ(wxS("New Title"), Song(a)->GetTitle());
+}
+
 TEST_F(SingleFingerprintManagerGui, AFailedWriteOfThePlayingSongIsReportedAndKeepsTheOldTags)
 {
     const wxString a = AddSong(wxS("a.mp3"), wxS("song_id3v23.mp3"), wxS("locked"));

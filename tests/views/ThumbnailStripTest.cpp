@@ -95,6 +95,20 @@ protected:
         event.SetEventObject(m_strip);
         m_strip->GetEventHandler()->ProcessEvent(event);
     }
+    // What the strip shows now.
+    wxImage Shot()
+    {
+        m_strip->Refresh();
+        m_strip->Update();
+        test::PumpEventsOnce();
+        wxBitmap shot(500, 100);
+        {
+            wxMemoryDC memory(shot);
+            wxClientDC screen(m_strip);
+            memory.Blit(0, 0, 500, 100, &screen, 0, 0);
+        }
+        return shot.ConvertToImage();
+    }
     std::vector<Posted> Pumped()
     {
         test::PumpEventsOnce();
@@ -331,13 +345,7 @@ TEST_F(ThumbnailStripGui, PaintsFramesTheAddCellAndCaptions)
     m_strip->Update();
     test::PumpEventsOnce();
 
-    wxBitmap shot(500, 100);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC screen(m_strip);
-        memory.Blit(0, 0, 500, 100, &screen, 0, 0);
-    }
-    const wxImage image = shot.ConvertToImage();
+    const wxImage image = Shot();
     if (const char* path = getenv("ZM_STRIP_SHOT"))
         image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
     auto colourAt = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
@@ -350,6 +358,32 @@ TEST_F(ThumbnailStripGui, PaintsFramesTheAddCellAndCaptions)
     EXPECT_EQ(wxColour(10, 20, 30), colourAt(32 + 40, 5 + 35));
     EXPECT_TRUE(m_strip->HasCaptions());
     EXPECT_EQ(std::string("Photo 1"), list->GetItem(0)->GetDisplayTitle().ToStdString());
+}
+
+// The add cell says under its picture what may be dropped on the strip:
+// photos, videos, or either where the strip takes both.
+TEST_F(ThumbnailStripGui, TheAddCellNamesWhatMayBeDropped)
+{
+    auto list = MakeList(3);
+    Show(list.get());
+    const struct
+    {
+        int mediaType;
+        const char* text;
+    } cases[] = {{1, "Drop photos"}, {2, "Drop videos"}, {0, "Drop photos or videos"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_strip->SetMediaType(c.mediaType);
+        EXPECT_EQ(wxString(c.text), m_strip->GetDropText());
+        // Written in the cell's lower part, below its picture's plus.
+        const wxImage image = Shot();
+        int written = 0;
+        for (int y = 5 + 50; y < 5 + 90; ++y)
+            for (int x = 290; x < 290 + 80; ++x)
+                written += wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) !=
+                           test::INSTRUCTION_COLOUR;
+        EXPECT_GT(written, 20);
+    }
 }
 
 } // namespace

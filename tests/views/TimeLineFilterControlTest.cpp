@@ -206,13 +206,15 @@ TEST_F(TimeLineFilterGui, EachChoiceShowsItsPhotosInDateOrder)
     }
 }
 
-TEST_F(TimeLineFilterGui, AYearAloneEndsTheStatusWithTwoBlanksBeforeIt)
+// The status names the chosen dates after one blank.
+TEST_F(TimeLineFilterGui, TheStatusNamesTheChosenDatesAfterOneBlank)
 {
     ShowTimeline({wxS("2009:05:01 10:00:00"), wxS("2010:05:01 10:00:00")});
     Click(YearButton(2009));
     EXPECT_EQ(m_bar->GetFilterText(), wxS(" 2009"));
-    EXPECT_TRUE(m_grid->GetStatusText().EndsWith(wxS("for  2009"))) << m_grid->GetStatusText();
-    EXPECT_EQ(m_grid->GetStatusText(), wxS("My Computer, 1 photo for  2009"));
+    EXPECT_EQ(m_grid->GetStatusText(), wxS("My Computer, 1 photo for 2009"));
+    Click(m_bar->GetMonthButton(5));
+    EXPECT_EQ(m_grid->GetStatusText(), wxS("My Computer, 1 photo for May 2009"));
 }
 
 TEST_F(TimeLineFilterGui, FiftyOneYearsGiveFiftyTwoButtonsClearOfTheMonths)

@@ -493,6 +493,45 @@ TEST_F(GridGui, AnotherListShowsFromItsTopWithItsOwnSortMark)
     table->SetContentList(&m_list, true);
 }
 
+// Ctrl+End goes to the last row without scrolling the grid sideways; and
+// another list starts at its left edge, wherever the last one was scrolled.
+TEST_F(GridGui, CtrlEndKeepsTheColumnsAndAnotherListStartsAtTheLeft)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < 40; ++i)
+        titles.push_back(wxString::Format("p%03d", i).ToStdString());
+    std::vector<const char*> names;
+    for (const std::string& title : titles)
+        names.push_back(title.c_str());
+    AddPhotos(names);
+    ContentList other(&m_node);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(other.Append(new CIPhoto(wxString::Format(wxS("/other/%03d.jpg"), i)), true));
+    TestGrid* grid = MakeGrid({ContentListTable::COL_TITLE, ContentListTable::COL_SIZE, ContentListTable::COL_TYPE,
+                               ContentListTable::COL_DATE_TAKEN, ContentListTable::COL_DIMENSIONS,
+                               ContentListTable::COL_STATUS, ContentListTable::COL_SOURCE});
+    ContentListTable* table = grid->GetContentTable();
+    grid->FitColumnsToWidth();
+    ASSERT_FALSE(grid->GetFitColumns()) << "the columns are wider than the grid";
+    Click(CellPoint(grid, 0, 0));
+    ASSERT_TRUE(test::PumpUntil([&] { return Selected() == std::vector<int>{0}; }));
+
+    m_input.Char(WXK_END, wxMOD_CONTROL);
+    ASSERT_TRUE(test::PumpUntil([&] { return m_list.GetCurrent() == 39; })) << m_list.GetCurrent();
+    EXPECT_EQ(0, grid->GetViewStart().x);
+    EXPECT_GT(grid->GetViewStart().y, 0) << "the last row in view";
+
+    // Scrolled sideways by the user.
+    grid->Scroll(grid->GetVirtualSize().x, -1);
+    ASSERT_GT(grid->GetViewStart().x, 0);
+    table->SetContentList(&other, true);
+    grid->FitColumnsToWidth();
+    test::PumpEventsOnce();
+    EXPECT_EQ(0, grid->GetViewStart().x);
+    EXPECT_EQ(0, grid->GetViewStart().y);
+    table->SetContentList(&m_list, true);
+}
+
 TEST_F(GridGui, FittingLeavesASingleColumnAndWidensTheLastToTheClient)
 {
     AddPhotos({"a"});

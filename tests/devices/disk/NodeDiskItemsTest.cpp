@@ -302,6 +302,8 @@ TEST_F(NodeDiskItems, SongTagsGoIntoTheFileAndTheAudioStays)
         song.SetYear(L"2021");
         song.SetComposer(L"New Composer");
         song.SetComment(wxS("New comment"));
+        // Every tag it was given counts as edited.
+        song.NoteEditsSince(CISong());
         EXPECT_TRUE(m_target->WriteSongInfo(&song, true));
 
         const wxString tags = test::CaptureShell(
