@@ -14,11 +14,10 @@ sanitized=${ZM_SANITIZE_BUILD_DIR:-$root/build-asan}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$build"
-# Most tests wait on a display, a server or a player more than they compute:
-# three at once for each processor keep the processors busy. Those that
-# compute for long count as two processors (PROCESSORS), so that no more
-# than a few of them run together.
-jobs=$(($(nproc) * 3))
+# One test a processor: at three, the window manager and the media servers
+# of the end-to-end cases fell behind their waits. Those that compute for
+# long count as two processors (PROCESSORS).
+jobs=$(nproc)
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$jobs" --output-on-failure || status=$?
 
