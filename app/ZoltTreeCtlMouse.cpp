@@ -27,8 +27,6 @@ void ZoltTreeCtl::OnMouse(wxMouseEvent& event)
     const bool overStatus = x > width - m_margin - GetNodeRightWidth() && x < width - m_margin;
 
     if (event.LeftDown()) {
-        // A click gives the tree the keys (F5 on the node clicked).
-        SetFocus();
         if (item->HasChildren() && overExpander) {
             item->SetExpanded(!item->IsExpanded());
             UpdateScrollbar();
