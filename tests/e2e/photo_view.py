@@ -8,8 +8,8 @@
    steps through them with the Right key at once, without a click;
 3. a PNG whose header claims 26000x26000 pixels is refused, and a JPEG cut
    short cannot be read: their cells show the broken-picture mark, and on
-   its own each brings a message at its first visit only, instead of a hang
-   or a box at every visit;
+   its own each is named in the status line with the reason, at every
+   visit, instead of a hang or a box;
 4. Rotate on its own refits the turned photo and shows its new file size;
 5. Escape leaves the full view, and Escape or Space ends the slideshow,
    which passes over the photo cut short without a message.
@@ -169,19 +169,15 @@ def error_box(session):
     return session.find_window("Error$")
 
 
-def message_once(session, step, again):
-    """step() shows a picture that cannot be read: a message at the first
-    visit, closed; none when the picture is visited again."""
+def told_in_status(session, step, name):
+    """step() shows a picture that cannot be read: the status line says why,
+    naming its file, and no message box opens, at any visit."""
     step()
-    if not again:
-        box = session.wait_for(lambda: error_box(session), 30, "the message about the picture")
-        session.screenshot("3-%s" % step.__name__)
-        session.close_window(box)
-        session.wait_for(lambda: box not in session.managed_windows(), 30, "the message to close")
-    else:
-        settle(session)
-        expect(not error_box(session), "a message again at the second visit")
-    expect(session.status() == "", "a status for the unreadable picture: %r" % session.status())
+    quoted = re.compile(r"'[^']*\b%s'" % re.escape(name))
+    session.wait_for(lambda: quoted.search(session.status()), 30, "the status naming %s" % name)
+    session.screenshot("3-%s" % name)
+    settle(session)
+    expect(not error_box(session), "a message box for %s" % name)
 
 
 def photo_area(session):
@@ -197,11 +193,11 @@ def photo_area(session):
                      "the phone photo upright in the grid")
     media.thumbnail_cells(session, "1-grid")
 
-    # The single view from its tool: the first photo, cut short, says so
-    # once; Right steps at once.
+    # The single view from its tool: the first photo, cut short, says so in
+    # the status line; Right steps at once.
     def open_single():
         session.click_record(session.fresh_dump().one(id=ID_SHOW_SINGLE, visible=True))
-    message_once(session, open_single, False)
+    told_in_status(session, open_single, ORDER[0])
     view = session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the single view")
     for name in ORDER[1:-1]:
         session.key("Right")
@@ -212,13 +208,13 @@ def photo_area(session):
             session.screenshot("2-phone-single")
             expect(re.search(r", 800x1200, ", session.status()), "the phone photo's size: %r" % session.status())
 
-    # 3. The refused picture, last by its date (today): a message says why,
-    # and the program goes on. The picture cut short, visited again, shows
-    # no message.
+    # 3. The refused picture, last by its date (today): the status line says
+    # why, and the program goes on; so does the picture cut short, visited
+    # again.
     def step_right():
         session.key("Right")
-    message_once(session, step_right, False)
-    message_once(session, step_right, True)
+    told_in_status(session, step_right, ORDER[-1])
+    told_in_status(session, step_right, ORDER[0])
 
     # 4. Back to the phone photo; Rotate turns it, refits it whole and shows
     # the file's new size.
