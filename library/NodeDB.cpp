@@ -62,8 +62,10 @@ NodeDB::NodeDB() : m_database(std::make_unique<LibraryDatabase>())
 
 NodeDB::~NodeDB()
 {
-    // The scan reads through the database.
+    // The scan and the thumbnail loaders (a video's thumbnail is its row's)
+    // read through the database, which goes before the lists do.
     m_photoScan.Stop();
+    StopLoaders();
 }
 
 bool NodeDB::IsNewDatabase() const
