@@ -165,7 +165,7 @@ TEST_F(SinglePhotoGui, ADoubleClickOrTheSingleToolShowsThatPhotoAlone)
     click.m_y = 20;
     click.SetEventObject(grid);
     grid->GetEventHandler()->ProcessEvent(click);
-    PumpAll();
+    Settle();
     EXPECT_TRUE(m_envelope->IsSingleViewActive());
     EXPECT_TRUE(m_single->IsShown());
     EXPECT_FALSE(grid->IsShown());
