@@ -138,6 +138,8 @@ TEST_F(FramePhotosGui, TheFirstRunsThreePhotosFillTheGridAndOpenAlone)
     SinglePhotoControl* single = envelope->GetSinglePhotoControl();
     EXPECT_EQ(list->GetCurrent(), 1);
     EXPECT_TRUE(single->IsShownOnScreen());
+    // The photo loads on a thread of its own; its status comes with it.
+    ASSERT_TRUE(test::PumpUntil([&] { return !single->IsLoadingFullImage(); }, 5000));
     EXPECT_TRUE(single->GetStatusText().StartsWith(wxS("My Computer: ") + list->GetItem(1)->GetPath()));
     const wxSize singleSize = single->GetClientSize();
     const wxPoint singleMiddle = single->ClientToScreen(wxPoint(singleSize.x / 2, singleSize.y / 2));
@@ -154,6 +156,7 @@ TEST_F(FramePhotosGui, TheFirstRunsThreePhotosFillTheGridAndOpenAlone)
     tool.SetEventObject(singleTool);
     singleTool->GetEventHandler()->ProcessEvent(tool);
     EXPECT_TRUE(envelope->IsSingleViewActive());
+    ASSERT_TRUE(test::PumpUntil([&] { return !single->IsLoadingFullImage(); }, 5000));
     EXPECT_TRUE(single->GetStatusText().Contains(list->GetItem(2)->GetPath()));
 }
 

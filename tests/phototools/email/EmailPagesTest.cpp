@@ -353,7 +353,7 @@ TEST_F(EmailSendGui, TheMessageGoesOutWithThePhotosWhileTheProgramGoesOn)
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(Member(*parts[0], wxS("text")), wxS("line one\r\nline two\r\nline three"));
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(Member(*parts[i], wxS("file")), wxString::Format(wxS("photo%02d.jpg"), i));
+        EXPECT_EQ(Member(*parts[i], wxS("file")), wxString::Format(wxS("Photo %d.jpg"), i));
 }
 
 TEST_F(EmailSendGui, ARefusedLoginBringsTheWizardBackWithTheMessage)
@@ -406,7 +406,7 @@ TEST_F(EmailSendGui, ACancelledResizeAndASecondSendAttachEachPhotoOnce)
     const JsonValue::Array& parts = FindJsonMember(mails[0]->GetObject(), wxS("parts"))->GetArray();
     ASSERT_EQ(parts.size(), 5u);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(Member(*parts[i], wxS("file")), wxString::Format(wxS("photo%02d.jpg"), i));
+        EXPECT_EQ(Member(*parts[i], wxS("file")), wxString::Format(wxS("Photo %d.jpg"), i));
 }
 
 } // namespace
