@@ -17,7 +17,6 @@
 #include "library/DBMusicTable.h"
 #include "library/DBPictureTable.h"
 #include "library/DBVideoTable.h"
-#include "library/TableFiles.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -370,7 +369,7 @@ bool NodeDB::PhotoFileExists(ContentItem* item)
 
 bool NodeDB::DropPhotoRowIfGone(const ContentItem& photo)
 {
-    if (LibraryFileExists(photo.GetPath()))
+    if (wxFileExists(photo.GetPath()))
         return false;
     if (photo.GetId() != -1) {
         PictureRecord record;
