@@ -17,6 +17,7 @@
 #include "library/DBMusicTable.h"
 #include "library/DBPictureTable.h"
 #include "library/DBVideoTable.h"
+#include "library/TableFiles.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -369,7 +370,7 @@ bool NodeDB::PhotoFileExists(ContentItem* item)
 
 bool NodeDB::DropPhotoRowIfGone(const ContentItem& photo)
 {
-    if (wxFileExists(photo.GetPath()))
+    if (LibraryFileExists(photo.GetPath()))
         return false;
     if (photo.GetId() != -1) {
         PictureRecord record;

@@ -12,6 +12,7 @@
 #include "core/DBMusicColumns.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
+#include "library/DBPictureTable.h"
 #include "library/NodeDB.h"
 #include "tests/core/LibraryFixture.h"
 #include "tests/devices/disk/TopWindowNotices.h"
@@ -331,6 +332,65 @@ TEST_F(NodeDBTest, VideoAndSongFilesAreTakenOnceWithTheirRows)
         EXPECT_EQ(Rows(count), wxS("1\n"));
         EXPECT_EQ(node.GetContentList(kind.mediaType)->GetCount(), 1);
         EXPECT_FALSE((node.*kind.has)(m_media.File(wxS("other"))));
+    }
+}
+
+// Works in a folder for its lifetime.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const wxString& folder) : m_previous(wxGetCwd()) { wxSetWorkingDirectory(folder); }
+    ~WorkingFolder() { wxSetWorkingDirectory(m_previous); }
+
+private:
+    wxString m_previous;
+};
+
+// Paths that name the media folder's file only from the folder the program
+// was started from (the media folder), or through "." and ".." parts.
+std::vector<wxString> OddPaths(const wxString& folder, const wxString& name)
+{
+    if (!wxDirExists(folder + wxS("/sub")))
+        wxMkdir(folder + wxS("/sub"));
+    return {name, wxS("./") + name, wxS("../") + wxFileName(folder).GetFullName() + wxS("/") + name,
+            folder + wxS("/sub/../") + name, folder + wxS("/./") + name};
+}
+
+// Rows whose paths are not absolute name no file, wherever the program
+// started: such a video or song is dropped at the load, as one whose file
+// is gone, while the row of the same file's absolute path stays.
+TEST_F(NodeDBTest, VideoAndSongRowsWhosePathsAreNotAbsoluteNameNoFile)
+{
+    for (const MediaKind& kind : kMediaKinds) {
+        SCOPED_TRACE(kind.table);
+        const wxString column = kind.mediaType == ContentItem::MEDIA_VIDEO ? wxS("VideoFilePath") : wxS("SongFilePath");
+        const wxString kept = PutFile(wxString::Format("kept-%s", kind.fixture), kind.fixture);
+        const wxString name = wxString::Format("odd-%s", kind.fixture);
+        const std::vector<wxString> odd = OddPaths(m_media.Path(), name);
+        {
+            NodeDB node;
+            ASSERT_TRUE((node.*kind.add)(kept));
+            for (size_t i = 0; i < odd.size(); ++i) {
+                const wxString path = PutFile(wxString::Format("%zu-%s", i, name), kind.fixture);
+                ASSERT_TRUE((node.*kind.add)(path));
+                wxSQLite3Statement rename = node.GetDatabase()->GetConnection()->PrepareStatement(
+                    wxString::Format("UPDATE %s SET %s = ? WHERE %s = ?", kind.table, column, column));
+                rename.Bind(1, odd[i]);
+                rename.Bind(2, path);
+                ASSERT_EQ(rename.ExecuteUpdate(), 1);
+            }
+        }
+        PutFile(name, kind.fixture);
+
+        WorkingFolder working(m_media.Path());
+        for (const wxString& path : odd)
+            ASSERT_TRUE(wxFileExists(path)) << path;  // each names the file from here
+        NodeDB node;
+        ContentList* list = (node.*kind.load)(nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 1);
+        EXPECT_EQ(list->GetItem(0)->GetPath(), kept);
+        EXPECT_EQ(Rows(wxString::Format("SELECT %s FROM %s", column, kind.table)), kept + wxS("\n"));
     }
 }
 
@@ -715,6 +775,43 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     ASSERT_EQ(album->GetCount(), 1);
     EXPECT_EQ(album->GetItem(0), photo);
     EXPECT_EQ(node.SelectPhotoAlbum(wxS("Worst")), nullptr);
+}
+
+// A photo row whose path is not absolute is not listed by the scan, and a
+// read that looks at files drops it, wherever the program started.
+TEST_F(NodeDBGui, PhotoRowsWhosePathsAreNotAbsoluteNameNoFile)
+{
+    NodeDB node;
+    AddRows(node, 1);
+    const wxString kept = RowFile(m_media.File(wxString()), 0);
+    PutFile(wxS("odd.jpg"), wxS("photo_small.jpg"));
+    const std::vector<wxString> odd = OddPaths(m_media.Path(), wxS("odd.jpg"));
+    wxSQLite3Statement insert =
+        node.GetDatabase()->GetConnection()->PrepareStatement("INSERT INTO PICTURES (PictureFilePath) VALUES (?)");
+    for (const wxString& path : odd) {
+        insert.Bind(1, path);
+        insert.ExecuteUpdate();
+        insert.Reset();
+    }
+
+    WorkingFolder working(m_media.Path());
+    ContentList* photos = node.LoadPhotos(nullptr);
+    ASSERT_NE(photos, nullptr);
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return !m_notices.mediaTypes.empty() && !node.IsListFilling(ContentItem::MEDIA_PHOTO); }));
+    m_notices.Drain();
+    ASSERT_EQ(photos->GetCount(), 1);
+    EXPECT_EQ(photos->GetItem(0)->GetPath(), kept);
+
+    DBPictureTable pictures(node.GetDatabase());
+    for (const wxString& path : odd) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(wxFileExists(path));  // names the file from here
+        PictureRecord record;
+        ASSERT_TRUE(pictures.GetPictureByPath(path, record));
+        EXPECT_TRUE(record.removed);
+    }
+    EXPECT_EQ(Rows(wxS("SELECT PictureFilePath FROM PICTURES")), kept + wxS("\n"));
 }
 
 // Loading the photos loads no thumbnail: were a loader started with the
