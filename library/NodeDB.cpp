@@ -102,6 +102,8 @@ void NodeDB::ApplyPictureRecord(CIPhoto& photo, const PictureRecord& record)
 
 CIPhoto* NodeDB::AddPhotoFile(const wxString& path, bool keepMinimum)
 {
+    if (!IsLibraryFilePath(path))
+        return nullptr;
     DBPictureTable pictures(m_database.get());
     pictures.SetSkipSmallFiles(keepMinimum);
     PictureRecord record;
@@ -118,6 +120,8 @@ CIPhoto* NodeDB::AddPhotoFile(const wxString& path, bool keepMinimum)
 
 int NodeDB::ImportFile(int mediaType, const wxString& path)
 {
+    if (!IsLibraryFilePath(path))
+        return -1;
     ContentItem* item = nullptr;
     switch (mediaType) {
     case ContentItem::MEDIA_PHOTO:
@@ -708,6 +712,9 @@ bool NodeDB::DeleteMusicColumn(const MusicColumnRecord& record)
 
 bool NodeDB::RegisterItem(ContentItem* item)
 {
+    // A row by any other path would name no file: it is never made.
+    if (!IsLibraryFilePath(item->GetPath()))
+        return false;
     const bool video = item->GetMediaType() == ContentItem::MEDIA_VIDEO;
     if (video)
         StoreBeforeListing(item, false);

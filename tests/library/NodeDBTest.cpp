@@ -335,17 +335,6 @@ TEST_F(NodeDBTest, VideoAndSongFilesAreTakenOnceWithTheirRows)
     }
 }
 
-// Works in a folder for its lifetime.
-class WorkingFolder
-{
-public:
-    explicit WorkingFolder(const wxString& folder) : m_previous(wxGetCwd()) { wxSetWorkingDirectory(folder); }
-    ~WorkingFolder() { wxSetWorkingDirectory(m_previous); }
-
-private:
-    wxString m_previous;
-};
-
 // Paths that name the media folder's file only from the folder the program
 // was started from (the media folder), or through "." and ".." parts.
 std::vector<wxString> OddPaths(const wxString& folder, const wxString& name)
@@ -382,7 +371,7 @@ TEST_F(NodeDBTest, VideoAndSongRowsWhosePathsAreNotAbsoluteNameNoFile)
         }
         PutFile(name, kind.fixture);
 
-        WorkingFolder working(m_media.Path());
+        test::ScopedWorkingFolder working(m_media.Path());
         for (const wxString& path : odd)
             ASSERT_TRUE(wxFileExists(path)) << path;  // each names the file from here
         NodeDB node;
@@ -391,6 +380,61 @@ TEST_F(NodeDBTest, VideoAndSongRowsWhosePathsAreNotAbsoluteNameNoFile)
         ASSERT_EQ(list->GetCount(), 1);
         EXPECT_EQ(list->GetItem(0)->GetPath(), kept);
         EXPECT_EQ(Rows(wxString::Format("SELECT %s FROM %s", column, kind.table)), kept + wxS("\n"));
+    }
+}
+
+// A file named by a path that is not absolute gets no row and no item, by
+// any way in, though the path names it from where the program started.
+TEST_F(NodeDBTest, FilesNamedByPathsThatAreNotAbsoluteAreNotTaken)
+{
+    struct Kind
+    {
+        const char* fixture;
+        const char* table;
+        int mediaType;
+        ContentItem* (*make)(const wxString&);
+        bool (*add)(NodeDB&, const wxString&);
+    };
+    const Kind kinds[] = {
+        {"photo_plain.jpg", "PICTURES", ContentItem::MEDIA_PHOTO,
+         [](const wxString& path) -> ContentItem* { return new CIPhoto(path); },
+         [](NodeDB& node, const wxString& path) { return node.AddPhotoFile(path, false) != nullptr; }},
+        {"video.mp4", "VIDEOS", ContentItem::MEDIA_VIDEO,
+         [](const wxString& path) -> ContentItem* { return new CIVideo(path); },
+         [](NodeDB& node, const wxString& path) { return node.AddVideoFile(path); }},
+        {"song_id3v23.mp3", "MUSIC", ContentItem::MEDIA_MUSIC,
+         [](const wxString& path) -> ContentItem* { return new CISong(path); },
+         [](NodeDB& node, const wxString& path) { return node.AddSongFile(path); }},
+    };
+    // Each way in, on a file of its own: none finds the file already held.
+    struct Way
+    {
+        const char* name;
+        bool (*take)(NodeDB&, const Kind&, ContentItem&, const wxString&);
+    };
+    const Way ways[] = {
+        {"add", [](NodeDB& node, const Kind& kind, ContentItem&, const wxString& path) { return kind.add(node, path); }},
+        {"import", [](NodeDB& node, const Kind& kind, ContentItem&, const wxString& path) {
+             return node.ImportFile(kind.mediaType, path) != -1;
+         }},
+        {"copy", [](NodeDB& node, const Kind&, ContentItem& source, const wxString& path) {
+             return node.AddItemCopy(&source, path) != nullptr;
+         }},
+    };
+    NodeDB node;
+    test::ScopedWorkingFolder working(m_media.Path());
+    for (const Kind& kind : kinds) {
+        for (const Way& way : ways) {
+            const wxString name = wxString::Format("%s-%s", way.name, kind.fixture);
+            const std::unique_ptr<ContentItem> source(kind.make(PutFile(name, kind.fixture)));
+            for (const wxString& path : OddPaths(m_media.Path(), name)) {
+                SCOPED_TRACE(path);
+                ASSERT_TRUE(wxFileExists(path));  // names the file from here
+                EXPECT_FALSE(way.take(node, kind, *source, path));
+            }
+        }
+        EXPECT_EQ(node.GetContentList(kind.mediaType)->GetCount(), 0);
+        EXPECT_EQ(Rows(wxString::Format("SELECT count(*) FROM %s", kind.table)), wxS("0\n"));
     }
 }
 
@@ -794,7 +838,7 @@ TEST_F(NodeDBGui, PhotoRowsWhosePathsAreNotAbsoluteNameNoFile)
         insert.Reset();
     }
 
-    WorkingFolder working(m_media.Path());
+    test::ScopedWorkingFolder working(m_media.Path());
     ContentList* photos = node.LoadPhotos(nullptr);
     ASSERT_NE(photos, nullptr);
     ASSERT_TRUE(test::PumpUntil(
