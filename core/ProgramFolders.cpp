@@ -151,6 +151,16 @@ wxString GetMyPicturesFolder()
     return platform::GetUserFolder(platform::UserFolder::Pictures);
 }
 
+wxString PicturesSubFolder(const wxString& name)
+{
+    const wxString pictures = GetMyPicturesFolder();
+    if (pictures.empty())
+        return wxString();
+    wxFileName folder = wxFileName::DirName(pictures);
+    folder.AppendDir(name);
+    return folder.GetPath();
+}
+
 wxString GetMyMusicFolder()
 {
     return platform::GetUserFolder(platform::UserFolder::Music);

@@ -40,6 +40,10 @@ wxString GetMyPicturesFolder();
 wxString GetMyMusicFolder();
 wxString GetDesktopFolder();
 wxString GetMyVideosFolder();
+// The folder of that name in the user's pictures folder, where the program
+// saves pictures it makes; empty without a pictures folder, so that nothing
+// lands in the folder the program was started from.
+wxString PicturesSubFolder(const wxString& name);
 // Where the user's own files go when the user chose no place: the documents
 // folder, else the home folder.
 wxString GetDocumentsOrHomeFolder();

@@ -107,7 +107,7 @@ CISong* DBMusicTable::ReadSong(CISong* song, bool wholeRow)
     song->SetComment(ReadText(*row, "Comment"));
     song->SetTrack(ReadInt(*row, "Track"));
     song->SetYear(ReadText(*row, "Year").wx_str());
-    if (wxFileExists(path))
+    if (LibraryFileExists(path))
         return song;
     if (RelocateMissingSong(song)) {
         RenameSongFile(path, song->GetPath());
@@ -147,7 +147,7 @@ bool DBMusicTable::RelocateMissingSong(CISong* song)
     if (song->GetTrack() >= 1)
         name = wxString::Format("%02d %s", song->GetTrack(), name);
     const wxString candidate = root + separator + artistFolder + separator + albumFolder + separator + name;
-    if (!wxFileExists(candidate))
+    if (!LibraryFileExists(candidate))
         return false;
     song->SetPath(candidate, false);
     return true;

@@ -167,7 +167,7 @@ bool DBPictureTable::ReadPicture(PictureRecord& record, bool checkFile)
     record.title = ReadText(*row, 10);
     record.description = ReadText(*row, 11);
     record.keywords = ReadText(*row, 12);
-    if (checkFile && !wxFileExists(record.path)) {
+    if (checkFile && !LibraryFileExists(record.path)) {
         DeletePictureById(record);
         record.removed = true;
     }

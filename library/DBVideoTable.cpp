@@ -134,7 +134,7 @@ CIVideo* DBVideoTable::ReadVideo(CIVideo* video, bool wholeRow)
     video->SetMPAA(ReadText(*row, "MPAA"));
     video->SetTagsCleaned(ReadInt(*row, "AMGCleaned") == 1);
     video->SetNumDiscs(ReadInt(*row, "NumDiscs"));
-    if (!wxFileExists(path)) {
+    if (!LibraryFileExists(path)) {
         DeleteVideoById(video);
         video->SetPath(wxString(), false);
         return video;

@@ -17,6 +17,7 @@
 #include "library/DBMusicTable.h"
 #include "library/DBPictureTable.h"
 #include "library/DBVideoTable.h"
+#include "library/TableFiles.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -101,6 +102,8 @@ void NodeDB::ApplyPictureRecord(CIPhoto& photo, const PictureRecord& record)
 
 CIPhoto* NodeDB::AddPhotoFile(const wxString& path, bool keepMinimum)
 {
+    if (!IsLibraryFilePath(path))
+        return nullptr;
     DBPictureTable pictures(m_database.get());
     pictures.SetSkipSmallFiles(keepMinimum);
     PictureRecord record;
@@ -117,6 +120,8 @@ CIPhoto* NodeDB::AddPhotoFile(const wxString& path, bool keepMinimum)
 
 int NodeDB::ImportFile(int mediaType, const wxString& path)
 {
+    if (!IsLibraryFilePath(path))
+        return -1;
     ContentItem* item = nullptr;
     switch (mediaType) {
     case ContentItem::MEDIA_PHOTO:
@@ -369,7 +374,7 @@ bool NodeDB::PhotoFileExists(ContentItem* item)
 
 bool NodeDB::DropPhotoRowIfGone(const ContentItem& photo)
 {
-    if (wxFileExists(photo.GetPath()))
+    if (LibraryFileExists(photo.GetPath()))
         return false;
     if (photo.GetId() != -1) {
         PictureRecord record;
@@ -707,6 +712,9 @@ bool NodeDB::DeleteMusicColumn(const MusicColumnRecord& record)
 
 bool NodeDB::RegisterItem(ContentItem* item)
 {
+    // A row by any other path would name no file: it is never made.
+    if (!IsLibraryFilePath(item->GetPath()))
+        return false;
     const bool video = item->GetMediaType() == ContentItem::MEDIA_VIDEO;
     if (video)
         StoreBeforeListing(item, false);

@@ -48,12 +48,14 @@ public:
     static void ApplyPictureRecord(CIPhoto& photo, const PictureRecord& record);
 
     // A row and a registered photo for the file; null when the row exists,
-    // the file cannot be read, or (while keepMinimum) it is under 10240 bytes.
+    // the path is not a library path (IsLibraryFilePath), the file cannot be
+    // read, or (while keepMinimum) it is under 10240 bytes.
     CIPhoto* AddPhotoFile(const wxString& path, bool keepMinimum);
     // For the import: a row and a registered item of the media type (1, 2 or
     // 3) for a file the library does not hold, its path looked up once;
     // photos under the 10240-byte minimum are left out. The new row's id, or
-    // -1 when the library holds the file, cannot read it or left it out.
+    // -1 when the library holds the file, cannot read it or left it out (as
+    // any path that is not a library path).
     int ImportFile(int mediaType, const wxString& path);
     // For the import: the id of the media type's album (photo album, video
     // album, playlist) of that name, made when missing (created tells).
@@ -170,6 +172,7 @@ public:
 
     // The base registration, then the item's row (made when missing) and the
     // item's fields from it; a video's row comes first (StoreBeforeListing).
+    // An item whose path is not a library path is refused (false).
     bool RegisterItem(ContentItem* item) override;
 
     bool GetAlbumCoverPath(const wxString& key, wxString& path) override;

@@ -5,6 +5,7 @@
 #include "core/ThreadRegistry.h"
 #include "library/NodeDB.h"
 #include "library/DBPictureTable.h"
+#include "library/TableFiles.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ wxThread::ExitCode ScanDBThread::Entry()
                 NodeDisk::PostListUpdated(m_node, ContentItem::MEDIA_PHOTO);
                 sinceNotice = 0;
             }
+            // A path of another form names no file: its row is never shown.
+            if (!IsLibraryFilePath(record.path))
+                continue;
             auto* photo = new CIPhoto(record.path);
             NodeDB::ApplyPictureRecord(*photo, record);
             m_photos->Append(photo, true);

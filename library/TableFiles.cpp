@@ -1,7 +1,9 @@
 #include "library/TableFiles.h"
 
 #include <wx/file.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/tokenzr.h>
 
 bool GetMediaFileLength(const wxString& path, wxFileOffset& length)
 {
@@ -11,4 +13,22 @@ bool GetMediaFileLength(const wxString& path, wxFileOffset& length)
         return false;
     length = file.Length();
     return length != wxInvalidOffset;
+}
+
+bool IsLibraryFilePath(const wxString& path)
+{
+    if (!path.StartsWith(wxS("/")))
+        return false;
+    wxStringTokenizer parts(path, wxS("/"), wxTOKEN_STRTOK);
+    while (parts.HasMoreTokens()) {
+        const wxString part = parts.GetNextToken();
+        if (part == wxS(".") || part == wxS(".."))
+            return false;
+    }
+    return true;
+}
+
+bool LibraryFileExists(const wxString& path)
+{
+    return IsLibraryFilePath(path) && wxFileExists(path);
 }

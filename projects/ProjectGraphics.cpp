@@ -26,16 +26,6 @@ wxString ProjectGraphic(const wxString& name)
     return folder ? folder->FindGraphicsFile(name) : GetGraphicsFolder() + name;
 }
 
-wxString PicturesSubFolder(const wxString& name)
-{
-    const wxString pictures = GetMyPicturesFolder();
-    if (pictures.empty())
-        return wxString();
-    wxFileName folder = wxFileName::DirName(pictures);
-    folder.AppendDir(name);
-    return folder.GetPath();
-}
-
 wxString GraphicsSubFolder(const wxString& key)
 {
     wxFileName folder = wxFileName::DirName(GetGraphicsFolder());

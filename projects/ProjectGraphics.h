@@ -11,9 +11,6 @@ class wxArrayString;
 class wxDC;
 class wxImage;
 
-// The folder of that name in the user's pictures folder, where the editors
-// export; empty without a pictures folder.
-wxString PicturesSubFolder(const wxString& name);
 // A skin picture's full path, from the language sub-folder when it has it.
 wxString ProjectGraphic(const wxString& name);
 // The folder below the graphics folder named by the "/Paths/<key>" setting,

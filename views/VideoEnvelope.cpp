@@ -374,7 +374,12 @@ wxString VideoEnvelope::TakeSnapshot()
         return wxString();
     }
 
-    const wxString folder = wxFileName(GetMyPicturesFolder(), wxS("Snapshot")).GetFullPath();
+    const wxString folder = PicturesSubFolder(wxS("Snapshot"));
+    if (folder.empty()) {
+        ShowMessageBox(_("The snapshot was not saved: no pictures folder is set up for this user."),
+                       wxS("Message"), wxOK);
+        return wxString();
+    }
     if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
         return wxString();
     wxConfigBase* config = wxConfigBase::Get();

@@ -12,6 +12,7 @@
 #include "core/DBMusicColumns.h"
 #include "core/NodeRegistry.h"
 #include "core/ThreadRegistry.h"
+#include "library/DBPictureTable.h"
 #include "library/NodeDB.h"
 #include "tests/core/LibraryFixture.h"
 #include "tests/devices/disk/TopWindowNotices.h"
@@ -331,6 +332,109 @@ TEST_F(NodeDBTest, VideoAndSongFilesAreTakenOnceWithTheirRows)
         EXPECT_EQ(Rows(count), wxS("1\n"));
         EXPECT_EQ(node.GetContentList(kind.mediaType)->GetCount(), 1);
         EXPECT_FALSE((node.*kind.has)(m_media.File(wxS("other"))));
+    }
+}
+
+// Paths that name the media folder's file only from the folder the program
+// was started from (the media folder), or through "." and ".." parts.
+std::vector<wxString> OddPaths(const wxString& folder, const wxString& name)
+{
+    if (!wxDirExists(folder + wxS("/sub")))
+        wxMkdir(folder + wxS("/sub"));
+    return {name, wxS("./") + name, wxS("../") + wxFileName(folder).GetFullName() + wxS("/") + name,
+            folder + wxS("/sub/../") + name, folder + wxS("/./") + name};
+}
+
+// Rows whose paths are not absolute name no file, wherever the program
+// started: such a video or song is dropped at the load, as one whose file
+// is gone, while the row of the same file's absolute path stays.
+TEST_F(NodeDBTest, VideoAndSongRowsWhosePathsAreNotAbsoluteNameNoFile)
+{
+    for (const MediaKind& kind : kMediaKinds) {
+        SCOPED_TRACE(kind.table);
+        const wxString column = kind.mediaType == ContentItem::MEDIA_VIDEO ? wxS("VideoFilePath") : wxS("SongFilePath");
+        const wxString kept = PutFile(wxString::Format("kept-%s", kind.fixture), kind.fixture);
+        const wxString name = wxString::Format("odd-%s", kind.fixture);
+        const std::vector<wxString> odd = OddPaths(m_media.Path(), name);
+        {
+            NodeDB node;
+            ASSERT_TRUE((node.*kind.add)(kept));
+            for (size_t i = 0; i < odd.size(); ++i) {
+                const wxString path = PutFile(wxString::Format("%zu-%s", i, name), kind.fixture);
+                ASSERT_TRUE((node.*kind.add)(path));
+                wxSQLite3Statement rename = node.GetDatabase()->GetConnection()->PrepareStatement(
+                    wxString::Format("UPDATE %s SET %s = ? WHERE %s = ?", kind.table, column, column));
+                rename.Bind(1, odd[i]);
+                rename.Bind(2, path);
+                ASSERT_EQ(rename.ExecuteUpdate(), 1);
+            }
+        }
+        PutFile(name, kind.fixture);
+
+        test::ScopedWorkingFolder working(m_media.Path());
+        for (const wxString& path : odd)
+            ASSERT_TRUE(wxFileExists(path)) << path;  // each names the file from here
+        NodeDB node;
+        ContentList* list = (node.*kind.load)(nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 1);
+        EXPECT_EQ(list->GetItem(0)->GetPath(), kept);
+        EXPECT_EQ(Rows(wxString::Format("SELECT %s FROM %s", column, kind.table)), kept + wxS("\n"));
+    }
+}
+
+// A file named by a path that is not absolute gets no row and no item, by
+// any way in, though the path names it from where the program started.
+TEST_F(NodeDBTest, FilesNamedByPathsThatAreNotAbsoluteAreNotTaken)
+{
+    struct Kind
+    {
+        const char* fixture;
+        const char* table;
+        int mediaType;
+        ContentItem* (*make)(const wxString&);
+        bool (*add)(NodeDB&, const wxString&);
+    };
+    const Kind kinds[] = {
+        {"photo_plain.jpg", "PICTURES", ContentItem::MEDIA_PHOTO,
+         [](const wxString& path) -> ContentItem* { return new CIPhoto(path); },
+         [](NodeDB& node, const wxString& path) { return node.AddPhotoFile(path, false) != nullptr; }},
+        {"video.mp4", "VIDEOS", ContentItem::MEDIA_VIDEO,
+         [](const wxString& path) -> ContentItem* { return new CIVideo(path); },
+         [](NodeDB& node, const wxString& path) { return node.AddVideoFile(path); }},
+        {"song_id3v23.mp3", "MUSIC", ContentItem::MEDIA_MUSIC,
+         [](const wxString& path) -> ContentItem* { return new CISong(path); },
+         [](NodeDB& node, const wxString& path) { return node.AddSongFile(path); }},
+    };
+    // Each way in, on a file of its own: none finds the file already held.
+    struct Way
+    {
+        const char* name;
+        bool (*take)(NodeDB&, const Kind&, ContentItem&, const wxString&);
+    };
+    const Way ways[] = {
+        {"add", [](NodeDB& node, const Kind& kind, ContentItem&, const wxString& path) { return kind.add(node, path); }},
+        {"import", [](NodeDB& node, const Kind& kind, ContentItem&, const wxString& path) {
+             return node.ImportFile(kind.mediaType, path) != -1;
+         }},
+        {"copy", [](NodeDB& node, const Kind&, ContentItem& source, const wxString& path) {
+             return node.AddItemCopy(&source, path) != nullptr;
+         }},
+    };
+    NodeDB node;
+    test::ScopedWorkingFolder working(m_media.Path());
+    for (const Kind& kind : kinds) {
+        for (const Way& way : ways) {
+            const wxString name = wxString::Format("%s-%s", way.name, kind.fixture);
+            const std::unique_ptr<ContentItem> source(kind.make(PutFile(name, kind.fixture)));
+            for (const wxString& path : OddPaths(m_media.Path(), name)) {
+                SCOPED_TRACE(path);
+                ASSERT_TRUE(wxFileExists(path));  // names the file from here
+                EXPECT_FALSE(way.take(node, kind, *source, path));
+            }
+        }
+        EXPECT_EQ(node.GetContentList(kind.mediaType)->GetCount(), 0);
+        EXPECT_EQ(Rows(wxString::Format("SELECT count(*) FROM %s", kind.table)), wxS("0\n"));
     }
 }
 
@@ -715,6 +819,43 @@ TEST_F(NodeDBGui, PhotosAreReadOnceWithNoticesDuringAndAtTheEnd)
     ASSERT_EQ(album->GetCount(), 1);
     EXPECT_EQ(album->GetItem(0), photo);
     EXPECT_EQ(node.SelectPhotoAlbum(wxS("Worst")), nullptr);
+}
+
+// A photo row whose path is not absolute is not listed by the scan, and a
+// read that looks at files drops it, wherever the program started.
+TEST_F(NodeDBGui, PhotoRowsWhosePathsAreNotAbsoluteNameNoFile)
+{
+    NodeDB node;
+    AddRows(node, 1);
+    const wxString kept = RowFile(m_media.File(wxString()), 0);
+    PutFile(wxS("odd.jpg"), wxS("photo_small.jpg"));
+    const std::vector<wxString> odd = OddPaths(m_media.Path(), wxS("odd.jpg"));
+    wxSQLite3Statement insert =
+        node.GetDatabase()->GetConnection()->PrepareStatement("INSERT INTO PICTURES (PictureFilePath) VALUES (?)");
+    for (const wxString& path : odd) {
+        insert.Bind(1, path);
+        insert.ExecuteUpdate();
+        insert.Reset();
+    }
+
+    test::ScopedWorkingFolder working(m_media.Path());
+    ContentList* photos = node.LoadPhotos(nullptr);
+    ASSERT_NE(photos, nullptr);
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return !m_notices.mediaTypes.empty() && !node.IsListFilling(ContentItem::MEDIA_PHOTO); }));
+    m_notices.Drain();
+    ASSERT_EQ(photos->GetCount(), 1);
+    EXPECT_EQ(photos->GetItem(0)->GetPath(), kept);
+
+    DBPictureTable pictures(node.GetDatabase());
+    for (const wxString& path : odd) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(wxFileExists(path));  // names the file from here
+        PictureRecord record;
+        ASSERT_TRUE(pictures.GetPictureByPath(path, record));
+        EXPECT_TRUE(record.removed);
+    }
+    EXPECT_EQ(Rows(wxS("SELECT PictureFilePath FROM PICTURES")), kept + wxS("\n"));
 }
 
 // Loading the photos loads no thumbnail: were a loader started with the

@@ -607,20 +607,16 @@ protected:
     test::TempDir m_dir;
 };
 
-TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameAndTheSnapshotAlbum)
+// Without a pictures folder the snapshot is refused, and said so: it never
+// lands in the folder the program was started from, named by a relative path
+// that no library row can hold. With one, it goes to the next free name there
+// and into the snapshot album.
+TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameInThePicturesFolderAndTheSnapshotAlbum)
 {
     test::UseSilentVLC();
     const wxString clip = test::MakeTestVideo(m_dir, wxS("clip.ogg"), 4, wxS("libtheora -q:v 6"));
     auto* library = new NodeDB;
     m_registry.AddNode(library);
-
-    const wxString folder = wxFileName(GetMyPicturesFolder(), wxS("Snapshot")).GetFullPath();
-    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    // The pictures folder may lie outside the sandbox: what an earlier run
-    // left goes first, and this run's files go at the end.
-    for (const wxChar* name : {wxS("/Snapshot5.jpg"), wxS("/Snapshot15.jpg")})
-        wxRemoveFile(folder + name);
-    ASSERT_TRUE(test::WriteTextFile(folder + wxS("/Snapshot5.jpg"), wxS("taken")));
     m_config->Write(wxS("/Snapshot/Index"), 5);
 
     // The real engines, in the control of a new envelope.
@@ -639,6 +635,26 @@ TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameAndTheSnapshotAlbum)
                                 20000));
     media->Pause();
 
+    {
+        ASSERT_TRUE(GetMyPicturesFolder().empty());
+        test::TempDir started;
+        test::ScopedWorkingFolder working(started.Path());
+        EXPECT_EQ(wxString(), m_envelope->TakeSnapshot());
+        EXPECT_EQ(wxString(), test::CaptureShell(wxS("ls -A ") + test::ShellQuote(started.Path())));
+        ASSERT_EQ(1u, m_ui.messages.size());
+        EXPECT_EQ(wxS("The snapshot was not saved: no pictures folder is set up for this user."),
+                  m_ui.messages[0].text);
+        EXPECT_EQ(5, m_config->ReadLong(wxS("/Snapshot/Index"), 0));
+        EXPECT_EQ(nullptr, library->SelectPhotoAlbum(wxS("Snapshot Images")));
+        m_ui.messages.clear();
+    }
+
+    ASSERT_TRUE(test::WriteTextFile(m_sandbox.File(wxS(".config/user-dirs.dirs")),
+                                    wxS("XDG_PICTURES_DIR=\"$HOME/Pictures\"\n")));
+    const wxString folder = m_sandbox.File(wxS("Pictures/Snapshot"));
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(test::WriteTextFile(folder + wxS("/Snapshot5.jpg"), wxS("taken")));
+
     const wxString path = m_envelope->TakeSnapshot();
     EXPECT_EQ(folder + wxS("/Snapshot15.jpg"), path);
     EXPECT_EQ(wxS("320x240"), test::CaptureShell(wxS("identify -format %wx%h ") + test::ShellQuote(path)));
@@ -650,10 +666,8 @@ TEST_F(VideoSnapshotGui, SnapshotGoesToTheNextFreeNameAndTheSnapshotAlbum)
     EXPECT_NE(nullptr, library->FindPhotoByPath(path));
     ContentList* album = library->SelectPhotoAlbum(wxS("Snapshot Images"));
     ASSERT_NE(nullptr, album);
-    EXPECT_TRUE(test::PumpUntil([album] { return album->GetCount() == 1; }));
+    ASSERT_TRUE(test::PumpUntil([album] { return album->GetCount() == 1; }));
     EXPECT_EQ(path, album->GetItem(0)->GetPath());
-    wxRemoveFile(path);
-    wxRemoveFile(folder + wxS("/Snapshot5.jpg"));
 }
 
 // Deleting real videos of a real library, played on the fake engines.
