@@ -20,6 +20,7 @@
 #include "devices/import/GetMediaFromDeviceThread.h"
 #include "devices/import/ImportProgress.h"
 #include "devices/import/MediaImportThread.h"
+#include "ui/AppState.h"
 #include "ui/ControlsDocument.h"
 #include "ui/VDBitmapButton.h"
 #include "views/EnvelopeBase.h"
@@ -407,6 +408,25 @@ void NodeController::OnImportScanDone()
     if (m_nodeTree)
         m_nodeTree->ShowProgress(false, nullptr, nullptr, wxString());
     m_importRequest.reset();
+}
+
+void NodeController::ForgetDroppedItems()
+{
+    auto* library = dynamic_cast<NodeDB*>(GetLibraryNode());
+    const AppState* state = GetAppState();
+    if (!library || (state && state->GetToolWindowCount() > 0))
+        return;
+    const std::vector<std::unique_ptr<ContentItem>> dropped = library->TakeDroppedItems();
+    if (dropped.empty())
+        return;
+    // Hidden envelopes too: each may list or play them.
+    for (const auto& item : dropped) {
+        for (const ViewRecord& view : m_views) {
+            if (view.envelope)
+                view.envelope->ForgetItem(item.get());
+        }
+    }
+    RefreshCurrentView(0, library);
 }
 
 void NodeController::OnNodeLeaving(ZoltNode* node)

@@ -146,6 +146,10 @@ public:
     const MediaImportData* GetImportRequest() const { return m_importRequest.get(); }
     // The import run ended: it is forgotten and the panel hidden.
     void OnImportScanDone();
+    // The library's items whose rows went with their files leave every view
+    // and the library's lists; while a tool window (which borrows items) is
+    // open they wait for the next import.
+    void ForgetDroppedItems();
 
     // --- Device nodes (NodeControllerDevices.cpp) ---
 

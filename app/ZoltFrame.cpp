@@ -584,8 +584,11 @@ int ZoltFrame::ShowTutorial()
 void ZoltFrame::OnMediaImportDone(wxCommandEvent& event)
 {
     std::unique_ptr<wxString> problem(static_cast<wxString*>(event.GetClientData()));
-    if (NodeController* controller = GetNodeController())
+    if (NodeController* controller = GetNodeController()) {
         controller->OnImportScanDone();
+        // What the import found gone from disk leaves the views too.
+        controller->ForgetDroppedItems();
+    }
     if (problem)
         ShowMessageBox(*problem, _("Import"), wxOK | wxICON_WARNING, this);
 }

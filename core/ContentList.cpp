@@ -185,25 +185,28 @@ void ContentList::AppendLocked(ContentItem* item, bool setOwner)
         item->SetOwner(m_owner);
 }
 
+ContentItem* ContentList::TakeAt(int index)
+{
+    wxMutexLocker lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_items.size()) || !m_items[index])
+        return nullptr;
+    ContentItem* taken = m_items[index];
+    if (m_ownsItems)
+        WaitWhileLoading(taken);
+    // The wait let others in; find the item again.
+    const auto it = std::find(m_items.begin(), m_items.end(), taken);
+    if (it == m_items.end())
+        return nullptr;
+    index = static_cast<int>(it - m_items.begin());
+    m_items.erase(it);
+    if (m_current == index)
+        m_current = -1;
+    return taken;
+}
+
 void ContentList::RemoveAt(int index)
 {
-    ContentItem* removed = nullptr;
-    {
-        wxMutexLocker lock(m_lock);
-        if (index < 0 || index >= static_cast<int>(m_items.size()) || !m_items[index])
-            return;
-        removed = m_items[index];
-        if (m_ownsItems)
-            WaitWhileLoading(removed);
-        // The wait let others in; find the item again.
-        const auto it = std::find(m_items.begin(), m_items.end(), removed);
-        if (it == m_items.end())
-            return;
-        index = static_cast<int>(it - m_items.begin());
-        m_items.erase(it);
-        if (m_current == index)
-            m_current = -1;
-    }
+    ContentItem* removed = TakeAt(index);
     if (m_ownsItems)
         delete removed;
 }
@@ -215,6 +218,11 @@ bool ContentList::Remove(ContentItem* item)
         return false;
     RemoveAt(index);
     return true;
+}
+
+bool ContentList::Detach(ContentItem* item)
+{
+    return TakeAt(IndexOf(item)) != nullptr;
 }
 
 void ContentList::Clear()

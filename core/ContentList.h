@@ -80,6 +80,9 @@ public:
     // current item leaves no current item; other indexes are not adjusted.
     void RemoveAt(int index);
     bool Remove(ContentItem* item);
+    // Takes the item out without deleting it, once its thumbnail is no longer
+    // being loaded: an owned item is the caller's then. False when not held.
+    bool Detach(ContentItem* item);
     // Deletes the items when owned, empties the list; no current item.
     void Clear();
 
@@ -174,6 +177,9 @@ private:
     ContentItem* FindNextToLoadLocked() const;
     void AppendLocked(ContentItem* item, bool setOwner);
     void WaitWhileLoading(const ContentItem* item);
+    // The cell's item out of the list (after its load, when owned); null
+    // when there is none.
+    ContentItem* TakeAt(int index);
 
     // For the loader: the next item to load, kept alive until EndLoad.
     ContentItem* BeginLoad();

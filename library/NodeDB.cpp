@@ -204,13 +204,17 @@ int NodeDB::DropGoneFilesUnder(const wxString& folder)
     DBMusicTable songs(m_database.get());
     const struct
     {
+        int mediaType;
         DBTable& table;
         const wchar_t* column;
         std::function<bool(const wxString&)> drop;
     } kinds[] = {
-        {pictures, L"PictureFilePath", [&](const wxString& path) { return pictures.DeletePictureByPath(path); }},
-        {videos, L"VideoFilePath", [&](const wxString& path) { return videos.DeleteVideoByPath(path); }},
-        {songs, L"SongFilePath", [&](const wxString& path) { return songs.DeleteSongByPath(path); }},
+        {ContentItem::MEDIA_PHOTO, pictures, L"PictureFilePath",
+         [&](const wxString& path) { return pictures.DeletePictureByPath(path); }},
+        {ContentItem::MEDIA_VIDEO, videos, L"VideoFilePath",
+         [&](const wxString& path) { return videos.DeleteVideoByPath(path); }},
+        {ContentItem::MEDIA_MUSIC, songs, L"SongFilePath",
+         [&](const wxString& path) { return songs.DeleteSongByPath(path); }},
     };
     int dropped = 0;
     for (const auto& kind : kinds) {
@@ -226,10 +230,41 @@ int NodeDB::DropGoneFilesUnder(const wxString& folder)
             if (!wxFileExists(path))
                 gone.push_back(path);
         }
-        for (const wxString& path : gone)
-            dropped += kind.drop(path) ? 1 : 0;
+        for (const wxString& path : gone) {
+            if (!kind.drop(path))
+                continue;
+            NoteDroppedRow(kind.mediaType, path);
+            ++dropped;
+        }
     }
     return dropped;
+}
+
+void NodeDB::NoteDroppedRow(int mediaType, const wxString& path)
+{
+    wxMutexLocker lock(m_droppedLock);
+    m_droppedRows.emplace(mediaType, path);
+}
+
+std::vector<std::unique_ptr<ContentItem>> NodeDB::TakeDroppedItems()
+{
+    std::set<std::pair<int, wxString>> rows;
+    {
+        wxMutexLocker lock(m_droppedLock);
+        rows.swap(m_droppedRows);
+    }
+    std::vector<std::unique_ptr<ContentItem>> items;
+    for (const auto& [mediaType, path] : rows) {
+        ContentList* list = GetContentList(mediaType);
+        ContentItem* item = list ? list->FindByPath(path) : nullptr;
+        if (!item)
+            continue;
+        // Out of the album list that borrows it, then out of its own.
+        m_albumList->Remove(item);
+        if (list->Detach(item))
+            items.emplace_back(item);
+    }
+    return items;
 }
 
 bool NodeDB::DeletePhotoRecord(const wxString& path)
@@ -380,7 +415,8 @@ bool NodeDB::DropPhotoRowIfGone(const ContentItem& photo)
         PictureRecord record;
         record.id = photo.GetId();
         DBPictureTable pictures(m_database.get());
-        pictures.DeletePictureById(record);
+        if (pictures.DeletePictureById(record))
+            NoteDroppedRow(ContentItem::MEDIA_PHOTO, photo.GetPath());
     }
     return true;
 }

@@ -17,8 +17,13 @@
 #include "devices/disk/NodeDisk.h"
 #include "devices/disk/ScanThreadSlot.h"
 
+#include <wx/thread.h>
+
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 class CIPhoto;
 class DBAlbums;
@@ -77,6 +82,11 @@ public:
     // number dropped. Only for a folder that exists: a drive not mounted
     // loses nothing. Any thread.
     int DropGoneFilesUnder(const wxString& folder);
+    // The items whose rows went with their files (DropGoneFilesUnder, a
+    // photo found missing), out of the node's lists and its album list: the
+    // caller makes the views let go of them before they are deleted. GUI
+    // thread.
+    std::vector<std::unique_ptr<ContentItem>> TakeDroppedItems();
     // Remove the item's row and memberships; the file stays.
     bool DeletePhotoRecord(const wxString& path);
     bool DeleteVideoRecord(const wxString& path);
@@ -184,6 +194,8 @@ public:
 private:
     // True, with the row deleted, when the photo's file is gone.
     bool DropPhotoRowIfGone(const ContentItem& photo);
+    // Any thread: the item of the media type at path lost its row.
+    void NoteDroppedRow(int mediaType, const wxString& path);
     // Registers a new item; a refused one is deleted.
     bool RegisterNewItem(ContentItem* item);
     // The item's row, inserted (without looking its path up when knownNew);
@@ -216,4 +228,7 @@ private:
     // The running column listing; none until the first BeginMusicColumns.
     std::unique_ptr<DBMusicColumns> m_musicColumns;
     ScanThreadSlot m_photoScan;
+    // The media type and path of each row dropped since TakeDroppedItems.
+    wxMutex m_droppedLock;
+    std::set<std::pair<int, wxString>> m_droppedRows;
 };

@@ -281,6 +281,12 @@ bool EnvelopeBase::RemoveItem(ContentItem* item)
     return removed;
 }
 
+void EnvelopeBase::ForgetItem(ContentItem* item)
+{
+    ReleaseItem(item);
+    RemoveItem(item);
+}
+
 void EnvelopeBase::ReleaseNode(const ZoltNode* node)
 {
     for (const ContentList* list : {m_contentList, m_unfilteredList, m_searchList}) {

@@ -65,6 +65,9 @@ public:
     // list the search filters; the answer of the last removal. Envelopes
     // with more lists take it out of theirs too.
     virtual bool RemoveItem(ContentItem* item);
+    // The item is about to be deleted by its node, outside any command of
+    // this envelope: nothing here may play or list it any more.
+    void ForgetItem(ContentItem* item);
     // The node is about to be deleted with its items: nothing of it may stay
     // shown, searched, played or loaded here. The base drops a shown,
     // filtered or searched list of the node; envelopes with players stop

@@ -114,9 +114,13 @@ bool NodeMediaPlayer::OnScanTrack(int, int message, int value, CISong* song, voi
     auto* node = static_cast<NodeMediaPlayer*>(userData);
     if (node->m_closing || value != 0) {
         node->m_rescan = true;
-        // A scan that ended with an error runs no more: the node is not loading.
-        if (message == kScanEnded)
+        // A scan that ended with an error runs no more: the node is not
+        // loading, and the views say why the list is short.
+        if (message == kScanEnded) {
             node->m_scanning = false;
+            if (!node->m_closing)
+                node->PostMusicListUpdated();
+        }
         return false;
     }
     if (message == kScanEnded) {
@@ -150,6 +154,10 @@ bool NodeMediaPlayer::IsContentLoaded(int mediaType)
 {
     if (!ZoltNode::IsContentLoaded(mediaType))
         return false;
+    // A player ended since its library was read: the songs and playlists
+    // shown would be of a library that cannot be reached.
+    if (!m_scanning && !m_rescan && !IsPlayerInstalled())
+        m_rescan = true;
     if (m_rescan) {
         m_musicList->Clear();
         m_rescan = false;
@@ -166,6 +174,16 @@ bool NodeMediaPlayer::IsLoading()
 bool NodeMediaPlayer::IsListFilling(int mediaType)
 {
     return mediaType == kMusic && m_scanning;
+}
+
+bool NodeMediaPlayer::IsContentIncomplete()
+{
+    return m_initialized && m_rescan && !m_scanning;
+}
+
+wxString NodeMediaPlayer::GetIncompleteReason()
+{
+    return _("the player cannot be reached; choose it again to try again");
 }
 
 // --- Playlists ---

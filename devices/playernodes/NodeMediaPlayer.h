@@ -71,11 +71,16 @@ public:
 
     // First call: connects, lists the playlists and starts the scan.
     ContentList* LoadMusic(wxEvtHandler* sink) override;
-    // A scan cut short starts again here.
+    // A scan cut short starts again here, and so does a read library whose
+    // player no longer answers: its songs are not shown as if it did.
     bool IsContentLoaded(int mediaType) override;
     // While the scan runs.
     bool IsLoading() override;
     bool IsListFilling(int mediaType) override;
+    // The last scan was cut short (the player did not answer), and it is
+    // not being read again; the views say so in their caption.
+    bool IsContentIncomplete() override;
+    wxString GetIncompleteReason() override;
     bool LoadPlaylists() override;
     bool GetNextPlaylistName(wxString& name) override;
     ContentList* SelectPlaylist(const wxString& name) override;

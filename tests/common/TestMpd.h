@@ -74,10 +74,12 @@ public:
         return Mpc("--wait update") == 0;
     }
 
-    void Stop()
+    // SIGKILL ends it as a crash or the out-of-memory killer does, its
+    // socket left behind.
+    void Stop(int signal = SIGTERM)
     {
         if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
+            kill(m_pid, signal);
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;
         }

@@ -6,7 +6,8 @@
    that size, and back in the grid its thumbnail is the new picture;
 2. the photos' folder renamed: a photo of the old name, stepped to in the
    single view, shows the broken-picture mark and says in the status line
-   that its file is missing, with no box;
+   that its file is missing, with no box; File > Import then leaves no row of
+   the old folder, and the photos once each under the new name;
 3. a song's file replaced by another song's file (mv, as a tag editor or a
    sync tool does): only its title saved in Song properties, the file keeps
    its own track number beside the new title (read by mutagen).
@@ -20,6 +21,7 @@ import media  # noqa: E402
 from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_SHOW_SINGLE, ID_SHOW_THUMBNAILS = 6100, 6101
+ID_COMMON_FOLDERS, ID_START_SEARCH = 1003, 5100
 ID_MUSIC, ID_SONG_LIST, ID_SONG_PROPERTIES, ID_SONG_TITLE = 6177, 6499, 6157, 2500
 OLD_FOLDER, NEW_FOLDER = media.PHOTO_ALBUM, "Trip"
 # The skin's thumbnails: 160 pixels and a margin of 6 on each side.
@@ -68,7 +70,9 @@ def replaced_photo(session):
     old = os.path.join(session.user_folder("Pictures"), OLD_FOLDER, "photo0.jpg")
     before = os.path.getsize(old)
     new = os.path.join(session.home, "red.jpg")
-    subprocess.run(["convert", "-size", "320x240", "xc:rgb(220,30,30)", "-attenuate", "0.3", "+noise", "Gaussian",
+    # Smaller than the old one, but above the size under which an import
+    # takes a picture for an icon: the import after the rename must find it.
+    subprocess.run(["convert", "-size", "320x240", "xc:rgb(220,30,30)", "-attenuate", "0.5", "+noise", "Gaussian",
                     "-quality", "85", new], check=True)
     os.replace(new, old)
     size = os.path.getsize(old)
@@ -96,6 +100,29 @@ def renamed_folder(session):
     session.screenshot("2-missing")
     expect(session.managed_windows() == windows, "a box came up over the missing photo")
     show_grid(session)
+
+    expect(session.fresh_dump().focused() is not None, "the program does not have the keyboard")
+    session.key("ctrl+i")
+    dialog = session.wait_dump(lambda d: d.one(name="DlgImportMedia", visible=True), what="the import dialog")
+    session.click_record([r for r in dialog.descendants() if r.id == ID_COMMON_FOLDERS and r.visible][0])
+    session.click_record([r for r in session.fresh_dump().one(name="DlgImportMedia", visible=True).descendants()
+                          if r.id == ID_START_SEARCH and r.visible][0])
+    session.wait_dump(lambda d: not d.one(name="DlgImportMedia", visible=True), what="the dialog to close")
+
+    def rows():
+        found = media.library_query(session, "SELECT PictureFilePath FROM PICTURES ORDER BY PictureFilePath")
+        return sorted(os.path.relpath(r[0], pictures) for r in found) if found is not None else None
+    wanted = ["%s/photo%d.jpg" % (NEW_FOLDER, i) for i in range(media.PHOTO_COUNT)]
+    session.wait_for(lambda: rows() == wanted, 60, "the photos once each under the new folder's name")
+    session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False), what="the import's end")
+    expect(rows() == wanted, "the library holds %s" % rows())
+    dead = media.library_query(session, "SELECT count(*) FROM Album a LEFT JOIN PICTURES p "
+                                        "ON p.PictureID = a.ContentID WHERE p.PictureID IS NULL")
+    expect(dead == [(0,)], "albums keep %s rows that are gone" % dead)
+    # The grid drops the photos of the old name, the missing one too.
+    session.wait_for(lambda: media.thumbnail_cells(session) == media.PHOTO_COUNT, 60, "the grid of the photos")
+    expect("My Computer, %d photos" % media.PHOTO_COUNT in session.status(), "the status says %r" % session.status())
+    session.screenshot("2-imported")
 
 
 def replaced_song(session):

@@ -5,7 +5,9 @@ for the Windows Media Player library, a music player daemon the case starts
 where the user's own runs ($XDG_RUNTIME_DIR/mpd/socket) for the iTunes
 library; no setting names either. Both nodes show with their icons under
 the library in the Music mode; selecting the Windows Media Player node reads
-that library, whose playlist then stands under it."""
+that library, whose playlist then stands under it. With the daemon killed
+after its node was read, choosing that node again says that the player
+cannot be reached."""
 import os
 import re
 import socket
@@ -125,6 +127,23 @@ def players(program):
         session.click(left - 22, row_y)
         session.wait_for(lambda: text_below(session, left, row_y), 30, "the player's playlist under its node")
         session.screenshot("2-player-playlist")
+
+        # The daemon's node read, then the daemon killed: chosen again, the
+        # node says in the caption that the player cannot be reached, with
+        # no box, and shows none of its songs.
+        itunes_y = sorted(y for _, y in itunes)[len(itunes) // 2]
+        session.click(tree.rect[0] + 90, itunes_y)
+        session.wait_for(lambda: session.status().startswith("iTunes, 1 song"), 30, "the daemon's song")
+        windows = session.managed_windows()
+        daemon.kill()
+        daemon.wait()
+        session.click(tree.rect[0] + 90, row_y)
+        session.wait_for(lambda: session.status().startswith("Windows Media Player,"), 30, "the other player")
+        session.click(tree.rect[0] + 90, itunes_y)
+        unreachable = "iTunes (incomplete: the player cannot be reached; choose it again to try again), 0 songs"
+        session.wait_for(lambda: session.status().startswith(unreachable), 30, "the unreachable player's caption")
+        expect(session.managed_windows() == windows, "a box came up over the killed player")
+        session.screenshot("3-player-unreachable")
         session.check_alive()
         session.quit()
         # Found where the desktop keeps them, neither is written into the

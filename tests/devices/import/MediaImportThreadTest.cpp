@@ -281,6 +281,25 @@ TEST_F(MediaImport, ARenamedFolderLeavesNoRowsOfFilesThatAreGone)
     EXPECT_EQ(Cli(wxS("SELECT m.AlbumName, count(*) FROM AlbumMaster m JOIN Album a ON a.AlbumID = m.AlbumID "
                       "GROUP BY m.AlbumName ORDER BY m.AlbumName")),
               wxS("Home|1\nJourney|2"));
+
+    // The node's lists still held the items of the old name: they are
+    // handed over once, for the views to let go of, and leave the lists.
+    std::vector<wxString> dropped;
+    for (const auto& item : m_library->TakeDroppedItems())
+        dropped.push_back(item->GetPath());
+    std::sort(dropped.begin(), dropped.end());
+    const wxString trip = Media(wxS("Pictures/Trip/"));
+    EXPECT_EQ(dropped, (std::vector<wxString>{trip + "a.jpg", trip + "b.jpg", trip + "clip.avi", trip + "song.mp3"}));
+    EXPECT_TRUE(m_library->TakeDroppedItems().empty());
+    std::vector<wxString> listed;
+    for (int mediaType : {ContentItem::MEDIA_PHOTO, ContentItem::MEDIA_VIDEO, ContentItem::MEDIA_MUSIC}) {
+        for (const ContentItem* item : m_library->GetContentList(mediaType)->GetItems())
+            listed.push_back(item->GetPath());
+    }
+    std::sort(listed.begin(), listed.end());
+    const wxString journey = Media(wxS("Pictures/Journey/"));
+    EXPECT_EQ(listed, (std::vector<wxString>{Media(wxS("Pictures/Home/c.jpg")), journey + "a.jpg", journey + "b.jpg",
+                                             journey + "clip.avi", journey + "song.mp3", Media(wxS("Stick/d.jpg"))}));
 }
 
 TEST_F(MediaImport, OnlyMediaFilesOfTheChosenTypesAreTaken)

@@ -388,3 +388,38 @@ TEST_F(PlayerNodeTest, AMovedSongIsFollowedInsideTheMusicFolderOnly)
     EXPECT_FALSE(node.FollowMovedSongFile(&escaping));
     EXPECT_EQ(escaping.GetPath(), old);
 }
+
+TEST_F(PlayerNodeTest, AKilledPlayerIsSaidToBeUnreachableUntilItAnswersAgain)
+{
+    test::TestMpd mpd;
+    wxFileName::Mkdir(mpd.Music() + "/Hills", 0755, wxPATH_MKDIR_FULL);
+    MakeSong(mpd.Music() + "/Hills/first.mp3", "Hill Song");
+    ASSERT_TRUE(mpd.Start());
+    ASSERT_EQ(mpd.Mpc("-q add Hills/first.mp3"), 0);
+    wxConfigBase::Get()->Write("/Players/iTunesServer", mpd.Socket());
+    NodeiTunes node;
+    ContentList* songs = node.LoadMusic(nullptr);
+    ASSERT_TRUE(test::PumpUntil([&] { return !node.IsLoading(); }, 60000));
+    ASSERT_EQ(songs->GetCount(), 1);
+    ASSERT_TRUE(node.IsContentLoaded(3));
+    EXPECT_FALSE(node.IsContentIncomplete());
+    EXPECT_EQ(node.SelectPlaylist("Play Queue")->GetCount(), 1);
+
+    // Chosen again after the daemon was killed: its songs and queue are not
+    // shown as if it answered, and the views are told why.
+    mpd.Stop(SIGKILL);
+    EXPECT_TRUE(node.IsContentLoaded(3));
+    ASSERT_TRUE(test::PumpUntil([&] { return !node.IsLoading(); }, 60000));
+    EXPECT_TRUE(node.IsContentIncomplete());
+    EXPECT_EQ(node.GetIncompleteReason(), "the player cannot be reached; choose it again to try again");
+    EXPECT_EQ(songs->GetCount(), 0);
+    EXPECT_EQ(node.SelectPlaylist("Play Queue")->GetCount(), 0);
+    EXPECT_TRUE(m_ui.messages.empty()) << "no box: " << m_ui.messages[0].text;
+
+    // Back again, the next choice reads its library.
+    ASSERT_TRUE(mpd.Start());
+    EXPECT_TRUE(node.IsContentLoaded(3));
+    ASSERT_TRUE(test::PumpUntil([&] { return !node.IsLoading(); }, 60000));
+    EXPECT_FALSE(node.IsContentIncomplete());
+    EXPECT_EQ(songs->GetCount(), 1);
+}
