@@ -33,9 +33,14 @@ int ModalWindows::Enter(wxDialog* dialog)
     else
         dialog->SetWindowStyleFlag(dialog->GetWindowStyleFlag() | wxSTAY_ON_TOP);
     // The toolkit takes the caption "Message" for its default and leaves the
-    // desktop's box untitled; once the box is up it gets its caption.
-    if (box && box->GetCaption() == wxMessageBoxCaptionStr)
-        box->CallAfter([box] { platform::SetNativeDialogTitle(box, box->GetCaption()); });
+    // desktop's box untitled; once the box is up it gets its caption, and the
+    // keyboard when it is a start's.
+    if (box)
+        box->CallAfter([box] {
+            if (box->GetCaption() == wxMessageBoxCaptionStr)
+                platform::SetNativeDialogTitle(box, box->GetCaption());
+            platform::FocusNativeDialog(box);
+        });
     return wxID_NONE;
 }
 

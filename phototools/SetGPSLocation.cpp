@@ -4,6 +4,7 @@
 #include "core/ContentList.h"
 #include "core/GraphicsFolder.h"
 #include "core/UserInterface.h"
+#include "ui/BrowserWindowKeys.h"
 #include "ui/CentreWhenShown.h"
 #include "ui/VDBitmapSizer.h"
 #include "ui/XMLBitmapButton.h"
@@ -97,6 +98,8 @@ void SetGPSLocation::CreateControls()
                                          wxGetTranslation(caption.second), wxS("Dialogs")),
                      0, wxTOP | wxRIGHT, 5);
     frame->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+    // The map takes the keys, and Escape closes the window as Close does.
+    HookBrowserWindowKeys(this, m_browser);
 }
 
 bool SetGPSLocation::IsPageAddress(const wxString& url, const wxString& pagePath)

@@ -6,7 +6,11 @@
 // (or close box) would, ending its loop, and returns true; for any other
 // window it does nothing and returns false. SetNativeDialogTitle gives such a
 // dialog, once shown, the title the desktop shows; GetNativeDialogTitle reads
-// it back (empty for none). GUI thread.
+// it back (empty for none). FocusNativeDialog gives such a dialog, once shown,
+// the keyboard and the top of the stack as a window the user just opened,
+// while the program has seen no input of the user yet (its start's boxes):
+// the window manager otherwise leaves those under the window that has the
+// keyboard. GUI thread.
 
 #include <wx/string.h>
 
@@ -17,5 +21,6 @@ namespace platform {
 bool CancelNativeDialog(wxWindow* dialog);
 void SetNativeDialogTitle(wxWindow* dialog, const wxString& title);
 wxString GetNativeDialogTitle(wxWindow* dialog);
+void FocusNativeDialog(wxWindow* dialog);
 
 } // namespace platform

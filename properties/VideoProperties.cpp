@@ -58,6 +58,7 @@ VideoProperties::VideoProperties(ContentList* items, wxWindow* parent, bool look
     }
     m_panel = new VideoFingerprintManager(this, items, lookupMode, progress);
     CreateControls();
+    // Return belongs to the search field; Escape cancels.
     SetDefaultButtons(wxID_OK, wxID_CANCEL, false);
     m_panel->SetItems(items, false);
     Layout();

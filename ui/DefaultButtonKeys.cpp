@@ -6,6 +6,8 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 namespace {
 
 const int KEY_RETURN = 13;
@@ -13,15 +15,17 @@ const int KEY_ESCAPE = 27;
 
 } // namespace
 
-void DefaultButtonKeys::SetDefaultButtons(wxWindow* window, int defaultId, int cancelId, bool hookKeys)
+void DefaultButtonKeys::SetDefaultButtons(wxWindow* window, int defaultId, int cancelId, bool returnClicks)
 {
+    m_window = window;
+    m_returnClicks = returnClicks;
     m_defaultButton.Release();
     m_cancelButton.Release();
+    m_hooked.clear();
     wxWindowList descendants;
     CollectChildWindows(window, descendants);
     for (wxWindow* child : descendants) {
-        if (hookKeys)
-            HookKeys(child);
+        HookKeys(child);
         auto* button = dynamic_cast<VDBitmapButton*>(child);
         if (!button)
             continue;
@@ -30,8 +34,9 @@ void DefaultButtonKeys::SetDefaultButtons(wxWindow* window, int defaultId, int c
         else if (cancelId >= 1 && button->GetId() == cancelId)
             m_cancelButton = button;
     }
-    if (hookKeys)
-        HookKeys(window);
+    HookKeys(window);
+    window->Unbind(wxEVT_CHAR_HOOK, &DefaultButtonKeys::OnCharHook, this);
+    window->Bind(wxEVT_CHAR_HOOK, &DefaultButtonKeys::OnCharHook, this);
 }
 
 void DefaultButtonKeys::HookKeys(wxWindow* window)
@@ -43,6 +48,24 @@ void DefaultButtonKeys::HookKeys(wxWindow* window)
     window->Bind(wxEVT_KEY_DOWN, &DefaultButtonKeys::OnKeyDown, this);
     window->Bind(wxEVT_KEY_UP, &DefaultButtonKeys::OnKeyUp, this);
     window->Bind(wxEVT_KILL_FOCUS, &DefaultButtonKeys::OnKillFocus, this);
+    m_hooked.emplace_back(window);
+}
+
+void DefaultButtonKeys::OnCharHook(wxKeyEvent& event)
+{
+    // The window hears of every press before the focused control does: a
+    // control made since the buttons were set is hooked in time for its own
+    // press and release.
+    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (source && m_window->IsDescendant(source) &&
+        std::none_of(m_hooked.begin(), m_hooked.end(), [source](const wxWeakRef<wxWindow>& hooked) {
+            return hooked == source;
+        })) {
+        // Windows gone meanwhile are left out once a new one comes.
+        m_hooked.erase(std::remove(m_hooked.begin(), m_hooked.end(), nullptr), m_hooked.end());
+        HookKeys(source);
+    }
+    event.Skip();
 }
 
 void DefaultButtonKeys::OnKeyDown(wxKeyEvent& event)
@@ -52,7 +75,7 @@ void DefaultButtonKeys::OnKeyDown(wxKeyEvent& event)
     // here Return belongs to the default button, which must see the boxes as
     // the user left them.
     const wxObject* source = event.GetEventObject();
-    if (m_pressedKey == KEY_RETURN && m_defaultButton &&
+    if (m_pressedKey == KEY_RETURN && m_returnClicks && m_defaultButton &&
         (dynamic_cast<const wxCheckBox*>(source) || dynamic_cast<const wxRadioButton*>(source)))
         return;
     event.Skip();
@@ -74,7 +97,7 @@ void DefaultButtonKeys::OnKeyUp(wxKeyEvent& event)
     const auto* focusedButton = dynamic_cast<VDBitmapButton*>(event.GetEventObject());
     const bool pressedHere = key == m_pressedKey && !(focusedButton && focusedButton->TakesKey(key));
     m_pressedKey = 0;
-    if (pressedHere && m_defaultButton && key == KEY_RETURN)
+    if (pressedHere && m_returnClicks && m_defaultButton && key == KEY_RETURN)
         m_defaultButton->SimulateClick(true);
     else if (pressedHere && m_cancelButton && key == KEY_ESCAPE)
         m_cancelButton->SimulateClick(true);

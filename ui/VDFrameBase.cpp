@@ -19,9 +19,9 @@ VDFrameBase::~VDFrameBase()
         state->RemoveToolWindow();
 }
 
-void VDFrameBase::SetDefaultButtons(int defaultId, int cancelId, bool hookKeys)
+void VDFrameBase::SetDefaultButtons(int defaultId, int cancelId, bool returnClicks)
 {
-    m_keys.SetDefaultButtons(this, defaultId, cancelId, hookKeys);
+    m_keys.SetDefaultButtons(this, defaultId, cancelId, returnClicks);
 }
 
 void VDFrameBase::OnActivate(wxActivateEvent& event)

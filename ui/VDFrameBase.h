@@ -19,9 +19,9 @@ public:
     VDFrameBase();
     ~VDFrameBase() override;
 
-    // Records the buttons with these ids (0 for none); only with hookKeys do
-    // Return and Escape click them.
-    void SetDefaultButtons(int defaultId, int cancelId, bool hookKeys);
+    // Records the buttons with these ids (0 for none): Escape clicks the
+    // cancel one, and with returnClicks Return the default one.
+    void SetDefaultButtons(int defaultId, int cancelId, bool returnClicks);
 
     VDBitmapButton* GetDefaultButton() const { return m_keys.GetDefaultButton(); }
     VDBitmapButton* GetCancelButton() const { return m_keys.GetCancelButton(); }

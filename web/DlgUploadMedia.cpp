@@ -158,6 +158,7 @@ void DlgUploadMedia::BuildLayout()
     buttons->Add(m_cancel, 0, wxLEFT, 5);
     outer->Add(buttons, 0, wxTOP | wxALIGN_RIGHT, 10);
     m_upload->SetDisabled(!m_items || m_items->GetCount() == 0);
+    SetDefaultButtons(0, wxID_CANCEL, true);
     Layout();
 }
 

@@ -107,4 +107,29 @@ TEST(ModalWindowsGui, AQuestionStaysAboveAndGivesTheKeysBackToItsWindow)
     }
 }
 
+// A start's box comes before the user has touched the program, so the
+// toolkit gives it no time of the user's input: it takes the keys all the
+// same from the window that has them (the first start's tutorial), here with
+// no window manager to hand them over.
+TEST(ModalWindowsGui, AStartsBoxTakesTheKeys)
+{
+    test::ActiveEventLoop loop;
+    ModalWindows windows;
+    windows.Register();
+    wxFrame other(nullptr, wxID_ANY, wxS("Tutorial"), wxDefaultPosition, wxSize(400, 300));
+    other.Show();
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::GetX11ScreenRect(&other).IsEmpty(); }));
+    test::SetX11Focus(&other);
+    ASSERT_TRUE(test::PumpUntil([&] { return test::HasX11Focus(&other); }));
+
+    wxMessageDialog box(nullptr, wxS("Already running."), wxS("Content Zolt"), wxOK);
+    bool focused = false;
+    box.CallAfter([&] {
+        focused = test::PumpUntil([&] { return test::HasX11Focus(&box); }, 3000);
+        windows.CancelAll();
+    });
+    box.ShowModal();
+    EXPECT_TRUE(focused);
+}
+
 } // namespace

@@ -25,8 +25,11 @@ program, which control: the listing names it).
 6. Ctrl+P: the print tool has the keyboard; Tab reaches the rows slider and
    Right makes two rows; Tab reaches Print and Return opens the print
    dialog, where Down chooses printing to a file and Return prints it (a
-   PDF, read by pdfinfo); Escape
-   closes the tool;
+   PDF, read by pdfinfo); with the photo cut short, Print is refused in a
+   box that has the keyboard, Return closes it and the keyboard is back in
+   the tool (Right steps nothing behind it); Escape closes the tool;
+   Photo > Geotag... opens the geotag window with the keyboard in its map,
+   and Escape closes it;
 7. Music: Tab reaches the "Music" tool and Return shows the songs; Tab
    reaches the song list and Return plays the first song, the keyboard
    staying in the list; Alt+F opens the File menu while it plays, Escape
@@ -42,7 +45,10 @@ program, which control: the listing names it).
 10. a photo, a song and a clip new in the user's folders: Ctrl+I opens the
    import dialog with the keyboard on its first check box, and Return
    starts the search with every box as it was: all three are imported;
-11. Ctrl+Q ends the program with status 0.
+11. Videos by Tab and Return, the clip by Tab and Right: the properties
+   tool opens the clip's properties with the keyboard, and Escape after a
+   title typed closes them without saving it;
+12. Ctrl+Q ends the program with status 0.
 
 The program runs as an ordinary user, whom the file mode stops.
 """
@@ -65,6 +71,8 @@ ID_MUSIC, ID_PAUSE = 6177, 6250
 ID_EFFECTS, ID_SAVE, ID_CROP = 10050, 10023, 10014
 ID_SLIDESHOW_PLAYER = 6013
 ID_ROWS, ID_ROWS_VALUE, ID_PRINT = 6130, 10008, 10014
+ID_VIDEO_TYPE, ID_VIDEO_PROPERTIES, ID_VIDEO_TITLE = 6109, 6157, 1000
+ID_GEOTAG_MAP = 1003
 TITLE = "Road Title"
 LOCKED_SONG = "song1.mp3"
 # How many Tabs may pass before the wanted control has the keyboard: every
@@ -303,8 +311,35 @@ def pdf_files(session):
     return found
 
 
-def print_to_file(session):
-    """6. Two rows by the arrows, then a print to a file."""
+def unreadable_print(session, tool, path):
+    """The printed photo cut short: Print is refused in a box of the print
+    tool, which has the keyboard; Return closes it and the keyboard is back
+    in the tool, where Right steps nothing behind it."""
+    with open(path, "rb") as file:
+        whole = file.read()
+    with open(path, "r+b") as file:
+        file.truncate(len(whole) // 3)
+    shown = shown_photo(session)
+    before = session.managed_windows()
+    tab_to(session, lambda r: r.id == ID_PRINT, "Print again")
+    session.key("Return")
+    box = new_box(session, before, "Print", "the refusal to print")
+    expect(x_focus(session) == box, "the refusal to print does not have the keyboard")
+    session.screenshot("6-unreadable-photo")
+    session.key("Return")
+    session.wait_for(lambda: box not in session.managed_windows(), 30, "the refusal to close")
+    keyboard_in(session, "^%s$" % re.escape(tool.label), "the print tool after the refusal")
+    session.key("Right")
+    session.fresh_dump()
+    keyboard_in(session, "^%s$" % re.escape(tool.label), "the print tool after Right")
+    expect(shown_photo(session) == shown, "Right stepped the main window to %s" % shown_photo(session))
+    with open(path, "wb") as file:
+        file.write(whole)
+
+
+def print_to_file(session, path):
+    """6. Two rows by the arrows, then a print to a file; then the printed
+    photo cut short."""
     session.key("ctrl+p")
     tool = session.wait_dump(lambda d: d.one(name="PrintPhoto", visible=True), what="the print tool")
     keyboard_in(session, "^%s$" % re.escape(tool.label), "the print tool")
@@ -332,9 +367,52 @@ def print_to_file(session):
         return new[0] if info.returncode == 0 and pages and int(pages.group(1)) >= 1 else None
     session.wait_for(printed, 60, "a PDF printed")
     keyboard_in(session, "^%s$" % re.escape(tool.label), "the print tool after printing")
+    unreadable_print(session, tool, path)
     session.key("Escape")
     session.wait_dump(lambda d: not d.one(name="PrintPhoto", visible=True), what="the print tool to close")
     keyboard_in(session, "^Content Zolt$", "the main window after printing")
+
+
+def geotag_by_keys(session):
+    """6. Photo > Geotag...: the geotag window has the keyboard, in its map,
+    and Escape closes it, giving the keyboard back to the main window."""
+    choose_menu_item(session, "Geotag...", "the geotag window")
+    window = session.wait_dump(lambda d: d.one(name="SetGPSLocation", visible=True), what="the geotag window")
+    keyboard_in(session, "^%s$" % re.escape(window.label), "the geotag window")
+    session.wait_dump(lambda d: d.focused() and within(d.focused(), lambda r: r.id == ID_GEOTAG_MAP), 30,
+                      "the keyboard in the map")
+    session.screenshot("6-geotag")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(name="SetGPSLocation", visible=True), what="Escape to close the geotag")
+    keyboard_in(session, "^Content Zolt$", "the main window after the geotag window")
+
+
+def video_properties_by_keys(session, title):
+    """11. Videos by their tool; the clip's properties by the properties
+    tool have the keyboard, and Escape closes them as Cancel does: the
+    clip's title stays."""
+    tab_to(session, lambda r: r.id == ID_VIDEO_TYPE, "the Videos tool")
+    session.key("Return")
+    session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the clips")
+    # The first arrow makes the clip current.
+    tab_to(session, lambda r: r.cls == "ThumbnailVideoControl", "the clips")
+    session.key("Right")
+    tab_to(session, lambda r: r.id == ID_VIDEO_PROPERTIES, "the properties tool")
+    session.key("Return")
+    window = session.wait_dump(lambda d: d.one(name="VideoProperties", visible=True), what="the video properties")
+    keyboard_in(session, "^%s$" % re.escape(window.label), "the video properties")
+    tab_to(session, lambda r: r.id == ID_VIDEO_TITLE, "the clip's title field")
+    session.key("ctrl+a")
+    session.type_text(title)
+    # The keys reach the program in order: the whole title comes before
+    # Escape; the listing after them shows them handled for the screenshot.
+    session.fresh_dump()
+    session.screenshot("11-video-properties")
+    session.key("Escape")
+    session.wait_dump(lambda d: not d.one(name="VideoProperties", visible=True), what="Escape to close them")
+    keyboard_in(session, "^Content Zolt$", "the main window after the video properties")
+    saved = media.library_query(session, "SELECT COUNT(*) FROM VIDEOS WHERE Title = '%s'" % title)
+    expect(saved == [(0,)], "Escape saved the title (%s)" % saved)
 
 
 def player_title(session):
@@ -507,11 +585,13 @@ def keyboard_road(program):
         photo = grid_and_single_view(session)
         edit_photo(session, photo)
         slideshow(session)
-        print_to_file(session)
+        print_to_file(session, photo)
+        geotag_by_keys(session)
         play_song(session)
         tree_by_keys(session)
         tag_songs(session)
         import_by_return(session)
+        video_properties_by_keys(session, "Escaped Title")
         keyboard_in(session, "^Content Zolt$", "the main window at the end")
         session.key("ctrl+q")
         session.wait_exit()

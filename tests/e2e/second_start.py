@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Second starts on a library in use: one with a runtime folder of its own,
 while the first start's tutorial is up, and one with none. Each shows one box
-saying that the program runs already, above the first instance's windows, and
-ends, once answered or asked to end by SIGTERM; the first instance runs on
+saying that the program runs already, above the first instance's windows and
+with the keyboard, and ends, once answered by Return or asked to end by
+SIGTERM; the first instance runs on
 with its settings untouched, and once it has ended, a start with the other
 runtime folder runs. Then a lock that cannot be opened, a dangling symbolic
 link or a file of another user (as a start with sudo leaves it): the start
@@ -63,9 +64,18 @@ class SecondStart:
         return status
 
 
+def answer_by_keyboard(session, box, shot):
+    """The box has the keyboard by itself: Return, sent wherever the X focus
+    is, answers it."""
+    session.wait_for(lambda: session.run(["xdotool", "getwindowfocus"], check=False).strip() == box, 30,
+                     "the keyboard in the box")
+    session.screenshot(shot)
+    session.key("Return")
+
+
 def answer_over_tutorial(session, tutorial):
     """Another runtime folder, while the first instance's tutorial stays on
-    top: the box shows above it and is answered by its default button."""
+    top: the box shows above it with the keyboard."""
     config = session.data_file("Config.txt")
     before = digest(config)
     other = SecondStart(session, os.path.join(session.home, "run-other"), "other")
@@ -73,8 +83,7 @@ def answer_over_tutorial(session, tutorial):
     session.wait_for(lambda: int(box) in session.stacking(), 30, "the box among the managed windows")
     expect(int(tutorial) in session.stacking(), "the tutorial is not among the managed windows")
     expect(session.stacked_above(box, tutorial), "the box is stacked under the tutorial")
-    session.screenshot("box")
-    session.run(["xdotool", "windowfocus", "--sync", box, "key", "--clearmodifiers", "Return"], check=False)
+    answer_by_keyboard(session, box, "box")
     other.wait_end()
     expect(digest(config) == before, "a second start changed the settings")
     session.close_window(tutorial)
@@ -106,8 +115,7 @@ def unusable_lock(session):
         made = os.lstat(lock)
         start = SecondStart(session, os.path.join(session.home, "run"), tag, no_override)
         box = start.wait_box()
-        session.screenshot(tag)
-        session.answer_box(box)
+        answer_by_keyboard(session, box, tag)
         start.wait_end()
         after = os.lstat(lock)
         expect((after.st_mode, after.st_uid, after.st_size) == (made.st_mode, made.st_uid, made.st_size),

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -174,6 +175,32 @@ TEST_F(SetGPSLocationGui, ThePagesReportAsItLoadsServesApplyOne)
     Press(window, SetGPSLocation::ID_APPLY_ONE);
     EXPECT_EQ(Row(wxS("Latitude || ' ' || Longitude"), path), wxS("10.5 20.25"));
     EXPECT_EQ(Exiv2(path, wxS("Exif.GPSInfo.GPSLongitudeRef")), wxS("E"));
+}
+
+// Escape, pressed for real, closes the window as its Close does, from the
+// map page as from its buttons, and writes nothing.
+TEST_F(SetGPSLocationGui, EscapeClosesTheWindowFromThePageAndFromItsButtons)
+{
+    WritePage(wxS("<p id=\"map\">map</p>"));
+    const wxString path = AddPhoto(wxS("a.jpg"));
+    const wxString before = Fingerprint(path);
+    for (bool onPage : {true, false}) {
+        SCOPED_TRACE(onPage ? "the page" : "Apply One");
+        SetGPSLocation* window = Open(Photos());
+        window->Raise();
+        ASSERT_TRUE(test::PumpUntil([window] { return window->IsActive(); }));
+        wxWindow* target = onPage ? static_cast<wxWindow*>(window->GetBrowser()->GetView())
+                                  : window->FindWindow(SetGPSLocation::ID_APPLY_ONE);
+        ASSERT_TRUE(test::PumpUntil([window, target] {
+            if (wxWindow::FindFocus() != target)
+                target->SetFocus();
+            return !window->GetBrowser()->GetView()->IsBusy() && wxWindow::FindFocus() == target;
+        }, test::PAGE_TIMEOUT_MS));
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        ASSERT_TRUE(test::PumpWithIdleUntil([this] { return !m_window; }, 5000));
+    }
+    EXPECT_EQ(Fingerprint(path), before);
+    EXPECT_TRUE(m_ui.messages.empty());
 }
 
 TEST_F(SetGPSLocationGui, AMissingPageIsNamed)

@@ -1,8 +1,8 @@
 // The "Song properties" window over a batch lookup's album rows, as the main
 // frame hands it in: reviewing an album song by song, copying tags after the
-// preferences question, and closing while the lookup thread still runs. The
-// songs are copies of the fixture in the library; a recognition client that
-// answers itself stands in for the service.
+// preferences question, closing while the lookup thread still runs, and
+// Escape on the rows. The songs are copies of the fixture in the library; a
+// recognition client that answers itself stands in for the service.
 
 #include "core/AppEvents.h"
 #include "core/CISong.h"
@@ -17,11 +17,13 @@
 #include "tests/properties/PropertiesFixture.h"
 #include "ui/XMLBitmapButton.h"
 #include "ui/XMLChoice.h"
+#include "ui/XMLTextCtrl.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -203,6 +205,31 @@ TEST_F(MusicPropertiesBatchGui, AnAlbumIsReviewedSongBySongWithEachSongsOwnResul
     EXPECT_EQ(m_updates, std::vector<int>{3});
     EXPECT_EQ(m_closeCodes, std::vector<int>{1});
     EXPECT_EQ(Probe(first, wxS("title")), wxS("Edited Title"));
+}
+
+// Escape pressed for real in a field of the album rows, made once the
+// window was up, closes the window as Cancel does: nothing is written.
+TEST_F(MusicPropertiesBatchGui, EscapeOnTheAlbumRowsClosesAsCancel)
+{
+    Panel();
+    MusicProperties* window = OpenWindow();
+    ShowEveryResult();
+    const int row = RowOf(wxS("Found A"));
+    ASSERT_GE(row, 0);
+    Choose(row, 1);
+    wxWindow* field = m_panel->GetAlbumField(row);
+    ASSERT_TRUE(field->IsEnabled());
+    const wxString album = Probe(m_paths[0], wxS("album"));
+    window->Raise();
+    ASSERT_TRUE(test::PumpUntil([window, field] {
+        if (!field->HasFocus())
+            field->SetFocus();
+        return window->IsActive() && field->HasFocus();
+    }));
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    ASSERT_TRUE(WindowGone(5000));
+    EXPECT_TRUE(m_updates.empty());
+    EXPECT_EQ(Probe(m_paths[0], wxS("album")), album);
 }
 
 TEST_F(MusicPropertiesBatchGui, CopyingTagsAsksThePreferencesUnlessTheyAreKept)

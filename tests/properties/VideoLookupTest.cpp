@@ -1,7 +1,7 @@
 // The "Clean video tags" window over a library video, searching the
 // recognition service's stand-in: the result groups filling as the lookup
 // reports, the details of one result, browsing, copying into the current
-// tags, and the window's searches and closes while a lookup runs.
+// tags, the window's searches and closes while a lookup runs, and its keys.
 
 #include "core/ProgressCallback.h"
 #include "platform/TcpExchange.h"
@@ -22,6 +22,7 @@
 #include <wx/panel.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -334,6 +335,41 @@ TEST_F(VideoLookupGui, ShortTitlesEmptyResultsAndTheEnterKey)
     ASSERT_TRUE(LookupEnded(panel));
     EXPECT_EQ(panel->GetResultsHeading(), wxS("Rovi search results: one movie (one release)"));
     EXPECT_EQ(SearchField(panel, panel->GetResultsPane())->GetValue(), wxS("Film"));
+}
+
+// Keys pressed for real in the search field: Return searches and keeps the
+// window, Escape closes it as Cancel does, saving nothing.
+TEST_F(VideoLookupGui, ReturnInTheSearchFieldSearchesAndEscapeCancels)
+{
+    Manager* panel = Open(wxS(R"({"X": {"records": [{"kind": 69, "error": "none"}]}})"));
+    ASSERT_TRUE(LookupEnded(panel));
+    int updates = 0;
+    m_parent->Bind(wxEVT_CONTENT_LIST_UPDATED, [&updates](wxCommandEvent& event) {
+        ++updates;
+        event.Skip();
+    });
+    m_window->Raise();
+    auto typeInto = [this](wxTextCtrl* field, int key) {
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(test::PumpUntil([this, field] {
+            if (!field->HasFocus())
+                field->SetFocus();
+            return m_window->IsActive() && field->HasFocus();
+        }));
+        wxUIActionSimulator().Char(key);
+    };
+    m_service.SetPlan(test::VideoPlan(1, 0));
+    wxTextCtrl* field = SearchField(panel, panel->GetSearchPane());
+    ASSERT_NE(field, nullptr);
+    field->ChangeValue(wxS("Film"));
+    typeInto(field, WXK_RETURN);
+    EXPECT_TRUE(test::PumpUntil([this] { return Searches() == 2; }, 30000));
+    ASSERT_TRUE(LookupEnded(panel));
+    ASSERT_TRUE(m_window) << "Return closed the window";
+
+    typeInto(SearchField(panel, panel->GetResultsPane()), WXK_ESCAPE);
+    EXPECT_TRUE(WindowGone(5000));
+    EXPECT_EQ(updates, 0);
 }
 
 // The windows shown under window where the display has them: the toolkit

@@ -17,6 +17,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -145,6 +146,22 @@ TEST_F(DialogKeysScreenGui, ReturnAndEscapeClickTheSkinnedButtonsAndEndTheRun)
         dialog->SetDefaultButtons(c.defaultId, c.cancelId);  // hooked once all the same
         EXPECT_EQ(RunWithKeys(dialog, c.keys), c.result);
         EXPECT_EQ(m_released.size(), c.keys.size()) << "every key reached the field";
+        dialog->Destroy();
+    }
+    EXPECT_TRUE(m_asserts.Failures().empty());
+}
+
+// Rows of results, pages: controls made once the buttons were set take
+// both keys as well, however deep they lie.
+TEST_F(DialogKeysScreenGui, ControlsMadeAfterTheButtonsWereSetTakeReturnAndEscape)
+{
+    for (int key : {int(WXK_RETURN), int(WXK_ESCAPE)}) {
+        SCOPED_TRACE(key);
+        VDDialogBase* dialog = MakeDialog({wxID_OK, wxID_CANCEL});
+        dialog->SetDefaultButtons(wxID_OK, wxID_CANCEL);
+        auto* row = new wxPanel(dialog, wxID_ANY, wxPoint(10, 100), wxSize(250, 40));
+        auto* late = new wxTextCtrl(row, wxID_ANY, wxS("late"), wxPoint(0, 0), wxSize(200, 30));
+        EXPECT_EQ(RunWithKeys(dialog, {key}, late), key == WXK_RETURN ? wxID_OK : wxID_CANCEL);
         dialog->Destroy();
     }
     EXPECT_TRUE(m_asserts.Failures().empty());
@@ -292,7 +309,7 @@ TEST_F(SkinnedBasesGui, OnlyTheSkinnedButtonsWithTheIdsAreRecorded)
     dialog->Destroy();
 }
 
-TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndHookKeysOnRequest)
+TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndTakeReturnOnRequest)
 {
     AppState state;
     auto* first = new VDFrameBase;
@@ -303,25 +320,30 @@ TEST_F(SkinnedBasesGui, ToolWindowsAreCountedWhileTheyExistAndHookKeysOnRequest)
     second->Close(true);
     EXPECT_TRUE(CountReaches(state, 1));
 
-    // Without the key hook the buttons are recorded but keys pass. The keys
-    // go to a field: the button itself takes Return when it has the focus.
+    // Without Return the buttons are recorded, Return passes to the field
+    // (a search field's own), and Escape still clicks the cancel button. The
+    // keys go to a field: the button itself takes Return when it has the
+    // focus.
     auto* button = new VDBitmapButton(first, wxID_OK, m_strip);
+    auto* cancel = new VDBitmapButton(first, wxID_CANCEL, m_strip);
     auto* field = new wxTextCtrl(first, wxID_ANY);
-    first->SetDefaultButtons(wxID_OK, 0, false);
+    auto type = [field](int key) {
+        for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP}) {
+            wxKeyEvent event(type);
+            event.m_keyCode = key;
+            event.SetEventObject(field);
+            field->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    first->SetDefaultButtons(wxID_OK, wxID_CANCEL, false);
     EXPECT_EQ(first->GetDefaultButton(), button);
-    wxKeyEvent press(wxEVT_KEY_DOWN);
-    press.m_keyCode = WXK_RETURN;
-    press.SetEventObject(field);
-    wxKeyEvent release(wxEVT_KEY_UP);
-    release.m_keyCode = WXK_RETURN;
-    release.SetEventObject(field);
-    field->GetEventHandler()->ProcessEvent(press);
-    field->GetEventHandler()->ProcessEvent(release);
+    type(WXK_RETURN);
     EXPECT_FALSE(button->IsSimulatingClick());
+    type(WXK_ESCAPE);
+    EXPECT_TRUE(cancel->IsSimulatingClick());
 
-    first->SetDefaultButtons(wxID_OK, 0, true);
-    field->GetEventHandler()->ProcessEvent(press);
-    field->GetEventHandler()->ProcessEvent(release);
+    first->SetDefaultButtons(wxID_OK, wxID_CANCEL, true);
+    type(WXK_RETURN);
     EXPECT_TRUE(button->IsSimulatingClick());
 
     first->Destroy();

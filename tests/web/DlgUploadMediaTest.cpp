@@ -1,6 +1,7 @@
 // The upload window over a stub web node: the album choice, the options'
 // states, what "Upload" queues and posts, the new album, the sign-in, one
-// window at a time, the close notices and a language change.
+// window at a time, the close notices (Escape as Cancel) and a language
+// change.
 
 #include "tests/web/UploadDialogFixture.h"
 #include "ui/VDRadioButton.h"
@@ -12,6 +13,7 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -242,19 +244,29 @@ TEST_F(DlgUploadMediaGui, EmptyListDisablesUploadAndLanguageChangeRelabels)
     delete dialog;
 }
 
-TEST_F(DlgUploadMediaGui, CloseBoxAndCancelEachTellTheParentOnce)
+TEST_F(DlgUploadMediaGui, CloseBoxCancelAndEscapeEachTellTheParentOnce)
 {
     auto items = MakeList(1);
-    for (bool cancel : {false, true}) {
+    // Buttons without their picture take no click.
+    WritePicture(wxS("dlg_btn_bottom.png"), 100, 20, *wxLIGHT_GREY);
+    enum How { CLOSE_BOX, CANCEL, ESCAPE };
+    for (How how : {CLOSE_BOX, CANCEL, ESCAPE}) {
+        SCOPED_TRACE(how);
         m_notices.clear();
         DlgUploadMedia* dialog = Open(items.get());
         ASSERT_TRUE(dialog->IsCreated());
-        if (cancel)
+        if (how == CANCEL) {
             Click(dialog, wxID_CANCEL);
-        else
+        } else if (how == CLOSE_BOX) {
             dialog->Close();
+        } else {
+            // A key pressed for real, wherever the window put the keyboard.
+            dialog->Raise();
+            ASSERT_TRUE(test::PumpUntil([dialog] { return dialog->IsActive(); }));
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        }
         PumpNotices(1);
-        ASSERT_EQ(m_notices.size(), 1u) << cancel;
+        ASSERT_EQ(m_notices.size(), 1u);
         EXPECT_EQ(m_notices[0].count, 0);
         EXPECT_EQ(m_notices[0].node, nullptr);
         EXPECT_FALSE(Exists(dialog));
