@@ -37,6 +37,9 @@ void MenuCommandInbox::Notify()
     }
     wxRemoveFile(m_path);
     m_running = true;
+    // The input the display sent before goes first, as a user's menu choice
+    // follows whatever they typed or clicked: the timer may come before it.
+    wxTheApp->Yield(true);
     wxStringTokenizer lines(text, wxS("\n"));
     while (lines.HasMoreTokens()) {
         long id = 0;

@@ -6,7 +6,8 @@
 // a check item changing its mark. What became of each id is appended to the
 // file named like it with ".log" ("sent ID", "disabled ID" or "missing ID")
 // before the command runs, since a command may open a modal window; none is
-// taken while one runs. Nothing runs without the variable. GUI thread.
+// taken while one runs. The input the display sent before a command is handled
+// before it. Nothing runs without the variable. GUI thread.
 
 #include <wx/timer.h>
 

@@ -14,10 +14,10 @@ sanitized=${ZM_SANITIZE_BUILD_DIR:-$root/build-asan}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$build"
-# One test a processor: at three, the window manager and the media servers
-# of the end-to-end cases fell behind their waits. Those that compute for
-# long count as two processors (PROCESSORS).
-jobs=$(nproc)
+# Most tests wait on windows, servers and players rather than compute, so
+# three run a processor; the end-to-end cases and the program tests, which
+# compute for long, count as two processors (PROCESSORS).
+jobs=$(( $(nproc) * 3 ))
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$jobs" --output-on-failure || status=$?
 

@@ -175,7 +175,9 @@ TEST_F(FrameTagCleaningGui, OneSongOpensTheSongWindowAndSeveralStartABatchLookup
     EXPECT_EQ(manager->GetEditedItems()->GetCount(), 2);
     EXPECT_FALSE(manager->IsAutoMode());
     EXPECT_TRUE(Panel()->IsShown());
-    EXPECT_EQ(Panel()->GetMessage(), wxS("Building song list..."));
+    // The lookup's thread may already have moved the panel on to its first stage.
+    const wxString message = Panel()->GetMessage();
+    EXPECT_TRUE(message == wxS("Building song list...") || message == wxS("Retrieving tags from Rovi")) << message;
     EXPECT_EQ(Preferences6193Enabled(), !manager->IsLookupRunning());
     // The lookup ends without results: the panel goes.
     ASSERT_TRUE(LookupEnded());

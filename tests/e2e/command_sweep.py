@@ -72,8 +72,12 @@ def window_faults(dump, screen):
             covered = [(a, b) for i, a in enumerate(tools) for b in tools[i + 1:] if overlaps(a.rect, b.rect)]
             if covered:
                 faults.append("%s: tools of a bar lie over each other: %s" % (name, covered[:2]))
+        # An empty text (no width wanted) hides nothing at whatever size:
+        # a window whose texts are filled in after it shows is checked in
+        # between on a busy machine.
         for text in top.descendants():
-            if text.visible and text.best and (text.rect[2] < text.best[0] or text.rect[3] < text.best[1]):
+            if text.visible and text.best and text.best[0] > 0 and \
+                    (text.rect[2] < text.best[0] or text.rect[3] < text.best[1]):
                 faults.append("%s: the text %r shows %dx%d of %dx%d" % (
                     name, text.label, text.rect[2], text.rect[3], text.best[0], text.best[1]))
     return faults

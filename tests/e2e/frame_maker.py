@@ -72,6 +72,8 @@ def frame_maker(program):
         media.start_after_first_import(session)
         grid = media.show_photos(session)
         session.click(grid.rect[0] + 60, grid.rect[1] + 60)
+        # Until the click selects it, the command takes every photo.
+        session.wait_for(lambda: "Current: " in session.status(), 30, "a current photo after the click")
 
         # 1. The frame maker on the selected photo, once however often asked.
         expect(session.choose_menu_command(ID_FRAME_MAKER) == "sent", "Create > Frame maker could not be chosen")

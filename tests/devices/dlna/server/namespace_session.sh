@@ -156,7 +156,10 @@ export ZM_DLNA_START_GERBERA=$work/start-gerbera ZM_DLNA_MENDED=$work/mended ZM_
 # rygel shares gerbera's media. Its settings, database and description live
 # in a home of its own; the user settings leave only the folder export on
 # (the system's add a renderer and desktop indexers). No session bus: it
-# needs none for this.
+# needs none for this. It reads no tags: it would read each file through
+# GStreamer with a limit of 10 s that includes loading the decoders, and
+# leave out what a busy machine does not read in time. Its titles are then
+# the file names, and each kind is known by its file's type.
 if ! command -v rygel > /dev/null; then
     echo "rygel is not installed (see scripts/debian-packages.txt)"
     exit 1
@@ -171,6 +174,7 @@ enabled=true
 title=rygel
 uris=$gmedia
 monitor-changes=false
+extract-metadata=false
 [Tracker]
 enabled=false
 [Tracker3]
@@ -203,8 +207,7 @@ gerbera_control=http://192.0.2.1:49494/upnp/control/cds
 python3 "$here/dlna_peer.py" wait-titles "$gerbera_control" 120 "Audio/All Audio=3" "Photos/All Photos=2" "Video/All Video=1"
 rygel_control=http://192.0.2.1:49600/Control/MediaExport/RygelContentDirectory
 python3 "$here/dlna_peer.py" wait-titles "$rygel_control" 120 "Music/All=3" "Pictures/All=2" "Videos/All=1"
-# The folder server reads its media once rygel has read its own: rygel's
-# reading of a clip gives up when the machine is too busy.
+# The folder server reads its media once rygel has read its own.
 "$work/start-folders"
 python3 "$here/dlna_peer.py" wait-line "$work/folders.log" "Initial file scan completed" 120
 folders_control=http://192.0.2.1:8202/ctl/ContentDir
