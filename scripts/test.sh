@@ -15,9 +15,14 @@ sanitized=${ZM_SANITIZE_BUILD_DIR:-$root/build-asan}
 "$root/scripts/build.sh"
 cd "$build"
 # Most tests wait on windows, servers and players rather than compute, so
-# three run a processor; the end-to-end cases and the program tests, which
-# compute for long, count as two processors (PROCESSORS).
-jobs=$(( $(nproc) * 3 ))
+# a small machine runs six at once (three a processor on two). Beyond six,
+# one a processor: more than that crowds the end-to-end cases' windows past
+# their waits. Those cases and the program tests, which compute for long,
+# count as two processors (PROCESSORS).
+jobs=$(nproc)
+if [ "$jobs" -lt 6 ]; then
+    jobs=6
+fi
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest -j"$jobs" --output-on-failure || status=$?
 
