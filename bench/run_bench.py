@@ -518,8 +518,8 @@ def versus(before, after, corpus):
     """The rows items of this round changed, the build in before against the one in after, by turns:
     ZM_BENCH_IMPORT_REPETITIONS runs of each, one repetition a run, medians, the load average beside them."""
     photos = files_of(os.path.join(corpus, 'photos'))
-    rows = {'song mp3_id3v2.3_cover600k-30s, ms a file, ours / TagLib': '^BM_SongRead/(ours|taglib)/mp3_id3v2.3_cover600k-30s$',
-            'import of 100 camera-like clips': '^BM_ImportVideos/(720|1080)$'}
+    rows = {'song mp3_id3v2.3_cover600k-30s, ms a file, ours / TagLib': '^BM_SongRead/(ours|taglib)/mp3_id3v2.3_cover600k-30s/',
+            'import of 100 camera-like clips': '^BM_ImportVideos/(720|1080)/'}
     results = {(side, row): [] for side in (before, after) for row in rows}
     for _ in range(IMPORT_REPETITIONS):
         for side in (before, after):

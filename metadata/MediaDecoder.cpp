@@ -138,11 +138,6 @@ ThreadScaler& CurrentThreadScaler()
     return scaler;
 }
 
-struct PacketDeleter
-{
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
 // A source named by a scheme ("http://") is a stream; anything else is a file.
 bool IsLocalPath(const wxString& path)
 {
@@ -218,6 +213,11 @@ bool IsOpenableFile(const wxString& path)
 
 } // namespace
 
+void MediaDecoder::PacketDeleter::operator()(AVPacket* packet) const
+{
+    av_packet_free(&packet);
+}
+
 void MediaDecoder::InitLibrary()
 {
     // Codecs and formats register themselves; only the library's own chatter
@@ -271,6 +271,7 @@ bool MediaDecoder::Open(const wxString& path)
         // video's properties still tell.
         if (m_videoOpened)
             m_videoDecoder->max_pixels = int64_t(MAX_PICTURE_PIXELS);
+        m_videoFresh = m_videoOpened;
     }
     return true;
 }
@@ -298,6 +299,9 @@ void MediaDecoder::Close()
     m_videoCodecName.clear();
     m_audioOpened = false;
     m_videoOpened = false;
+    m_videoFresh = false;
+    m_keyPacket.reset();
+    m_keyPictureGiven = false;
 }
 
 int MediaDecoder::GetDuration() const
@@ -465,6 +469,9 @@ bool MediaDecoder::GrabPicture(int64_t position, bool skipDark, int width, int h
         if (av_seek_frame(m_container, m_videoStream, target, 0) < 0)
             return false;
         avcodec_flush_buffers(m_videoDecoder);
+        m_videoFresh = true;
+        if (m_keyPacket)
+            av_packet_unref(m_keyPacket.get());
     }
 
     // A frame of the stream's size is copied as it is; a smaller target is
@@ -472,7 +479,7 @@ bool MediaDecoder::GrabPicture(int64_t position, bool skipDark, int width, int h
     const bool fullSize = width == m_videoDecoder->width && height == m_videoDecoder->height;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (int attempt = 0; attempt < MaxTries; ++attempt) {
-        if (!DecodeNextPicture(grab.picture))
+        if (!(attempt == 0 && m_videoFresh ? DecodeKeyPicture(grab.picture) : DecodeNextPicture(grab.picture)))
             return false;
         // The scaler of this thread's previous grab serves again when the sizes match.
         ThreadScaler& scaler = CurrentThreadScaler();
@@ -494,13 +501,29 @@ bool MediaDecoder::GrabPicture(int64_t position, bool skipDark, int width, int h
 
 // Reads and decodes packets until the video decoder gives a whole picture.
 // At the end of the file the pictures the decoder still holds are drained.
+// A decoder drained after its key picture starts again from that packet,
+// and the picture it gives first is the one handed out already.
 bool MediaDecoder::DecodeNextPicture(AVFrame* picture)
 {
+    bool skipKeyPicture = false;
+    if (m_keyPacket && m_keyPacket->data) {
+        avcodec_flush_buffers(m_videoDecoder);
+        const int resent = avcodec_send_packet(m_videoDecoder, m_keyPacket.get());
+        av_packet_unref(m_keyPacket.get());
+        if (resent < 0)
+            return false;
+        skipKeyPicture = m_keyPictureGiven;
+    }
     std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
     if (!packet)
         return false;
     for (;;) {
         const int received = avcodec_receive_frame(m_videoDecoder, picture);
+        if (received == 0 && skipKeyPicture) {
+            skipKeyPicture = false;
+            av_frame_unref(picture);
+            continue;
+        }
         if (received == 0)
             return true;
         if (received != AVERROR(EAGAIN))
@@ -519,4 +542,36 @@ bool MediaDecoder::DecodeNextPicture(AVFrame* picture)
         if (sent < 0)
             return false;
     }
+}
+
+// A decoder that puts pictures in display order holds a key picture back
+// until it has decoded those after it (two more of a camera's H.264 clip,
+// each costing as much), so the key picture is drained out alone; the
+// decoder keeps its packet to take it again when a later picture is asked
+// for. A first packet that is no key one is decoded the usual way.
+bool MediaDecoder::DecodeKeyPicture(AVFrame* picture)
+{
+    if (!m_keyPacket)
+        m_keyPacket.reset(av_packet_alloc());
+    AVPacket* key = m_keyPacket.get();
+    if (!key)
+        return false;
+    do {
+        av_packet_unref(key);
+        if (av_read_frame(m_container, key) < 0)
+            return false;
+    } while (key->stream_index != m_videoStream);
+    m_videoFresh = false;
+    m_keyPictureGiven = false;
+    if (!(key->flags & AV_PKT_FLAG_KEY)) {
+        const int sent = avcodec_send_packet(m_videoDecoder, key);
+        av_packet_unref(key);
+        return sent >= 0 && DecodeNextPicture(picture);
+    }
+    if (avcodec_send_packet(m_videoDecoder, key) < 0 || avcodec_send_packet(m_videoDecoder, nullptr) < 0) {
+        av_packet_unref(key);
+        return false;
+    }
+    m_keyPictureGiven = avcodec_receive_frame(m_videoDecoder, picture) == 0;
+    return m_keyPictureGiven || DecodeNextPicture(picture);
 }

@@ -17,6 +17,7 @@ class wxImage;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
+struct AVPacket;
 
 class MediaDecoder
 {
@@ -91,13 +92,29 @@ protected:
     std::unique_ptr<FlacDecoder> m_flacDecoder;
 
 private:
+    struct PacketDeleter
+    {
+        void operator()(AVPacket* packet) const;
+    };
+
     const char* FindTag(const char* key) const;
     // Whether the video has a frame size within the photo reader's pixel
     // ceiling (PictureHeader.h); one past it is refused, and logged.
     bool HasFrameWithinCeiling() const;
     bool DecodeNextPicture(AVFrame* picture);
+    // The first picture of a video decoder just opened or flushed, from its
+    // first packet when that is a key one, drained out alone.
+    bool DecodeKeyPicture(AVFrame* picture);
     // Decodes pictures from position on (as GetVideoFrame) into rgb, scaled
     // to width x height, until one is not dark (or the first, without
     // skipDark).
     bool GrabPicture(int64_t position, bool skipDark, int width, int height, uint8_t* rgb);
+
+    // No packet was given to the video decoder since it was opened or flushed.
+    bool m_videoFresh = false;
+    // The key packet the video decoder was drained after (DecodeKeyPicture),
+    // which it takes again before the packets that follow it; and whether
+    // the picture it gave has been handed out.
+    std::unique_ptr<AVPacket, PacketDeleter> m_keyPacket;
+    bool m_keyPictureGiven = false;
 };

@@ -28,18 +28,18 @@ using test::MustRun;
 using test::ShellQuote;
 
 // Video pictures decoded in this process, wherever the decoding was asked
-// for (the format library's stream probe included): the decoding library's
-// own function, counted on its way.
+// for (the format library's stream probe included): the packets given to
+// the decoding library's own function, counted on their way, whether or not
+// a picture came out of them.
 std::atomic<int> g_decodedPictures{0};
 
-extern "C" int avcodec_receive_frame(AVCodecContext* context, AVFrame* frame)
+extern "C" int avcodec_send_packet(AVCodecContext* context, const AVPacket* packet)
 {
-    using Receive = int (*)(AVCodecContext*, AVFrame*);
-    static const Receive receive = reinterpret_cast<Receive>(dlsym(RTLD_NEXT, "avcodec_receive_frame"));
-    const int result = receive(context, frame);
-    if (result == 0 && context->codec_type == AVMEDIA_TYPE_VIDEO)
+    using Send = int (*)(AVCodecContext*, const AVPacket*);
+    static const Send send = reinterpret_cast<Send>(dlsym(RTLD_NEXT, "avcodec_send_packet"));
+    if (packet && packet->size > 0 && context->codec_type == AVMEDIA_TYPE_VIDEO)
         ++g_decodedPictures;
-    return result;
+    return send(context, packet);
 }
 
 namespace {
@@ -88,16 +88,28 @@ protected:
 
     static wxString File(const wxString& name) { return s_dir->File(name); }
 
-    // A tiny 1 frame/s video, every frame a key frame, made once per suite.
-    static wxString Video(int seconds, int black)
+    // How a test video is coded: every frame a key frame, or one key frame
+    // followed by pictures that the decoder puts back in display order (as
+    // a camera's H.264 with B-frames).
+    enum Coding
     {
-        const wxString path = File(wxString::Format("video_%d_%d.mp4", seconds, black));
+        AllKey,
+        Reordered
+    };
+
+    // A tiny 1 frame/s video, made once per suite.
+    static wxString Video(int seconds, int black, Coding coding = AllKey)
+    {
+        const wxString path = File(wxString::Format("video_%d_%d_%d.mp4", seconds, black, int(coding)));
         if (!wxFileExists(path)) {
             const wxString lit = wxString::Format("if(lt(N\\,%d)\\,0\\,40+", black);
+            const char* codec =
+                coding == AllKey ? "-c:v mpeg4 -q:v 2 -g 1"
+                                 : "-c:v libx264 -qp 4 -x264-params keyint=1000:scenecut=0:bframes=3:b-adapt=0";
             MustRun(wxString::Format("ffmpeg -v error -y -f lavfi -i \"nullsrc=s=16x16:r=1:d=%d,format=gbrp,"
                                      "geq=r='%smod(N*37\\,216))':g='%smod(N*91\\,216))':b='%strunc(N*215/719))'\" "
-                                     "-c:v mpeg4 -q:v 2 -g 1 -pix_fmt yuv420p %s",
-                                     seconds, lit, lit, lit, test::ShellQuote(path)));
+                                     "%s -pix_fmt yuv420p %s",
+                                     seconds, lit, lit, lit, codec, test::ShellQuote(path)));
         }
         return path;
     }
@@ -150,6 +162,24 @@ TEST_F(MediaDecoderTest, GrabSeeksOnlyForPositivePositions)
     EXPECT_FALSE(decoder.GetVideoFrame(image, 721000, false));
 }
 
+// A decoder that reorders pictures gives its first one from the key packet
+// alone; the grabs after it go on through the following pictures in display
+// order, none given twice, none left out.
+TEST_F(MediaDecoderTest, GrabsAfterAKeyPictureGoOnInDisplayOrder)
+{
+    const wxString path = Video(12, 0, Reordered);
+    ASSERT_EQ(wxS("2"), test::CaptureShell("ffprobe -v error -show_entries stream=has_b_frames -of csv=p=0 " +
+                                           ShellQuote(path)).Strip(wxString::both));
+    MediaDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path));
+    wxImage image;
+    for (int second = 0; second < 12; ++second) {
+        ASSERT_TRUE(decoder.GetVideoFrame(image, 0, false)) << second;
+        EXPECT_EQ(second, SecondShown(image, 12, 0));
+    }
+    EXPECT_FALSE(decoder.GetVideoFrame(image, 0, false));
+}
+
 TEST_F(MediaDecoderTest, DarkFramesAreSkippedUpToAHundred)
 {
     struct Case
@@ -167,14 +197,17 @@ TEST_F(MediaDecoderTest, DarkFramesAreSkippedUpToAHundred)
         {110, 99, true, true, 99},   // the hundredth picture is lit
         {110, 100, true, false, 0},  // a hundred dark pictures: give up
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(wxString::Format("%d black of %d, skip %d", c.black, c.seconds, c.skipDark));
-        MediaDecoder decoder;
-        ASSERT_TRUE(decoder.Open(Video(c.seconds, c.black)));
-        wxImage image;
-        ASSERT_EQ(c.found, decoder.GetVideoFrame(image, -1, c.skipDark));
-        if (c.found) {
-            EXPECT_EQ(c.second, SecondShown(image, c.seconds, c.black));
+    for (const Coding coding : {AllKey, Reordered}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(wxString::Format("%d black of %d, skip %d, coding %d", c.black, c.seconds, c.skipDark,
+                                          int(coding)));
+            MediaDecoder decoder;
+            ASSERT_TRUE(decoder.Open(Video(c.seconds, c.black, coding)));
+            wxImage image;
+            ASSERT_EQ(c.found, decoder.GetVideoFrame(image, -1, c.skipDark));
+            if (c.found) {
+                EXPECT_EQ(c.second, SecondShown(image, c.seconds, c.black));
+            }
         }
     }
 }
