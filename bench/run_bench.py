@@ -138,9 +138,10 @@ def ours(bindir, pattern, display=False, repetitions=REPETITIONS, env=None, fiel
             sys.exit('%s: %s' % (row['name'], row.get('error_message')))
         if row.get('run_type') != 'iteration':
             continue  # the library's own aggregates; the quartiles are taken here
-        # "BM_ImportTree/7/iterations:1/repeats:3/manual_time" is "BM_ImportTree/7" here.
+        # "BM_ImportTree/7/iterations:1/repeats:3/manual_time" is "BM_ImportTree/7" here, and
+        # "BM_MovieRender/process_time/real_time" is "BM_MovieRender".
         parts = row['run_name'].split('/')
-        name = '/'.join(part for part in parts if part not in ('real_time', 'manual_time')
+        name = '/'.join(part for part in parts if part not in ('real_time', 'manual_time', 'process_time')
                         and not part.startswith('iterations:') and not part.startswith('repeats:'))
         repeated.setdefault(name, []).append(row)
     return {name: Run(rows, peak, field) for name, rows in repeated.items()}
@@ -546,7 +547,9 @@ def versus(before, after, corpus):
 
 
 def main():
-    bindir, corpus = sys.argv[1:3]
+    bindir = sys.argv[1]
+    # The library rows of the start-memory figure link to the corpus's photos from another folder.
+    corpus = os.path.abspath(sys.argv[2])
     # The skin and the library's template are read beside the binaries, wherever the run was started from.
     ENV['ZM_RUNTIME_DIR'] = os.path.abspath(bindir)
     audio = files_of(os.path.join(corpus, 'audio'))

@@ -82,8 +82,10 @@ def start_xvfb(screen):
         holder = display_holder(number)
         if (holder and process_lives(holder)) or display_answers(number):
             continue
-        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Without -noreset the server resets when its last client leaves (the probe below is one), and a
+        # client connecting meanwhile (the window manager) is dropped.
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-noreset", "-screen", "0", "%dx%dx24" % screen,
+                                   "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 30
         while server.poll() is None and time.monotonic() < deadline:
             if display_holder(number) == server.pid and display_answers(number):
