@@ -100,6 +100,19 @@ void NodeDB::ApplyPictureRecord(CIPhoto& photo, const PictureRecord& record)
 
 // --- Photos ---
 
+ContentItem* NodeDB::RecordPictureInAlbum(ZoltNode* library, const wxString& path, const wxString& album)
+{
+    ContentItem* photo = library->FindPhotoByPath(path);
+    if (photo) {
+        photo->FreeThumbnail();
+        photo->LoadThumbnail(320, 320);
+    } else if (auto* database = dynamic_cast<NodeDB*>(library)) {
+        photo = database->AddPhotoFile(path, false);
+    }
+    library->AddToPhotoAlbum(album, path);
+    return photo;
+}
+
 CIPhoto* NodeDB::AddPhotoFile(const wxString& path, bool keepMinimum)
 {
     if (!IsLibraryFilePath(path))

@@ -56,6 +56,10 @@ public:
     // the path is not a library path (IsLibraryFilePath), the file cannot be
     // read, or (while keepMinimum) it is under 10240 bytes.
     CIPhoto* AddPhotoFile(const wxString& path, bool keepMinimum);
+    // Records a picture the program wrote into an album of the library: a
+    // photo the library holds already gets a new thumbnail, another is
+    // added. The library's item for it; null when the library did not take it.
+    static ContentItem* RecordPictureInAlbum(ZoltNode* library, const wxString& path, const wxString& album);
     // For the import: a row and a registered item of the media type (1, 2 or
     // 3) for a file the library does not hold, its path looked up once;
     // photos under the 10240-byte minimum are left out. The new row's id, or

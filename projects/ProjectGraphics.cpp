@@ -6,7 +6,6 @@
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/ZoltNode.h"
-#include "library/NodeDB.h"
 #include "ui/BitmapFrame.h"
 
 #include <wx/app.h>
@@ -109,19 +108,6 @@ wxSize DrawImageFrame(wxDC& dc, const wxImage& frame, int x, int y, int width, i
     }
     DrawBitmapFrame(dc, x, y, width, height, pieces, wxColour());
     return piece;
-}
-
-ContentItem* RecordPictureInAlbum(ZoltNode* library, const wxString& path, const wxString& album)
-{
-    ContentItem* photo = library->FindPhotoByPath(path);
-    if (photo) {
-        photo->FreeThumbnail();
-        photo->LoadThumbnail(320, 320);
-    } else if (auto* database = dynamic_cast<NodeDB*>(library)) {
-        photo = database->AddPhotoFile(path, false);
-    }
-    library->AddToPhotoAlbum(album, path);
-    return photo;
 }
 
 void NotifyPhotoAlbumChanged(ZoltNode* library, const wxString& album)

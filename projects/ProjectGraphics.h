@@ -5,7 +5,6 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-class ContentItem;
 class ZoltNode;
 class wxArrayString;
 class wxDC;
@@ -34,9 +33,5 @@ void ListGraphicsCategories(wxArrayString& names, const wxString& key);
 wxSize DrawImageFrame(wxDC& dc, const wxImage& frame, int x, int y, int width, int height, float scale,
                       bool outside);
 
-// Records a picture the editors wrote into the library's album: a photo the
-// library holds already gets a new thumbnail, another is added. The
-// library's item for it; null when the library did not take it.
-ContentItem* RecordPictureInAlbum(ZoltNode* library, const wxString& path, const wxString& album);
 // Has the application's top window show the album of the library anew.
 void NotifyPhotoAlbumChanged(ZoltNode* library, const wxString& album);

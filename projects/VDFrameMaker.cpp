@@ -9,6 +9,7 @@
 #include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/ZoltNode.h"
+#include "library/NodeDB.h"
 #include "phototools/PhotoToolOpeners.h"
 #include "phototools/ShowOrDeleteFrame.h"
 #include "phototools/email/EmailPhotoWizard.h"
@@ -611,7 +612,7 @@ void VDFrameMaker::SaveFramedImage()
     if (library) {
         library->CreatePhotoAlbum(album);
         NotifyPhotoAlbumChanged(library, album);
-        m_savedItem = RecordPictureInAlbum(library, path, album);
+        m_savedItem = NodeDB::RecordPictureInAlbum(library, path, album);
     }
     if (!m_savedItem || m_savedItem->GetPath() != path) {
         // Shared all the same; the tools borrow it, as they do library items.

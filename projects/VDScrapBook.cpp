@@ -11,6 +11,7 @@
 #include "core/UserInterface.h"
 #include "core/XmlFunctions.h"
 #include "core/ZoltNode.h"
+#include "library/NodeDB.h"
 #include "projects/DlgSBCreateProject.h"
 #include "projects/ProjectControls.h"
 #include "projects/ProjectGraphics.h"
@@ -1120,7 +1121,7 @@ void VDScrapBook::ExportPage(ZoltNode* library, wxXmlNode* element)
     // Written whole over an older export.
     if (!m_page->SaveAsImage(path) || !library)
         return;
-    RecordPictureInAlbum(library, path, wxGetTranslation(ALBUM));
+    NodeDB::RecordPictureInAlbum(library, path, wxGetTranslation(ALBUM));
 }
 
 void VDScrapBook::OnExport(wxCommandEvent& WXUNUSED(event))

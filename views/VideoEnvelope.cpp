@@ -401,13 +401,7 @@ wxString VideoEnvelope::TakeSnapshot()
     ZoltNode* library = registry ? registry->GetLibraryNode() : nullptr;
     if (library) {
         library->CreatePhotoAlbum(SNAPSHOT_ALBUM);
-        if (ContentItem* held = library->FindPhotoByPath(path)) {
-            held->FreeThumbnail();
-            held->LoadThumbnail(320, 320);
-        } else if (auto* database = dynamic_cast<NodeDB*>(library)) {
-            database->AddPhotoFile(path, false);
-        }
-        library->AddToPhotoAlbum(SNAPSHOT_ALBUM, path);
+        NodeDB::RecordPictureInAlbum(library, path, SNAPSHOT_ALBUM);
     }
     // Counted only once the file and its row exist.
     if (config) {
