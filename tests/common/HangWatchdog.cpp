@@ -37,8 +37,14 @@ HangWatchdog::HangWatchdog(std::function<void()> expire) : m_expire(std::move(ex
 {
     const char* limit = std::getenv("ZM_TEST_TIMEOUT");
     const int seconds = limit ? std::atoi(limit) : 0;
-    if (seconds > 0)
-        m_thread = std::thread(&HangWatchdog::Watch, this, seconds);
+    if (seconds <= 0)
+        return;
+    m_thread = std::thread(&HangWatchdog::Watch, this, seconds);
+    // A starting thread allocates (its stack bounds, its first free). Tests
+    // fork at once, and a child forked while that thread holds the
+    // allocator's lock would wait on it for ever: go on only once it waits.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_watching; });
 }
 
 HangWatchdog::~HangWatchdog()
@@ -56,6 +62,8 @@ void HangWatchdog::Watch(int seconds)
 {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        m_watching = true;
+        m_done.notify_all();
         if (m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stopping; }))
             return;
     }

@@ -31,6 +31,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_stopping = false;
+    bool m_watching = false;
     std::thread m_thread;
 };
 
