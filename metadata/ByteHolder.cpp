@@ -20,6 +20,11 @@ ByteHolder::ByteHolder(const void* bytes, uint32_t count)
     }
 }
 
+ByteHolder::ByteHolder(std::shared_ptr<uint8_t[]> storage, uint32_t offset, uint32_t count)
+    : m_storage(std::move(storage)), m_data(m_storage.get() + offset), m_capacity(count), m_length(count)
+{
+}
+
 ByteHolder::ByteHolder(const ByteHolder& other) : ByteHolder(other.m_capacity)
 {
     if (m_capacity)

@@ -16,6 +16,9 @@ public:
     explicit ByteHolder(uint32_t capacity = 0);
     // A buffer holding a copy of count bytes (empty for null bytes).
     ByteHolder(const void* bytes, uint32_t count);
+    // count bytes from offset in storage, sharing that memory (bytes read
+    // from a file, held without a copy).
+    ByteHolder(std::shared_ptr<uint8_t[]> storage, uint32_t offset, uint32_t count);
     ByteHolder(const ByteHolder& other);
     ByteHolder(ByteHolder&& other) noexcept;
     ByteHolder& operator=(const ByteHolder& other);

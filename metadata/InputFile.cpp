@@ -16,6 +16,9 @@ namespace {
 
 // The smallest read: larger than most tags, and a whole short file at once.
 const uint32_t kBlock = 32 * 1024;
+// The file's last bytes, where the tags at the end lie (an ID3v1 tag and
+// the APEv2 or Lyrics3 footer before it): a page.
+const uint32_t kTailBlock = 4 * 1024;
 // The head grows to this size for requests that do not need it to be larger;
 // walks beyond it go through the other window, block by block.
 const int64_t kHeadLimit = 256 * 1024;
@@ -25,7 +28,7 @@ const int64_t kHeadLimit = 256 * 1024;
 const uint32_t kSpareLimit = 1024 * 1024;
 struct Spare
 {
-    std::unique_ptr<uint8_t[]> data;
+    std::shared_ptr<uint8_t[]> data;
     uint32_t capacity = 0;
 };
 thread_local Spare t_spares[3];
@@ -51,7 +54,8 @@ InputFile::~InputFile()
     for (Window* window : {&m_head, &m_tail, &m_other}) {
         Spare* slot = std::min_element(std::begin(t_spares), std::end(t_spares),
                                        [](const Spare& a, const Spare& b) { return a.capacity < b.capacity; });
-        if (window->capacity > slot->capacity && window->capacity <= kSpareLimit) {
+        // A buffer still shared (a picture kept beyond the file) is not written again.
+        if (window->capacity > slot->capacity && window->capacity <= kSpareLimit && window->data.use_count() == 1) {
             slot->data = std::move(window->data);
             slot->capacity = window->capacity;
         }
@@ -84,8 +88,11 @@ bool InputFile::Fill(Window& window, int64_t start, uint32_t size)
         keptBytes = window.data.get() + (start - window.start);
         kept = uint32_t(std::min<int64_t>(window.start + window.size - start, size));
     }
-    if (size > window.capacity) {
-        std::unique_ptr<uint8_t[]> data;
+    // Bytes given out shared are never moved or written over: a shared
+    // buffer only grows in place past every byte it holds.
+    const bool appends = keptBytes == window.data.get() && kept == window.size;
+    if (size > window.capacity || (window.data.use_count() > 1 && !appends)) {
+        std::shared_ptr<uint8_t[]> data;
         uint32_t capacity = size;
         for (Spare& spare : t_spares)
             if (!data && spare.capacity >= size) {
@@ -104,6 +111,7 @@ bool InputFile::Fill(Window& window, int64_t start, uint32_t size)
     }
     window.start = start;
     window.size = 0;
+    m_reads += size > kept ? 1 : 0;
     const int64_t read = ReadDirect(start + kept, window.data.get() + kept, size - kept);
     if (read > 0)
         m_bytesRead += read;
@@ -131,10 +139,10 @@ const uint8_t* InputFile::Bytes(int64_t offset, uint32_t count, uint32_t& got)
         const int64_t size = std::min<int64_t>(m_length, std::max<int64_t>({end, 2 * int64_t(m_head.size), kBlock}));
         if (size > UINT32_MAX || !Fill(m_head, 0, uint32_t(size)))
             return nullptr;
-    } else if (offset >= m_length - kBlock) {
+    } else if (offset >= m_length - kTailBlock) {
         // The last block, in a window of its own: tags at the end, looked at
         // early, do not push out the bytes a walk forward still reads.
-        if (!Fill(m_tail, m_length - kBlock, kBlock))
+        if (!Fill(m_tail, m_length - kTailBlock, kTailBlock))
             return nullptr;
     } else {
         // Elsewhere a block from the offset on, or one that reaches the end of
@@ -146,4 +154,16 @@ const uint8_t* InputFile::Bytes(int64_t offset, uint32_t count, uint32_t& got)
     }
     got = available;
     return Bytes(offset, count, got);
+}
+
+ByteHolder InputFile::SharedBytes(int64_t offset, uint32_t count)
+{
+    uint32_t got = 0;
+    const uint8_t* bytes = Bytes(offset, count, got);
+    for (const Window* window : {&m_head, &m_tail, &m_other}) {
+        const uint8_t* data = window->data.get();
+        if (bytes && got && bytes >= data && bytes < data + window->size)
+            return ByteHolder(window->data, uint32_t(bytes - data), got);
+    }
+    return ByteHolder();
 }

@@ -8,7 +8,10 @@
 // at the end) and one anywhere else, read block by block (frame walks, an
 // MP4 movie atom after its media data). A window moved forward keeps the
 // bytes it already holds, so that a read of a file takes each byte once.
-// Bytes given out stay valid until the next request for other bytes.
+// Bytes given out stay valid until the next request for other bytes; bytes
+// given out shared (a tag's frames, a picture) stay valid while they are held.
+
+#include "metadata/ByteHolder.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,16 +29,22 @@ public:
     // Up to count bytes at offset (fewer at the end of the file: got tells
     // how many); null on a read error, or with got 0 at or past the end.
     const uint8_t* Bytes(int64_t offset, uint32_t count, uint32_t& got);
+    // The same bytes held without a copy: the holder shares the memory they
+    // were read into, which the input never changes while it is shared.
+    // Empty on a read error or at or past the end.
+    ByteHolder SharedBytes(int64_t offset, uint32_t count);
     // Copies up to count bytes at offset into out without keeping them (the
     // bulk copy of a save); the bytes copied, -1 on a read error.
     int64_t ReadDirect(int64_t offset, void* out, uint32_t count) const;
     // The bytes read from the file into the windows so far.
     int64_t BytesRead() const { return m_bytesRead; }
+    // The reads those took.
+    int Reads() const { return m_reads; }
 
 private:
     struct Window
     {
-        std::unique_ptr<uint8_t[]> data;
+        std::shared_ptr<uint8_t[]> data;
         uint32_t capacity = 0;
         int64_t start = 0;
         uint32_t size = 0;
@@ -54,6 +63,7 @@ private:
     int m_descriptor;
     int64_t m_length;
     int64_t m_bytesRead = 0;
+    int m_reads = 0;
     Window m_head;
     Window m_tail;
     Window m_other;

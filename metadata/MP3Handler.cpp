@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -229,9 +230,9 @@ bool MP3Handler::LoadTags()
         m_tagSize = SyncsafeDecode(ReadBE32(head + 6));
         if (int64_t(m_tagSize) + 10 >= fileLength)
             return CloseInput() && false;
-        // The frames are taken from where the input holds the tag (TagBytes):
-        // a large picture is not copied to a buffer of its own first.
-        if (!TagBytes())
+        // The frames share the memory the input reads the tag into (TagBytes):
+        // a large picture is read once and never copied.
+        if (TagBytes().Length() == 0)
             return CloseInput() && false;
     }
     if (m_hasId3v1) {
@@ -244,11 +245,12 @@ bool MP3Handler::LoadTags()
     return CloseInput();
 }
 
-const uint8_t* MP3Handler::TagBytes()
+ByteHolder MP3Handler::TagBytes()
 {
-    uint32_t got = 0;
-    const uint8_t* tag = InputBytes(0, m_tagSize + 10, got);
-    return got == m_tagSize + 10 ? tag : nullptr;
+    ByteHolder tag = SharedInputBytes(0, m_tagSize + 10);
+    if (tag.Length() != m_tagSize + 10)
+        return ByteHolder();
+    return tag;
 }
 
 bool MP3Handler::ParseFrames()
@@ -257,14 +259,15 @@ bool MP3Handler::ParseFrames()
     if (version < 2 || version > 4 || (version == 2 && (m_headerFlags & kTagExtendedHeader)))
         return true; // a tag this reader does not know how to take apart: no frames
 
-    const uint8_t* tag = TagBytes();
-    if (!tag)
+    const ByteHolder tag = TagBytes();
+    if (tag.Length() == 0)
         return false;
     // In ID3v2.2 and 2.3 unsynchronisation covers the whole tag, frame headers included.
     const bool unsynchronised = version < 4 && (m_headerFlags & kTagUnsynchronised);
-    const ByteHolder decoded = unsynchronised ? RemoveUnsynchronisation(tag + 10, m_tagSize) : ByteHolder();
-    const uint8_t* bytes = unsynchronised ? decoded.Data() : tag + 10;
-    const uint32_t end = unsynchronised ? decoded.Length() : m_tagSize;
+    const ByteHolder body =
+        unsynchronised ? RemoveUnsynchronisation(tag.Data() + 10, m_tagSize) : tag.Share(10, m_tagSize);
+    const uint8_t* bytes = body.Data();
+    const uint32_t end = body.Length();
     const uint32_t idLength = version < 3 ? 3 : 4;
     const uint32_t headerLength = version < 3 ? 6 : 10;
 
@@ -316,7 +319,7 @@ bool MP3Handler::ParseFrames()
         char16_t id[5] = {};
         for (uint32_t i = 0; i < idLength; ++i)
             id[i] = frame[i];
-        ParseFrame(id, frame + headerLength, uint32_t(size), version >= 3 ? ReadBE16(frame + 8) : 0);
+        ParseFrame(id, body, pos + headerLength, uint32_t(size), version >= 3 ? ReadBE16(frame + 8) : 0);
         pos += headerLength + uint32_t(size);
     }
     return true;
@@ -340,23 +343,24 @@ bool MP3Handler::IsOpaque(const Id3Frame& frame) const
     return hidden || DataOffset(frame) > frame.size;
 }
 
-void MP3Handler::ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags)
+void MP3Handler::ParseFrame(const char16_t* id, const ByteHolder& tag, uint32_t at, uint32_t size, uint16_t flags)
 {
     const int version = m_majorVersion;
     Id3Frame frame;
     frame.id = id;
     frame.flags = flags;
     if (version == 4 && ((m_headerFlags & kTagUnsynchronised) || (flags & kV4Unsynchronised))) {
-        frame.data = RemoveUnsynchronisation(data, size);
+        frame.data = RemoveUnsynchronisation(tag.Data() + at, size);
         frame.flags &= uint16_t(~kV4Unsynchronised);
     } else {
-        frame.data = ByteHolder(data, size);
+        frame.data = tag.Share(at, size);
     }
     frame.size = frame.data.Length();
 
     const bool opaque = IsOpaque(frame);
     const uint32_t skip = opaque ? 0 : DataOffset(frame);
-    const uint8_t* view = frame.data.Data() + skip;
+    // Read through the const holder: the writable one would copy the shared bytes.
+    const uint8_t* view = std::as_const(frame.data).Data() + skip;
     const uint32_t length = opaque ? 0 : frame.size - skip;
 
     const Utf16String name(id);

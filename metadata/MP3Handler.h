@@ -109,11 +109,12 @@ protected:
 private:
     bool LocateTags();
     bool LoadTags();
-    // The whole ID3v2 tag, header included, as the input holds it; valid
-    // until the input is asked for other bytes. Null when it is not all there.
-    const uint8_t* TagBytes();
+    // The whole ID3v2 tag, header included, held in the memory the input
+    // read it into; empty when it is not all there.
+    ByteHolder TagBytes();
     bool ParseFrames();
-    void ParseFrame(const char16_t* id, const uint8_t* data, uint32_t size, uint16_t flags);
+    // The frame's data is the size bytes at at in tag, shared unless they need decoding.
+    void ParseFrame(const char16_t* id, const ByteHolder& tag, uint32_t at, uint32_t size, uint16_t flags);
     void LoadEmbeddedPicture();
     // Where a frame's data starts after its group and length bytes; whether it
     // is compressed or encrypted (or too short for those bytes) and so not read.

@@ -51,7 +51,7 @@ NarrowString NarrowInput(const wchar_t* text)
 } // namespace
 
 MultiMediaFile::MultiMediaFile(const wchar_t* path, std::unique_ptr<InputFile> input)
-    : m_path(path ? path : L""), m_input(std::move(input))
+    : m_input(std::move(input)), m_path(path ? path : L"")
 {
     const wchar_t* text = m_path.Data();
     const wchar_t* slash = std::wcsrchr(text, L'\\');
@@ -192,6 +192,11 @@ const uint8_t* MultiMediaFile::InputBytes(int64_t offset, uint32_t count, uint32
 {
     got = 0;
     return m_input ? m_input->Bytes(offset, count, got) : nullptr;
+}
+
+ByteHolder MultiMediaFile::SharedInputBytes(int64_t offset, uint32_t count)
+{
+    return m_input ? m_input->SharedBytes(offset, count) : ByteHolder();
 }
 
 bool MultiMediaFile::SeekInput(int64_t offset)

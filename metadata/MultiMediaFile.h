@@ -120,6 +120,8 @@ protected:
     uint32_t ReadInput(uint32_t count, void* buffer);
     // The file's bytes in memory, without a copy: see InputFile::Bytes.
     const uint8_t* InputBytes(int64_t offset, uint32_t count, uint32_t& got);
+    // The same, held: see InputFile::SharedBytes.
+    ByteHolder SharedInputBytes(int64_t offset, uint32_t count);
     bool SeekInput(int64_t offset);
     // Relative to the current position; false when a step forward passes the end.
     bool SeekInputBy(int64_t offset);
@@ -189,6 +191,9 @@ protected:
     void AnswerNull() { m_valueBuffer = kNullValue; }
     bool ValueIsNull() const { return m_valueBuffer.Equals(kNullValue); }
 
+    // First, so that it goes last: the bytes a handler holds of it (a
+    // picture) go before it, and its buffers serve the next file.
+    std::unique_ptr<InputFile> m_input;
     int m_formatCode = kFormatUnknown;
     AlbumArt m_embeddedArt;
     WideString m_valueBuffer;
@@ -200,7 +205,6 @@ protected:
     bool m_removePicture = false;
     WideString m_folder;
     WideString m_path;
-    std::unique_ptr<InputFile> m_input;
     int64_t m_position = 0; // of the next ReadInput
     bool m_atEnd = false;   // the last read stopped at the end of the file
     FILE* m_output = nullptr;

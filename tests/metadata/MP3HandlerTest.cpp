@@ -202,22 +202,41 @@ TEST(MP3Audio, VariableBitRateMonoAndMpeg2)
     EXPECT_EQ(22050, info.sampleRate);
 }
 
-// A read with the audio properties takes each byte of the file once at most:
-// the tag whole, and one block each at the audio's start and at the file's
-// end (ID3v1 and the tags before it), however large the cover in the tag.
+// A read with the audio properties takes each byte of the file once at most,
+// in four reads at most: the tag's first block and its rest, one block at the
+// audio's start and the file's last page (ID3v1 and the tags before it),
+// however large the cover in the tag. The cover is not copied: it stays in
+// the memory the tag was read into.
 TEST(MP3Audio, ReadTakesEachByteOnce)
 {
+    const Bytes cover = test::ReadBytes(media::Made("cover600k.jpg"));
     for (const char* name : {"swell_vbr_cover600k.mp3", "swell_cbr_cover600k.mp3", "swell_vbr_tagged.mp3"}) {
         const wxString path = media::Made(name);
         std::unique_ptr<InputFile> input = InputFile::Open(path.wc_str());
         ASSERT_TRUE(input) << name;
-        const InputFile* counted = input.get();
+        InputFile* counted = input.get();
         FrameProbe file(path.wc_str(), std::move(input));
         ASSERT_TRUE(file.Read(true)) << name;
         EXPECT_NEAR(ProbeDuration(path), double(file.GetDuration()), 1.0) << name;
         const int64_t length = counted->Length();
-        EXPECT_LE(counted->BytesRead(), std::min<int64_t>(length, file.AudioStart() + 64 * 1024))
+        EXPECT_LE(counted->BytesRead(), std::min<int64_t>(length, file.AudioStart() + (32 + 4) * 1024))
             << name << ": " << length << " bytes, the audio from " << file.AudioStart();
+        EXPECT_LE(counted->Reads(), 4) << name;
+
+        const AlbumArt* art = file.GetAlbumArt();
+        if (!wxString(name).Contains("cover")) {
+            EXPECT_EQ(nullptr, art) << name;
+            continue;
+        }
+        ASSERT_NE(nullptr, art) << name;
+        const uint8_t* picture = art->data.Data();
+        EXPECT_EQ(cover, Bytes(picture, picture + art->ByteSize())) << name;
+        // The input's memory from the file's first byte on, which holds the tag.
+        uint32_t got = 0;
+        const uint8_t* start = counted->Bytes(0, 1, got);
+        ASSERT_NE(nullptr, start) << name;
+        EXPECT_TRUE(picture > start && picture + art->ByteSize() <= start + file.AudioStart())
+            << name << ": the cover is a copy, not the bytes read";
     }
 }
 
