@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/utsname.h>
+
 namespace {
 
 bool IsElement(const wxXmlNode* node)
@@ -62,15 +64,29 @@ int ReadJustification(const wxString& text)
     return SKIN_JUSTIFY_NONE;
 }
 
+// The toolkit's operating-system family of this system ("Unix" here), from
+// the kernel's name as the toolkit's platform information finds it, without
+// the programs that information runs (uname and lsb_release, about half a
+// second of processor time at each start).
+wxString GetSystemFamilyName()
+{
+    static const wxString name = [] {
+        utsname system{};
+        return wxPlatformInfo::GetOperatingSystemFamilyName(
+            uname(&system) == 0 ? wxPlatformInfo::GetOperatingSystemId(system.sysname) : wxOS_UNKNOWN);
+    }();
+    return name;
+}
+
 // The font map adapts the skin's faces and sizes to the system named by the
-// toolkit's operating-system family ("Unix" here). The first "Size" whose
-// "Base" reaches the size asked for gives the system's size.
+// toolkit's operating-system family. The first "Size" whose "Base" reaches
+// the size asked for gives the system's size.
 void ApplyFontMap(wxXmlNode* fontMap, FontSpec& spec)
 {
     wxXmlNode* face = FindXmlChild(fontMap, spec.face);
     if (!IsElement(face))
         return;
-    const wxString system = wxPlatformInfo::Get().GetOperatingSystemFamilyName();
+    const wxString system = GetSystemFamilyName();
     const wxString mappedFace = face->GetAttribute(system);
     if (mappedFace.empty())
         return;

@@ -1,6 +1,7 @@
 #include "ui/WindowTreeDump.h"
 
 #include "core/WriteFailure.h"
+#include "platform/ScreenOrigins.h"
 #include "platform/X11Window.h"
 
 #include <wx/checkbox.h>
@@ -16,15 +17,17 @@
 
 WindowTreeDump::WindowTreeDump(wxWindow* top)
 {
+    platform::ScreenOrigins origins;
     if (top)
-        Add(top, 0);
+        Add(top, 0, origins);
 }
 
 WindowTreeDump WindowTreeDump::AllTopLevelWindows()
 {
     WindowTreeDump dump;
+    platform::ScreenOrigins origins;
     for (wxWindow* window : wxTopLevelWindows)
-        dump.Add(window, 0);
+        dump.Add(window, 0, origins);
     return dump;
 }
 
@@ -45,7 +48,7 @@ bool NeedsWholeLabel(wxWindow* window)
 
 } // namespace
 
-void WindowTreeDump::Add(wxWindow* window, int depth)
+void WindowTreeDump::Add(wxWindow* window, int depth, platform::ScreenOrigins& origins)
 {
     int value = -1;
     if (auto* box = wxDynamicCast(window, wxCheckBox))
@@ -53,8 +56,10 @@ void WindowTreeDump::Add(wxWindow* window, int depth)
     else if (auto* radio = wxDynamicCast(window, wxRadioButton))
         value = radio->GetValue() ? 1 : 0;
     m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
-                         window->GetLabel(), IsShownForInput(window), window->IsEnabled(), window->GetScreenRect(),
-                         window->IsTopLevel() ? window->ClientToScreen(wxPoint(0, 0)) : wxDefaultPosition, value,
+                         window->GetLabel(), IsShownForInput(window), window->IsEnabled(),
+                         window->IsTopLevel() ? window->GetScreenRect()
+                                              : wxRect(origins.GetClientOrigin(window), window->GetSize()),
+                         window->IsTopLevel() ? origins.GetClientOrigin(window) : wxDefaultPosition, value,
                          NeedsWholeLabel(window) ? window->GetBestSize() : wxDefaultSize,
                          window == wxWindow::FindFocus()});
     if (const auto* items = dynamic_cast<const WindowDumpItems*>(window))
@@ -69,7 +74,7 @@ void WindowTreeDump::Add(wxWindow* window, int depth)
         }
     }
     for (wxWindow* child : window->GetChildren())
-        Add(child, depth + 1);
+        Add(child, depth + 1, origins);
 }
 
 void WindowTreeDump::AddMenu(wxMenu* menu, int depth)

@@ -18,6 +18,10 @@
 class wxMenu;
 class wxWindow;
 
+namespace platform {
+class ScreenOrigins;
+}
+
 class WindowTreeDump
 {
 public:
@@ -57,7 +61,7 @@ public:
 
 private:
     WindowTreeDump() = default;
-    void Add(wxWindow* window, int depth);
+    void Add(wxWindow* window, int depth, platform::ScreenOrigins& origins);
     void AddMenu(wxMenu* menu, int depth);
 
     std::vector<Record> m_records;

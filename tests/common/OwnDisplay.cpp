@@ -73,8 +73,10 @@ pid_t StartServer(int number)
     const std::string display = ":" + std::to_string(number);
     // Without -noreset the server resets when its last client leaves, and
     // a client connecting meanwhile (the program's next start) is refused.
-    execlp("Xvfb", "Xvfb", display.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-           static_cast<char*>(nullptr));
+    // Nothing draws with OpenGL, and loading its software renderer is half
+    // of what the server's start costs.
+    execlp("Xvfb", "Xvfb", display.c_str(), "-noreset", "-nolisten", "tcp", "-extension", "GLX", "-screen", "0",
+           "1280x1024x24", static_cast<char*>(nullptr));
     _exit(127);
 }
 

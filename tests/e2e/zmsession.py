@@ -83,9 +83,10 @@ def start_xvfb(screen):
         if (holder and process_lives(holder)) or display_answers(number):
             continue
         # Without -noreset the server resets when its last client leaves (the probe below is one), and a
-        # client connecting meanwhile (the window manager) is dropped.
+        # client connecting meanwhile (the window manager) is dropped. Nothing draws with OpenGL (the web
+        # engine composites without it), and loading its software renderer is half of the server's start.
         server = subprocess.Popen(["Xvfb", ":%d" % number, "-noreset", "-screen", "0", "%dx%dx24" % screen,
-                                   "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   "-nolisten", "tcp", "-extension", "GLX"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 30
         while server.poll() is None and time.monotonic() < deadline:
             if display_holder(number) == server.pid and display_answers(number):

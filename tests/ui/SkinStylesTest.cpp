@@ -4,15 +4,21 @@
 #include "tests/ui/SkinFixture.h"
 #include "ui/TextFitting.h"
 
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/platinfo.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
 
 namespace {
 
-// The font map is keyed by the toolkit's name of this system.
+// The font map is keyed by the toolkit's name of this system (found without
+// its platform information, which the program's own code must not need).
 wxString SystemName()
 {
-    return wxPlatformInfo::Get().GetOperatingSystemFamilyName();
+    return wxPlatformInfo::GetOperatingSystemFamilyName(wxGetOsVersion());
 }
 
 wxString StylesSkin()
@@ -165,6 +171,40 @@ TEST_F(SkinStyles, FontMapGivesTheSystemsFaceAndSize)
         EXPECT_EQ(spec.face, c.face) << c.element;
         EXPECT_EQ(spec.size, c.size) << c.element;
     }
+}
+
+// Stand-ins for the programs that tell the system's name and release, first
+// on the PATH: each says it ran.
+class SkinStylesWatchingPrograms : public SkinStyles
+{
+protected:
+    void SetUp() override
+    {
+        wxGetEnv(wxS("PATH"), &m_path);
+        for (const char* name : {"uname", "lsb_release"}) {
+            const wxString stub = m_bin.File(name);
+            wxFFile file(stub, "w");
+            ASSERT_TRUE(file.Write(wxString::Format(wxS("#!/bin/sh\necho %s >> '%s'\n%s\n"), name, Ran(),
+                                                    name == std::string("uname") ? "exec /bin/uname \"$@\"" : "")));
+            file.Close();
+            chmod(stub.fn_str(), 0755);
+        }
+        wxSetEnv(wxS("PATH"), m_bin.Path() + wxS(":") + m_path);
+        SkinStyles::SetUp();
+        wxRemoveFile(Ran());
+    }
+    void TearDown() override { wxSetEnv(wxS("PATH"), m_path); }
+
+    wxString Ran() const { return m_bin.File(wxS("ran")); }
+
+    test::TempDir m_bin;
+    wxString m_path;
+};
+
+TEST_F(SkinStylesWatchingPrograms, FontMapRunsNoProgramToNameTheSystem)
+{
+    EXPECT_EQ(Font(wxS("Mapped9")).face, wxS("FaceB"));
+    EXPECT_FALSE(wxFileName::FileExists(Ran()));
 }
 
 TEST_F(SkinStyles, MissingFontsKeepOrResetTheRecord)
