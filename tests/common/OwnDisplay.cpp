@@ -20,6 +20,9 @@ namespace test {
 
 namespace {
 
+// Displays :1 to :999.
+const int kNumbers = 999;
+
 std::string SocketPath(int number)
 {
     return "/tmp/.X11-unix/X" + std::to_string(number);
@@ -118,7 +121,12 @@ bool OwnDisplay::StartIfAsked()
     // A server that lost its number to another one started meanwhile ends
     // as one that cannot start at all does: a few such races are allowed.
     int lost = 0;
-    for (int number = 1; number < 1000 && !chosen && lost < 10; ++number) {
+    // Tests start by the dozen at once: were they all to count from 1, each
+    // would race the others for every number, and the last ones lose ten.
+    // Each starts from a number of its own.
+    const int first = static_cast<int>(getpid() % kNumbers);
+    for (int tried = 0; tried < kNumbers && !chosen && lost < 10; ++tried) {
+        const int number = 1 + (first + tried) % kNumbers;
         if (IsDisplayTaken(number))
             continue;
         const pid_t server = StartServer(number);

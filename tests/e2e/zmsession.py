@@ -78,7 +78,11 @@ def start_xvfb(screen):
     running display and replace its socket file, which programs in network
     namespaces of their own reach their display by."""
     lost = 0
-    for number in range(1, 1000):
+    # Cases start together: counting from 1, each would race the others for every number and the last
+    # would lose ten times. Each starts from a number of its own.
+    first = os.getpid() % 999
+    for tried in range(999):
+        number = 1 + (first + tried) % 999
         holder = display_holder(number)
         if (holder and process_lives(holder)) or display_answers(number):
             continue
