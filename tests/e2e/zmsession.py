@@ -30,7 +30,7 @@ TILE_ICON = (220, 233, 252)
 
 DUMP_LINE = re.compile(r'^( *)(\S+) name="(.*?)" id=(-?\d+) label="(.*)" (shown|hidden) (enabled|disabled) '
                        r'rect=(-?\d+),(-?\d+),(\d+),(\d+)(?: client=(-?\d+),(-?\d+))?(?: best=(-?\d+),(-?\d+))?'
-                       r'(?: value=(\d))?( focused)?$')
+                       r'(?: value=(\d))?( unplaced)?( focused)?$')
 
 
 class Failure(Exception):
@@ -115,14 +115,19 @@ class Record:
         # What a text needs to show its label whole.
         self.best = None if match.group(14) is None else (int(match.group(14)), int(match.group(15)))
         self.value = None if match.group(16) is None else int(match.group(16))
+        # The program shows the window, but its toolkit has not laid it out
+        # yet: a click at its place goes to what was there before.
+        self.unplaced = match.group(17) is not None
         # The window has the program's keyboard focus.
-        self.focused = match.group(17) is not None
+        self.focused = match.group(18) is not None
         self.parent = parent
         self.children = []
-        # A window shown with every parent: what a user can see. Menus of the
-        # bar are listed, but are no windows.
+        # A window shown and laid out with every parent: what a user can see
+        # and click. Menus of the bar are listed, but are no windows.
         self.is_menu = self.cls in ("wxMenu", "wxMenuItem")
-        self.visible = not self.is_menu and self.shown and (parent is None or parent.visible)
+        self.shown_with_parents = self.shown and (parent is None or parent.shown_with_parents)
+        self.visible = (not self.is_menu and self.shown and not self.unplaced and
+                        (parent is None or parent.visible))
 
     @property
     def centre(self):
@@ -154,6 +159,11 @@ class Dump:
             record = Record(match, stack[-1] if stack else None)
             (stack[-1].children if stack else self.tops).append(record)
             stack.append(record)
+        # A top-level window counts as shown once everything shown in it is
+        # laid out too: what a case reads of a window it waited for is where
+        # the listing says.
+        for top in self.tops:
+            top.visible = top.visible and not any(r.shown_with_parents and r.unplaced for r in top.descendants())
 
     def all(self):
         for top in self.tops:
