@@ -488,10 +488,22 @@ class Session:
             raise Failure("%s failed: %s" % (command[0], result.stderr.strip()))
         return result.stdout
 
-    def click(self, x, y):
+    def click(self, x, y, *how):
+        """A click of the left button at x, y; how: xdotool's click options
+        ("--repeat", "2" ...)."""
         # Said, so that a failed case shows where its clicks went.
         print("click %d,%d" % (x, y), flush=True)
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        self.point(x, y, "click", *how, "1")
+
+    def point(self, x, y, *then):
+        """Moves the pointer to x, y and waits until it is there, then runs
+        the xdotool commands then (a click). xdotool's --sync waits for a
+        motion, which a pointer already there never makes: it gives up only
+        after 15 s."""
+        here = dict(line.split("=", 1) for line in self.run(["xdotool", "getmouselocation", "--shell"]).split())
+        move = [] if (int(here["X"]), int(here["Y"])) == (x, y) else ["mousemove", "--sync", str(x), str(y)]
+        if move or then:
+            self.run(["xdotool"] + move + list(then))
 
     def click_record(self, record):
         settled = self.settled(record)
@@ -641,7 +653,7 @@ def scroll_into_view(session, name, label):
         if not found:
             raise Failure("no scrolled area in %s" % top)
         return found[0]
-    session.run(["xdotool", "mousemove", "--sync", *map(str, area(session.fresh_dump().one(name=name)).centre)])
+    session.point(*area(session.fresh_dump().one(name=name)).centre)
 
     def in_view(dump):
         top = dump.one(name=name, visible=True)
