@@ -73,6 +73,21 @@ bool IsShownAtX11Size(const wxWindow* topLevel)
     return width >= natural.width || height >= natural.height;
 }
 
+bool IsLaidOutForInput(const wxWindow* window)
+{
+    if (!window->IsShown())
+        return false;
+    // An empty window takes no input, and the toolkit leaves it unmapped.
+    const wxSize size = window->GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return true;
+    // Until its layout the widget keeps the allocation it had: a placeholder
+    // pixel for a window never laid out, its former size for one resized.
+    GtkWidget* widget = window->GetHandle();
+    return widget && gtk_widget_get_mapped(widget) && gtk_widget_get_allocated_width(widget) == size.x &&
+           gtk_widget_get_allocated_height(widget) == size.y;
+}
+
 bool IsShowPending(const wxWindow* topLevel)
 {
     return topLevel->IsShown() && !gtk_widget_get_visible(topLevel->GetHandle());

@@ -21,7 +21,12 @@
 // window of its kind in a run waits until the window manager has told the
 // size of its frame. ListForWindowSwitching makes a top-level window, shown
 // or still hidden, one that task bars and the window manager's Alt+Tab
-// list, also when its style (a tool window) asks to be left out. GUI thread.
+// list, also when its style (a tool window) asks to be left out.
+// IsLaidOutForInput tells whether the toolkit has mapped a child window and
+// laid it out at the size it was given: input goes by the toolkit's layout,
+// made at its next frame after a window is shown or sized, and on a busy
+// machine a click at the new place meanwhile goes to the window that held the
+// place before. GUI thread.
 
 class wxWindow;
 
@@ -33,5 +38,6 @@ bool IsShownOnX11Screen(const wxWindow* topLevel);
 bool IsShownAtX11Size(const wxWindow* topLevel);
 bool IsShowPending(const wxWindow* topLevel);
 void ListForWindowSwitching(wxWindow* topLevel);
+bool IsLaidOutForInput(const wxWindow* window);
 
 } // namespace platform

@@ -55,13 +55,15 @@ void WindowTreeDump::Add(wxWindow* window, int depth, platform::ScreenOrigins& o
         value = box->GetValue() ? 1 : 0;
     else if (auto* radio = wxDynamicCast(window, wxRadioButton))
         value = radio->GetValue() ? 1 : 0;
+    const bool shown = IsShownForInput(window);
     m_records.push_back({depth, window->GetClassInfo()->GetClassName(), window->GetName(), window->GetId(),
-                         window->GetLabel(), IsShownForInput(window), window->IsEnabled(),
+                         window->GetLabel(), shown, window->IsEnabled(),
                          window->IsTopLevel() ? window->GetScreenRect()
                                               : wxRect(origins.GetClientOrigin(window), window->GetSize()),
                          window->IsTopLevel() ? origins.GetClientOrigin(window) : wxDefaultPosition, value,
                          NeedsWholeLabel(window) ? window->GetBestSize() : wxDefaultSize,
-                         window == wxWindow::FindFocus()});
+                         window == wxWindow::FindFocus(),
+                         window->IsTopLevel() || !shown || platform::IsLaidOutForInput(window)});
     if (const auto* items = dynamic_cast<const WindowDumpItems*>(window))
         items->AddDumpRecords(m_records, depth + 1);
     if (auto* frame = wxDynamicCast(window, wxFrame)) {
@@ -115,6 +117,8 @@ wxString WindowTreeDump::ToString() const
             text << wxString::Format(wxS(" best=%d,%d"), record.bestSize.x, record.bestSize.y);
         if (record.value >= 0)
             text << " value=" << record.value;
+        if (!record.placed)
+            text << " unplaced";
         if (record.focused)
             text << " focused";
         text << "\n";

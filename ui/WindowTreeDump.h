@@ -1,7 +1,8 @@
 #pragma once
 // A listing of a window and all its descendants, parents before children:
 // class, name, id, label, shown (for a top-level window: shown by the X
-// server) and enabled state, place on the screen and,
+// server; for a shown child, "unplaced" while the toolkit has not laid it
+// out yet) and enabled state, place on the screen and,
 // for check boxes and radio buttons, the value of each, and for texts and
 // choices the size their label needs (so a reader sees a label cut); a
 // frame's menu bar
@@ -44,6 +45,10 @@ public:
         wxSize bestSize = wxDefaultSize;
         // The window has the program's keyboard focus.
         bool focused = false;
+        // The toolkit has laid the shown window out where the record says:
+        // input goes by that layout, which follows a Show or a resize at
+        // the toolkit's next frame.
+        bool placed = true;
     };
 
     explicit WindowTreeDump(wxWindow* top);

@@ -3,6 +3,7 @@
 #include "core/ContentItem.h"
 #include "core/ContentList.h"
 #include "core/ZoltContentDataObject.h"
+#include "platform/X11Window.h"
 #include "ui/BitmapFrame.h"
 #include "ui/ControlsDocument.h"
 #include "ui/SkinGraphics.h"
@@ -102,7 +103,7 @@ void VDGridControl::AddDumpRecords(std::vector<WindowTreeDump::Record>& records,
         if (drawn.IsEmpty())
             drawn = wxRect();
         records.push_back({depth, wxS("VDGridColumn"), wxString(), col, label, shown && !drawn.IsEmpty(), true,
-                           drawn, wxDefaultPosition, -1});
+                           drawn, wxDefaultPosition, -1, wxDefaultSize, false, platform::IsLaidOutForInput(labels)});
     }
     const int first = grid->GetFirstFullyVisibleRow();
     for (int row = std::max(first, 0); first >= 0 && row < GetNumberRows() && grid->IsVisible(row, 0, true); ++row) {
@@ -116,7 +117,8 @@ void VDGridControl::AddDumpRecords(std::vector<WindowTreeDump::Record>& records,
         const wxPoint at = GetGridWindow()->ClientToScreen(CalcScrolledPosition(cells.GetPosition()));
         records.push_back({depth, wxS("VDGridRow"), wxString(), row, texts, shown, true,
                            wxRect(at, wxSize(GetGridWindow()->GetClientSize().x, cells.height)), wxDefaultPosition,
-                           IsRowSelected(row) ? 1 : 0});
+                           IsRowSelected(row) ? 1 : 0, wxDefaultSize, false,
+                           platform::IsLaidOutForInput(GetGridWindow())});
     }
 }
 

@@ -36,16 +36,18 @@ public:
         int input[2], output[2];
         if (pipe(input) != 0 || pipe(output) != 0)
             return;
+        // Made before the fork: the child of a process with threads may
+        // not allocate.
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(&arg[0]);
+        argv.push_back(nullptr);
         m_pid = fork();
         if (m_pid == 0) {
             dup2(input[0], 0);
             dup2(output[1], 1);
             close(input[1]);
             close(output[0]);
-            std::vector<char*> argv;
-            for (std::string& arg : args)
-                argv.push_back(&arg[0]);
-            argv.push_back(nullptr);
             execvp(argv[0], argv.data());
             _exit(127);
         }

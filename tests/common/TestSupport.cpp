@@ -24,9 +24,11 @@
 #include <future>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -275,6 +277,36 @@ bool ReturnsOnAFifo(const wxString& path, const std::function<void()>& read)
         ::close(writer);
     done.wait();
     return false;
+}
+
+pid_t SpawnCurrentTest(const std::vector<std::pair<wxString, wxString>>& variables, const wxString& output)
+{
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    char exe[4096];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length <= 0)
+        return -1;
+    exe[length] = '\0';
+    std::vector<std::string> added;
+    for (const auto& [name, value] : variables)
+        added.push_back(std::string(name.utf8_str()) + "=" + std::string(value.utf8_str()));
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.push_back(*entry);
+    for (std::string& variable : added)
+        environment.push_back(&variable[0]);
+    environment.push_back(nullptr);
+    char* argv[] = {exe, const_cast<char*>(filter.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, output.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    if (posix_spawn(&child, exe, &actions, nullptr, argv, environment.data()) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
 }
 
 int RunOnSmallDisk(const wxString& folder, const std::function<bool()>& check)

@@ -11,7 +11,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 class wxWindow;
 
@@ -37,6 +40,14 @@ wxString CaptureShell(const wxString& command);
 // collection is unlocked when withKeyring; the test fails when that run
 // fails, and the answer is false: the caller returns. Inside, true.
 bool EnterPrivateSession(bool withKeyring);
+
+// Starts this test program again for the running test alone, with the
+// variables (name, value) added to its environment and its standard output
+// into output when one is named: a child that does real work. A fork of a
+// test whose toolkit runs threads could wait for ever in the child on a lock
+// one of them held. Its process id, or -1.
+pid_t SpawnCurrentTest(const std::vector<std::pair<wxString, wxString>>& variables,
+                       const wxString& output = wxString());
 
 // Runs check in a child process, in a mount namespace of its own, with a
 // file system of 1 MiB mounted at folder (made when missing): 0 when check

@@ -22,7 +22,7 @@ from zmsession import Session, expect, run_case  # noqa: E402
 
 ID_SHOW_SINGLE, ID_SHOW_THUMBNAILS = 6100, 6101
 ID_COMMON_FOLDERS, ID_START_SEARCH = 1003, 5100
-ID_MUSIC, ID_SONG_LIST, ID_SONG_PROPERTIES, ID_SONG_TITLE = 6177, 6499, 6157, 2500
+ID_MUSIC, ID_SONG_PROPERTIES, ID_SONG_TITLE = 6177, 6157, 2500
 OLD_FOLDER, NEW_FOLDER = media.PHOTO_ALBUM, "Trip"
 # The skin's thumbnails: 160 pixels and a margin of 6 on each side.
 CELL = 172
@@ -129,16 +129,13 @@ def replaced_song(session):
     folder = os.path.join(session.user_folder("Music"), media.PLAYLIST)
     song = os.path.join(folder, "song0.mp3")
     session.click_record(session.fresh_dump().one(id=ID_MUSIC, visible=True))
-    grid = session.wait_dump(lambda d: d.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True),
-                             what="the song list")
     # Another song, track 6 of its own, moved over the first.
     other = os.path.join(session.home, "other.wav")
     subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", other, "synth", "4", "sine", "660"], check=True)
     subprocess.run(["lame", "--quiet", "--tt", "Other Song", "--ta", "Artist", "--tl", media.PLAYLIST, "--tn", "6",
                     other, other + ".mp3"], check=True)
     os.rename(other + ".mp3", song)
-    x0, y0, _, _ = session.settled(grid).rect
-    session.click(x0 + 60, y0 + 40)
+    media.click_song(session)
     envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
     session.click_record([r for r in envelope.descendants() if r.id == ID_SONG_PROPERTIES and r.visible][0])
     window = session.wait_dump(lambda d: d.one(name="MusicProperties", visible=True), what="the song properties")

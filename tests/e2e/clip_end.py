@@ -86,8 +86,7 @@ def clip_end(program):
         # The last clip played on its own and in full screen to its end, then
         # the tiles again: its tile shows its picture, not a stopped engine's.
         tile = ended.rect
-        session.run(["xdotool", "mousemove", "--sync", str(tile[0] + tile[2] // 2), str(tile[1] - 40), "click",
-                     "--repeat", "2", "--delay", "80", "1"])
+        session.point(tile[0] + tile[2] // 2, tile[1] - 40, "click", "--repeat", "2", "--delay", "80", "1")
         single = session.wait_dump(lambda d: d.one(name="VideoPlayer", visible=True), what="the single-video view")
         session.click_record([r for r in single.descendants() if r.id == ID_PLAY and r.visible][0])
         session.click_record(session.wait_dump(lambda d: d.one(id=ID_FULL_SCREEN, visible=True),
@@ -119,8 +118,7 @@ def clip_end(program):
                                              not picture_area(p) else None)(inline_player(d)), 60,
                                   "%s ended in its tile" % CLIPS[0])
         tile = ended.rect
-        session.run(["xdotool", "mousemove", "--sync", str(tile[0] + tile[2] // 2), str(tile[1] - 40), "click",
-                     "--repeat", "2", "--delay", "80", "1"])
+        session.point(tile[0] + tile[2] // 2, tile[1] - 40, "click", "--repeat", "2", "--delay", "80", "1")
         session.wait_dump(lambda d: d.one(name="VideoPlayer", visible=True), what="the single view of %s" % CLIPS[0])
         expect_rested_single_view(session, "%s that ended in its tile" % CLIPS[0], "clip-end-single-after-tile")
         session.quit()

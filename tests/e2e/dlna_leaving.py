@@ -74,7 +74,7 @@ def dlna_leaving(program):
         session.click_record(node)
         rows = session.wait_dump(lambda d: song_rows(d), 120, "the server's songs listed")
         x, y = rows[0].centre
-        session.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"])
+        session.point(x, y, "click", "--repeat", "2", "--delay", "80", "1")
         playing = session.wait_dump(lambda d: player_part(d, id=ID_PAUSE, visible=True) and d, 60,
                                     "a server's song playing")
         session.screenshot("1-server-song-playing")

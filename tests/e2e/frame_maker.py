@@ -103,7 +103,7 @@ def frame_maker(program):
         def walnut_in_view(dump):
             cell = preview(dump, "walnut.jpg")
             return cell if cell and cell.rect[1] >= fy and cell.rect[1] + cell.rect[3] <= fy + fh else None
-        session.run(["xdotool", "mousemove", "--sync", str(fx + fw // 2), str(fy + fh // 2)])
+        session.point(fx + fw // 2, fy + fh // 2)
         while not walnut_in_view(session.fresh_dump()):
             session.run(["xdotool", "click", "5"])
             session.wait_dump(lambda d: preview(d, "walnut.jpg"), what="the list scrolled")

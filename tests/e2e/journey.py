@@ -86,8 +86,7 @@ def music_plays(session):
     expect(rows, "the songs are not listed")
     top = song_rows(session.screenshot("3-music"), grid[0])[0]
     x0, y0, w, h = grid[0].rect
-    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(top + SONG_ROW // 2), "click", "--repeat", "2",
-                 "--delay", "80", "1"])
+    session.point(x0 + 60, top + SONG_ROW // 2, "click", "--repeat", "2", "--delay", "80", "1")
 
     def playing(d):
         bars = [r for r in d.all() if r.name == "MusicPlayer" and r.visible]
@@ -281,7 +280,7 @@ def first_start(session):
     player = session.wait_dump(lambda d: d.one(id=ID_SLIDESHOW_PLAYER, visible=True), what="the slideshow player")
     session.screenshot("4-slideshow-playing")
     x, y = player.centre
-    session.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "3"])
+    session.point(x, y, "click", "3")
     wizard = session.wait_dump(lambda d: not d.one(id=ID_SLIDESHOW_PLAYER) and d.one(name="SlideShow", visible=True),
                                what="the show to end")
     session.click_record([r for r in wizard.descendants() if r.id == ID_CANCEL][0])
@@ -315,8 +314,7 @@ def first_start(session):
     grid = session.wait_dump(lambda d: d.one(cls="PhotoDetailsControl", visible=True), what="the details view")
     session.screenshot("4-details")
     x, y, w, _ = grid.rect
-    session.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + 60), "click", "--repeat", "2",
-                 "--delay", "80", "1"])
+    session.point(x + w // 2, y + 60, "click", "--repeat", "2", "--delay", "80", "1")
     session.wait_dump(lambda d: d.one(cls="SinglePhotoControl", visible=True), what="the photo on its own")
     session.click_record(session.fresh_dump().one(id=ID_SHOW_THUMBNAILS, visible=True))
     session.wait_dump(lambda d: d.one(cls="ThumbnailControl", visible=True), what="the thumbnails again")
@@ -407,8 +405,7 @@ def first_start(session):
     widths = mode_tool_widths(session.fresh_dump())
     frame = session.fresh_dump().one(name="frame", cls="wxFrame")
     x, y = frame.client
-    session.run(["xdotool", "mousemove", "--sync", str(x + 600), str(y - 35), "click", "--repeat", "2",
-                 "--delay", "80", "1"])
+    session.point(x + 600, y - 35, "click", "--repeat", "2", "--delay", "80", "1")
     session.wait_for(lambda: "MAXIMIZED" not in session.run(["xprop", "-id", session.main_window, "_NET_WM_STATE"]),
                      30, "the window to un-maximise")
     x, y, w, h = settled_frame_rect(session)

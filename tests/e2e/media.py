@@ -7,6 +7,8 @@ import subprocess
 
 from zmsession import distance
 
+# The song list of the Music mode.
+ID_SONG_LIST = 6499
 PHOTO_ALBUM = "Holiday"
 PLAYLIST = "Road Trip"
 PHOTO_COUNT = 5
@@ -139,3 +141,17 @@ def wait_photos(session, what="the library's photos"):
     """Waits until the photo grid shows every photo of the library: a grid
     still filling takes a select-all of fewer."""
     session.wait_for(lambda: thumbnail_cells(session) == PHOTO_COUNT, 60, what)
+
+
+def click_song(session, row=0, double=False):
+    """A click on the song list's row once the list shows it laid out, at
+    the row's title; a single click waits until the row is selected, what
+    the song tools act on; a double click plays it."""
+    def shown_row(dump):
+        grid = dump.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True)
+        rows = [r for r in grid.children if r.cls == "VDGridRow" and r.id == row and r.visible] if grid else []
+        return rows[0] if rows else None
+    x, y, w, h = session.settled(session.wait_dump(shown_row, what="row %d of the song list" % row)).rect
+    session.click(x + 60, y + h // 2, *(["--repeat", "2", "--delay", "80"] if double else []))
+    if not double:
+        session.wait_dump(lambda d: (lambda r: r and r.value == 1)(shown_row(d)), 30, "row %d selected" % row)

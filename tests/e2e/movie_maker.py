@@ -84,7 +84,7 @@ def drag(session, start, end):
     hand does; the toolkit starts its drag after the first moves."""
     x0, y0 = start
     x1, y1 = end
-    session.run(["xdotool", "mousemove", "--sync", str(x0), str(y0), "mousedown", "1"])
+    session.point(x0, y0, "mousedown", "1")
     # A hand's pace: the toolkit takes the drag over between the moves.
     steps = 30
     moves = []
@@ -133,8 +133,7 @@ def movie_maker(program):
         main = session.main_window
         if session.fresh_dump().one(name="frame", cls="wxFrame").rect[2] >= 1200:
             # A double click on its title bar takes the maximised window back.
-            session.run(["xdotool", "mousemove", "--sync", "640", "8", "click", "--repeat", "2", "--delay", "80",
-                         "1"])
+            session.point(640, 8, "click", "--repeat", "2", "--delay", "80", "1")
             session.wait_dump(lambda d: d.one(name="frame", cls="wxFrame").rect[2] < 1200, 30,
                               "the main window no longer maximised")
         session.run(["xdotool", "windowsize", "--sync", main, "960", "640"])

@@ -124,10 +124,9 @@ def window_labels(window):
     return [r.label for r in window.descendants() if r.visible and r.label]
 
 
-def single_lookup(session, grid):
+def single_lookup(session):
     """One song looked up: the window says why nothing was found."""
-    x0, y0, w, h = grid.rect
-    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+    media.click_song(session)
     before = session.managed_windows()
     session.click_record(session.fresh_dump().one(id=ID_TAG_CLEANING, visible=True))
 
@@ -142,11 +141,10 @@ def single_lookup(session, grid):
     session.wait_dump(lambda d: not d.one(name="MusicProperties", visible=True), what="the window to close")
 
 
-def batch_lookup(session, grid):
+def batch_lookup(session):
     """Every song looked up: one message box names the setting, and the
     window's rows are the library's three albums."""
-    x0, y0, w, h = grid.rect
-    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+    media.click_song(session)
     session.key("ctrl+a")
     before = session.managed_windows()
     expect(session.choose_menu_command(ID_TAG_CLEANING) == "sent", "the tag-cleaning command was not taken")
@@ -241,8 +239,8 @@ def music(program):
         grid = open_music(session)
         search(session, grid)
         cd_commands(session)
-        single_lookup(session, grid)
-        batch_lookup(session, grid)
+        single_lookup(session)
+        batch_lookup(session)
         videos(session)
         web_node(session)
         share_not_set_up(session)

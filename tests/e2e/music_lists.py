@@ -108,7 +108,7 @@ def long_list_from_its_top(session):
     long album's list shows its first track on the first row."""
     session.click_record(tree_row(session, "My Computer"))
     rows = session.wait_dump(lambda d: len(grid_rows(d)) > 5 and grid_rows(d), 30, "the library's songs")
-    session.run(["xdotool", "mousemove", "--sync"] + [str(c) for c in rows[2].centre])
+    session.point(*rows[2].centre)
     session.run(["xdotool", "click", "--repeat", "120", "--delay", "10", "5"])
     session.wait_dump(lambda d: grid_rows(d) and "Aurora" not in grid_rows(d)[0].label and
                       "River 001" not in grid_rows(d)[0].label, 30, "the library's list scrolled down")

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from music import close_box, new_box  # noqa: E402
-from song_properties import ID_MUSIC, ID_OK, ID_SONG_LIST, ID_SONG_TITLE, file_tags, open_song_properties  # noqa: E402
+from song_properties import ID_MUSIC, ID_OK, ID_SONG_TITLE, file_tags, open_song_properties  # noqa: E402
 from zmsession import SMALL_SCREEN, Session, expect, run_case  # noqa: E402
 
 USER = "zm-e2e-user"
@@ -71,10 +71,7 @@ def protected_song(program):
         media.start_after_first_import(session, change_media=lock_songs)
         session.leave_home()
         session.click_record(session.fresh_dump().one(id=ID_MUSIC, visible=True))
-        grid = session.wait_dump(lambda d: d.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True),
-                                 what="the song list")
-        x0, y0, w, h = grid.rect
-        session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+        media.click_song(session)
         before = {path: digest(path) for path in songs(session)}
 
         window = open_song_properties(session)

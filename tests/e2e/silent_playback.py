@@ -38,8 +38,7 @@ def log_count(session, words):
 
 def play_row(session, grid, top):
     x0 = grid.rect[0]
-    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(top + journey.SONG_ROW // 2), "click",
-                 "--repeat", "2", "--delay", "80", "1"])
+    session.point(x0 + 60, top + journey.SONG_ROW // 2, "click", "--repeat", "2", "--delay", "80", "1")
     session.wait_for(lambda: distance(session.screenshot().pixel(x0 + 120, top + 4), journey.SONG_PLAYING) < 6,
                      30, "the song at %d playing" % top)
 

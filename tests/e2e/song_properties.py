@@ -174,10 +174,9 @@ def lengthen(path, title):
     os.remove(path + ".wav")
 
 
-def look_song_up(session, grid, path, log):
+def look_song_up(session, path, log):
     lengthen(path, "Morning Tune")
-    x0, y0, w, h = grid.rect
-    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+    media.click_song(session)
     envelope = session.fresh_dump().one(name="MusicEnvelope", visible=True)
     tool = [r for r in envelope.descendants() if r.id == ID_TAG_CLEANING and r.visible]
     expect(tool, "no tag-cleaning tool")
@@ -212,7 +211,7 @@ def look_song_up(session, grid, path, log):
     expect(tags.get("comment", "").endswith("%%CleanedByAMG%%"), "the song is not marked cleaned: %s" % tags)
 
 
-def clean_both_songs(session, grid, cleaned):
+def clean_both_songs(session, cleaned):
     others = [row[0] for row in media.library_query(session, "SELECT SongFilePath FROM MUSIC")
               if row[0] != cleaned]
     expect(len(others) == 1, "not one other song: %s" % others)
@@ -221,8 +220,7 @@ def clean_both_songs(session, grid, cleaned):
         json.dump(BATCH_PLAN, file)
 
     # The first song, and the second with Shift held.
-    x0, y0, w, h = grid.rect
-    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+    media.click_song(session)
     session.key("shift+Down")
     expect(session.choose_menu_command(ID_TAG_CLEANING) == "sent", "the tag-cleaning command was not taken")
 
@@ -281,12 +279,8 @@ def song_properties(program):
         expect(all(v[0] == "0" and v[2].endswith("/8") for v in before.values()), "the songs hold %s" % before)
         session.leave_home()
         session.click_record(session.fresh_dump().one(id=ID_MUSIC, visible=True))
-        grid = session.wait_dump(lambda d: d.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True),
-                                 what="the song list")
         session.wait_for(lambda: media.library_count(session, "MUSIC") == media.SONG_COUNT, 60, "the songs")
-        x0, y0, w, h = grid.rect
-        session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "--repeat", "2",
-                     "--delay", "80", "1"])
+        media.click_song(session, double=True)
         session.wait_dump(lambda d: d.one(id=ID_PAUSE, visible=True), 30, "the song playing")
         # The next song's start takes the focus to the main window: the songs
         # end first.
@@ -323,8 +317,8 @@ def song_properties(program):
             "the file's new size in the library")
 
         reopen_song_properties(session, first)
-        look_song_up(session, grid, path, log)
-        clean_both_songs(session, grid, path)
+        look_song_up(session, path, log)
+        clean_both_songs(session, path)
 
 
 if __name__ == "__main__":

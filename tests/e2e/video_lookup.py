@@ -144,8 +144,7 @@ def video_lookup(program):
         session.click_record(session.fresh_dump().one(id=ID_VIDEOS, visible=True))
         grid = session.wait_dump(lambda d: d.one(cls="ThumbnailVideoControl", visible=True), what="the tiles")
         x0, y0, w, h = grid.rect
-        session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 50), "click", "--repeat", "2",
-                     "--delay", "80", "1"])
+        session.point(x0 + 60, y0 + 50, "click", "--repeat", "2", "--delay", "80", "1")
         session.wait_dump(lambda d: d.one(cls="SingleVideoControl", visible=True), what="the single-video view")
         session.click_record(session.wait_dump(lambda d: d.one(id=ID_LOOKUP, visible=True), what="the lookup tool"))
 

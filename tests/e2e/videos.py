@@ -163,8 +163,7 @@ def videos(program):
         expect(tile > 100, "no tile drawn (%d pixels)" % tile)
 
         # A double click opens the clip on its own.
-        session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 50), "click", "--repeat", "2",
-                     "--delay", "80", "1"])
+        session.point(x0 + 60, y0 + 50, "click", "--repeat", "2", "--delay", "80", "1")
         session.wait_dump(lambda d: d.one(cls="SingleVideoControl", visible=True) and
                           d.one(name="VideoPlayer", visible=True), what="the single-video view")
         before = shown_top_levels(session)
@@ -200,8 +199,7 @@ def videos(program):
         session.wait_for(lambda: "2 videos" in status_text(session), 30, "the details view's count")
         session.screenshot("videos-details")
         x0, y0, w, h = details.rect
-        session.run(["xdotool", "mousemove", "--sync", str(x0 + w // 2), str(y0 + 40), "click", "--repeat", "2",
-                     "--delay", "80", "1"])
+        session.point(x0 + w // 2, y0 + 40, "click", "--repeat", "2", "--delay", "80", "1")
         session.wait_dump(lambda d: d.one(cls="SingleVideoControl", visible=True) and
                           not d.one(cls="DetailsVideoControl", visible=True), what="the single view from a row")
         video_properties(session)

@@ -25,7 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 from protected_song import lock_songs, ordinary_user, press_ok  # noqa: E402
-from song_properties import ID_MUSIC, ID_SONG_LIST, ID_SONG_PROPERTIES, ID_SONG_TITLE  # noqa: E402
+from song_properties import ID_MUSIC, ID_SONG_PROPERTIES, ID_SONG_TITLE  # noqa: E402
 from window_places import centred  # noqa: E402
 from zmsession import SMALL_SCREEN, Failure, Session, expect, run_case  # noqa: E402
 
@@ -120,10 +120,7 @@ def photo_tools(session):
 
 def refused_save(session):
     session.click_record(session.fresh_dump().one(id=ID_MUSIC, visible=True))
-    grid = session.wait_dump(lambda d: d.one(cls="MusicDetailsControl", id=ID_SONG_LIST, visible=True),
-                             what="the song list")
-    x0, y0, w, h = grid.rect
-    session.run(["xdotool", "mousemove", "--sync", str(x0 + 60), str(y0 + 40), "click", "1"])
+    media.click_song(session)
     record, window = open_tool(session, ID_SONG_PROPERTIES, "MusicProperties")
     title = [r for r in record.descendants() if r.id == ID_SONG_TITLE and r.visible]
     expect(title, "no song title field")

@@ -30,7 +30,7 @@ TILE_ICON = (220, 233, 252)
 
 DUMP_LINE = re.compile(r'^( *)(\S+) name="(.*?)" id=(-?\d+) label="(.*)" (shown|hidden) (enabled|disabled) '
                        r'rect=(-?\d+),(-?\d+),(\d+),(\d+)(?: client=(-?\d+),(-?\d+))?(?: best=(-?\d+),(-?\d+))?'
-                       r'(?: value=(\d))?( focused)?$')
+                       r'(?: value=(\d))?( unplaced)?( focused)?$')
 
 
 class Failure(Exception):
@@ -120,14 +120,19 @@ class Record:
         # What a text needs to show its label whole.
         self.best = None if match.group(14) is None else (int(match.group(14)), int(match.group(15)))
         self.value = None if match.group(16) is None else int(match.group(16))
+        # The program shows the window, but its toolkit has not laid it out
+        # yet: a click at its place goes to what was there before.
+        self.unplaced = match.group(17) is not None
         # The window has the program's keyboard focus.
-        self.focused = match.group(17) is not None
+        self.focused = match.group(18) is not None
         self.parent = parent
         self.children = []
-        # A window shown with every parent: what a user can see. Menus of the
-        # bar are listed, but are no windows.
+        # A window shown and laid out with every parent: what a user can see
+        # and click. Menus of the bar are listed, but are no windows.
         self.is_menu = self.cls in ("wxMenu", "wxMenuItem")
-        self.visible = not self.is_menu and self.shown and (parent is None or parent.visible)
+        self.shown_with_parents = self.shown and (parent is None or parent.shown_with_parents)
+        self.visible = (not self.is_menu and self.shown and not self.unplaced and
+                        (parent is None or parent.visible))
 
     @property
     def centre(self):
@@ -159,6 +164,11 @@ class Dump:
             record = Record(match, stack[-1] if stack else None)
             (stack[-1].children if stack else self.tops).append(record)
             stack.append(record)
+        # A top-level window counts as shown once everything shown in it is
+        # laid out too: what a case reads of a window it waited for is where
+        # the listing says.
+        for top in self.tops:
+            top.visible = top.visible and not any(r.shown_with_parents and r.unplaced for r in top.descendants())
 
     def all(self):
         for top in self.tops:
@@ -483,10 +493,22 @@ class Session:
             raise Failure("%s failed: %s" % (command[0], result.stderr.strip()))
         return result.stdout
 
-    def click(self, x, y):
+    def click(self, x, y, *how):
+        """A click of the left button at x, y; how: xdotool's click options
+        ("--repeat", "2" ...)."""
         # Said, so that a failed case shows where its clicks went.
         print("click %d,%d" % (x, y), flush=True)
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        self.point(x, y, "click", *how, "1")
+
+    def point(self, x, y, *then):
+        """Moves the pointer to x, y and waits until it is there, then runs
+        the xdotool commands then (a click). xdotool's --sync waits for a
+        motion, which a pointer already there never makes: it gives up only
+        after 15 s."""
+        here = dict(line.split("=", 1) for line in self.run(["xdotool", "getmouselocation", "--shell"]).split())
+        move = [] if (int(here["X"]), int(here["Y"])) == (x, y) else ["mousemove", "--sync", str(x), str(y)]
+        if move or then:
+            self.run(["xdotool"] + move + list(then))
 
     def click_record(self, record):
         settled = self.settled(record)
@@ -636,7 +658,7 @@ def scroll_into_view(session, name, label):
         if not found:
             raise Failure("no scrolled area in %s" % top)
         return found[0]
-    session.run(["xdotool", "mousemove", "--sync", *map(str, area(session.fresh_dump().one(name=name)).centre)])
+    session.point(*area(session.fresh_dump().one(name=name)).centre)
 
     def in_view(dump):
         top = dump.one(name=name, visible=True)

@@ -22,6 +22,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/stream.h>
+#include <wx/utils.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -354,6 +355,9 @@ class MovieRenderGui : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // A render run in a process of its own takes the media of the test that started it.
+        if (wxGetEnv(wxS("ZM_KILLED_RENDER_MEDIA"), nullptr))
+            return;
         s_media = new test::TempDir;
         const wxString dir = s_media->Path() + "/";
         // 10 s blue, then 50 s red, with a 1 kHz tone on both channels.
@@ -376,7 +380,13 @@ protected:
         s_media = nullptr;
     }
 
-    static wxString Media(const char* name) { return s_media->File(wxString(name)); }
+    static wxString Media(const char* name)
+    {
+        wxString folder;
+        if (!wxGetEnv(wxS("ZM_KILLED_RENDER_MEDIA"), &folder))
+            folder = s_media->Path();
+        return folder + wxS("/") + name;
+    }
 
     // The worked example: photo, transition, clip 10-25 s, slide.
     void MakeExample(const char* clip = "clip.avi")
@@ -560,16 +570,16 @@ TEST_F(MovieRenderGui, AKilledRenderLeavesNothingUnderTheName)
 {
     for (int i = 0; i < 50; ++i)
         m_project.GetItems().Insert(Photo(Media(i % 2 ? "red.jpg" : "square.jpg"), 60), -1);
-    const wxString movie = m_out.File("long.avi");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            m_renderer->RenderProject(&m_project, movie);
-        } catch (...) {
-        }
-        _exit(0);
+    wxString movie;
+    if (wxGetEnv(wxS("ZM_KILLED_RENDER_MOVIE"), &movie)) {
+        // The render killed below, in a process of its own.
+        m_renderer->RenderProject(&m_project, movie);
+        return;
     }
+    movie = m_out.File("long.avi");
+    const pid_t child = test::SpawnCurrentTest(
+        {{wxS("ZM_KILLED_RENDER_MOVIE"), movie}, {wxS("ZM_KILLED_RENDER_MEDIA"), s_media->Path()}});
+    ASSERT_GT(child, 0);
     // Killed once its file has grown past its header.
     auto started = [&] {
         for (const wxString& name : Entries(m_out.Path()))

@@ -20,12 +20,9 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 #include <wx/wxsqlite3.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -634,19 +631,8 @@ TEST_F(KilledImport, LeavesWholeFoldersAndASecondRunCompletesIt)
             PutAt(tree + wxString::Format("/f%03d/%02d.jpg", folder, i), wxS("photo_exif.jpg"));
     }
     const wxString output = Media(wxS("child.txt"));
-    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name();
-    const std::string exe = wxStandardPaths::Get().GetExecutablePath().ToStdString();
-    pid_t child = -1;
-    {
-        test::ScopedEnv env(wxS("ZM_KILLED_IMPORT_TREE"), tree);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(filter.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&child, exe.c_str(), &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    const pid_t child = test::SpawnCurrentTest({{wxS("ZM_KILLED_IMPORT_TREE"), tree}}, output);
+    ASSERT_GT(child, 0);
 
     // Killed while the third folder is half filed: two folders are in.
     wxString childLibrary;
