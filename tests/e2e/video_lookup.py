@@ -171,9 +171,11 @@ def video_lookup(program):
         expect(not column_overlaps(window), "the columns overlap: %s" % column_overlaps(window))
         # Larger, and back: the columns keep apart.
         for size in ((1200, 820), (900, 500)):
-            window = resize(session, *size)
-            session.wait_for(lambda: drawn(session, visible(window, ID_GROUP_DETAILS)[0]), 30,
-                             "the first result's Details button drawn at %dx%d" % size)
+            resize(session, *size)
+            # Read where the button is at each look: the window may still be laid out after its resize.
+            window = lookup_window(session, lambda w: bool(visible(w, ID_GROUP_DETAILS)) and
+                                   drawn(session, visible(w, ID_GROUP_DETAILS)[0]),
+                                   "the first result's Details button drawn at %dx%d" % size, 30)
             session.screenshot("video-lookup-results-%dx%d" % size)
 
         # The first movie in detail, then the next one.
