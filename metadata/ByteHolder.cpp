@@ -80,13 +80,9 @@ uint8_t* ByteHolder::Data()
 
 ByteHolder ByteHolder::Share(uint32_t offset, uint32_t count) const
 {
-    ByteHolder part;
     if (offset >= m_length || count == 0)
-        return part;
-    part.m_storage = m_storage;
-    part.m_data = m_data + offset;
-    part.m_capacity = part.m_length = std::min(count, m_length - offset);
-    return part;
+        return ByteHolder();
+    return ByteHolder(m_storage, uint32_t(m_data - m_storage.get()) + offset, std::min(count, m_length - offset));
 }
 
 void ByteHolder::Unshare()
