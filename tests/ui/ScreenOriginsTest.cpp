@@ -25,6 +25,12 @@ void ExpectSameOrigins(platform::ScreenOrigins& origins, wxWindow* window)
 {
     EXPECT_EQ(origins.GetClientOrigin(window), window->ClientToScreen(wxPoint(0, 0)))
         << window->GetClassInfo()->GetClassName() << " " << window->GetName();
+    // The window listing gives a child's place so: the toolkit's screen
+    // rectangle starts at the client area, also for a window with a border.
+    if (!window->IsTopLevel()) {
+        EXPECT_EQ(wxRect(origins.GetClientOrigin(window), window->GetSize()), window->GetScreenRect())
+            << window->GetClassInfo()->GetClassName() << " " << window->GetName();
+    }
     for (wxWindow* child : window->GetChildren())
         ExpectSameOrigins(origins, child);
 }
