@@ -166,9 +166,12 @@ class Dump:
             stack.append(record)
         # A top-level window counts as shown once everything shown in it is
         # laid out too: what a case reads of a window it waited for is where
-        # the listing says.
-        for top in self.tops:
-            top.visible = top.visible and not any(r.shown_with_parents and r.unplaced for r in top.descendants())
+        # the listing says. A window with a parent (a tool window of the main
+        # window) is listed under it as well as on its own.
+        for window in self.all():
+            if window.client is not None:
+                window.visible = window.visible and not any(r.shown_with_parents and r.unplaced
+                                                            for r in window.descendants())
 
     def all(self):
         for top in self.tops:
