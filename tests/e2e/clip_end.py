@@ -43,6 +43,11 @@ def picture_area(player):
     return areas[0] if areas else None
 
 
+def single_view_tool(dump, id):
+    player = dump.one(name="VideoPlayer", visible=True)
+    return player and next((r for r in player.descendants() if r.id == id and r.visible), None)
+
+
 def clip_end(program):
     session = Session(program, "clip_end", screen=SMALL_SCREEN)
     try:
@@ -87,8 +92,8 @@ def clip_end(program):
         # the tiles again: its tile shows its picture, not a stopped engine's.
         tile = ended.rect
         session.point(tile[0] + tile[2] // 2, tile[1] - 40, "click", "--repeat", "2", "--delay", "80", "1")
-        single = session.wait_dump(lambda d: d.one(name="VideoPlayer", visible=True), what="the single-video view")
-        session.click_record([r for r in single.descendants() if r.id == ID_PLAY and r.visible][0])
+        # The player lists its tools once the clip is opened in it.
+        session.click_record(session.wait_dump(lambda d: single_view_tool(d, ID_PLAY), what="the single-video view"))
         session.click_record(session.wait_dump(lambda d: d.one(id=ID_FULL_SCREEN, visible=True),
                                                what="the full-screen tool"))
         session.wait_dump(lambda d: d.one(name="FullscreenVideoControl", visible=True), what="full screen")
