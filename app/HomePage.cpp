@@ -2,12 +2,14 @@
 
 #include "core/AppEvents.h"
 #include "core/GraphicsFolder.h"
+#include "platform/X11Window.h"
 #include "ui/ControlsDocument.h"
 #include "ui/Toolbar.h"
 
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 #include <wx/webview.h>
 #include <wx/xml/xml.h>
 
@@ -147,9 +149,17 @@ void HomePage::OnDocumentComplete(const wxString&)
         m_browser->Show();
         Layout();
     }
-    // The page shown takes the keys: no other control of the home does.
-    if (IsShownOnScreen())
+    // The page shown takes the keys: no other control of the home does. A
+    // page that loads while the user is in another window (the tutorial, or
+    // another program's) leaves the keyboard there and has the keys once the
+    // user comes back.
+    if (!IsShownOnScreen())
+        return;
+    auto* top = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
+    if (!top || top->IsActive())
         m_browser->FocusPage();
+    else if (m_browser->GetView())
+        platform::FocusOnActivation(m_browser->GetView());
 }
 
 void HomePage::OnSize(wxSizeEvent&)

@@ -88,6 +88,12 @@ bool IsLaidOutForInput(const wxWindow* window)
            gtk_widget_get_allocated_height(widget) == size.y;
 }
 
+void FocusOnActivation(wxWindow* window)
+{
+    if (GtkWidget* widget = window->GetHandle())
+        gtk_widget_grab_focus(widget);
+}
+
 bool IsShowPending(const wxWindow* topLevel)
 {
     return topLevel->IsShown() && !gtk_widget_get_visible(topLevel->GetHandle());

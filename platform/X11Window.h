@@ -26,7 +26,11 @@
 // laid it out at the size it was given: input goes by the toolkit's layout,
 // made at its next frame after a window is shown or sized, and on a busy
 // machine a click at the new place meanwhile goes to the window that held the
-// place before. GUI thread.
+// place before. FocusOnActivation makes a child window the one that has the
+// keys in its top-level window without bringing that window forward (the
+// toolkit's SetFocus activates it, taking the keyboard from whatever window
+// the user is in): the child has the keys once the user activates its
+// window. GUI thread.
 
 class wxWindow;
 
@@ -39,5 +43,6 @@ bool IsShownAtX11Size(const wxWindow* topLevel);
 bool IsShowPending(const wxWindow* topLevel);
 void ListForWindowSwitching(wxWindow* topLevel);
 bool IsLaidOutForInput(const wxWindow* window);
+void FocusOnActivation(wxWindow* window);
 
 } // namespace platform

@@ -6,8 +6,10 @@
 #include "app/HomePage.h"
 #include "core/AppEvents.h"
 #include "core/GraphicsFolder.h"
+#include "platform/X11Window.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/X11ScreenRect.h"
 #include "tests/ui/SkinFixture.h"
 #include "tests/ui/WebBrowserSupport.h"
 #include "ui/Toolbar.h"
@@ -63,7 +65,10 @@ protected:
         m_frame->SetSizer(sizer);
         m_frame->Show();
         m_frame->Layout();
-        test::PumpUntil([this] { return m_frame->IsShownOnScreen(); });
+        test::PumpUntil([this] { return platform::IsShownOnX11Screen(m_frame); });
+        // As a window manager gives a new window the keys.
+        test::SetX11Focus(m_frame);
+        test::PumpUntil([this] { return m_frame->IsActive(); });
         return page;
     }
 
@@ -117,6 +122,29 @@ TEST_F(HomePageGui, ThePageShownTakesTheKeys)
     ASSERT_TRUE(WaitForPage(page, url));
     wxWebView* view = page->GetBrowser()->GetView();
     EXPECT_TRUE(test::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 3000));
+}
+
+// A page that loads while the user is in another window leaves the keyboard
+// there, and has the keys once the user comes back to the home's window.
+TEST_F(HomePageGui, APageLoadedWhileTheUserIsElsewhereTakesNoKeyboard)
+{
+    const wxString url = HtmlPage(wxS("main_menu.html"), wxS("<a href=\"vdgo:managephotos\">photos</a>"));
+    HomePage* page = Open();
+    auto* other = new wxFrame(nullptr, wxID_ANY, wxS("Elsewhere"), wxPoint(100, 100), wxSize(200, 150));
+    other->Show();
+    ASSERT_TRUE(test::PumpUntil([other] { return platform::IsShownOnX11Screen(other); }));
+    test::SetX11Focus(other);
+    ASSERT_TRUE(test::PumpUntil([other] { return test::HasX11Focus(other) && other->IsActive(); }));
+    page->ShowPage(6135);
+    ASSERT_TRUE(WaitForPage(page, url));
+    wxWebView* view = page->GetBrowser()->GetView();
+    // The load's handlers run once the page is told loaded.
+    test::PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(test::HasX11Focus(other));
+    EXPECT_FALSE(test::HasX11Focus(m_frame));
+    test::SetX11Focus(m_frame);
+    EXPECT_TRUE(test::PumpUntil([view] { return wxWindow::FindFocus() == view; }, 3000));
+    other->Destroy();
 }
 
 // The keyboard handed to the home (as the frame does when a window over it
