@@ -5,7 +5,6 @@
 #include "core/SharedSettings.h"
 #include "core/UserInterface.h"
 
-#include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 

@@ -103,15 +103,22 @@ bool SharedSettings::Read(const wxString& entry, wxString* value)
 wxString SharedSettings::Read(const wxString& entry, const wxString& fallback)
 {
     wxString value;
-    return Read(entry, &value) ? value : fallback;
+    if (!wxThread::IsMain())
+        return ReadPublished(entry, &value) ? value : fallback;
+    const wxConfigBase* config = wxConfigBase::Get(false);
+    return config ? config->Read(entry, fallback) : fallback;
 }
 
 long SharedSettings::ReadLong(const wxString& entry, long fallback)
 {
+    if (wxThread::IsMain()) {
+        const wxConfigBase* config = wxConfigBase::Get(false);
+        return config ? config->Read(entry, fallback) : fallback;
+    }
     wxString text;
     long value = 0;
     // As the configuration reads a number: trailing blanks allowed.
-    return Read(entry, &text) && text.Trim().ToLong(&value) ? value : fallback;
+    return ReadPublished(entry, &text) && text.Trim().ToLong(&value) ? value : fallback;
 }
 
 void SharedSettings::Change(std::function<void(wxConfigBase&)> change)

@@ -30,6 +30,9 @@ public:
     static wxString Read(const wxString& entry, const wxString& fallback);
     // The entry as a whole number; fallback when it is missing or no number.
     static long ReadLong(const wxString& entry, long fallback);
+    // Of the reads with a fallback, only those on the GUI thread write it
+    // back when the configuration records its defaults: a worker writes
+    // nothing.
 
     // Any thread: makes the change on the global configuration and saves it,
     // at once on the GUI thread, else queued to it (a worker never waits for

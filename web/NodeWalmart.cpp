@@ -10,7 +10,6 @@
 #include "web/NodePartnerSite.h"
 #include "web/UploadSource.h"
 
-#include <wx/config.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/xml/xml.h>

@@ -5,7 +5,6 @@
 #include "core/SharedSettings.h"
 #include "platform/SmtpClient.h"
 
-#include <wx/config.h>
 #include <wx/log.h>
 
 bool SendCdoMessage(const wxString& recipient, const wxString& subject, const wxArrayString& attachments,

@@ -101,10 +101,12 @@ TEST_F(SharedSettingsTest, WorkersReadWholeSettingsWhileTheGuiThreadUsesTheConfi
     EXPECT_EQ(misread, 0);
 }
 
-// A worker sees what the settings held when it started; its own change is
-// made on the GUI thread and reaches the workers started after it.
+// A worker sees what the settings held when it started and writes no default
+// back; its own change is made on the GUI thread and reaches the workers
+// started after it.
 TEST_F(SharedSettingsTest, AWorkersChangeIsMadeOnTheGuiThread)
 {
+    Config().SetRecordDefaults(true);
     Config().Write(wxS("/Network/Proxy"), wxS("first"));
     std::atomic<int> ended{0};
     wxString seen;
@@ -120,6 +122,7 @@ TEST_F(SharedSettingsTest, AWorkersChangeIsMadeOnTheGuiThread)
     ASSERT_TRUE(test::PumpUntil([&] { return ended == 1; }));
     EXPECT_EQ(seen, wxS("first"));
     EXPECT_EQ(number, 7);
+    EXPECT_FALSE(Config().HasEntry(wxS("/Network/Missing")));
     ASSERT_TRUE(test::PumpUntil([&] { return Config().Read(wxS("/Network/Proxy"), wxString()) == wxS("second"); }));
 
     auto* reader = new BodyThread([&] { seen = SharedSettings::Read(wxS("/Network/Proxy"), wxString()); }, ended);
