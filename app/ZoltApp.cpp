@@ -10,6 +10,7 @@
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
 #include "core/SettingsFile.h"
+#include "core/SharedSettings.h"
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
 #include "core/Version.h"
@@ -198,6 +199,7 @@ wxConfigBase* ZoltApp::LoadConfiguration()
         config = InstallUserConfiguration(installedPath, userPath, GetVersionString()).release();
     }
     wxConfigBase::Set(config);
+    SharedSettings::Publish();
     return config;
 }
 

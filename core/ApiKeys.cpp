@@ -1,21 +1,16 @@
 #include "core/ApiKeys.h"
 
 #include "core/ProgramFolders.h"
+#include "core/SharedSettings.h"
 
-#include <wx/config.h>
 #include <wx/intl.h>
 
 namespace {
 
 wxString ReadTrimmed(const wxString& entry)
 {
-    // Never create a configuration here: that would make a file of its own.
-    wxConfigBase* config = wxConfigBase::Get(false);
     wxString value;
-    // A read without default records nothing, and an absolute entry name
-    // leaves the current group alone.
-    if (!config || !config->Read(entry, &value))
-        return wxString();
+    SharedSettings::Read(entry, &value);
     return value.Trim(true).Trim(false);
 }
 

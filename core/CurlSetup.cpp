@@ -1,9 +1,9 @@
 #include "core/CurlSetup.h"
 
 #include "core/DownloadBuffer.h"
+#include "core/SharedSettings.h"
 #include "core/VDThread.h"
 
-#include <wx/config.h>
 
 namespace {
 
@@ -35,8 +35,7 @@ void ApplyCurlDefaults(CURL* handle)
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     wxString authority;
-    if (wxConfigBase* config = wxConfigBase::Get(false))
-        config->Read(kCertificateAuthorityEntry, &authority);
+    SharedSettings::Read(kCertificateAuthorityEntry, &authority);
     // libcurl copies the text.
     if (!authority.empty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, static_cast<const char*>(authority.fn_str()));

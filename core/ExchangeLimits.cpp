@@ -1,6 +1,7 @@
 #include "core/ExchangeLimits.h"
 
-#include <wx/config.h>
+#include "core/SharedSettings.h"
+
 #include <wx/intl.h>
 
 const wxString kAnswerMaxBytesEntry = wxS("/Network/AnswerMaxBytes");
@@ -8,9 +9,9 @@ const wxString kAnswerMaxBytesEntry = wxS("/Network/AnswerMaxBytes");
 namespace {
 
 // A positive number from the settings, else the default.
-long ConfiguredLimit(const wxConfigBase* config, const wxString& entry, long fallback)
+long ConfiguredLimit(const wxString& entry, long fallback)
 {
-    const long value = config ? config->Read(entry, fallback) : fallback;
+    const long value = SharedSettings::ReadLong(entry, fallback);
     return value > 0 ? value : fallback;
 }
 
@@ -18,11 +19,10 @@ long ConfiguredLimit(const wxConfigBase* config, const wxString& entry, long fal
 
 ExchangeLimits ExchangeLimits::Read()
 {
-    const wxConfigBase* config = wxConfigBase::Get(false);
     ExchangeLimits limits;
-    limits.timeoutSeconds = ConfiguredLimit(config, kDownloadTimeoutEntry, kDefaultTimeoutSeconds);
-    limits.answerMaxBytes = ConfiguredLimit(config, kAnswerMaxBytesEntry, kDefaultAnswerMaxBytes);
-    limits.downloadMaxBytes = ConfiguredLimit(config, kDownloadMaxBytesEntry, kDefaultDownloadMaxBytes);
+    limits.timeoutSeconds = ConfiguredLimit(kDownloadTimeoutEntry, kDefaultTimeoutSeconds);
+    limits.answerMaxBytes = ConfiguredLimit(kAnswerMaxBytesEntry, kDefaultAnswerMaxBytes);
+    limits.downloadMaxBytes = ConfiguredLimit(kDownloadMaxBytesEntry, kDefaultDownloadMaxBytes);
     return limits;
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/JPEGFile.h"
 #include "core/ProgramFolders.h"
+#include "core/SharedSettings.h"
 #include "core/UserInterface.h"
 
-#include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -12,11 +12,6 @@ namespace {
 
 GraphicsFolder* g_instance = nullptr;
 
-wxString ReadSetting(const wxString& key, const wxString& fallback)
-{
-    wxConfigBase* config = wxConfigBase::Get();
-    return config ? config->Read(key, fallback) : fallback;
-}
 
 // True when a folder of that name stands in the graphics folder or in one of
 // its sub-folders: a skin may translate only its pages ("html/fr").
@@ -49,7 +44,7 @@ wxString GetGraphicsFolder()
 {
     if (g_instance && !g_instance->m_folderForRun.empty())
         return g_instance->m_folderForRun;
-    return ResolveGraphicsFolder(ReadSetting(wxS("/Paths/Graphics"), wxString()));
+    return ResolveGraphicsFolder(SharedSettings::Read(wxS("/Paths/Graphics"), wxString()));
 }
 
 void GraphicsFolder::SetFolderForRun(const wxString& setting)
@@ -59,7 +54,7 @@ void GraphicsFolder::SetFolderForRun(const wxString& setting)
 
 void GraphicsFolder::LoadAppIcon()
 {
-    wxString name = ReadSetting(wxS("/IconName"), wxS("ZoltManger"));
+    wxString name = SharedSettings::Read(wxS("/IconName"), wxS("ZoltManger"));
     if (wxFileName(name).GetExt().empty())
         name += wxS(".png");
     const wxString path = FindGraphicsFile(name);

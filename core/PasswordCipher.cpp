@@ -1,10 +1,9 @@
 #include "core/PasswordCipher.h"
 
+#include "core/SharedSettings.h"
 #include "core/TextEncoding.h"
 
 #include <openssl/crypto.h>
-
-#include <wx/config.h>
 
 #include <algorithm>
 #include <memory>
@@ -56,9 +55,8 @@ struct ScopedState
 
 bool ReadConfiguredKey(const wxString& keyEntry, std::string& key)
 {
-    wxConfigBase* config = wxConfigBase::Get(false);
     wxString value;
-    if (!config || !config->Read(keyEntry, &value) || value.empty())
+    if (!SharedSettings::Read(keyEntry, &value) || value.empty())
         return false;
     key = std::string(value.utf8_str());
     return true;

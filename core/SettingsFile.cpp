@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include "core/ReplacingFileStream.h"
+#include "core/SharedSettings.h"
 #include "core/UserInterface.h"
 #include "core/WriteFailure.h"
 
@@ -44,6 +45,8 @@ wxString WriteGlobalSettings()
 
 bool SaveSettings(wxWindow* parent)
 {
+    // The workers see the change even when the file cannot take it.
+    SharedSettings::Publish();
     const wxString problem = WriteGlobalSettings();
     if (problem.empty())
         return true;

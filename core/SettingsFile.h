@@ -37,5 +37,6 @@ wxString WriteGlobalSettings();
 
 // Writes the global settings as WriteGlobalSettings, and tells the user the
 // message in a box when that failed. False then; the settings stay in memory
-// for the next save.
+// for the next save. The workers read them from now on (SharedSettings), saved
+// or not.
 bool SaveSettings(wxWindow* parent = nullptr);

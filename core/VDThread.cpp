@@ -1,5 +1,6 @@
 #include "core/VDThread.h"
 
+#include "core/SharedSettings.h"
 #include "core/ThreadRegistry.h"
 
 #include <condition_variable>
@@ -52,6 +53,9 @@ void VDThread::Stop()
 
 bool VDThread::Start()
 {
+    // The worker reads the settings as they are now.
+    if (wxThread::IsMain())
+        SharedSettings::Publish();
     ThreadRegistry* registry = GetThreadRegistry();
     if (registry) {
         registry->AddThread(this);

@@ -2,6 +2,7 @@
 
 #include "core/SavedPasswords.h"
 #include "core/SettingsFile.h"
+#include "core/SharedSettings.h"
 #include "core/UserInterface.h"
 #include "ui/OkCancelButtons.h"
 #include "ui/VDBitmapSizer.h"
@@ -137,19 +138,19 @@ bool LoginDialog::ReadSavedLogin(const wxString& group, wxString& login, wxStrin
 {
     login.clear();
     password.clear();
-    wxConfigBase* config = wxConfigBase::Get(false);
-    if (!config || group.empty())
+    if (group.empty())
         return false;
+    // A sign-in on a worker reads its saved login too.
     wxString name, stored, plain, moved;
-    config->Read(GroupPath(group) + wxS("Login"), &name);
-    config->Read(GroupPath(group) + wxS("Password"), &stored);
+    SharedSettings::Read(GroupPath(group) + wxS("Login"), &name);
+    SharedSettings::Read(GroupPath(group) + wxS("Password"), &stored);
     if (name.empty() || stored.empty() ||
         !ReadSavedPassword(kWebPasswords, group, stored, kWebLoginKeyEntry, plain, &moved))
         return false;
     if (!moved.empty()) {
         // Only the secret store keeps it from now on.
-        config->Write(GroupPath(group) + wxS("Password"), moved);
-        SaveSettings();
+        const wxString entry = GroupPath(group) + wxS("Password");
+        SharedSettings::Change([entry, moved](wxConfigBase& config) { config.Write(entry, moved); });
     }
     login = name;
     password = plain;

@@ -4,12 +4,12 @@
 #include "core/ContentList.h"
 #include "core/CurlSetup.h"
 #include "core/JPEGFile.h"
+#include "core/SharedSettings.h"
 #include "core/TextEncoding.h"
 #include "core/UserInterface.h"
 #include "web/NodePartnerSite.h"
 #include "web/UploadSource.h"
 
-#include <wx/config.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/xml/xml.h>
@@ -46,7 +46,7 @@ std::string Encode(const std::string& text)
 
 std::string ReadNamespace(const wxChar* entry, const std::string& fallback)
 {
-    const wxString value = wxConfigBase::Get()->Read(wxString(wxS("/ServiceURLs/")) + entry, wxString());
+    const wxString value = SharedSettings::Read(wxString(wxS("/ServiceURLs/")) + entry, wxString());
     return value.empty() ? fallback : Utf8(value);
 }
 
@@ -186,8 +186,7 @@ private:
 
 void ReportHitCount(int hitType, int count)
 {
-    wxConfigBase* config = wxConfigBase::Get(false);
-    wxString counter = config ? config->Read(wxS("/ServiceURLs/HitCounter"), wxString()) : wxString();
+    wxString counter = SharedSettings::Read(wxS("/ServiceURLs/HitCounter"), wxString());
     if (counter.empty())
         return;
     if (counter.EndsWith(wxS("/")))
@@ -247,8 +246,7 @@ NodeWalmart::~NodeWalmart()
 
 std::string NodeWalmart::ReadSite(const wxChar* entry)
 {
-    wxConfigBase* config = wxConfigBase::Get(false);
-    wxString site = config ? config->Read(wxString(wxS("/ServiceURLs/")) + entry, wxString()) : wxString();
+    wxString site = SharedSettings::Read(wxString(wxS("/ServiceURLs/")) + entry, wxString());
     while (site.EndsWith(wxS("/")))
         site.RemoveLast();
     return Utf8(site);

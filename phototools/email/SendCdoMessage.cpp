@@ -2,9 +2,9 @@
 
 #include "core/CurlGlobal.h"
 #include "core/DownloadBuffer.h"
+#include "core/SharedSettings.h"
 #include "platform/SmtpClient.h"
 
-#include <wx/config.h>
 #include <wx/log.h>
 
 bool SendCdoMessage(const wxString& recipient, const wxString& subject, const wxArrayString& attachments,
@@ -20,8 +20,7 @@ bool SendCdoMessage(const wxString& recipient, const wxString& subject, const wx
     server.authenticate = provider.authentication;
     server.user = provider.login;
     server.password = provider.password;
-    if (wxConfigBase* config = wxConfigBase::Get(false))
-        config->Read(kCertificateAuthorityEntry, &server.caFile);
+    SharedSettings::Read(kCertificateAuthorityEntry, &server.caFile);
 
     platform::SmtpMessage message;
     message.from = provider.login;

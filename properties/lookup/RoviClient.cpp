@@ -7,12 +7,12 @@
 #include "core/ProgressCallback.h"
 #include "core/ProgramFolders.h"
 #include "core/ReplacingFileStream.h"
+#include "core/SharedSettings.h"
 #include "core/UserInterface.h"
 #include "properties/lookup/CDAlbumSubmission.h"
 #include "properties/lookup/RoviMatches.h"
 #include "properties/lookup/VideoSearchResults.h"
 
-#include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -148,9 +148,9 @@ void AddTracks(CDAlbumInfo& album, const lasso::DiscAnswer& disc, int firstIndex
 
 RoviClient::RoviClient()
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    m_developmentServer = config && config->ReadLong(wxS("/Lasso/DevelopmentServer"), 0) > 0;
-    const wxString product = config ? config->Read(wxS("/Lasso/Product"), wxString()).Upper() : wxString();
+    // Made on the workers that look discs and videos up.
+    m_developmentServer = SharedSettings::ReadLong(wxS("/Lasso/DevelopmentServer"), 0) > 0;
+    const wxString product = SharedSettings::Read(wxS("/Lasso/Product"), wxString()).Upper();
     m_clientKeyName = wxS("RecognitionClient");
     if (product == wxS("LC") || product == wxS("PR"))
         m_clientKeyName += product;

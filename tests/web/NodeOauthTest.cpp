@@ -4,6 +4,7 @@
 // oauthlib.
 
 #include "core/ApiKeys.h"
+#include "core/SharedSettings.h"
 #include "core/TextEncoding.h"
 #include "core/ThreadRegistry.h"
 #include <gtest/gtest.h>
@@ -341,6 +342,8 @@ TEST_F(OauthTest, ScanAndUploadSignOnOneNodeAtOnce)
                 ++failures;
         }
     };
+    // As the GUI thread does when it starts a worker.
+    SharedSettings::Publish();
     std::thread scan(loop, "GET");
     std::thread upload(loop, "POST");
     scan.join();

@@ -7,6 +7,7 @@
 #include "cd/CDToc.h"
 #include "core/ExchangeLimits.h"
 #include "core/ProgramFolders.h"
+#include "core/SharedSettings.h"
 #include "properties/lookup/CDAlbumSubmission.h"
 #include "tests/core/Sandbox.h"
 #include "tests/properties/lookup/FakeRecognitionService.h"
@@ -268,6 +269,8 @@ TEST_F(RoviClientTest, CancelStopsAnExchangeWaitingForTheAnswer)
 {
     m_service.SetPlan(wxS(R"({"X": [{"mode": "silent"}, {"records": [{"kind": 69, "error": "e"}]}]})"));
     RoviClient client;
+    // As the GUI thread does when it starts a worker.
+    SharedSettings::Publish();
     auto lookup = std::async(std::launch::async, [&] { return client.SendTextQuery(65, 65, wxS("x"), 1, 0); });
     ASSERT_TRUE(m_service.WaitForRequests(1));
     const auto start = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 // and the recognition service's stand-in answering the kit's video queries;
 // the merge of releases into movies and the details of one.
 #include "core/ProgressCallback.h"
+#include "core/SharedSettings.h"
 #include "platform/TcpExchange.h"
 #include "properties/lookup/RoviClient.h"
 #include "properties/lookup/VideoSearchResults.h"
@@ -327,6 +328,8 @@ TEST_F(KitVideoSearchTest, AReaderPollsTheRecordsWhileTheWorkerFillsThem)
     VideoSearchResults results;
     ASSERT_TRUE(client.SearchVideos(&results, wxS("Night Train"), true, 0, nullptr, 99));
     std::atomic<bool> done{false};
+    // As the GUI thread does when it starts a worker.
+    SharedSettings::Publish();
     std::thread worker([&] {
         for (int round = 0; round < 2; ++round)
             for (size_t i = 0; i < results.chosen.size(); ++i) {
