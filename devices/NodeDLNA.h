@@ -64,9 +64,10 @@ public:
     ContentList* LoadPhotos(wxEvtHandler* sink) override;
     ContentList* LoadVideos(wxEvtHandler* sink) override;
     ContentList* LoadMusic(wxEvtHandler* sink) override;
-    // Starts the scan unless one runs; false without a server record.
-    // onlyWhenChanged: the scan first asks the server's SystemUpdateID and
-    // browses only when it differs from the one the last scan began with.
+    // Starts the scan; false without a server record. onlyWhenChanged: the
+    // scan first asks the server's SystemUpdateID and browses only when it
+    // differs from the one the last scan began with. Asked while a scan
+    // runs, which may have passed what changed, another follows it.
     bool StartScan(bool onlyWhenChanged = false);
     // F5 on the node (always), or the node chosen again: a scan that adds
     // what the server holds now. False without a server record.
@@ -105,8 +106,11 @@ public:
     bool CanSaveTagsToNode(ContentItem* item) override;
 
     DlnaServerRecord* GetServerRecord() const { return m_server; }
-    // From the scan thread, once it touches the node no more.
-    void OnScanEnded(VDThread* thread, DlnaScanEnd end);
+    // From the scan thread at the end of a scan: true when another was
+    // asked for meanwhile and the thread is to go on with it (onlyWhenChanged
+    // set as asked), unless it was stopped; else the thread lets go and
+    // touches the node no more.
+    bool OnScanEnded(VDThread* thread, DlnaScanEnd end, bool stopped, bool& onlyWhenChanged);
     DlnaScanEnd GetScanEnd() const { return m_scanEnd; }
     // From the scan thread: keeps the server's SystemUpdateID as the scan
     // began; true when it differs from the one kept before.
@@ -131,6 +135,11 @@ private:
     std::mutex m_saveLock;
     DlnaServerRecord* m_server = nullptr;
     std::unique_ptr<ScanThreadSlot> m_scan;
+    // A scan asked for while one ran, and whether only when the server
+    // changed; guarded with the slot's start and release.
+    std::mutex m_scanAskedLock;
+    bool m_scanAsked = false;
+    bool m_scanAskedWhenChanged = true;
     std::atomic<DlnaScanEnd> m_scanEnd{DlnaScanEnd::Whole};
     // The server's SystemUpdateID when the last scan began; -1 not known.
     std::atomic<int64_t> m_updateId{-1};

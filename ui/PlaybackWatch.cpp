@@ -10,19 +10,35 @@ void PlaybackWatch::NoteEngineStop(bool playing)
         m_stopped = true;
 }
 
-void PlaybackWatch::Reset()
+void PlaybackWatch::ForgetStop()
 {
     m_stopped = false;
     m_stoppedTicks = 0;
 }
 
-bool PlaybackWatch::HasGivenUp(wxMultiMediaCtrl* media)
+void PlaybackWatch::Reset()
 {
-    if (!m_stopped || !media)
+    ForgetStop();
+    m_started = false;
+    m_waitedTicks = 0;
+}
+
+bool PlaybackWatch::HasGivenUp(wxMultiMediaCtrl* media, const wxString& path)
+{
+    if (!media)
+        return false;
+    const wxMediaState state = media->GetState();
+    if (state == wxMEDIASTATE_PLAYING)
+        m_started = true;
+    if (!m_started && !wxMultiMediaCtrl::IsStreamPath(path) && ++m_waitedTicks >= START_TICKS) {
+        Reset();
+        return true;
+    }
+    if (!m_stopped)
         return false;
     // Playing or buffering again: the stop was a passing one.
-    if (media->GetState() != wxMEDIASTATE_STOPPED) {
-        Reset();
+    if (state != wxMEDIASTATE_STOPPED) {
+        ForgetStop();
         return false;
     }
     if (++m_stoppedTicks < GIVE_UP_TICKS)

@@ -202,11 +202,6 @@ void VDMediaPlayer::ShowTitleNote(const wxString& format, const ContentItem* ite
     Refresh();
 }
 
-bool VDMediaPlayer::IsStreamPath(const wxString& path)
-{
-    return path.StartsWith(wxS("http://")) || path.StartsWith(wxS("mms://"));
-}
-
 bool VDMediaPlayer::LoadCurrent()
 {
     ContentItem* item = GetCurrentItem();
@@ -214,7 +209,7 @@ bool VDMediaPlayer::LoadCurrent()
         return false;
     const wxString path = item->GetPath();
     bool loaded;
-    if (IsStreamPath(path))
+    if (wxMultiMediaCtrl::IsStreamPath(path))
         loaded = LoadURI(path);
     else
         loaded = m_media->Load(path);
@@ -408,7 +403,7 @@ void VDMediaPlayer::OnTimer(wxTimerEvent&)
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
     RefreshTimeText();
-    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
+    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media, item->GetPath())) {
         GiveUp(IsServerUnreachable(item) ? GetUnreachableFormat() : PlaybackWatch::GetNoteFormat(), item);
         return;
     }

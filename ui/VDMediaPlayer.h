@@ -153,8 +153,6 @@ private:
     // place.
     void GiveUp(const wxString& format, const ContentItem* item);
     void ShowTitleNote(const wxString& format, const ContentItem* item);
-    // Whether the path is loaded as a stream.
-    static bool IsStreamPath(const wxString& path);
 
     void OnPlayClick(wxCommandEvent& event);
     void OnPause(wxCommandEvent& event);

@@ -34,12 +34,12 @@ bool PlaysMp3StreamsOnVLC()
 
 wxMultiMediaCtrl::PlatformTest g_mp3StreamTest = &PlaysMp3StreamsOnVLC;
 
-bool IsStreamPath(const wxString& path)
+} // namespace
+
+bool wxMultiMediaCtrl::IsStreamPath(const wxString& path)
 {
     return path.StartsWith(wxS("http://")) || path.StartsWith(wxS("mms://"));
 }
-
-} // namespace
 
 wxMultiMediaCtrl::wxMultiMediaCtrl(wxWindow* parent, wxWindowID id, const wxString& fileName, const wxPoint& pos,
                                    const wxSize& size, long style, const wxValidator& validator, const wxString& name)

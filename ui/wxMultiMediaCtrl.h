@@ -42,7 +42,7 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                 const wxValidator& validator = wxDefaultValidator, const wxString& name = wxS("mediaCtrl"));
 
-    // A path beginning "http://" or "mms://" is loaded as a stream. False
+    // A stream path (IsStreamPath) is loaded as a stream. False
     // when the chosen engine (or libvlc, standing in for QuickTime) fails;
     // a file chosen for a missing engine leaves the current one in place.
     bool Load(const wxString& path);
@@ -63,6 +63,9 @@ public:
     // The window showing the current engine's picture, which receives its
     // mouse and keys; null when there is none.
     wxWindow* GetBackendHandle() const;
+
+    // Whether Load takes the path as a stream.
+    static bool IsStreamPath(const wxString& path);
 
     // Replaces the MP3 stream test (tests); returns the one it replaced.
     static PlatformTest SetMp3StreamTest(PlatformTest test);

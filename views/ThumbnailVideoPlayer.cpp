@@ -351,7 +351,7 @@ void ThumbnailVideoPlayer::OnTimer(wxTimerEvent&)
 {
     if (m_progressSlider)
         m_progressSlider->SetValue(GetProgressPercent());
-    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media)) {
+    if (const ContentItem* item = GetCurrentItem(); item && m_watch.HasGivenUp(m_media, item->GetPath())) {
         m_noteTitle = item->GetDisplayName();
         Rewind();
     }

@@ -156,10 +156,18 @@ bool NodeDLNA::IsContentLoaded(int mediaType)
     return ZoltNode::IsContentLoaded(mediaType) && !IsScanToRepeat();
 }
 
-void NodeDLNA::OnScanEnded(VDThread* thread, DlnaScanEnd end)
+bool NodeDLNA::OnScanEnded(VDThread* thread, DlnaScanEnd end, bool stopped, bool& onlyWhenChanged)
 {
+    std::lock_guard<std::mutex> lock(m_scanAskedLock);
     m_scanEnd = end;
-    m_scan->Release(thread);
+    const bool again = m_scanAsked && !stopped;
+    if (again)
+        onlyWhenChanged = m_scanAskedWhenChanged;
+    else
+        m_scan->Release(thread);
+    m_scanAsked = false;
+    m_scanAskedWhenChanged = true;
+    return again;
 }
 
 bool NodeDLNA::NoteScannedObject(const DlnaObjectRecord& record)
@@ -181,8 +189,14 @@ bool NodeDLNA::StartScan(bool onlyWhenChanged)
 {
     if (!m_server)
         return false;
-    if (!m_scan->IsRunning())
+    std::lock_guard<std::mutex> lock(m_scanAskedLock);
+    if (m_scan->IsRunning()) {
+        // The running scan may have passed what changed.
+        m_scanAsked = true;
+        m_scanAskedWhenChanged = m_scanAskedWhenChanged && onlyWhenChanged;
+    } else {
         m_scan->Start(new ScanDLNAServerThread(this, m_photoList, m_musicList, m_videoList, onlyWhenChanged));
+    }
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include "devices/disk/NodeDisk.h"
 #include "devices/dlna/DlnaGlue.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,15 +128,32 @@ bool ScanDLNAServerThread::IsUsingNode(const ZoltNode* node) const
 wxThread::ExitCode ScanDLNAServerThread::Entry()
 {
     NodeDLNA* node = m_node;
+    for (;;) {
+        bool tell = false;
+        const DlnaScanEnd end = ScanOnce(tell);
+        const bool stopped = TestDestroy();
+        const bool again = node->OnScanEnded(this, end, stopped, m_onlyWhenChanged);
+        // Nothing of the node is touched after it lets go: it may be gone.
+        if (tell && !stopped)
+            NodeDisk::PostListUpdated(node, 0);
+        if (!again)
+            return 0;
+    }
+}
+
+DlnaScanEnd ScanDLNAServerThread::ScanOnce(bool& tell)
+{
+    NodeDLNA* node = m_node;
     DlnaServerRecord* server = node->GetServerRecord();
     if (server && !TakeUpdateId()) {
         // Nothing changed: the last scan's end stands. The views hear of the
         // end, which they showed as loading meanwhile.
-        node->OnScanEnded(this, node->GetScanEnd());
-        if (!TestDestroy())
-            NodeDisk::PostListUpdated(node, 0);
-        return 0;
+        tell = true;
+        return node->GetScanEnd();
     }
+    m_cutShort = false;
+    m_walked.clear();
+    std::fill(std::begin(m_met), std::end(m_met), 0);
     std::vector<DlnaObjectRecord> page(kDlnaScanPageSize + 1);
     m_page = page.data();
     m_pagesLeft = kMaxDlnaPagesPerScan;
@@ -150,16 +169,11 @@ wxThread::ExitCode ScanDLNAServerThread::Entry()
         ScanKinds(root.data(), rootCount);
     }
     m_page = nullptr;
-    // Nothing of the node is touched after it lets go: it may be gone.
-    const bool stopped = TestDestroy();
-    const DlnaScanEnd end = m_cutShort           ? DlnaScanEnd::Unanswered
-                            : m_pagesLeft <= 0 ? DlnaScanEnd::PageCeiling
-                                               : DlnaScanEnd::Whole;
-    node->OnScanEnded(this, stopped ? DlnaScanEnd::Unanswered : end);
+    if (TestDestroy())
+        return DlnaScanEnd::Unanswered;
     // A scan cut short is told too: the views say the lists are incomplete.
-    if (server && !stopped && (rootCount >= 0 || m_cutShort))
-        NodeDisk::PostListUpdated(node, 0);
-    return 0;
+    tell = server && (rootCount >= 0 || m_cutShort);
+    return m_cutShort ? DlnaScanEnd::Unanswered : m_pagesLeft <= 0 ? DlnaScanEnd::PageCeiling : DlnaScanEnd::Whole;
 }
 
 void ScanDLNAServerThread::OnExit()

@@ -23,7 +23,8 @@
 //
 // Each scan first reads the server's SystemUpdateID, which the server
 // changes with its content (a file added, its indexing done): a scan asked
-// for only when that changed ends at once when it did not.
+// for only when that changed ends at once when it did not. A scan asked for
+// while one runs follows it in the same thread.
 //
 // A scan browses at most kMaxDlnaPagesPerScan pages: a server that claims a
 // huge total, or pages on for ever, cannot keep it going without end.
@@ -37,6 +38,7 @@
 struct DlnaObjectRecord;
 class ContentList;
 class NodeDLNA;
+enum class DlnaScanEnd;
 
 constexpr int kDlnaScanPageSize = 50;
 // 200,000 children per scan.
@@ -76,6 +78,8 @@ protected:
     void OnExit() override;
 
 private:
+    // One scan of the server; tell: the views are to hear of its end.
+    DlnaScanEnd ScanOnce(bool& tell);
     // Scans the kinds the node shows, given the root's first page.
     void ScanKinds(const DlnaObjectRecord* rootPage, int rootCount);
     // The kind's items from its container: its "All ..." child, else the

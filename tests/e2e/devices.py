@@ -94,6 +94,15 @@ def files_under(folder):
     return sorted(found)
 
 
+def copies_under(folder):
+    """The files of the folder, or -1 while a copy is being written there:
+    its name is taken at once by an empty file, and the part written beside
+    it takes the name at its end."""
+    found = files_under(folder)
+    written = [f for f in found if not f.endswith(".part") and os.path.getsize(os.path.join(folder, f)) > 0]
+    return len(found) if len(written) == len(found) else -1
+
+
 def get_media(session, card):
     """File > Get media from device: the card, listed first, is chosen; its
     photos and clip land in the user's folders and the library, the photo
@@ -156,14 +165,15 @@ def devices(program):
         # and album, and the window goes.
         session.click_record([r for r in window.descendants() if r.id == 5100 and r.visible][0])
         session.wait_dump(lambda d: not d.one(name="DlgCopyMediaToDevice"), what="the copy window to close")
-        session.wait_for(lambda: len(files_under(stick)) == media.PHOTO_COUNT + media.SONG_COUNT, 60,
+        session.wait_for(lambda: copies_under(stick) == media.PHOTO_COUNT + media.SONG_COUNT, 60,
                          "the copies on the stick")
+        session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False) and
+                          d.one(name="frame", cls="wxFrame").enabled, what="the copy's end")
         copied = files_under(stick)
+        expect(len(copied) == media.PHOTO_COUNT + media.SONG_COUNT, "files: %s" % copied)
         expect(len([f for f in copied if f.startswith("DCIM/")]) == media.PHOTO_COUNT, "photos: %s" % copied)
         expect(len([f for f in copied if f.startswith("Music/") and media.PLAYLIST in f]) == media.SONG_COUNT,
                "songs: %s" % copied)
-        session.wait_dump(lambda d: d.one(cls="ImportProgress", visible=False) and
-                          d.one(name="frame", cls="wxFrame").enabled, what="the copy's end")
         session.screenshot("2-copied")
         get_media(session, card)
         session.quit()

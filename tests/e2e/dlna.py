@@ -83,8 +83,13 @@ def play_server_clip(session, shot):
     frames, times, playing = [], set(), False
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
-        player = inline_player(session.fresh_dump())
+        dump = session.fresh_dump()
+        player = inline_player(dump)
         if not player:
+            # At Play the tile lays itself out anew: until the toolkit has
+            # placed it, it is shown but not yet visible.
+            if any(r.shown_with_parents for r in dump.find(name="ThumbnailVideoPlayer")):
+                continue
             raise Failure("the tile's player went away while the clip played")
         if player_part(player, id=ID_PAUSE):
             playing = True

@@ -28,6 +28,9 @@ struct FakeMediaScript
     bool refuses[3] = {};
     // Loaded is reported at once; otherwise when ReportLoaded is called.
     bool reportsLoaded = true;
+    // Asked to play, the engine buffers for good, neither beginning nor
+    // stopping: one that lost the error of media it cannot read.
+    bool playStalls = false;
     wxLongLong duration = 60000;
     // Every seek and volume asked for, in order.
     std::vector<wxLongLong> seeks;
@@ -51,6 +54,8 @@ public:
     bool Load(const wxURI& uri) override { return Loaded(wxS("<") + uri.BuildURI() + wxS(">")); }
     bool Play() override
     {
+        if (g_fakeMedia.playStalls)
+            return Pause();
         m_state = wxMEDIASTATE_PLAYING;
         QueuePlayEvent();
         return true;

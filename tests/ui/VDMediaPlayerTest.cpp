@@ -5,6 +5,7 @@
 
 #include "tests/common/LoopbackServer.h"
 #include "tests/ui/PlayerFixture.h"
+#include "ui/PlaybackWatch.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDMediaPlayer.h"
 #include "ui/VDSlider.h"
@@ -566,6 +567,34 @@ TEST_F(VDMediaPlayerGui, AnEngineGivingUpOnAGoneServersSongSaysTheServerCannotBe
     Tick();
     EXPECT_TRUE(m_player->IsPlayShown());
     EXPECT_EQ(wxS("Heimweh: the server cannot be reached"), m_player->GetItemTitle());
+}
+
+// An engine that, asked to play a file, neither begins nor stops has lost
+// the file's error: once the file would long have begun, the bar stops at
+// the start and says so. A stream's server may be slow to start: it is
+// waited for.
+TEST_F(VDMediaPlayerGui, AFileThatNeverBeginsIsToldButAStreamIsWaitedFor)
+{
+    test::TempDir root;
+    test::LoopbackServer server(root.Path());
+    ASSERT_TRUE(server.IsRunning());
+    g_fakeMedia.playStalls = true;
+    for (const bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "stream" : "file");
+        CISong* song = AddSong(stream ? server.Url("/file/song.mp3") : wxString(wxS("/m/song.mp3")));
+        song->SetTitle(wxS("Heimweh"));
+        m_player->SetCurrentItem(song);
+        ASSERT_TRUE(test::PumpUntil([this] { return m_player->loadState == VDMediaPlayer::LOAD_LOADED; }));
+        Click(m_player, VDMediaPlayer::ID_PLAY);
+        ASSERT_TRUE(test::PumpUntil([this] { return !m_player->IsPlayShown(); }));
+        for (int tick = 1; tick < PlaybackWatch::START_TICKS; ++tick)
+            Tick();
+        EXPECT_FALSE(m_player->IsPlayShown());
+        EXPECT_EQ(wxS("Heimweh"), m_player->GetItemTitle());
+        Tick();
+        EXPECT_EQ(!stream, m_player->IsPlayShown());
+        EXPECT_EQ(stream ? wxS("Heimweh") : wxS("Heimweh: it cannot be played"), m_player->GetItemTitle());
+    }
 }
 
 TEST_F(VDMediaPlayerGui, WithoutAMediaControlOnlyTheNullItemIsTaken)

@@ -5,6 +5,7 @@
 
 #include "core/AppEvents.h"
 #include "tests/ui/PlayerFixture.h"
+#include "ui/PlaybackWatch.h"
 #include "ui/VDBitmapButton.h"
 #include "ui/VDSlider.h"
 #include "ui/WindowTreeDump.h"
@@ -552,6 +553,35 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAnEngineThatStopsOnItsOwnButNotAnEnd)
     EXPECT_TRUE(drawn.StartsWith(wxS("Ein "))) << drawn;
     EXPECT_TRUE(drawn.EndsWith(wxS(": it cannot be played"))) << drawn;
     EXPECT_LT(drawn.length(), player->GetTimeText().length()) << drawn;
+}
+
+// An engine that, asked to play a file, neither begins nor stops has lost
+// the file's error: once the clip would long have begun, the tile says so.
+// A clip from a server is waited for.
+TEST_F(VideoPlayersGui, InlinePlayerTellsAFileThatNeverBeginsButWaitsForAStream)
+{
+    g_fakeMedia.playStalls = true;
+    ThumbnailVideoPlayer* player = MakeInlinePlayer();
+    const auto tick = [player] {
+        wxTimer timer(player, 2);
+        wxTimerEvent event(timer);
+        player->GetEventHandler()->ProcessEvent(event);
+    };
+    for (const bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "stream" : "file");
+        CIVideo* clip =
+            AddVideo(stream ? wxS("http://127.0.0.1:9/clip.avi") : wxS("/v/clip.avi"), 65, 320, 240);
+        clip->SetTitle(wxS("Strand"));
+        player->Bind(clip);
+        Click(player, 6249);
+        ASSERT_TRUE(test::PumpUntil([player] { return player->IsTimerRunning(); }));
+        for (int ticks = 1; ticks < PlaybackWatch::START_TICKS; ++ticks)
+            tick();
+        EXPECT_TRUE(player->GetPauseTool()->IsShown());
+        tick();
+        EXPECT_EQ(stream, player->GetPauseTool()->IsShown());
+        EXPECT_EQ(stream ? wxS("00:00:00 / 00:01:05") : wxS("Strand: it cannot be played"), player->GetTimeText());
+    }
 }
 
 TEST_F(VideoPlayersGui, TheHookTurnsThePicturesInputIntoThePlayersEvents)

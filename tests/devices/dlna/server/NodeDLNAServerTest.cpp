@@ -993,7 +993,19 @@ TEST_F(NodeDLNAServerGui, PASongAddedOnTheServerIsFoundByAScanAgain)
     scanAgain(fake, false);
     EXPECT_EQ(BrowsesOf("FakeServer7"), browsed);
     scanAgain(fake, true);
-    EXPECT_GT(BrowsesOf("FakeServer7"), browsed);
+    const size_t oneScan = BrowsesOf("FakeServer7") - browsed;
+    EXPECT_GT(oneScan, 0u);
+    EXPECT_EQ(sorted(ItemTitles(fake->GetContentList(ContentItem::MEDIA_MUSIC))), Utf8({"Named One", "Named Two"}));
+
+    // F5 while a scan runs, which may have passed what the server gained:
+    // another scan follows it.
+    const size_t beforeTwo = BrowsesOf("FakeServer7");
+    EXPECT_TRUE(fake->ScanAgain(true));
+    ASSERT_TRUE(fake->IsLoading());
+    EXPECT_TRUE(fake->ScanAgain(true));
+    ASSERT_TRUE(test::PumpUntil([&] { return !fake->IsLoading(); }, kWaitMs));
+    test::TopWindowNotices::Drain();
+    EXPECT_EQ(BrowsesOf("FakeServer7") - beforeTwo, 2 * oneScan);
     EXPECT_EQ(sorted(ItemTitles(fake->GetContentList(ContentItem::MEDIA_MUSIC))), Utf8({"Named One", "Named Two"}));
 }
 

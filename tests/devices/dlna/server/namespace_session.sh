@@ -232,7 +232,8 @@ else
         python3 "$here/dlna_peer.py" wait-browse "http://192.0.2.1:8200/ctl/ContentDir" "${kind%%:*}" "${kind##*:}" 120
     done
 fi
-export ZM_DLNA_MEDIA=$media ZM_DLNA_FOLDER_MEDIA=$fmedia ZM_DLNA_TONE=$work/tone.wav
+export ZM_DLNA_MEDIA=$media ZM_DLNA_FOLDER_MEDIA=$fmedia ZM_DLNA_FOLDERS_CONTROL=$folders_control
+export ZM_DLNA_TONE=$work/tone.wav
 export ZM_DLNA_FAKE_IDS=$(python3 "$here/dlna_peer.py" fake-ids "$fakes")
 export ZM_DLNA_FAKE_BASE=http://192.0.2.1:$ZM_DLNA_FAKE_PORT
 "$@"
