@@ -4,7 +4,6 @@
 #include "core/SharedSettings.h"
 #include "core/VDThread.h"
 
-
 namespace {
 
 const long kConnectTimeoutSeconds = 30;

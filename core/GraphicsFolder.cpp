@@ -12,7 +12,6 @@ namespace {
 
 GraphicsFolder* g_instance = nullptr;
 
-
 // True when a folder of that name stands in the graphics folder or in one of
 // its sub-folders: a skin may translate only its pages ("html/fr").
 bool HasLanguageFolder(const wxString& graphics, const wxString& name)
