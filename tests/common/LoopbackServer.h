@@ -15,6 +15,17 @@
 
 namespace test {
 
+// Writes a certificate for 127.0.0.1 that is its own authority, and its key,
+// for a server the test trusts by naming that certificate; false when
+// openssl fails.
+inline bool MakeSelfSignedCertificate(const wxString& cert, const wxString& key)
+{
+    return RunShell(wxString::Format("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                                     "-days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 "
+                                     "-keyout %s -out %s 2>/dev/null",
+                                     ShellQuote(key), ShellQuote(cert))) == 0;
+}
+
 // tests/common/loopback_server.py as a child process; it ends when its input
 // pipe closes, so a crashed test leaves no server behind.
 class LoopbackServer

@@ -60,11 +60,7 @@ TEST_F(SharedSettingsTest, WorkersReadWholeSettingsWhileTheGuiThreadUsesTheConfi
 {
     test::TempDir dir;
     const wxString cert = dir.File(wxS("cert.pem")), key = dir.File(wxS("key.pem"));
-    ASSERT_EQ(test::RunShell(wxString::Format(
-                  "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                  "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '%s' -out '%s' 2>/dev/null",
-                  key, cert)),
-              0);
+    ASSERT_TRUE(test::MakeSelfSignedCertificate(cert, key));
     test::LoopbackServer server(dir.Path(), cert, key);
     ASSERT_TRUE(server.IsRunning());
     Config().Write(kCertificateAuthorityEntry, cert);

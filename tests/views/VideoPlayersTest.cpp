@@ -54,6 +54,13 @@ protected:
         player->Attach(m_media, &m_loadState, &m_current, &m_hook);
         return player;
     }
+    // A tick of the tile's playback timer.
+    static void Tick(ThumbnailVideoPlayer* player)
+    {
+        wxTimer timer(player, 2);
+        wxTimerEvent event(timer);
+        player->GetEventHandler()->ProcessEvent(event);
+    }
     static bool IsLatched(wxWindow* player, int id)
     {
         auto* button = dynamic_cast<VDBitmapButton*>(player->FindWindow(id));
@@ -503,11 +510,6 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAnEngineThatStopsOnItsOwnButNotAnEnd)
     CIVideo* clip = AddVideo(wxS("/v/clip.avi"), 65, 320, 240);
     clip->SetTitle(wxS("Strand"));
     player->Bind(clip);
-    const auto tick = [player] {
-        wxTimer timer(player, 2);
-        wxTimerEvent event(timer);
-        player->GetEventHandler()->ProcessEvent(event);
-    };
     for (const bool ends : {true, false}) {
         SCOPED_TRACE(ends ? "ends" : "gives up");
         Click(player, 6249);
@@ -521,8 +523,8 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAnEngineThatStopsOnItsOwnButNotAnEnd)
         if (ends)
             Fake()->Finish();
         test::PumpEventsOnce();
-        tick();
-        tick();
+        Tick(player);
+        Tick(player);
         EXPECT_FALSE(player->IsExpanded());
         EXPECT_TRUE(player->GetPlayTool()->IsShown());
         EXPECT_FALSE(player->GetPauseTool()->IsShown());
@@ -542,8 +544,8 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAnEngineThatStopsOnItsOwnButNotAnEnd)
     clip->SetTitle(wxS("Ein sehr langer Name eines Films vom Strand"));
     Fake()->ReportStop();
     test::PumpEventsOnce();
-    tick();
-    tick();
+    Tick(player);
+    Tick(player);
     player->Update();
     wxString drawn;
     const WindowTreeDump dump(player);
@@ -562,11 +564,6 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAFileThatNeverBeginsButWaitsForAStream)
 {
     g_fakeMedia.playStalls = true;
     ThumbnailVideoPlayer* player = MakeInlinePlayer();
-    const auto tick = [player] {
-        wxTimer timer(player, 2);
-        wxTimerEvent event(timer);
-        player->GetEventHandler()->ProcessEvent(event);
-    };
     for (const bool stream : {false, true}) {
         SCOPED_TRACE(stream ? "stream" : "file");
         CIVideo* clip =
@@ -576,9 +573,9 @@ TEST_F(VideoPlayersGui, InlinePlayerTellsAFileThatNeverBeginsButWaitsForAStream)
         Click(player, 6249);
         ASSERT_TRUE(test::PumpUntil([player] { return player->IsTimerRunning(); }));
         for (int ticks = 1; ticks < PlaybackWatch::START_TICKS; ++ticks)
-            tick();
+            Tick(player);
         EXPECT_TRUE(player->GetPauseTool()->IsShown());
-        tick();
+        Tick(player);
         EXPECT_EQ(stream, player->GetPauseTool()->IsShown());
         EXPECT_EQ(stream ? wxS("00:00:00 / 00:01:05") : wxS("Strand: it cannot be played"), player->GetTimeText());
     }
